@@ -40,8 +40,8 @@ int GetMaxQueuedFramesForScripts()
     return GetGfxDevice().GetMaxBufferedFrames();
 }
 
-int DesiredColorSpaceForScripts()
+ColorSpace DesiredColorSpaceForScripts()
 {
     const PlayerSettings* const settings = GetPlayerSettingsPtr();
-    return settings != nullptr ? settings->m_ActiveColorSpace : kGammaColorSpace;
+    return settings != nullptr ? static_cast<ColorSpace>(settings->m_ActiveColorSpace) : kGammaColorSpace;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Settings/ColorSpace.h"
 
 struct QualitySetting;
 
@@ -15,4 +16,4 @@ void StepQualityLevelForScripts(int step, bool applyExpensiveChanges);
 void SetMaxQueuedFramesForScripts(int frames);
 int GetMaxQueuedFramesForScripts();
 // The player settings' colour space; gamma until they exist.
-int DesiredColorSpaceForScripts();
+ColorSpace DesiredColorSpaceForScripts();

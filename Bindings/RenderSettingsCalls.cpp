@@ -94,10 +94,10 @@ void SetLightmapsModeForScripts(LightmapsMode mode)
         settings->SetLightmapsMode(mode);
 }
 
-int BakedColorSpaceForScripts()
+ColorSpace BakedColorSpaceForScripts()
 {
     const LightmapSettings* const settings = GetLightmapSettings();
-    return settings != nullptr ? settings->GetBakedColorSpace() : 0;
+    return settings != nullptr ? settings->GetBakedColorSpace() : kGammaColorSpace;
 }
 
 LightProbes* LightmapLightProbesForScripts()

@@ -2,6 +2,7 @@
 
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Settings/ColorSpace.h"
 
 enum LightmapsMode : int;
 
@@ -25,7 +26,7 @@ ScriptingArrayPtr LightmapsForScripts();
 void SetLightmapsForScripts(ScriptingArrayPtr lightmaps);
 LightmapsMode LightmapsModeForScripts();
 void SetLightmapsModeForScripts(LightmapsMode mode);
-int BakedColorSpaceForScripts();
+ColorSpace BakedColorSpaceForScripts();
 LightProbes* LightmapLightProbesForScripts();
 void SetLightmapLightProbesForScripts(LightProbes* probes);
 

@@ -53,7 +53,7 @@ uint32_t ColorWord(const ColorRGBA32& color)
 
 uint32_t SpriteVertexColor(const SpriteRenderer& renderer)
 {
-    return ColorWord(ConvertSpriteColor(renderer.GetColor(), GetActiveColorSpace() == 1));
+    return ColorWord(ConvertSpriteColor(renderer.GetColor(), GetActiveColorSpace() == kLinearColorSpace));
 }
 
 void DrawSpriteBatch(const BatchInstance* instances, size_t count, uint32_t indexCount, uint32_t vertexCount,

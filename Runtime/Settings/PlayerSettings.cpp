@@ -157,9 +157,9 @@ bool PlayerSettings::GetAutoRotationAllowed(int orientation) const
     }
 }
 
-int PlayerSettings::GetEffectiveColorSpace() const
+ColorSpace PlayerSettings::GetEffectiveColorSpace() const
 {
-    return GetGraphicsCaps().hasSRGBReadWrite ? m_ActiveColorSpace : 0;
+    return GetGraphicsCaps().hasSRGBReadWrite ? static_cast<ColorSpace>(m_ActiveColorSpace) : kGammaColorSpace;
 }
 
 void PlayerSettings::ApplyDefaultCursor() const
@@ -182,8 +182,8 @@ void RegisterPlayerSettingsClass()
     RegisterClassImplementation<PlayerSettings>(&InitializePlayerSettingsClass, &PostInitializePlayerSettingsClass, nullptr);
 }
 
-int GetActiveColorSpace()
+ColorSpace GetActiveColorSpace()
 {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings != nullptr ? settings->GetEffectiveColorSpace() : -1;
+    return settings != nullptr ? settings->GetEffectiveColorSpace() : kUninitializedColorSpace;
 }

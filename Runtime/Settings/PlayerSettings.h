@@ -6,6 +6,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Settings/ColorSpace.h"
 
 class Texture2D;
 
@@ -58,7 +59,7 @@ public:
     bool GetAutoRotationAllowed(int orientation) const;
     int GetMobileRenderingPath() const { return m_MobileRenderingPath; }
     // The desired colour space where the device renders in linear space, else 0 (gamma).
-    int GetEffectiveColorSpace() const;
+    ColorSpace GetEffectiveColorSpace() const;
     void ApplyDefaultCursor() const;
 
     bool AndroidProfiler = false;
@@ -131,17 +132,10 @@ private:
     bool m_ReservedFlag = false;       // stored, not used
 };
 
-// The colour spaces a player renders in.
-enum ColorSpace
-{
-    kGammaColorSpace = 0,
-    kLinearColorSpace = 1
-};
-
 PlayerSettings& GetPlayerSettings();
 PlayerSettings* GetPlayerSettingsPtr();
-// -1 before the player settings exist, else their effective colour space (0 gamma, 1 linear).
-int GetActiveColorSpace();
+// kUninitializedColorSpace before the player settings exist, else their effective colour space.
+ColorSpace GetActiveColorSpace();
 
 // Supplies the class to the engine's class list with its class callbacks.
 void RegisterPlayerSettingsClass();

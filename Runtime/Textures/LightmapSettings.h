@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Settings/ColorSpace.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -65,7 +66,7 @@ public:
     LightmapsMode GetLightmapsMode() const { return static_cast<LightmapsMode>(m_LightmapsMode); }
     void SetLightmapsMode(LightmapsMode mode) { m_LightmapsMode = mode; }
     void SetUseDualLightmapsInForward(bool use) { m_UseDualLightmapsInForward = use; }
-    int GetBakedColorSpace() const { return m_BakedColorSpace; }
+    ColorSpace GetBakedColorSpace() const { return static_cast<ColorSpace>(m_BakedColorSpace); }
 
     // Three texture IDs per lightmap entry (0 for a missing texture).
     const int* GetLightmapTextureIDs() const { return m_LightmapTextureIDs.data(); }

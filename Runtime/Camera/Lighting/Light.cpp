@@ -71,7 +71,7 @@ float LightAttenuationFalloff(float x)
 
 ColorRGBAf LightColorToActiveSpace(const ColorRGBAf& color)
 {
-    if (GetActiveColorSpace() != 1)
+    if (GetActiveColorSpace() != kLinearColorSpace)
         return color;
     return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
 }
