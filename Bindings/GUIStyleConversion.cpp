@@ -187,10 +187,15 @@ void DrawGUIStylePrefixLabel(void* style, const Rectf& position, ScriptingObject
 void DrawGUIStyleWithTextSelection(ScriptingObjectPtr content, const GUIDrawWithTextSelectionArguments& arguments)
 {
     arguments.target->DrawWithTextSelection(GetGUIState(), arguments.position, GetTempGUIContentFromScripting(content),
-                                            arguments.isHover != 0, arguments.isActive != 0, arguments.on != 0,
-                                            arguments.hasKeyboardFocus != 0, arguments.drawSelectionAsComposition != 0,
-                                            arguments.firstPos, arguments.lastPos, arguments.cursorColor,
-                                            arguments.selectionColor);
+                                            {.isHover = arguments.isHover != 0,
+                                             .isActive = arguments.isActive != 0,
+                                             .on = arguments.on != 0,
+                                             .hasKeyboardFocus = arguments.hasKeyboardFocus != 0,
+                                             .drawAsComposition = arguments.drawSelectionAsComposition != 0,
+                                             .first = arguments.firstPos,
+                                             .last = arguments.lastPos,
+                                             .cursorColor = arguments.cursorColor,
+                                             .selectionColor = arguments.selectionColor});
 }
 
 void DrawGUIStyleCursor(void* style, const Rectf& position, ScriptingObjectPtr content, int index, const ColorRGBAf& color)

@@ -369,24 +369,25 @@ void GUIStyle::DrawForControl(GUIState& state, const Rectf& rect, const GUIConte
     }
 }
 
-void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover,
-                                     bool isActive, bool on, bool hasKeyboardFocus, bool drawAsComposition, int first,
-                                     int last, const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const
+void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content,
+                                     const TextSelectionDraw& selection) const
 {
     const float width = fixedWidth != 0.0F ? fixedWidth : rect.width;
     const float height = fixedHeight != 0.0F ? fixedHeight : rect.height;
     const Rectf drawn(GUISnapToPixel(rect.x), GUISnapToPixel(rect.y), GUISnapToPixel(width), GUISnapToPixel(height));
-    const GUIStyleState& styleState = GetStyleState(state, isHover, isActive, on, hasKeyboardFocus);
+    const GUIStyleState& styleState =
+        GetStyleState(state, selection.isHover, selection.isActive, selection.on, selection.hasKeyboardFocus);
     DrawStyleBackground(*this, state, drawn, styleState);
-    if (hasKeyboardFocus && state.enabled != 0)
-        DrawTextSelection(state, drawn, content, styleState, drawAsComposition, first, last, cursorColor, selectionColor);
+    if (selection.hasKeyboardFocus && state.enabled != 0)
+        DrawTextSelection(state, drawn, content, styleState, selection);
     DrawStyleContent(*this, state, drawn, content, styleState);
 }
 
 void GUIStyle::DrawTextSelection(GUIState& state, const Rectf& drawn, const GUIContent& content,
-                                 const GUIStyleState& styleState, bool drawAsComposition, int first, int last,
-                                 const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const
+                                 const GUIStyleState& styleState, const TextSelectionDraw& selection) const
 {
+    int first = selection.first;
+    const int last = selection.last;
     const Rectf& visible = state.GetClipState().GetVisibleRect();
     const Rectf contentRect = ContentRect(*this, drawn);
     const float lineHeight = GetLineHeight();
@@ -398,7 +399,7 @@ void GUIStyle::DrawTextSelection(GUIState& state, const Rectf& drawn, const GUIC
         const Vector2f p = GetCursorPixelPosition(drawn, content, index);
         return Vector2f(p.x - clipOffset.x, p.y - clipOffset.y);
     };
-    if (drawAsComposition)
+    if (selection.drawAsComposition)
     {
         const Vector2f a = position(std::min(first, last));
         const Vector2f b = position(std::max(first, last));
@@ -421,13 +422,13 @@ void GUIStyle::DrawTextSelection(GUIState& state, const Rectf& drawn, const GUIC
         Vector2f p = position(first);
         if (first == content.text.GetLength() && p.x >= drawn.GetXMax())
             p.x -= 1.0F;
-        DrawUntexturedRect(Rectf(p.x, p.y, 1.0F, lineHeight), cursorColor * state.color);
+        DrawUntexturedRect(Rectf(p.x, p.y, 1.0F, lineHeight), selection.cursorColor * state.color);
     }
     else
     {
         const Vector2f a = position(std::min(first, last));
         const Vector2f b = position(std::max(first, last));
-        const ColorRGBAf color = selectionColor * state.color;
+        const ColorRGBAf color = selection.selectionColor * state.color;
         if (a.y == b.y)
         {
             DrawUntexturedRect(Rectf(a.x, a.y, b.x - a.x + 1.0F, lineHeight), color);

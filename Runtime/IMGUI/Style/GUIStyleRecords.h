@@ -77,13 +77,26 @@ struct GUIStyle
               bool hasKeyboardFocus) const;
     // The flags from the GUI state for the control, then Draw; sets the tooltips.
     void DrawForControl(GUIState& state, const Rectf& rect, const GUIContent& content, int controlID, bool on) const;
+    // How a text field is drawn: the control's state flags and its selection, which runs between
+    // two character indices of the content's text (equal indices draw the cursor there).
+    struct TextSelectionDraw
+    {
+        bool isHover = false;
+        bool isActive = false;
+        bool on = false;
+        bool hasKeyboardFocus = false;
+        // The selection is text an input method is composing: underlined, with no cursor.
+        bool drawAsComposition = false;
+        int first = 0;
+        int last = 0;
+        ColorRGBAf cursorColor{0.0f, 0.0f, 0.0f, 1.0f};
+        ColorRGBAf selectionColor{0.0f, 0.0f, 0.0f, 1.0f};
+    };
     // A text field: background, cursor or selection (or the composition underline), then content.
-    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover,
-                               bool isActive, bool on, bool hasKeyboardFocus, bool drawAsComposition, int first,
-                               int last, const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
+    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content,
+                               const TextSelectionDraw& selection) const;
     void DrawTextSelection(GUIState& state, const Rectf& drawn, const GUIContent& content,
-                           const GUIStyleState& styleState, bool drawAsComposition, int first, int last,
-                           const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
+                           const GUIStyleState& styleState, const TextSelectionDraw& selection) const;
     void DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int index,
                     const ColorRGBAf& cursorColor) const;
     // The state whose background and text colour are drawn: one without a background never counts.
