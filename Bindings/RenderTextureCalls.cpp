@@ -44,7 +44,7 @@ bool RenderTextureIsPowerOfTwo(const RenderTexture& texture)
 }
 
 RenderTexture* GetTemporaryRenderTexture(int width, int height, int depthBits, RenderTextureFormat format,
-                                         int readWrite, int antiAliasing)
+                                         RenderTextureReadWrite readWrite, int antiAliasing)
 {
     return GetTempBufferManager().GetTempBuffer(width, height, RenderTextureDepthFormatOfBits(depthBits), format,
                                                 kTempBufferDiscardOnReuse, readWrite, antiAliasing);

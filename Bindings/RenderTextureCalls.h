@@ -4,6 +4,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TempBufferManager.h"
 
 // Render textures as scripts make them.
 
@@ -20,7 +21,7 @@ bool RenderTextureIsPowerOfTwo(const RenderTexture& texture);
 
 // The pool's temporaries for scripts: contents are discarded when a free one is handed out again.
 RenderTexture* GetTemporaryRenderTexture(int width, int height, int depthBits, RenderTextureFormat format,
-                                         int readWrite, int antiAliasing);
+                                         RenderTextureReadWrite readWrite, int antiAliasing);
 void ReleaseTemporaryRenderTexture(const ScriptingObjectArg<RenderTexture>& texture);
 
 // The colour or depth surface, made first when the texture has none; (0, null) for a wrapper

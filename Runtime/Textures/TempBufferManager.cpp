@@ -45,7 +45,7 @@ TempBufferManager::TempBufferManager()
 TempBufferManager::~TempBufferManager() = default;
 
 RenderTexture* TempBufferManager::GetTempBuffer(int width, int height, DepthBufferFormat depthFormat,
-                                                RenderTextureFormat colorFormat, uint32_t flags, int readWrite,
+                                                RenderTextureFormat colorFormat, uint32_t flags, RenderTextureReadWrite readWrite,
                                                 int antiAliasing)
 {
     TempBufferRequest request;

@@ -18,7 +18,9 @@ enum TempBufferFlags
     kTempBufferDepthSurfaceFlag = 4
 };
 
-enum RenderTextureReadWrite
+// How a render texture's colour is read and written. An int underneath, so other numbers pass
+// and count as linear.
+enum RenderTextureReadWrite : int
 {
     kRTReadWriteDefault = 0,
     kRTReadWriteLinear = 1,
@@ -33,7 +35,7 @@ struct TempBufferRequest
     DepthBufferFormat depthFormat = kDepthFormatNone;
     RenderTextureFormat colorFormat = kRTFormatARGB32;
     uint32_t flags = 0;  // TempBufferFlags
-    int readWrite = kRTReadWriteDefault;
+    RenderTextureReadWrite readWrite = kRTReadWriteDefault;
     int antiAliasing = 1;
 };
 
@@ -53,8 +55,7 @@ public:
     // 8, or a size taken from a current camera when there is none.
     RenderTexture* GetTempBuffer(const TempBufferRequest& request);
     RenderTexture* GetTempBuffer(int width, int height, DepthBufferFormat depthFormat, RenderTextureFormat colorFormat,
-                                 uint32_t flags,
-                                 int readWrite, int antiAliasing);
+                                 uint32_t flags, RenderTextureReadWrite readWrite, int antiAliasing);
     // A texture that was not lent out logs an error and stays as it is.
     void ReleaseTempBuffer(RenderTexture* texture);
     // Counts a frame, then destroys the free buffers idle for more than maxAge frames.

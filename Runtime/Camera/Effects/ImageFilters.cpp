@@ -91,7 +91,7 @@ RenderTexture* ImageFilters::TakeTarget(bool depth, bool hdr, int antiAliasing) 
         return nullptr;
     const GfxDevice& device = GetGfxDevice();
     const RenderTextureFormat format = hdr ? device.GetDefaultHDRRTFormat() : device.GetDefaultRTFormat();
-    const int readWrite = GetActiveColorSpace() == kLinearColorSpace && !hdr ? kRTReadWriteSRGB : kRTReadWriteLinear;
+    const RenderTextureReadWrite readWrite = GetActiveColorSpace() == kLinearColorSpace && !hdr ? kRTReadWriteSRGB : kRTReadWriteLinear;
     RenderTexture* const texture = pool->GetTempBuffer(-1, -1, depth ? kDepthFormat24 : kDepthFormatNone, format,
                                                        0, readWrite, antiAliasing);
     if (texture != nullptr)
