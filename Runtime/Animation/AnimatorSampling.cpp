@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorTransformValues.h"
 #include "Runtime/Animation/Eval/Clip/ClipSampling.h"
 #include "Runtime/Animation/Eval/Clip/ClipValues.h"
 #include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
@@ -24,21 +25,8 @@ namespace
 {
 using namespace velmoro;
 
-constexpr int kChangedPositionRotation = 3;
-constexpr int kChangedPositionRotationScale = 0xB;
-
-Vector3f ToVector3(const math::float4& v)
-{
-    return Vector3f(v.x, v.y, v.z);
-}
-
-Quaternionf ToRotation(const math::float4& q)
-{
-    const float length = std::sqrt(math::dot(q, q));
-    if (!(length > 1e-5f))
-        return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-    return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
-}
+constexpr int kChangedPositionRotation = kChangedPosition | kChangedRotation;
+constexpr int kChangedPositionRotationScale = kChangedPosition | kChangedRotation | kChangedScale;
 
 // A human pose onto the humanoid's bones below the root, through a set of records made for it:
 // the body placed under a root at the origin (identity rotation, unit scale), the avatar pose
@@ -75,7 +63,7 @@ void WriteSampledValues(const AnimationSetBindings& bindings, const ValueArray& 
     int changed = 0;
     for (uint32_t t = 0; t < bindings.m_TransformBindingCount; ++t)
     {
-        const uint32_t kind = bindings.m_TransformBindings[t].attribute - 1;
+        const uint32_t kind = bindings.m_TransformBindings[t].attribute - kAnimatorPositionAttribute;
         const uint32_t index = next[kind]++;
         Transform* const transform = FindPathTransform(transforms, bindings.m_TransformBindings[t].path);
         if (transform == nullptr)

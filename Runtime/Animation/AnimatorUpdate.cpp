@@ -39,20 +39,6 @@ using namespace velmoro;
 // The message-mask bit of components that take "OnAnimatorMove".
 constexpr uint32_t kSupportsOnAnimatorMove = 0x40;
 
-Vector3f ToVector3(const math::float4& value)
-{
-    return Vector3f(value.x, value.y, value.z);
-}
-
-// A rotation of (almost) no length is the identity.
-Quaternionf ToRotation(const math::float4& value)
-{
-    const float length = std::sqrt(value.x * value.x + value.y * value.y + value.z * value.z + value.w * value.w);
-    if (!(length > 1e-5f))
-        return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-    return Quaternionf(value.x / length, value.y / length, value.z / length, value.w / length);
-}
-
 math::float4 ToFloat4(const Quaternionf& q)
 {
     return math::float4(q.x, q.y, q.z, q.w);
