@@ -35,8 +35,8 @@ const char* GetLightVolumeMeshName(LightVolumeShape shape);
 // the near plane draws its back faces with depth test greater.
 struct LightVolumeRaster
 {
-    int cullMode;
-    int depthFunc;
+    CullMode cullMode;
+    CompareFunction depthFunc;
 };
 LightVolumeRaster GetLightVolumeRaster(LightType lightType, bool nearClipped, bool farClipped);
 
