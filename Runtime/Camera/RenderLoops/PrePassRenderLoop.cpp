@@ -210,7 +210,8 @@ RenderTexture* PrePassRenderLoop::BeginNormalsTarget(RenderTexture* cameraTarget
         {.colors = &color,
          .depth = PrePassDepthSurface(cameraTarget),
          .texture = normals,
-         .flags = keepDepth ? kRTActivateNoRestoreColor : kRTActivateNoRestoreColor | kRTActivateNoRestoreDepth});
+         .flags = keepDepth ? uint32_t{kRTActivateNoRestoreColor}
+                            : uint32_t{kRTActivateNoRestoreColor | kRTActivateNoRestoreDepth}});
     m_Context.RegisterTempTexture(normals);
     const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     GetGfxDevice().Clear(keepDepth ? kGfxClearColor : kGfxClearAll, clearColor, 1.0f, 0);
