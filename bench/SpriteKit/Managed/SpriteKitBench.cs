@@ -7,8 +7,8 @@ using TamsoEngine;
 // 1,000 plain sprites switching between two entries every frame against a plain loop writing the
 // same positions, texture coordinates and colours into the same meshes; and laying out and
 // building a 1,000-glyph label against a plain loop writing 1,000 quads from the same glyph
-// table into one mesh. The file gets the four totals in nanoseconds per sprite (or glyph) and
-// round.
+// table into one mesh. The file gets the sprites' median frame and the label's mean round, in
+// nanoseconds per sprite (or glyph).
 public class SpriteKitBench : MonoBehaviour
 {
     const int SpriteCount = 1000;
@@ -39,16 +39,17 @@ public class SpriteKitBench : MonoBehaviour
                 positions[e][v] = atlas.entries[e].vertexPositions[v];
         }
 
-        Stopwatch kit = new Stopwatch();
-        Stopwatch plain = new Stopwatch();
+        long[] kitTicks = new long[Frames];
+        long[] plainTicks = new long[Frames];
+        Stopwatch watch = new Stopwatch();
         for (int frame = 0; frame < Frames; frame++)
         {
             int entry = (frame + 1) % 2;
-            kit.Start();
+            watch.Restart();
             for (int i = 0; i < SpriteCount; i++)
                 sprites[i].SpriteIndex = entry;
-            kit.Stop();
-            plain.Start();
+            kitTicks[frame] = watch.ElapsedTicks;
+            watch.Restart();
             for (int i = 0; i < SpriteCount; i++)
             {
                 Mesh mesh = meshes[i];
@@ -56,18 +57,27 @@ public class SpriteKitBench : MonoBehaviour
                 mesh.uv = atlas.entries[entry].texCoords;
                 mesh.colors32 = colors;
             }
-            plain.Stop();
+            plainTicks[frame] = watch.ElapsedTicks;
         }
-        double perSprite = 1e9 / Stopwatch.Frequency / ((double)SpriteCount * Frames);
+        double perSprite = 1e9 / Stopwatch.Frequency / SpriteCount;
         Stopwatch label = new Stopwatch();
         Stopwatch quads = new Stopwatch();
         TimeLabel(label, quads);
         double perGlyph = 1e9 / Stopwatch.Frequency / ((double)GlyphCount * LabelRounds);
         string output = Environment.GetEnvironmentVariable("TAMSO_SPRITE_KIT_BENCH_OUT");
         if (!string.IsNullOrEmpty(output))
-            File.WriteAllText(output, (kit.ElapsedTicks * perSprite).ToString("R") + " " + (plain.ElapsedTicks * perSprite).ToString("R")
+            File.WriteAllText(output, (MedianTicks(kitTicks) * perSprite).ToString("R") + " " + (MedianTicks(plainTicks) * perSprite).ToString("R")
                                       + " " + (label.ElapsedTicks * perGlyph).ToString("R") + " "
                                       + (quads.ElapsedTicks * perGlyph).ToString("R"));
+    }
+
+    // The median frame: a collection or a descheduling lands in a few frames of one side only.
+    static double MedianTicks(long[] ticks)
+    {
+        long[] sorted = (long[])ticks.Clone();
+        Array.Sort(sorted);
+        int middle = sorted.Length / 2;
+        return sorted.Length % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2.0;
     }
 
     // A label of 1,000 glyphs built anew each round, against the same quads written from the
