@@ -9,6 +9,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Threads/ProcessorCount.h"
+#include "Runtime/Threads/SpinWait.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -61,44 +62,6 @@ const int kRangeJobsPerThread = 4;
 // How many of the wakes a submission asked for a woken worker signals in turn: the wakes spread
 // as a tree, and no thread makes more than a few of them.
 const int kWakesPassedOn = 2;
-
-inline void PauseSpin()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
-// Spins until done() holds or the time has passed; true when it held.
-template<class Done>
-bool SpinUntil(std::chrono::microseconds limit, Done done)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    for (int i = 1;; ++i)
-    {
-        if (done())
-            return true;
-        PauseSpin();
-        if (i % 32 == 0 && std::chrono::steady_clock::now() >= giveUp)
-            return false;
-    }
-}
-
-// As SpinUntil, but each turn hands the processor to any other thread waiting for it: a worker
-// looking for jobs then never holds up the thread that is about to submit them, nor other
-// programs, on a machine with more runnable threads than processors.
-template<class Done>
-bool YieldUntil(std::chrono::microseconds limit, Done done)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() >= giveUp)
-            return false;
-        sched_yield();
-    }
-    return true;
-}
 
 JobScheduler* s_JobScheduler = nullptr;
 
