@@ -198,7 +198,7 @@ void LoadManagedWWWImageIntoTexture(ScriptingObjectPtr self, const ScriptingObje
     LoadDataInto(download, target, format >= 10 && format <= 12, false);
 }
 
-AudioClip* GetManagedWWWAudioClip(ScriptingObjectPtr self, bool threeD, bool stream, int audioType)
+AudioClip* GetManagedWWWAudioClip(ScriptingObjectPtr self, bool threeD, bool stream, AudioKit::SoundType audioType)
 {
     WWW& download = WWWOfManaged(self);
     IAudio* const audio = GetIAudio();

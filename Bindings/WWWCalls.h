@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/BaseClasses/WWW.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -39,7 +40,7 @@ int GetManagedWWWSize(ScriptingObjectPtr self);
 Texture2D* GetManagedWWWTexture(ScriptingObjectPtr self, bool markNonReadable);
 // A null texture raises the null-reference exception.
 void LoadManagedWWWImageIntoTexture(ScriptingObjectPtr self, const ScriptingObjectArg<Texture2D>& texture);
-AudioClip* GetManagedWWWAudioClip(ScriptingObjectPtr self, bool threeD, bool stream, int audioType);
+AudioClip* GetManagedWWWAudioClip(ScriptingObjectPtr self, bool threeD, bool stream, AudioKit::SoundType audioType);
 AudioClip* GetManagedWWWOggVorbis(ScriptingObjectPtr self);
 void LoadManagedWWWTamsoWeb(ScriptingObjectPtr self);
 ScriptingStringPtr GetURLForScripts(const ScriptingStringArg& url);

@@ -140,13 +140,13 @@ int AudioClip::GetKitMemorySize() const
     return static_cast<int>(kitBytes);
 }
 
-int AudioClip::GetTypeFromExtension(const EngineString& extension)
+AudioClip::Type AudioClip::GetTypeFromExtension(const EngineString& extension)
 {
     const EngineString lower = ToLower(extension);
     static const struct
     {
         const char* extension;
-        int type;
+        Type type;
     } kTypes[] = {{"ogg", kTypeOggVorbis}, {"mp2", kTypeMPEG}, {"mp3", kTypeMPEG}, {"wav", kTypeWAV},
                   {"it", kTypeIT},         {"xm", kTypeXM},     {"s3m", kTypeS3M},  {"mod", kTypeMOD}};
     for (const auto& entry : kTypes)
@@ -437,7 +437,7 @@ unsigned int AudioClip::GetSampleCount() const
     return frames;
 }
 
-bool AudioClip::InitWWWStream(WWW& download, bool realtime, int type)
+bool AudioClip::InitWWWStream(WWW& download, bool realtime, Type type)
 {
     const EngineString extension = ToLower(GetPathNameExtension(download.GetUrl() != nullptr ? download.GetUrl() : ""));
     if (type == kTypeUnknown)

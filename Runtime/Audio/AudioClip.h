@@ -25,8 +25,8 @@ class AudioClip : public NamedObject
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    // Audio types, by the kit's sound-type numbers.
-    enum Type
+    // Audio types, by the kit's sound-type numbers; stored as int, so other numbers pass.
+    enum Type : int
     {
         kTypeUnknown = 0,
         kTypeIT = 10,
@@ -74,7 +74,7 @@ public:
     int GetRuntimeMemorySize() const override;
 
     // The type of a file extension, compared lower-cased; 0 for one outside the table.
-    static int GetTypeFromExtension(const EngineString& extension);
+    static Type GetTypeFromExtension(const EngineString& extension);
     // A known extension that is not "ogg".
     static bool IsFormatSupported(const char* extension);
 
@@ -110,7 +110,8 @@ public:
     AudioKit::Mode GetMode() const;
 
     // A clip bound to a download; false, after the reason is logged, when it cannot be played.
-    bool InitWWWStream(WWW& download, bool realtime, int type);
+    // kTypeUnknown takes the type from the URL's extension.
+    bool InitWWWStream(WWW& download, bool realtime, Type type);
     // A clip of the bytes of a finished download.
     bool InitFromMemory(const MemoryDesc& desc);
     // A clip whose samples a script produces.

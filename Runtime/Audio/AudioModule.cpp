@@ -59,13 +59,14 @@ void AudioModule::UpdateVideoTextures()
 
 void AudioModule::OnLevelLoad() {}
 
-AudioClip* AudioModule::CreateAudioClipFromWWW(WWW& download, bool threeD, bool realtime, int type)
+AudioClip* AudioModule::CreateAudioClipFromWWW(WWW& download, bool threeD, bool realtime, AudioKit::SoundType type)
 {
     AudioClip* clip = NewClip();
     if (clip == nullptr)
         return nullptr;
     clip->Set3D(threeD);
-    if (!clip->InitWWWStream(download, realtime, type))
+    // The clip's types are the kit's sound-type numbers.
+    if (!clip->InitWWWStream(download, realtime, static_cast<AudioClip::Type>(type)))
     {
         DeleteObject(clip);
         return nullptr;

@@ -15,7 +15,7 @@ public:
     void StopVideoTextures() override;
     void UpdateVideoTextures() override;
     void OnLevelLoad() override;
-    AudioClip* CreateAudioClipFromWWW(WWW& download, bool threeD, bool realtime, int type) override;
+    AudioClip* CreateAudioClipFromWWW(WWW& download, bool threeD, bool realtime, AudioKit::SoundType type) override;
     AudioClip* CreateAudioClipOGGFromWWW(WWW& download) override;
     bool IsFormatSupportedByPlatform(const char* extension) override;
     AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) override;

@@ -20,6 +20,7 @@ class WWW;
 namespace AudioKit
 {
 class DSP;
+enum SoundType : int;
 }
 
 // The audio module: the player loop's audio and video-texture steps, clips from downloads and
@@ -33,8 +34,9 @@ public:
     virtual void StopVideoTextures() = 0;
     virtual void UpdateVideoTextures() = 0;
     virtual void OnLevelLoad() = 0;
-    // A new clip bound to the download, or null when the download cannot be played that way.
-    virtual AudioClip* CreateAudioClipFromWWW(WWW& download, bool threeD, bool realtime, int type) = 0;
+    // A new clip bound to the download, or null when the download cannot be played that way;
+    // an unknown type is taken from the URL's extension.
+    virtual AudioClip* CreateAudioClipFromWWW(WWW& download, bool threeD, bool realtime, AudioKit::SoundType type) = 0;
     virtual AudioClip* CreateAudioClipOGGFromWWW(WWW& download) = 0;
     virtual bool IsFormatSupportedByPlatform(const char* extension) = 0;
     virtual AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) = 0;

@@ -123,7 +123,7 @@ TEST_F(AudioModuleTest, ThePauseAndUpdateSlotsReachTheManager)
 TEST_F(AudioModuleTest, AURLThatNamesNoTypeIsRefused)
 {
     LogCapture log;
-    EXPECT_EQ(m_Audio->CreateAudioClipFromWWW(Download("http://host/sound", Tone()), false, false, 0), nullptr);
+    EXPECT_EQ(m_Audio->CreateAudioClipFromWWW(Download("http://host/sound", Tone()), false, false, AudioKit::kSoundTypeUnknown), nullptr);
     EXPECT_TRUE(log.Contains("Unable to determine the audio type from the URL (http://host/sound) . Please specify the type.")) << log.Text();
 }
 
@@ -131,10 +131,10 @@ TEST_F(AudioModuleTest, TrackerFilesPlayOnlyOnceFullyDownloaded)
 {
     TestDownload& download = Download("http://host/song.it", Tone());
     LogCapture log;
-    EXPECT_EQ(m_Audio->CreateAudioClipFromWWW(download, false, true, 0), nullptr);
+    EXPECT_EQ(m_Audio->CreateAudioClipFromWWW(download, false, true, AudioKit::kSoundTypeUnknown), nullptr);
     EXPECT_TRUE(log.Contains("Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play."))
         << log.Text();
-    AudioClip* clip = Keep(m_Audio->CreateAudioClipFromWWW(download, false, false, 0));
+    AudioClip* clip = Keep(m_Audio->CreateAudioClipFromWWW(download, false, false, AudioKit::kSoundTypeUnknown));
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->GetType(), AudioClip::kTypeIT);
 }
@@ -142,14 +142,14 @@ TEST_F(AudioModuleTest, TrackerFilesPlayOnlyOnceFullyDownloaded)
 TEST_F(AudioModuleTest, VorbisIsNotStreamedFromADownload)
 {
     LogCapture log;
-    EXPECT_EQ(m_Audio->CreateAudioClipFromWWW(Download("http://host/music.OGG", Tone()), false, true, 0), nullptr);
+    EXPECT_EQ(m_Audio->CreateAudioClipFromWWW(Download("http://host/music.OGG", Tone()), false, true, AudioKit::kSoundTypeUnknown), nullptr);
     EXPECT_TRUE(log.Contains("Streaming of 'ogg' on this platform is not supported")) << log.Text();
 }
 
 TEST_F(AudioModuleTest, ACompleteWavDownloadBecomesAClipWithItsSoundAndHoldsTheDownload)
 {
     TestDownload& download = Download("http://host/tone.WAV", Tone());
-    AudioClip* clip = Keep(m_Audio->CreateAudioClipFromWWW(download, true, false, 0));
+    AudioClip* clip = Keep(m_Audio->CreateAudioClipFromWWW(download, true, false, AudioKit::kSoundTypeUnknown));
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->Is3D());
     EXPECT_EQ(clip->GetType(), AudioClip::kTypeWAV);
@@ -215,7 +215,7 @@ TEST_F(AudioModuleTest, AClipOfADownloadThatHasNotComeFarIsNotReadyAndSaysNothin
     std::vector<uint8_t> start = Tone();
     start.resize(20);
     TestDownload& download = Download("http://host/tone.wav", start, 0.1F);
-    AudioClip* clip = Keep(m_Audio->CreateAudioClipFromWWW(download, false, true, 0));
+    AudioClip* clip = Keep(m_Audio->CreateAudioClipFromWWW(download, false, true, AudioKit::kSoundTypeUnknown));
     ASSERT_NE(clip, nullptr);
     LogCapture log;
     EXPECT_FALSE(clip->ReadyToPlay());

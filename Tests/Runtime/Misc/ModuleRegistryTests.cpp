@@ -78,7 +78,7 @@ public:
     void StopVideoTextures() override {}
     void UpdateVideoTextures() override {}
     void OnLevelLoad() override {}
-    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, AudioKit::SoundType) override { return nullptr; }
     AudioClip* CreateAudioClipOGGFromWWW(WWW&) override { return nullptr; }
     bool IsFormatSupportedByPlatform(const char*) override { return false; }
     AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter*) override { return nullptr; }

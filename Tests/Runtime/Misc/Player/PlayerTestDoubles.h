@@ -44,7 +44,7 @@ public:
     void StopVideoTextures() override { Record("audio.StopVideoTextures"); }
     void UpdateVideoTextures() override { Record("audio.UpdateVideoTextures"); }
     void OnLevelLoad() override { Record("audio.OnLevelLoad"); }
-    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, AudioKit::SoundType) override { return nullptr; }
     AudioClip* CreateAudioClipOGGFromWWW(WWW&) override { return nullptr; }
     bool IsFormatSupportedByPlatform(const char*) override { return false; }
     AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter*) override { return nullptr; }
