@@ -23,6 +23,21 @@
 // "5.1"), else the operating system's ("12"); the device name is the host name; the vendor
 // identifier is the machine identifier as a UUID; there is no advertising framework.
 
+// The kinds of device a player runs on, as scripts read them.
+enum DeviceType : int
+{
+    kDeviceTypeUnknown = 0,
+    kDeviceTypeHandheld = 1,
+    kDeviceTypeConsole = 2,
+    kDeviceTypeDesktop = 3
+};
+
+// This player's device: always a handheld.
+inline constexpr DeviceType GetDeviceType()
+{
+    return kDeviceTypeHandheld;
+}
+
 const char* GetDeviceUniqueIdentifier();
 // ReadVendorIdentifier("/"), kept for the process.
 const char* GetVendorIdentifier();

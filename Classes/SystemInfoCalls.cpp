@@ -8,8 +8,6 @@
 
 namespace
 {
-constexpr int kDepthRenderTextureFormat = 1;
-
 // The device side of image effects: programmable shading, which every OpenGL ES 2.0 device has.
 int ImageEffectCapability()
 {
@@ -20,7 +18,7 @@ int ImageEffectCapability()
 bool ScriptSystemSupportsShadows()
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
-    return ScriptSystemSupportsRenderTextureFormat(kDepthRenderTextureFormat) && caps.shaderCaps >= 20 &&
+    return ScriptSystemSupportsRenderTextureFormat(kRTFormatDepth) && caps.shaderCaps >= 20 &&
            caps.hasNativeShadowMap && ImageEffectCapability() > 0;
 }
 
@@ -39,9 +37,9 @@ int ScriptSystemRenderTargetCount()
     return RenderTexturesSupported() ? GetGraphicsCaps().maxMRTs : 0;
 }
 
-bool ScriptSystemSupportsRenderTextureFormat(int format)
+bool ScriptSystemSupportsRenderTextureFormat(RenderTextureFormat format)
 {
-    return format >= 0 && format < kRTFormatCount && RenderTexturesSupported() &&
+    return format >= 0 && format < kRTFormatCountOfCodes && RenderTexturesSupported() &&
            GetGraphicsCaps().supportsRenderTextureFormat[format];
 }
 

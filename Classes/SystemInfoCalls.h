@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Graphics/TextureFormat.h"
+
 // The native halves of the scripts' SystemInfo calls that are more than a read of the device
 // information or the graphics capabilities. Main thread only.
 
@@ -12,6 +14,6 @@ bool ScriptSystemSupportsImageEffects();
 // 0 whenever render textures are not usable.
 int ScriptSystemRenderTargetCount();
 // False for a value outside the render-texture format table.
-bool ScriptSystemSupportsRenderTextureFormat(int format);
+bool ScriptSystemSupportsRenderTextureFormat(RenderTextureFormat format);
 // The machine identifier begins with "iPhone"; decided once.
 bool ScriptSystemSupportsVibration();

@@ -8,7 +8,7 @@ GraphicsCaps::GraphicsCaps()
       maxRenderTextureSize(128), maxMRTs(1), maxVertexAttribs(0), maxVaryingVectors(0), maxSamples(0),
       hasFixedFunction(true), hasAnisoFilter(false), hasMipLevelBias(false), hasMipMaxLevel(false),
       hasBlendColorFactorPairs(false), hasSeparateAlphaBlend(false), hasBlendSub(false), hasBlendMinMax(false),
-      hasBlendLogicOps(false), npotSupport(0), npotRTSupport(0), hasRenderToTexture(false), hasGrabPass(true),
+      hasBlendLogicOps(false), npotSupport(kNPOTNone), npotRTSupport(0), hasRenderToTexture(false), hasGrabPass(true),
       hasRenderToCubemap(false),
       hasRenderTextureMipMaps(false), hasRenderToCubemapMipMaps(false), has3DTexture(false), hasRenderTo3D(false),
       hasRenderTo3DMipMaps(false), hasRenderTextureFormatFiltering(false), forbidsSampledDepthInRenderTextures(false),

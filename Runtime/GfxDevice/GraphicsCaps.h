@@ -8,6 +8,14 @@ enum
     kRTFormatCount = 21    // render-texture format numbers 0..20
 };
 
+// How far textures whose sides are not powers of two are supported, as scripts read it.
+enum NPOTSupport : int
+{
+    kNPOTNone = 0,
+    kNPOTRestricted = 1,  // without mipmaps and without repeat wrapping
+    kNPOTFull = 2
+};
+
 // What the graphics device can do: constructed with conservative defaults, filled once by the
 // device's capability probe, refined by UpdatePrePassSupport, then only read.
 struct GraphicsCaps
@@ -57,8 +65,8 @@ struct GraphicsCaps
 
     bool supportsTextureFormat[kTexFormatCount];
     bool supportsRenderTextureFormat[kRTFormatCount];
-    int npotSupport;    // 0 none, 1 restricted, 2 full
-    int npotRTSupport;
+    NPOTSupport npotSupport;
+    int npotRTSupport;  // the same levels for render textures, as a number
 
     bool hasRenderToTexture;
     // Grab passes may copy the frame into a texture (with render textures and their npot support).

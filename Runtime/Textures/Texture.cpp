@@ -104,8 +104,8 @@ void GetUserAnisoLimits(int& minAniso, int& maxAniso)
 
 bool NPOTTexturesAllowed(bool mipMapped)
 {
-    const int support = GetGraphicsCaps().npotSupport;
-    return mipMapped ? support == 2 : support > 0;
+    const NPOTSupport support = GetGraphicsCaps().npotSupport;
+    return mipMapped ? support == kNPOTFull : support > kNPOTNone;
 }
 
 Texture::Texture(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode), m_TexID(NewTextureID())

@@ -115,7 +115,7 @@ void Texture2D::UpdateDeviceSize()
     m_TexelSizeX = m_DeviceWidth > 0 ? 1.0f / static_cast<float>(m_DeviceWidth) : 1.0f;
     m_TexelSizeY = m_DeviceHeight > 0 ? 1.0f / static_cast<float>(m_DeviceHeight) : 1.0f;
     // A restricted device repeats only power-of-two images without mip maps.
-    if (!m_IsPowerOfTwo && !m_MipMap && GetGraphicsCaps().npotSupport == 1)
+    if (!m_IsPowerOfTwo && !m_MipMap && GetGraphicsCaps().npotSupport == kNPOTRestricted)
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
 }
 

@@ -63,7 +63,7 @@ TEST_F(SystemInfoForScripts, GraphicsFactsAreTheDevicesCapabilities)
     caps.videoMemoryMB = 128.75f;
     caps.shaderCaps = 30;
     caps.maxTextureSize = 4096;
-    caps.npotSupport = 1;
+    caps.npotSupport = kNPOTRestricted;
     EXPECT_EQ(ReadSystem("GraphicsFacts"), "llvmpipe (LLVM 15.0.6, 256 bits)|Mesa|OpenGL ES 3.2 Mesa 22.3.6|7|9|128|30|4096|Restricted");
 }
 

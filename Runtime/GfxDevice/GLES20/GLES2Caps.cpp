@@ -216,8 +216,10 @@ void ProbeGLES20Caps(GraphicsCaps& caps, const GLES2HostInfo& host)
 
     ProbeTextureFormats(caps);
 
-    caps.npotSupport = caps.npotRTSupport =
-        QueryGLExtension("GL_OES_texture_npot") || QueryGLExtension("GL_ARB_texture_non_power_of_two") ? 2 : 1;
+    caps.npotSupport =
+        QueryGLExtension("GL_OES_texture_npot") || QueryGLExtension("GL_ARB_texture_non_power_of_two") ? kNPOTFull
+                                                                                                         : kNPOTRestricted;
+    caps.npotRTSupport = caps.npotSupport;
     caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
 
     ProbeRenderTextureFormats(caps);

@@ -108,7 +108,7 @@ TEST_F(RecordedProbeTests, FillsStringsLimitsAndFixedValues)
     EXPECT_EQ(2048, caps.maxCubeMapSize);
     EXPECT_EQ(1024, caps.maxRenderTextureSize);
     EXPECT_EQ(8, caps.maxVaryingVectors);
-    EXPECT_EQ(1, caps.npotSupport);
+    EXPECT_EQ(kNPOTRestricted, caps.npotSupport);
     EXPECT_TRUE(caps.hasBlendSub);
     EXPECT_FALSE(caps.hasBlendMinMax);
     EXPECT_TRUE(caps.indicesInClientMemory);

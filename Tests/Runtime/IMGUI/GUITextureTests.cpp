@@ -90,7 +90,7 @@ TEST_F(GUITextureTest, BordersKeepTheirPixelsWhileTheMiddleStretches)
 TEST_F(GUITextureTest, AChangedMipLimitOrSizeRebuildsTheSheet)
 {
     const GraphicsCaps saved = GetGraphicsCaps();
-    GetGraphicsCaps().npotSupport = 0;
+    GetGraphicsCaps().npotSupport = kNPOTNone;
     // 36 texels padded to 64: the used share is 36/64 at full size and 4/8 three levels down.
     Texture2D& texture = MakeTexture(36, 36, ColorRGBA32(0, 0, 255, 255), true);
     GUITexture& element = MakeCentred(texture, Rectf(-32.0F, -32.0F, 64.0F, 64.0F));

@@ -163,7 +163,7 @@ TEST_F(SpriteTest, ExtrudeIsKeptBetweenOneAnd32)
 
 TEST_F(SpriteTest, APaddedTextureTracesUnshearedAndANegativeOriginIsClamped)
 {
-    caps().npotSupport = 0;
+    caps().npotSupport = kNPOTNone;
     Texture2D* const texture = MakeTexture(48, 40);
     ASSERT_EQ(texture->GetDeviceWidth(), 64);
     std::vector<ColorRGBA32> pixels(48 * 40, ColorRGBA32(0, 0, 0, 0));

@@ -44,7 +44,7 @@ TEST_F(Texture2DDeviceTest, DeviceSizeFollowsBlocksAndPowerOfTwoSupport)
     };
     for (const Case& c : cases)
     {
-        caps().npotSupport = c.npotSupport;
+        caps().npotSupport = static_cast<NPOTSupport>(c.npotSupport);
         const Texture2D* texture = MakeTexture(c.width, c.height, c.format, c.flags);
         EXPECT_EQ(c.deviceWidth, texture->GetDeviceWidth()) << c.npotSupport << " " << c.width << "x" << c.height;
         EXPECT_EQ(c.deviceHeight, texture->GetDeviceHeight()) << c.npotSupport << " " << c.width << "x" << c.height;
@@ -54,7 +54,7 @@ TEST_F(Texture2DDeviceTest, DeviceSizeFollowsBlocksAndPowerOfTwoSupport)
 
 TEST_F(Texture2DDeviceTest, WithoutPowerOfTwoSupportTheScaledImageAndAPaddedCopyAreUploaded)
 {
-    caps().npotSupport = 0;
+    caps().npotSupport = kNPOTNone;
     Texture2D* texture = MakeTexture(100, 60, kTexFormatRGBA32);
     std::memset(texture->GetRawImageData(), 0x40, static_cast<size_t>(texture->GetCompleteImageSize()));
     EXPECT_EQ(texture->GetTextureID(), texture->GetPaddedTextureID());
@@ -85,7 +85,7 @@ TEST_F(Texture2DDeviceTest, WithoutPowerOfTwoSupportTheScaledImageAndAPaddedCopy
 
 TEST_F(Texture2DDeviceTest, RestrictedPowerOfTwoSupportClampsAndUploadsOnceAtTheStoredSize)
 {
-    caps().npotSupport = 1;
+    caps().npotSupport = kNPOTRestricted;
     Texture2D* texture = MakeTexture(100, 60, kTexFormatRGBA32);
     EXPECT_EQ(1, texture->GetSettings().m_WrapMode);
     texture->UploadTexture(false);
@@ -108,7 +108,7 @@ TEST_F(Texture2DDeviceTest, RestrictedPowerOfTwoSupportClampsAndUploadsOnceAtThe
 
 TEST_F(Texture2DDeviceTest, ACompressedImageOfPartialBlocksIsDecodedForTheScaledCopy)
 {
-    caps().npotSupport = 2;
+    caps().npotSupport = kNPOTFull;
     Texture2D* texture = MakeTexture(6, 6, kTexFormatDXT1);
     texture->UploadTexture(false);
     const std::vector<TextureCallsDevice::Upload> main = UploadsOf(texture->GetTextureID());
@@ -122,7 +122,7 @@ TEST_F(Texture2DDeviceTest, ACompressedImageOfPartialBlocksIsDecodedForTheScaled
 
 TEST_F(Texture2DDeviceTest, ApplyingAsNoLongerReadableKeepsTheDeviceImageThroughUnforcedReleases)
 {
-    caps().npotSupport = 2;
+    caps().npotSupport = kNPOTFull;
     Texture2D* texture = MakeTexture(4, 4, kTexFormatRGBA32);
     texture->Apply(false, true);
     EXPECT_TRUE(texture->IsUploaded());
@@ -138,7 +138,7 @@ TEST_F(Texture2DDeviceTest, ApplyingAsNoLongerReadableKeepsTheDeviceImageThrough
 
 TEST_F(Texture2DDeviceTest, ApplyRebuildsTheMipChainOfUncompressedTexturesOnly)
 {
-    caps().npotSupport = 2;
+    caps().npotSupport = kNPOTFull;
     Texture2D* texture = MakeTexture(2, 2, kTexFormatRGBA32, Texture2D::kMipmapMask);
     std::memset(texture->GetRawImageData(), 0x20, 16);
     texture->Apply(true, false);

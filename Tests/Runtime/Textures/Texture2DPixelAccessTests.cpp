@@ -283,7 +283,7 @@ TEST_F(MesaPixelAccessTest, EncodedPNGLoadsBackToTheSamePixels)
 
 TEST_F(MesaPixelAccessTest, ThePaddedCopyRepeatsTheLastColumnAndRow)
 {
-    GetGraphicsCaps().npotSupport = 0;
+    GetGraphicsCaps().npotSupport = kNPOTNone;
     Texture2D* texture = MakeTexture(3, 3, kTexFormatRGBA32);
     texture->SetFilterMode(kTexFilterNearest);
     for (int y = 0; y < 3; ++y)

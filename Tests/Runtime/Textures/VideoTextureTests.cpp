@@ -102,7 +102,7 @@ Pixel Bar(int bar)
 
 TEST_F(VideoTextureTest, ReadableCameraWithoutNonPowerOfTwoTexturesIsPaddedAndScaled)
 {
-    GetGraphicsCaps().npotSupport = 0;
+    GetGraphicsCaps().npotSupport = kNPOTNone;
     WebCamTexture* texture = MakeCamera("Back", 500);
     EXPECT_TRUE(texture->Play());
     UpdateUntil(*texture, 3);
