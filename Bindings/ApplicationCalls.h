@@ -8,8 +8,17 @@
 // a forward: the quit request, levels and their streaming, platform facts, the web-page bridge,
 // the version numbers and the requested termination. Main thread.
 
-// The platform code scripts read: the phone player.
-inline constexpr int kRuntimePlatformCode = 8;
+// The platforms a player runs as, by the numbers scripts read.
+enum RuntimePlatform : int
+{
+    kRuntimePlatformIPhonePlayer = 8
+};
+
+// The platform scripts read: the phone player.
+inline constexpr RuntimePlatform GetRuntimePlatform()
+{
+    return kRuntimePlatformIPhonePlayer;
+}
 
 // Sets or clears the input manager's quit flag; the frame driver quits after the frame in which
 // it is set.
