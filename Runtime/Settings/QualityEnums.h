@@ -35,3 +35,15 @@ enum BlendWeights : int
     kTwoBones = 2,
     kFourBones = 4
 };
+
+// The indices of the six default levels. A project's list may hold other levels, so a level is
+// selected by its int index and numbers outside the list are clamped into it.
+enum QualityLevel : int
+{
+    kQualityLevelFastest = 0,
+    kQualityLevelFast = 1,
+    kQualityLevelSimple = 2,
+    kQualityLevelGood = 3,
+    kQualityLevelBeautiful = 4,
+    kQualityLevelFantastic = 5
+};
