@@ -7,6 +7,7 @@
 #include "Runtime/Animation/AnimatorTargetMatching.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/CurveTarget.h"
+#include "Runtime/Animation/Eval/Human/HumanBones.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Math/Quaternion.h"
@@ -170,14 +171,14 @@ public:
     // in normalized time of its current loop (the next loop when the window has passed). A target
     // index of 6 or more logs "Invalid Target Index"; a match while one runs is ignored; a match
     // in a transition, or after the window of a state that does not loop, does nothing.
-    void MatchTarget(const Vector3f& matchPosition, const Quaternionf& matchRotation, int targetIndex,
+    void MatchTarget(const Vector3f& matchPosition, const Quaternionf& matchRotation, AvatarTarget targetIndex,
                      const MatchTargetWeightMask& weightMask, float startNormalizedTime, float targetNormalizedTime);
     // Initialized, matching, and layer 0 still in the state the match started in.
     bool IsMatchingTarget() const;
     // Lands the part at the next controller step, or cancels the match at once.
     void InterruptMatchTarget(bool completeMatch);
     // Follows the body part at the normalized time through GetTargetPosition and GetTargetRotation.
-    void SetTarget(int targetIndex, float targetNormalizedTime);
+    void SetTarget(AvatarTarget targetIndex, float targetNormalizedTime);
     const Vector3f& GetTargetPosition() const { return m_Match.targetPosition; }
     Quaternionf GetTargetRotation() const;
     // The running or last match; its window ends at this absolute normalized time of layer 0's state.
@@ -271,14 +272,14 @@ public:
     // IK goals 0 to 3 (left foot, right foot, left hand, right hand) and look-at, in the pose the
     // "OnAnimatorIK" handlers steer; rotations as scripts see them. Any other goal logs
     // "Invalid Goal Index"; without memory the getters give their defaults.
-    Vector3f GetIKPosition(int goal) const;
-    void SetIKPosition(int goal, const Vector3f& position);
-    Quaternionf GetIKRotation(int goal) const;
-    void SetIKRotation(int goal, const Quaternionf& rotation);
-    float GetIKPositionWeight(int goal) const;
-    void SetIKPositionWeight(int goal, float weight);
-    float GetIKRotationWeight(int goal) const;
-    void SetIKRotationWeight(int goal, float weight);
+    Vector3f GetIKPosition(velmoro::HumanGoalIndex goal) const;
+    void SetIKPosition(velmoro::HumanGoalIndex goal, const Vector3f& position);
+    Quaternionf GetIKRotation(velmoro::HumanGoalIndex goal) const;
+    void SetIKRotation(velmoro::HumanGoalIndex goal, const Quaternionf& rotation);
+    float GetIKPositionWeight(velmoro::HumanGoalIndex goal) const;
+    void SetIKPositionWeight(velmoro::HumanGoalIndex goal, float weight);
+    float GetIKRotationWeight(velmoro::HumanGoalIndex goal) const;
+    void SetIKRotationWeight(velmoro::HumanGoalIndex goal, float weight);
     void SetLookAtPosition(const Vector3f& position);
     void SetLookAtClampWeight(float weight);
     void SetLookAtBodyWeight(float weight);
@@ -402,7 +403,7 @@ private:
     AnimatorParameterResult ReadParameter(uint32_t id, T& value, bool (*accepts)(velmoro::ValueType),
                                           OffsetPtr<T> velmoro::ValueArray::*values) const;
     // The goal's record after the goal check, or null.
-    velmoro::HumanGoal* GetGoal(int goal) const;
+    velmoro::HumanGoal* GetGoal(velmoro::HumanGoalIndex goal) const;
     bool IsHumanoid() const;
 
     PPtr<Avatar> m_Avatar;

@@ -65,7 +65,7 @@ uint32_t BoneNameHash(const Transform& transform)
 }
 }
 
-HumanGoal* Animator::GetGoal(int goal) const
+HumanGoal* Animator::GetGoal(HumanGoalIndex goal) const
 {
     if (uint32_t(goal) >= uint32_t(kGoalCount))
     {
@@ -75,19 +75,19 @@ HumanGoal* Animator::GetGoal(int goal) const
     return m_Instance != nullptr && m_IKPose != nullptr ? &m_IKPose->m_GoalArray[goal] : nullptr;
 }
 
-Vector3f Animator::GetIKPosition(int goal) const
+Vector3f Animator::GetIKPosition(HumanGoalIndex goal) const
 {
     const HumanGoal* const record = GetGoal(goal);
     return record != nullptr ? GoalVector3(record->m_X.t) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-void Animator::SetIKPosition(int goal, const Vector3f& position)
+void Animator::SetIKPosition(HumanGoalIndex goal, const Vector3f& position)
 {
     if (HumanGoal* const record = GetGoal(goal))
         StoreGoalPosition(record->m_X.t, position);
 }
 
-Quaternionf Animator::GetIKRotation(int goal) const
+Quaternionf Animator::GetIKRotation(HumanGoalIndex goal) const
 {
     const HumanGoal* const record = GetGoal(goal);
     if (record == nullptr)
@@ -95,31 +95,31 @@ Quaternionf Animator::GetIKRotation(int goal) const
     return GoalQuaternion(NormalizedGoal(math::quatMul(record->m_X.q, GoalAxesRotation(goal))));
 }
 
-void Animator::SetIKRotation(int goal, const Quaternionf& rotation)
+void Animator::SetIKRotation(HumanGoalIndex goal, const Quaternionf& rotation)
 {
     if (HumanGoal* const record = GetGoal(goal))
         record->m_X.q = NormalizedGoal(math::quatMul(GoalFloat4(rotation), math::quatConj(GoalAxesRotation(goal))));
 }
 
-float Animator::GetIKPositionWeight(int goal) const
+float Animator::GetIKPositionWeight(HumanGoalIndex goal) const
 {
     const HumanGoal* const record = GetGoal(goal);
     return record != nullptr ? record->m_WeightT : 0.0f;
 }
 
-void Animator::SetIKPositionWeight(int goal, float weight)
+void Animator::SetIKPositionWeight(HumanGoalIndex goal, float weight)
 {
     if (HumanGoal* const record = GetGoal(goal))
         record->m_WeightT = weight;
 }
 
-float Animator::GetIKRotationWeight(int goal) const
+float Animator::GetIKRotationWeight(HumanGoalIndex goal) const
 {
     const HumanGoal* const record = GetGoal(goal);
     return record != nullptr ? record->m_WeightR : 0.0f;
 }
 
-void Animator::SetIKRotationWeight(int goal, float weight)
+void Animator::SetIKRotationWeight(HumanGoalIndex goal, float weight)
 {
     if (HumanGoal* const record = GetGoal(goal))
         record->m_WeightR = weight;

@@ -122,10 +122,10 @@ math::xform CorrectRootMotionForMatch(const TargetMatchStep& step)
     return corrected;
 }
 
-void Animator::MatchTarget(const Vector3f& matchPosition, const Quaternionf& matchRotation, int targetIndex,
+void Animator::MatchTarget(const Vector3f& matchPosition, const Quaternionf& matchRotation, AvatarTarget targetIndex,
                            const MatchTargetWeightMask& weightMask, float startNormalizedTime, float targetNormalizedTime)
 {
-    if (uint32_t(targetIndex) >= kAvatarTargetCount)
+    if (uint32_t(targetIndex) >= uint32_t(kAvatarTargetCount))
     {
         ErrorString(kInvalidTargetIndex);
         return;
@@ -178,9 +178,9 @@ void Animator::InterruptMatchTarget(bool completeMatch)
     m_Match.stateID = -1;
 }
 
-void Animator::SetTarget(int targetIndex, float targetNormalizedTime)
+void Animator::SetTarget(AvatarTarget targetIndex, float targetNormalizedTime)
 {
-    if (uint32_t(targetIndex) >= kAvatarTargetCount)
+    if (uint32_t(targetIndex) >= uint32_t(kAvatarTargetCount))
     {
         ErrorString(kInvalidTargetIndex);
         return;

@@ -7,8 +7,8 @@
 #include "Runtime/Math/Vector3.h"
 
 // The body part a match or a target query follows: 0 root, 1 body, then the IK goals 0 to 3
-// (left foot, right foot, left hand, right hand).
-enum AvatarTarget
+// (left foot, right foot, left hand, right hand). Other numbers pass and are refused.
+enum AvatarTarget : int
 {
     kAvatarTargetRoot = 0,
     kAvatarTargetBody = 1,

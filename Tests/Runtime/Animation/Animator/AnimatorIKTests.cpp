@@ -42,13 +42,14 @@ protected:
 TEST_F(AnimatorIKTest, AGoalOutsideTheFourIsAnErrorOnBothSides)
 {
     Animator& animator = BoundAnimator();
-    for (const int goal : {4, -1, 1 << 30})
+    for (const int number : {4, -1, 1 << 30})
     {
+        const velmoro::HumanGoalIndex goal = static_cast<velmoro::HumanGoalIndex>(number);
         log.Clear();
         EXPECT_EQ(animator.GetIKPosition(goal), Vector3f(0, 0, 0));
         animator.SetIKPosition(goal, Vector3f(1, 2, 3));
         animator.SetIKPositionWeight(goal, 1.0f);
-        EXPECT_EQ(log.Count("Invalid Goal Index"), 3) << goal;
+        EXPECT_EQ(log.Count("Invalid Goal Index"), 3) << number;
     }
     for (const velmoro::HumanGoal& goal : animator.GetIKPose()->m_GoalArray)
     {
@@ -61,8 +62,8 @@ TEST_F(AnimatorIKTest, WithoutMemoryTheGoalsGiveTheirDefaultsSilently)
 {
     Animator& animator = UnboundAnimator();
     EXPECT_EQ(animator.GetIKPose(), nullptr);
-    EXPECT_EQ(animator.GetIKRotation(2), Quaternionf(0, 0, 0, 1));
-    EXPECT_EQ(animator.GetIKPositionWeight(0), 0.0f);
+    EXPECT_EQ(animator.GetIKRotation(velmoro::kLeftHandGoal), Quaternionf(0, 0, 0, 1));
+    EXPECT_EQ(animator.GetIKPositionWeight(velmoro::kLeftFootGoal), 0.0f);
     animator.SetStabilizeFeet(true);
     EXPECT_FALSE(animator.GetStabilizeFeet());
     animator.SetFeetPivotActive(0.5f);
@@ -76,7 +77,7 @@ TEST_F(AnimatorIKTest, WithoutMemoryTheGoalsGiveTheirDefaultsSilently)
 
 struct RotationCase
 {
-    int goal;
+    velmoro::HumanGoalIndex goal;
     Quaternionf given;
     float storedX, storedY, storedZ, storedW; // the stored form
 };
@@ -86,10 +87,10 @@ TEST_F(AnimatorIKTest, GoalRotationsAreStoredInTheirLimbsFrameAndReadBackAsSet)
     Animator& animator = BoundAnimator();
     const float h = 0.70710701f / std::sqrt(2.0f * 0.70710701f * 0.70710701f);
     const RotationCase cases[] = {
-        {2, Quaternionf(0, 0, 0, 1), -h, 0.0f, -h, 0.0f},
-        {0, Quaternionf(0, 0, 0, 1), -0.5f, 0.5f, -0.5f, 0.5f},
-        {1, Quaternionf(0, 0, 0, 1), -0.5f, 0.5f, -0.5f, 0.5f},
-        {3, Quaternionf(0, 0, 0, 1), 0.0f, -h, 0.0f, h},
+        {velmoro::kLeftHandGoal, Quaternionf(0, 0, 0, 1), -h, 0.0f, -h, 0.0f},
+        {velmoro::kLeftFootGoal, Quaternionf(0, 0, 0, 1), -0.5f, 0.5f, -0.5f, 0.5f},
+        {velmoro::kRightFootGoal, Quaternionf(0, 0, 0, 1), -0.5f, 0.5f, -0.5f, 0.5f},
+        {velmoro::kRightHandGoal, Quaternionf(0, 0, 0, 1), 0.0f, -h, 0.0f, h},
     };
     for (const RotationCase& c : cases)
     {
@@ -99,7 +100,7 @@ TEST_F(AnimatorIKTest, GoalRotationsAreStoredInTheirLimbsFrameAndReadBackAsSet)
         ExpectQuaternionNear(animator.GetIKRotation(c.goal), c.given);
     }
     const Quaternionf turned = NormalizeSafe(Quaternionf(0.1f, 0.7f, -0.2f, 0.6f));
-    for (const int foot : {0, 1})
+    for (const velmoro::HumanGoalIndex foot : {velmoro::kLeftFootGoal, velmoro::kRightFootGoal})
     {
         animator.SetIKRotation(foot, turned);
         ExpectQuaternionNear(animator.GetIKRotation(foot), turned);
@@ -109,13 +110,13 @@ TEST_F(AnimatorIKTest, GoalRotationsAreStoredInTheirLimbsFrameAndReadBackAsSet)
 TEST_F(AnimatorIKTest, GoalPositionsAndWeightsAreKeptAsGiven)
 {
     Animator& animator = BoundAnimator();
-    animator.SetIKPosition(3, Vector3f(1, 2, 3));
-    animator.SetIKPositionWeight(3, 1.5f);
-    animator.SetIKRotationWeight(3, -0.5f);
-    EXPECT_EQ(animator.GetIKPosition(3), Vector3f(1, 2, 3));
-    EXPECT_EQ(animator.GetIKPositionWeight(3), 1.5f);
-    EXPECT_EQ(animator.GetIKRotationWeight(3), -0.5f);
-    EXPECT_EQ(animator.GetIKPosition(2), Vector3f(0, 0, 0));
+    animator.SetIKPosition(velmoro::kRightHandGoal, Vector3f(1, 2, 3));
+    animator.SetIKPositionWeight(velmoro::kRightHandGoal, 1.5f);
+    animator.SetIKRotationWeight(velmoro::kRightHandGoal, -0.5f);
+    EXPECT_EQ(animator.GetIKPosition(velmoro::kRightHandGoal), Vector3f(1, 2, 3));
+    EXPECT_EQ(animator.GetIKPositionWeight(velmoro::kRightHandGoal), 1.5f);
+    EXPECT_EQ(animator.GetIKRotationWeight(velmoro::kRightHandGoal), -0.5f);
+    EXPECT_EQ(animator.GetIKPosition(velmoro::kLeftHandGoal), Vector3f(0, 0, 0));
 }
 
 TEST_F(AnimatorIKTest, LookAtWeightsFillClampBodyHeadAndEyes)

@@ -140,7 +140,7 @@ TEST_F(AnimatorTargetMatchingTest, MisuseIsReportedOrIgnoredAndLeavesTheRunningM
     {
         LogCapture log;
         animator.MatchTarget(Vector3f(), Quaternionf(0, 0, 0, 1), kAvatarTargetCount, kWeights, 0.2f, 0.5f);
-        animator.SetTarget(-1, 0.5f);
+        animator.SetTarget(static_cast<AvatarTarget>(-1), 0.5f);
         EXPECT_EQ(2, log.Count("Invalid Target Index"));
         EXPECT_FALSE(animator.IsMatchingTarget());
     }
