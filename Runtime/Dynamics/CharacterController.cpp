@@ -255,16 +255,16 @@ void CharacterController::TransformChanged(uint32_t flags)
     }
 }
 
-int CharacterController::Move(const Vector3f& displacement)
+CharacterController::CollisionFlags CharacterController::Move(const Vector3f& displacement)
 {
     if (m_Controller == nullptr)
-        return 0;
+        return kCollisionNone;
     const Vector3f before = ToFloat(m_Controller->GetPosition());
     m_Controller->ReportSceneChanged();
     const int layer = GetGameObject()->GetLayer();
     const dynamic_array<uint32_t>& matrix = GetPhysicsManager().GetLayerCollisionMatrix();
     const uint32_t groups = layer >= 0 && static_cast<size_t>(layer) < matrix.size() ? matrix[layer] : ~0u;
-    const int flags = static_cast<int>(m_Controller->Move(displacement, groups, m_MinMoveDistance, 1.0f));
+    const CollisionFlags flags = static_cast<CollisionFlags>(m_Controller->Move(displacement, groups, m_MinMoveDistance, 1.0f));
 
     dynamic_array<ControllerHitRecord> records(kMemTempAlloc);
     s_HitReport.TakeRecords(records);
@@ -310,7 +310,7 @@ bool CharacterController::SimpleMove(const Vector3f& speed)
     {
         velocity = Vector3f(m_GroundedMoveVelocity.x, m_VerticalSpeed, m_GroundedMoveVelocity.z);
     }
-    const int flags = Move(velocity * dt);
+    const CollisionFlags flags = Move(velocity * dt);
     // Without a kit controller nothing moved: the stored state says whether it stands.
     return ((m_Controller != nullptr ? flags : m_CollisionFlags) & kCollisionBelow) != 0;
 }

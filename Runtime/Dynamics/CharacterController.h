@@ -32,7 +32,7 @@ class CharacterController : public Collider
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    // The collision flags of a move.
+    // The collision flags of a move, combined as bits.
     enum CollisionFlags : int32_t
     {
         kCollisionNone = 0,
@@ -52,8 +52,8 @@ public:
     void Reset() override;
     void ResetFromContext() override;
 
-    // Returns the flags of the move; 0, changing nothing, without a kit controller.
-    int Move(const Vector3f& displacement);
+    // Returns the flags of the move; none, changing nothing, without a kit controller.
+    CollisionFlags Move(const Vector3f& displacement);
     // Moves at the speed's x and z (while grounded; in the air at the last grounded speed) and
     // the vertical speed gravity builds up; returns whether the controller is grounded after.
     bool SimpleMove(const Vector3f& speed);
@@ -62,7 +62,7 @@ public:
     bool IsGrounded() const { return (m_CollisionFlags & kCollisionBelow) != 0; }
     // Metres per second.
     const Vector3f& GetVelocity() const { return m_Velocity; }
-    int GetCollisionFlags() const { return m_CollisionFlags; }
+    CollisionFlags GetCollisionFlags() const { return m_CollisionFlags; }
     float GetVerticalSpeed() const { return m_VerticalSpeed; }
 
     // Sizes, offsets and distances in metres; the slope limit in degrees.
@@ -110,5 +110,5 @@ private:
     float m_VerticalSpeed = 0.0f;
     Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f m_GroundedMoveVelocity = Vector3f(0.0f, 0.0f, 0.0f);
-    int32_t m_CollisionFlags = 0;
+    CollisionFlags m_CollisionFlags = kCollisionNone;
 };
