@@ -16,6 +16,16 @@ namespace Tamso
 class Component;
 }
 
+// The bones each vertex takes; auto follows the quality level's blend weights. Stored as int, so
+// other numbers pass and are kept.
+enum SkinQuality : int
+{
+    kSkinQualityAuto = 0,
+    kSkinQualityBone1 = 1,
+    kSkinQualityBone2 = 2,
+    kSkinQualityBone4 = 4
+};
+
 // Draws a mesh deformed every frame by bones (transforms whose world matrices times the mesh's
 // bind poses move each vertex) and blend shapes (weighted vertex offsets), from its own device
 // buffer. While it is visible, enabled and active it is in the skinning list, and the per-frame
@@ -63,8 +73,8 @@ public:
     const dynamic_array<PPtr<Transform>>& GetBones() const { return m_Bones; }
     PPtr<Transform> GetRootBone() const { return m_RootBone; }
     void SetRootBone(PPtr<Transform> root) { m_RootBone = root; }
-    int GetQuality() const { return m_Quality; }
-    void SetQuality(int quality) { m_Quality = quality; }
+    SkinQuality GetQuality() const { return static_cast<SkinQuality>(m_Quality); }
+    void SetQuality(SkinQuality quality) { m_Quality = quality; }
     bool GetUpdateWhenOffscreen() const { return m_UpdateWhenOffscreen; }
     void SetUpdateWhenOffscreen(bool update);
     AABB GetSkinnedLocalAABB();

@@ -40,7 +40,7 @@ protected:
         SkinnedMeshRenderer& renderer =
             *static_cast<SkinnedMeshRenderer*>(gameObject.QueryComponentExactType(ClassID(SkinnedMeshRenderer)));
         renderer.SetMesh(&cube);
-        renderer.SetQuality(1);
+        renderer.SetQuality(kSkinQualityBone1);
         dynamic_array<PPtr<Transform>> bones;
         bones.push_back(PPtr<Transform>(&bone));
         renderer.SetBones(bones);

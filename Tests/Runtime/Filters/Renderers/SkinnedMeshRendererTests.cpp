@@ -213,11 +213,11 @@ TEST_F(SkinnedMeshRendererTest, OneBonePerVertexDropsTheNonUniformScaleBit)
     SkinnedMeshRenderer& renderer = MakeRenderer();
     renderer.SetMesh(&MakeSkinnedMesh());
     SetBones(renderer, {&MakeTransform(), &MakeTransform(), &MakeTransform()});
-    for (int quality : {1, 2, 4})
+    for (const SkinQuality quality : {kSkinQualityBone1, kSkinQualityBone2, kSkinQualityBone4})
     {
         renderer.SetQuality(quality);
         renderer.UpdateTransformInfo();
-        EXPECT_EQ(quality != 1, (renderer.GetTransformInfo().transformType & TransformTypeNonUniformScale) != 0);
+        EXPECT_EQ(quality != kSkinQualityBone1, (renderer.GetTransformInfo().transformType & TransformTypeNonUniformScale) != 0);
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(SkinnedMeshRendererTest, BonesMoveTheirVerticesInTheRootSpace)
 {
     SkinnedMeshRenderer& renderer = MakeRenderer();
     renderer.SetMesh(&MakeSkinnedMesh());
-    renderer.SetQuality(4);
+    renderer.SetQuality(kSkinQualityBone4);
     Transform& bone1 = MakeTransform(Vector3f(0, 3, 0));
     SetBones(renderer, {&MakeTransform(), &bone1, &MakeTransform()});
     renderer.GetGameObject()->GetTransform()->SetPosition(Vector3f(0, 0, 1));
@@ -289,7 +289,7 @@ TEST_F(SkinnedMeshRendererTest, BakingUsesTheRenderersOwnSpaceAndKeepsTheRootBon
 {
     SkinnedMeshRenderer& renderer = MakeRenderer();
     renderer.SetMesh(&MakeSkinnedMesh());
-    renderer.SetQuality(1);
+    renderer.SetQuality(kSkinQualityBone1);
     Transform& bone1 = MakeTransform(Vector3f(0, 3, 0));
     SetBones(renderer, {&MakeTransform(), &bone1, &MakeTransform()});
     Transform& root = MakeTransform(Vector3f(100, 0, 0));
