@@ -51,7 +51,7 @@ void ClearNavMeshPathCorners(ScriptingObjectPtr path)
         data->polygonCount = 0;
 }
 
-int GetNavMeshPathStatus(ScriptingObjectPtr path)
+NavMeshPathStatus GetNavMeshPathStatus(ScriptingObjectPtr path)
 {
     const NavMeshPathData* data = PathData(path);
     return data != nullptr ? data->status : kPathInvalid;

@@ -17,8 +17,8 @@ void DestroyNavMeshPath(ScriptingObjectPtr path);
 // The straight corners through the path's polygons over the scene's mesh; none without one.
 std::vector<Vector3f> CalculateNavMeshPathCorners(ScriptingObjectPtr path);
 void ClearNavMeshPathCorners(ScriptingObjectPtr path);
-// 2 for a released path.
-int GetNavMeshPathStatus(ScriptingObjectPtr path);
+// Invalid for a released path.
+NavMeshPathStatus GetNavMeshPathStatus(ScriptingObjectPtr path);
 // The path data of a path argument; a null or released path raises NullReferenceException "(null)".
 NavMeshPathData& NavMeshPathArgument(ScriptingObjectPtr path);
 

@@ -97,7 +97,7 @@ void NavMeshAgent::Reset()
     m_AngularSpeed = 120.0f;
     m_Acceleration = 8.0f;
     m_StoppingDistance = 0.0f;
-    m_ObstacleAvoidanceType = 4;
+    m_ObstacleAvoidanceType = kHighQualityObstacleAvoidance;
     m_WalkableMask = 0xffffffffu;
     m_AvoidancePriority = 50;
     m_AutoTraverseOffMeshLink = true;
@@ -178,7 +178,7 @@ CrowdAgentParams NavMeshAgent::MakeCrowdParams() const
     params.acceleration = m_Acceleration;
     params.speed = m_Speed;
     params.priority = kMaxAvoidancePriority - m_AvoidancePriority;
-    params.behaviourFlags = static_cast<uint8_t>((m_ObstacleAvoidanceType != 0 ? kCrowdAvoidObstacles : 0) |
+    params.behaviourFlags = static_cast<uint8_t>((m_ObstacleAvoidanceType != kNoObstacleAvoidance ? kCrowdAvoidObstacles : 0) |
                                                  (m_AutoTraverseOffMeshLink ? kCrowdTraverseOffMeshLinks : 0) |
                                                  (m_AutoBraking ? kCrowdAutoBraking : 0));
     params.obstacleAvoidanceType = static_cast<uint8_t>(m_ObstacleAvoidanceType);
@@ -365,7 +365,7 @@ void NavMeshAgent::SetAcceleration(float acceleration)
     UpdateActiveAgentParameters();
 }
 
-void NavMeshAgent::SetObstacleAvoidanceType(int type)
+void NavMeshAgent::SetObstacleAvoidanceType(ObstacleAvoidanceType type)
 {
     m_ObstacleAvoidanceType = type;
     UpdateActiveAgentParameters();

@@ -11,6 +11,18 @@
 
 class Transform;
 
+// How carefully an agent steers around other agents: none, or the crowd's sampling set of that
+// quality. Stored as int, so other numbers pass and are kept; the crowd samples those above the
+// high quality with the high quality's set.
+enum ObstacleAvoidanceType : int
+{
+    kNoObstacleAvoidance = 0,
+    kLowQualityObstacleAvoidance = 1,
+    kMedQualityObstacleAvoidance = 2,
+    kGoodQualityObstacleAvoidance = 3,
+    kHighQualityObstacleAvoidance = 4
+};
+
 // Lets a game object walk on the level's navigation mesh: while enabled it is one agent of the
 // crowd, which gets the component's settings, and every frame the crowd's simulated position and
 // heading go back to the transform. Moving the transform from elsewhere moves the crowd agent.
@@ -86,8 +98,8 @@ public:
     void SetAcceleration(float acceleration);
     float GetStoppingDistance() const { return m_StoppingDistance; }
     void SetStoppingDistance(float distance) { m_StoppingDistance = distance; }
-    int GetObstacleAvoidanceType() const { return m_ObstacleAvoidanceType; }
-    void SetObstacleAvoidanceType(int type);
+    ObstacleAvoidanceType GetObstacleAvoidanceType() const { return static_cast<ObstacleAvoidanceType>(m_ObstacleAvoidanceType); }
+    void SetObstacleAvoidanceType(ObstacleAvoidanceType type);
     uint32_t GetWalkableMask() const { return m_WalkableMask; }
     void SetWalkableMask(uint32_t mask);
     int GetAvoidancePriority() const { return m_AvoidancePriority; }
@@ -134,7 +146,7 @@ public:
     bool HasPath() const;
     bool IsPathPending() const;
     bool IsPathStale() const;
-    int GetPathStatus() const;
+    NavMeshPathStatus GetPathStatus() const;
     // The transform's position when not placed.
     Vector3f GetPathEndPosition() const;
     // With stopUpdates also no velocity, no position updates and the heading held.
@@ -144,7 +156,7 @@ public:
     // Resets first; false for an invalid or empty path, or when the corridor ends elsewhere.
     bool SetPath(const NavMeshPathData& path);
     // Polygons, ends and status, not the stamp; the status.
-    int CopyPath(NavMeshPathData& path) const;
+    NavMeshPathStatus CopyPath(NavMeshPathData& path) const;
     int CalculatePolygonPath(const Vector3f& target, NavMeshPathData& path);
     bool DistanceToEdge(NavMeshHit& hit);
     bool Raycast(const Vector3f& target, NavMeshHit& hit);
@@ -192,7 +204,7 @@ private:
     int32_t m_RememberedOffMeshLink = 0;
     int32_t m_ManagerSlot = -1;
     PolyRef m_TargetPolygon;
-    int32_t m_ObstacleAvoidanceType = 4;
+    int32_t m_ObstacleAvoidanceType = kHighQualityObstacleAvoidance;
     uint32_t m_WalkableMask = 0xffffffffu;
     int32_t m_AvoidancePriority = 50;
     bool m_AutoTraverseOffMeshLink = true;

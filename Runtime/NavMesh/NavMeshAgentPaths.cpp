@@ -109,7 +109,7 @@ bool NavMeshAgent::IsPathStale() const
     return corridor.GetVersionStamp() == 0 || mesh == nullptr || corridor.GetVersionStamp() != mesh->GetChangeStamp();
 }
 
-int NavMeshAgent::GetPathStatus() const
+NavMeshPathStatus NavMeshAgent::GetPathStatus() const
 {
     if (!IsPlaced() || GetCrowd() == nullptr)
         return kPathInvalid;
@@ -217,7 +217,7 @@ bool NavMeshAgent::SetPath(const NavMeshPathData& path)
     return true;
 }
 
-int NavMeshAgent::CopyPath(NavMeshPathData& path) const
+NavMeshPathStatus NavMeshAgent::CopyPath(NavMeshPathData& path) const
 {
     if (!IsPlaced() || GetCrowd() == nullptr)
     {

@@ -39,6 +39,7 @@ struct OffMeshLinkData
 };
 static_assert(sizeof(OffMeshLinkData) == 40, "the managed record's layout");
 
+// How far a path reaches: to its target, to the polygon nearest an unreachable target, or not at all.
 enum NavMeshPathStatus : int32_t
 {
     kPathComplete = 0,
@@ -52,7 +53,7 @@ struct NavMeshPathData
     static constexpr int kMaxPolygons = 256;
 
     int32_t versionStamp = 0;  // the mesh's change stamp when the path was calculated
-    int32_t status = kPathInvalid;
+    NavMeshPathStatus status = kPathInvalid;
     PolyRef polygons[kMaxPolygons] = {};
     int32_t polygonCount = 0;
     Vector3f sourcePosition = Vector3f(0.0f, 0.0f, 0.0f);  // world space, metres

@@ -133,7 +133,7 @@ TEST_F(NavMeshAgentTest, SettingsAreClampedBeforeTheyReachTheCrowd)
     EXPECT_FLOAT_EQ(CrowdAgentOf(agent).params.height, 2.0f);
 
     EXPECT_EQ(CrowdAgentOf(agent).params.behaviourFlags, 1 + 2 + 4);
-    agent.SetObstacleAvoidanceType(0);
+    agent.SetObstacleAvoidanceType(kNoObstacleAvoidance);
     agent.SetAutoBraking(false);
     EXPECT_EQ(CrowdAgentOf(agent).params.behaviourFlags, 2);
     EXPECT_EQ(CrowdAgentOf(agent).params.obstacleAvoidanceType, 0);
