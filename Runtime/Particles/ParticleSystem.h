@@ -99,9 +99,11 @@ public:
     // Channels of 0..1: negative and NaN give 0, above 1 gives 255, else value * 255 rounded.
     void SetStartColor(const ColorRGBAf& color);
     ColorRGBAf GetStartColor() const;
-    // 0 local, 1 world.
-    int GetSimulationSpace() const { return m_Settings.moveWithTransform ? 0 : 1; }
-    void SetSimulationSpace(int space) { m_Settings.moveWithTransform = space == 0; }
+    ParticleSystemSimulationSpace GetSimulationSpace() const
+    {
+        return m_Settings.moveWithTransform ? kParticleSimulationLocal : kParticleSimulationWorld;
+    }
+    void SetSimulationSpace(ParticleSystemSimulationSpace space) { m_Settings.moveWithTransform = space == kParticleSimulationLocal; }
 
     // The frame driver. Begin prepares every listed system and starts one job each; the jobs of
     // systems that cast rays are waited for at once, the others run on until the first SyncJobs,

@@ -7,6 +7,14 @@
 #include "Runtime/Particles/ParticleConsistency.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+// Where a system's particles are simulated: in its local space, moving with its transform, or in
+// world space. Kept as the settings' flag, so every number but local reads back as world.
+enum ParticleSystemSimulationSpace : int
+{
+    kParticleSimulationLocal = 0,
+    kParticleSimulationWorld = 1
+};
+
 // The serialized settings of a particle system, with their consistency rules.
 struct ParticleSystemSettings
 {

@@ -288,12 +288,14 @@ TEST_F(ParticleComponentTest, ADestroyedOrDeactivatedSystemLeavesTheUpdateList)
 TEST_F(ParticleComponentTest, TheSimulationSpaceIsTheTransformFlag)
 {
     ParticleSystem& system = NewSystem();
-    EXPECT_EQ(0, system.GetSimulationSpace());
-    system.SetSimulationSpace(1);
+    EXPECT_EQ(kParticleSimulationLocal, system.GetSimulationSpace());
+    system.SetSimulationSpace(kParticleSimulationWorld);
     EXPECT_FALSE(system.GetSettings().moveWithTransform);
-    EXPECT_EQ(1, system.GetSimulationSpace());
-    system.SetSimulationSpace(0);
+    EXPECT_EQ(kParticleSimulationWorld, system.GetSimulationSpace());
+    system.SetSimulationSpace(kParticleSimulationLocal);
     EXPECT_TRUE(system.GetSettings().moveWithTransform);
+    system.SetSimulationSpace(static_cast<ParticleSystemSimulationSpace>(7));
+    EXPECT_EQ(kParticleSimulationWorld, system.GetSimulationSpace()) << "any other number is world";
 }
 
 TEST_F(ParticleComponentTest, TheStartColourStoresEachChannelAsAByte)

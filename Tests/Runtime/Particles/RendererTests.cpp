@@ -124,7 +124,7 @@ TEST_F(ParticleRendererTest, ARendererCountsAndBoundsItsRendererlessChildSystems
     Fill(child, 5, Vector3f(0, 0, 0));
     child.GetGameObject()->GetTransform()->SetPosition(Vector3f(10, 0, 0));
     // The child simulates in world space at (20, 0, 0); the parent's box stays around its origin.
-    child.SetSimulationSpace(1);
+    child.SetSimulationSpace(kParticleSimulationWorld);
     std::vector<ScriptParticle> far(5, MakeRecord(10.0f, 10.0f));
     for (ScriptParticle& record : far)
         record.position = Vector3f(20, 0, 0);
