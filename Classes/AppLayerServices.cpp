@@ -23,8 +23,8 @@ public:
     void SendHardwareStatistics() override { SendHardwareReport(); }
     void ReleaseHardwareStatistics() override { ReleaseHardwareReport(); }
     void ApplyTargetFrameRate(int rate) override { SetDisplayLinkFrameRate(rate); }
-    int GetSystemLanguage() override { return ::GetSystemLanguage(); }
-    int GetInternetReachability() override { return ::GetInternetReachability(); }
+    SystemLanguage GetSystemLanguage() override { return ::GetSystemLanguage(); }
+    NetworkReachability GetInternetReachability() override { return ::GetInternetReachability(); }
 };
 
 AppLayerServices s_LayerServices;

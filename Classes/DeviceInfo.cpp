@@ -27,38 +27,57 @@
 
 namespace
 {
-constexpr int kUnknownLanguage = 40;
-
 struct GenerationRule
 {
     const char* prefix;
     bool exact;
-    int value;
+    iPhoneGeneration value;
     int threshold;       // with a threshold: value when the number after the comma is below it
-    int valueAtOrAbove;
+    iPhoneGeneration valueAtOrAbove;
 };
 
 // Tested in this order.
 constexpr GenerationRule kGenerationRules[] = {
-    {"iPhone2,1", true, 3, 0, 0},  {"iPhone3,", false, 8, 0, 0},   {"iPhone4,", false, 11, 0, 0},
-    {"iPhone6,", false, 18, 0, 0}, {"iPod1,1", true, 4, 0, 0},     {"iPod2,1", true, 5, 0, 0},
-    {"iPod3,1", true, 6, 0, 0},    {"iPod4,1", true, 9, 0, 0},     {"iPod5,", false, 14, 0, 0},
-    {"iPad1,1", true, 7, 0, 0},    {"iPhone5,", false, 13, 3, 17}, {"iPad2,", false, 10, 5, 15},
-    {"iPad3,", false, 12, 4, 16},  {"iPad4,", false, 19, 4, 20},   {"iPhone", false, 10001, 0, 0},
-    {"iPad", false, 10002, 0, 0},  {"iPod", false, 10003, 0, 0}};
+    {"iPhone2,1", true, kiPhone3GS, 0, kDeviceGenerationUnknown},
+    {"iPhone3,", false, kiPhone4, 0, kDeviceGenerationUnknown},
+    {"iPhone4,", false, kiPhone4S, 0, kDeviceGenerationUnknown},
+    {"iPhone6,", false, kiPhone5S, 0, kDeviceGenerationUnknown},
+    {"iPod1,1", true, kiPodTouch1Gen, 0, kDeviceGenerationUnknown},
+    {"iPod2,1", true, kiPodTouch2Gen, 0, kDeviceGenerationUnknown},
+    {"iPod3,1", true, kiPodTouch3Gen, 0, kDeviceGenerationUnknown},
+    {"iPod4,1", true, kiPodTouch4Gen, 0, kDeviceGenerationUnknown},
+    {"iPod5,", false, kiPodTouch5Gen, 0, kDeviceGenerationUnknown},
+    {"iPad1,1", true, kiPad1Gen, 0, kDeviceGenerationUnknown},
+    {"iPhone5,", false, kiPhone5, 3, kiPhone5C},
+    {"iPad2,", false, kiPad2Gen, 5, kiPadMini1Gen},
+    {"iPad3,", false, kiPad3Gen, 4, kiPad4Gen},
+    {"iPad4,", false, kiPadAir1, 4, kiPadMini2Gen},
+    {"iPhone", false, kiPhoneUnknown, 0, kDeviceGenerationUnknown},
+    {"iPad", false, kiPadUnknown, 0, kDeviceGenerationUnknown},
+    {"iPod", false, kiPodTouchUnknown, 0, kDeviceGenerationUnknown}};
 
 struct LanguageCode
 {
     const char* code;
-    int value;
+    SystemLanguage value;
 };
 
 constexpr LanguageCode kLanguages[] = {
-    {"af", 0},  {"ar", 1},  {"eu", 2},  {"be", 3},  {"bg", 4},  {"ca", 5},  {"zh", 6},  {"hr", 31}, {"cs", 7},
-    {"da", 8},  {"nl", 9},  {"en", 10}, {"et", 11}, {"fo", 12}, {"fi", 13}, {"fr", 14}, {"de", 15}, {"el", 16},
-    {"he", 17}, {"iw", 17}, {"hu", 18}, {"is", 19}, {"id", 20}, {"in", 20}, {"it", 21}, {"ja", 22}, {"ko", 23},
-    {"lv", 24}, {"lt", 25}, {"no", 26}, {"nb", 26}, {"pl", 27}, {"pt", 28}, {"ro", 29}, {"ru", 30}, {"sr", 31},
-    {"sk", 32}, {"sl", 33}, {"es", 34}, {"sv", 35}, {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39}};
+    {"af", kSystemLanguageAfrikaans}, {"ar", kSystemLanguageArabic}, {"eu", kSystemLanguageBasque},
+    {"be", kSystemLanguageBelarusian}, {"bg", kSystemLanguageBulgarian}, {"ca", kSystemLanguageCatalan},
+    {"zh", kSystemLanguageChinese}, {"hr", kSystemLanguageSerboCroatian}, {"cs", kSystemLanguageCzech},
+    {"da", kSystemLanguageDanish}, {"nl", kSystemLanguageDutch}, {"en", kSystemLanguageEnglish},
+    {"et", kSystemLanguageEstonian}, {"fo", kSystemLanguageFaroese}, {"fi", kSystemLanguageFinnish},
+    {"fr", kSystemLanguageFrench}, {"de", kSystemLanguageGerman}, {"el", kSystemLanguageGreek},
+    {"he", kSystemLanguageHebrew}, {"iw", kSystemLanguageHebrew}, {"hu", kSystemLanguageHungarian},
+    {"is", kSystemLanguageIcelandic}, {"id", kSystemLanguageIndonesian}, {"in", kSystemLanguageIndonesian},
+    {"it", kSystemLanguageItalian}, {"ja", kSystemLanguageJapanese}, {"ko", kSystemLanguageKorean},
+    {"lv", kSystemLanguageLatvian}, {"lt", kSystemLanguageLithuanian}, {"no", kSystemLanguageNorwegian},
+    {"nb", kSystemLanguageNorwegian}, {"pl", kSystemLanguagePolish}, {"pt", kSystemLanguagePortuguese},
+    {"ro", kSystemLanguageRomanian}, {"ru", kSystemLanguageRussian}, {"sr", kSystemLanguageSerboCroatian},
+    {"sk", kSystemLanguageSlovak}, {"sl", kSystemLanguageSlovenian}, {"es", kSystemLanguageSpanish},
+    {"sv", kSystemLanguageSwedish}, {"th", kSystemLanguageThai}, {"tr", kSystemLanguageTurkish},
+    {"uk", kSystemLanguageUkrainian}, {"vi", kSystemLanguageVietnamese}};
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -286,10 +305,10 @@ const char* GetDeviceModel()
     return s_Model.Get([]() -> std::optional<EngineString> { return ReadDeviceModel(); });
 }
 
-int DeviceGenerationFromModel(const char* model)
+iPhoneGeneration DeviceGenerationFromModel(const char* model)
 {
     if (model == nullptr)
-        return 0;
+        return kDeviceGenerationUnknown;
     const std::string_view text(model);
     for (const GenerationRule& rule : kGenerationRules)
     {
@@ -299,13 +318,13 @@ int DeviceGenerationFromModel(const char* model)
             return rule.value;
         return ModelMinorNumber(model) < rule.threshold ? rule.value : rule.valueAtOrAbove;
     }
-    return 0;
+    return kDeviceGenerationUnknown;
 }
 
-int GetDeviceGeneration()
+iPhoneGeneration GetDeviceGeneration()
 {
-    static int s_Generation = 0;
-    if (s_Generation == 0)
+    static iPhoneGeneration s_Generation = kDeviceGenerationUnknown;
+    if (s_Generation == kDeviceGenerationUnknown)
         s_Generation = DeviceGenerationFromModel(GetDeviceModel());
     return s_Generation;
 }
@@ -316,11 +335,11 @@ bool IsIPhoneDevice()
     return s_IsIPhone;
 }
 
-float DeviceDPIFor(const char* model, int generation, float scale)
+float DeviceDPIFor(const char* model, iPhoneGeneration generation, float scale)
 {
     float dpi = 160.0f;
     if (model != nullptr && StartsWith(model, "iPad"))
-        dpi = generation == 15 ? 163.0f : 130.0f;
+        dpi = generation == kiPadMini1Gen ? 163.0f : 130.0f;
     return dpi * scale;
 }
 
@@ -335,7 +354,7 @@ float GetDeviceDPI()
     return s_DPI;
 }
 
-void TargetResolutionFor(int setting, int generation, int screenWidth, int screenHeight, int* width, int* height)
+void TargetResolutionFor(int setting, iPhoneGeneration generation, int screenWidth, int screenHeight, int* width, int* height)
 {
     switch (setting)
     {
@@ -346,9 +365,9 @@ void TargetResolutionFor(int setting, int generation, int screenWidth, int scree
     }
     float factor = 1.0f;
     if (setting == 3)
-        factor = generation == 8 ? 0.6f : generation == 7 ? 0.5f : 0.75f;
+        factor = generation == kiPhone4 ? 0.6f : generation == kiPad1Gen ? 0.5f : 0.75f;
     else if (setting == 4)
-        factor = generation == 8 ? 0.8f : generation == 7 ? 0.75f : 1.0f;
+        factor = generation == kiPhone4 ? 0.8f : generation == kiPad1Gen ? 0.75f : 1.0f;
     *width = static_cast<int>(static_cast<float>(screenWidth) * factor);
     *height = static_cast<int>(static_cast<float>(screenHeight) * factor);
 }
@@ -391,10 +410,10 @@ int GetPhysicalMemoryMB()
     return s_Megabytes;
 }
 
-int SystemLanguageFromCode(const char* language)
+SystemLanguage SystemLanguageFromCode(const char* language)
 {
     if (language == nullptr || language[0] == '\0' || language[1] == '\0')
-        return kUnknownLanguage;
+        return kSystemLanguageUnknown;
     const char code[3] = {static_cast<char>(std::tolower(static_cast<unsigned char>(language[0]))),
                           static_cast<char>(std::tolower(static_cast<unsigned char>(language[1]))), '\0'};
     for (const LanguageCode& entry : kLanguages)
@@ -402,14 +421,12 @@ int SystemLanguageFromCode(const char* language)
         if (std::strcmp(entry.code, code) == 0)
             return entry.value;
     }
-    return kUnknownLanguage;
+    return kSystemLanguageUnknown;
 }
 
-int GetSystemLanguage()
+SystemLanguage GetSystemLanguage()
 {
-    static int s_Language = -1;
-    if (s_Language < 0)
-        s_Language = SystemLanguageFromCode(PreferredLanguage());
+    static const SystemLanguage s_Language = SystemLanguageFromCode(PreferredLanguage());
     return s_Language;
 }
 
@@ -442,11 +459,11 @@ void SetIdleTimerEnabled(bool enabled)
         application->SetIdleTimerDisabled(!enabled);
 }
 
-int GetInternetReachability()
+NetworkReachability GetInternetReachability()
 {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
-        return 0;
+        return kNotReachable;
     bool local = false;
     bool carrier = false;
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next)
@@ -460,7 +477,7 @@ int GetInternetReachability()
         (IsCarrierInterface(entry->ifa_name) ? carrier : local) = true;
     }
     freeifaddrs(list);
-    return local ? 2 : carrier ? 1 : 0;
+    return local ? kReachableViaLocalAreaNetwork : carrier ? kReachableViaCarrierDataNetwork : kNotReachable;
 }
 
 void GetJoystickNames(JoystickNameList& names)

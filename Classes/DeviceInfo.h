@@ -8,6 +8,8 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Files/NoBackupAttribute.h"
+#include "Runtime/Misc/Services/NetworkReachability.h"
+#include "Runtime/Misc/Services/SystemLanguage.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // What the engine asks about the device and its system, from this machine: identifiers, names,
@@ -38,6 +40,34 @@ inline constexpr DeviceType GetDeviceType()
     return kDeviceTypeHandheld;
 }
 
+// The models by generation, as scripts read them; the three unknown values are models of the
+// family not in the table.
+enum iPhoneGeneration : int
+{
+    kDeviceGenerationUnknown = 0,
+    kiPhone3GS = 3,
+    kiPodTouch1Gen = 4,
+    kiPodTouch2Gen = 5,
+    kiPodTouch3Gen = 6,
+    kiPad1Gen = 7,
+    kiPhone4 = 8,
+    kiPodTouch4Gen = 9,
+    kiPad2Gen = 10,
+    kiPhone4S = 11,
+    kiPad3Gen = 12,
+    kiPhone5 = 13,
+    kiPodTouch5Gen = 14,
+    kiPadMini1Gen = 15,
+    kiPad4Gen = 16,
+    kiPhone5C = 17,
+    kiPhone5S = 18,
+    kiPadAir1 = 19,
+    kiPadMini2Gen = 20,
+    kiPhoneUnknown = 10001,
+    kiPadUnknown = 10002,
+    kiPodTouchUnknown = 10003
+};
+
 const char* GetDeviceUniqueIdentifier();
 // ReadVendorIdentifier("/"), kept for the process.
 const char* GetVendorIdentifier();
@@ -53,12 +83,13 @@ const char* GetDeviceName();
 const char* GetSystemName();
 const char* GetSystemVersion();
 const char* GetDeviceModel();
-int GetDeviceGeneration();
+iPhoneGeneration GetDeviceGeneration();
 bool IsIPhoneDevice();
 
-// The generation table of a model string: "iPhone5,3" gives 17, unknown "iPhone..." 10001,
-// "iPad..." 10002, "iPod..." 10003, anything else 0.
-int DeviceGenerationFromModel(const char* model);
+// The generation table of a model string: "iPhone5,3" gives kiPhone5C, unknown "iPhone..."
+// kiPhoneUnknown, "iPad..." kiPadUnknown, "iPod..." kiPodTouchUnknown, anything else
+// kDeviceGenerationUnknown.
+iPhoneGeneration DeviceGenerationFromModel(const char* model);
 // The model string the machine reports (uncached): the configuration, else the hardware name.
 EngineString ReadDeviceModel();
 // The system version as GetSystemVersion first reads it, read again.
@@ -66,11 +97,11 @@ EngineString ReadSystemVersion();
 
 // Screen.
 float GetDeviceDPI();
-// 160, for iPads 130 (163 for generation 15), times the screen scale.
-float DeviceDPIFor(const char* model, int generation, float scale);
+// 160 dots per inch, for iPads 130 (163 for the first iPad mini), times the screen scale.
+float DeviceDPIFor(const char* model, iPhoneGeneration generation, float scale);
 void GetTargetResolutionForDevice(int* width, int* height);
 // The render size for the "targetResolution" setting on a device of that generation and screen.
-void TargetResolutionFor(int setting, int generation, int screenWidth, int screenHeight, int* width, int* height);
+void TargetResolutionFor(int setting, iPhoneGeneration generation, int screenWidth, int screenHeight, int* width, int* height);
 // The screen manager's native and current size.
 void SetScreenSize(int width, int height);
 
@@ -78,18 +109,17 @@ void SetScreenSize(int width, int height);
 EngineString GetOperatingSystem();
 const char* GetProcessorType();
 int GetPhysicalMemoryMB();
-int GetSystemLanguage();
-// The language number of a preferred-language text ("pt-BR", "de_DE.UTF-8"): its first two
-// letters in any case; 40 for anything else and for null.
-int SystemLanguageFromCode(const char* language);
+SystemLanguage GetSystemLanguage();
+// The language of a preferred-language text ("pt-BR", "de_DE.UTF-8"): its first two letters in
+// any case; kSystemLanguageUnknown for anything else and for null.
+SystemLanguage SystemLanguageFromCode(const char* language);
 // Numeric comparisons with the system version, per dotted component.
 bool IsSystemVersionAtLeast(const char* version);
 bool IsSystemVersionInRange(const char* lowest, const char* beyond);
 void Vibrate();
 bool GetIdleTimerEnabled();
 void SetIdleTimerEnabled(bool enabled);
-// 0 not reachable, 1 through a carrier data network, 2 through a local network.
-int GetInternetReachability();
+NetworkReachability GetInternetReachability();
 
 // Files: the extended attribute that keeps a file out of backups (Runtime/Files).
 

@@ -21,7 +21,7 @@ namespace
 struct GenerationCase
 {
     const char* model;
-    int generation;
+    iPhoneGeneration generation;
 };
 
 class DeviceGeneration : public testing::TestWithParam<GenerationCase>
@@ -35,15 +35,19 @@ TEST_P(DeviceGeneration, TheModelStringGivesItsGeneration)
 
 INSTANTIATE_TEST_SUITE_P(
     Models, DeviceGeneration,
-    testing::Values(GenerationCase{"iPhone2,1", 3}, GenerationCase{"iPhone3,3", 8}, GenerationCase{"iPhone4,1", 11},
-                    GenerationCase{"iPhone5,2", 13}, GenerationCase{"iPhone5,3", 17}, GenerationCase{"iPhone6,2", 18},
-                    GenerationCase{"iPod1,1", 4}, GenerationCase{"iPod4,1", 9}, GenerationCase{"iPod5,1", 14},
-                    GenerationCase{"iPad1,1", 7}, GenerationCase{"iPad2,4", 10}, GenerationCase{"iPad2,5", 15},
-                    GenerationCase{"iPad3,3", 12}, GenerationCase{"iPad3,4", 16}, GenerationCase{"iPad4,3", 19},
-                    GenerationCase{"iPad4,4", 20}, GenerationCase{"iPhone7,2", 10001}, GenerationCase{"iPhone2,2", 10001},
-                    GenerationCase{"iPad1,2", 10002}, GenerationCase{"iPod6,1", 10003}, GenerationCase{"AppleTV2,1", 0},
-                    GenerationCase{"iPhone1,2", 10001}, GenerationCase{"iPod7,1", 10003}, GenerationCase{"x86_64", 0},
-                    GenerationCase{"", 0}));
+    testing::Values(GenerationCase{"iPhone2,1", kiPhone3GS}, GenerationCase{"iPhone3,3", kiPhone4},
+                    GenerationCase{"iPhone4,1", kiPhone4S}, GenerationCase{"iPhone5,2", kiPhone5},
+                    GenerationCase{"iPhone5,3", kiPhone5C}, GenerationCase{"iPhone6,2", kiPhone5S},
+                    GenerationCase{"iPod1,1", kiPodTouch1Gen}, GenerationCase{"iPod4,1", kiPodTouch4Gen},
+                    GenerationCase{"iPod5,1", kiPodTouch5Gen}, GenerationCase{"iPad1,1", kiPad1Gen},
+                    GenerationCase{"iPad2,4", kiPad2Gen}, GenerationCase{"iPad2,5", kiPadMini1Gen},
+                    GenerationCase{"iPad3,3", kiPad3Gen}, GenerationCase{"iPad3,4", kiPad4Gen},
+                    GenerationCase{"iPad4,3", kiPadAir1}, GenerationCase{"iPad4,4", kiPadMini2Gen},
+                    GenerationCase{"iPhone7,2", kiPhoneUnknown}, GenerationCase{"iPhone2,2", kiPhoneUnknown},
+                    GenerationCase{"iPad1,2", kiPadUnknown}, GenerationCase{"iPod6,1", kiPodTouchUnknown},
+                    GenerationCase{"AppleTV2,1", kDeviceGenerationUnknown}, GenerationCase{"iPhone1,2", kiPhoneUnknown},
+                    GenerationCase{"iPod7,1", kiPodTouchUnknown}, GenerationCase{"x86_64", kDeviceGenerationUnknown},
+                    GenerationCase{"", kDeviceGenerationUnknown}));
 
 struct LanguageCase
 {
@@ -51,16 +55,16 @@ struct LanguageCase
     int value;
 };
 
-class SystemLanguage : public testing::TestWithParam<LanguageCase>
+class SystemLanguageCode : public testing::TestWithParam<LanguageCase>
 {
 };
 
-TEST_P(SystemLanguage, TheFirstTwoLettersGiveTheLanguage)
+TEST_P(SystemLanguageCode, TheFirstTwoLettersGiveTheLanguage)
 {
     EXPECT_EQ(SystemLanguageFromCode(GetParam().language), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, SystemLanguage,
+INSTANTIATE_TEST_SUITE_P(Codes, SystemLanguageCode,
                          testing::Values(LanguageCase{"pt-BR", 28}, LanguageCase{"hr", 31}, LanguageCase{"sr", 31},
                                          LanguageCase{"de_DE.UTF-8", 15}, LanguageCase{"EN", 10}, LanguageCase{"iw", 17},
                                          LanguageCase{"nb_NO", 26}, LanguageCase{"af", 0}, LanguageCase{"vi", 39},
@@ -69,16 +73,16 @@ INSTANTIATE_TEST_SUITE_P(Codes, SystemLanguage,
 
 TEST(DeviceScreen, TheDensityIs160Or130ForIPadsOr163ForTheSmallIPadTimesTheScale)
 {
-    EXPECT_FLOAT_EQ(DeviceDPIFor("iPhone5,3", 17, 2.0f), 320.0f);
-    EXPECT_FLOAT_EQ(DeviceDPIFor("iPad2,5", 15, 1.0f), 163.0f);
-    EXPECT_FLOAT_EQ(DeviceDPIFor("iPad4,4", 20, 2.0f), 260.0f);
-    EXPECT_FLOAT_EQ(DeviceDPIFor("x86_64", 0, 1.0f), 160.0f);
+    EXPECT_FLOAT_EQ(DeviceDPIFor("iPhone5,3", kiPhone5C, 2.0f), 320.0f);
+    EXPECT_FLOAT_EQ(DeviceDPIFor("iPad2,5", kiPadMini1Gen, 1.0f), 163.0f);
+    EXPECT_FLOAT_EQ(DeviceDPIFor("iPad4,4", kiPadMini2Gen, 2.0f), 260.0f);
+    EXPECT_FLOAT_EQ(DeviceDPIFor("x86_64", kDeviceGenerationUnknown, 1.0f), 160.0f);
 }
 
 struct ResolutionCase
 {
     int setting;
-    int generation;
+    iPhoneGeneration generation;
     int width;
     int height;
 };
@@ -96,11 +100,11 @@ TEST_P(TargetResolution, TheSettingGivesAFixedSizeOrAFactorOfTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TargetResolution,
-                         testing::Values(ResolutionCase{3, 8, 384, 576}, ResolutionCase{3, 7, 320, 480},
-                                         ResolutionCase{3, 17, 480, 720}, ResolutionCase{4, 8, 512, 768},
-                                         ResolutionCase{4, 7, 480, 720}, ResolutionCase{4, 17, 640, 960},
-                                         ResolutionCase{5, 17, 320, 480}, ResolutionCase{6, 8, 640, 960},
-                                         ResolutionCase{7, 7, 768, 1024}, ResolutionCase{0, 8, 640, 960}));
+                         testing::Values(ResolutionCase{3, kiPhone4, 384, 576}, ResolutionCase{3, kiPad1Gen, 320, 480},
+                                         ResolutionCase{3, kiPhone5C, 480, 720}, ResolutionCase{4, kiPhone4, 512, 768},
+                                         ResolutionCase{4, kiPad1Gen, 480, 720}, ResolutionCase{4, kiPhone5C, 640, 960},
+                                         ResolutionCase{5, kiPhone5C, 320, 480}, ResolutionCase{6, kiPhone4, 640, 960},
+                                         ResolutionCase{7, kiPad1Gen, 768, 1024}, ResolutionCase{0, kiPhone4, 640, 960}));
 
 TEST(SystemVersion, TheSystemsOwnVersionIsInItsRange)
 {

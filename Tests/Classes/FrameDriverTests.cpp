@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, RunningInterval,
 
 TEST(ApplicationLayerAnswers, TheLanguageAndReachabilityScriptsReadAreTheDevicesOnceInstalled)
 {
-    EXPECT_EQ(GetApplicationLayerServices().GetSystemLanguage(), 40);
-    EXPECT_EQ(GetApplicationLayerServices().GetInternetReachability(), 0);
+    EXPECT_EQ(GetApplicationLayerServices().GetSystemLanguage(), kSystemLanguageUnknown);
+    EXPECT_EQ(GetApplicationLayerServices().GetInternetReachability(), kNotReachable);
     InstallApplicationLayerServices();
     EXPECT_EQ(GetApplicationLayerServices().GetSystemLanguage(), GetSystemLanguage());
     EXPECT_EQ(GetApplicationLayerServices().GetInternetReachability(), GetInternetReachability());

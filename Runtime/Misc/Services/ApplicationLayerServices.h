@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Runtime/Misc/Services/NetworkReachability.h"
+#include "Runtime/Misc/Services/SystemLanguage.h"
+
 // What the player calls in the application layer above it: the script events raised by the
 // system, queued plug-in messages, the keyboard, the touch and sensor state, statistics, the
 // display link's rate, the device's language and its network reachability. The application layer
@@ -24,10 +27,9 @@ public:
     virtual void SendHardwareStatistics() {}
     virtual void ReleaseHardwareStatistics() {}
     virtual void ApplyTargetFrameRate(int) {}
-    // The language code of the device's first preferred language, 0..39, 40 when none matches.
-    virtual int GetSystemLanguage() { return 40; }
-    // 0 not reachable, 1 through a carrier data network, 2 through a local network.
-    virtual int GetInternetReachability() { return 0; }
+    // The device's first preferred language, kSystemLanguageUnknown when none matches.
+    virtual SystemLanguage GetSystemLanguage() { return kSystemLanguageUnknown; }
+    virtual NetworkReachability GetInternetReachability() { return kNotReachable; }
 };
 
 // The services handed over (not owned), or the built-in ones that do nothing.

@@ -1,0 +1,48 @@
+#pragma once
+
+// The languages a device can prefer, by the numbers scripts read; kSystemLanguageUnknown for any
+// other.
+enum SystemLanguage : int
+{
+    kSystemLanguageAfrikaans = 0,
+    kSystemLanguageArabic = 1,
+    kSystemLanguageBasque = 2,
+    kSystemLanguageBelarusian = 3,
+    kSystemLanguageBulgarian = 4,
+    kSystemLanguageCatalan = 5,
+    kSystemLanguageChinese = 6,
+    kSystemLanguageCzech = 7,
+    kSystemLanguageDanish = 8,
+    kSystemLanguageDutch = 9,
+    kSystemLanguageEnglish = 10,
+    kSystemLanguageEstonian = 11,
+    kSystemLanguageFaroese = 12,
+    kSystemLanguageFinnish = 13,
+    kSystemLanguageFrench = 14,
+    kSystemLanguageGerman = 15,
+    kSystemLanguageGreek = 16,
+    kSystemLanguageHebrew = 17,
+    kSystemLanguageHungarian = 18,
+    kSystemLanguageIcelandic = 19,
+    kSystemLanguageIndonesian = 20,
+    kSystemLanguageItalian = 21,
+    kSystemLanguageJapanese = 22,
+    kSystemLanguageKorean = 23,
+    kSystemLanguageLatvian = 24,
+    kSystemLanguageLithuanian = 25,
+    kSystemLanguageNorwegian = 26,
+    kSystemLanguagePolish = 27,
+    kSystemLanguagePortuguese = 28,
+    kSystemLanguageRomanian = 29,
+    kSystemLanguageRussian = 30,
+    kSystemLanguageSerboCroatian = 31,
+    kSystemLanguageSlovak = 32,
+    kSystemLanguageSlovenian = 33,
+    kSystemLanguageSpanish = 34,
+    kSystemLanguageSwedish = 35,
+    kSystemLanguageThai = 36,
+    kSystemLanguageTurkish = 37,
+    kSystemLanguageUkrainian = 38,
+    kSystemLanguageVietnamese = 39,
+    kSystemLanguageUnknown = 40
+};
