@@ -133,7 +133,7 @@ void DrawMeshNowMatrixForScripts(const ScriptingObjectArg<Mesh>& mesh, const Mat
     DrawMeshNowMatrix(*channels, drawable, matrix, subMeshIndex, CurrentCameraWorldToCamera());
 }
 
-void DrawProceduralIndirectForScripts(int topology, ScriptingObjectPtr argumentBuffer, int argumentOffset)
+void DrawProceduralIndirectForScripts(GfxPrimitiveType topology, ScriptingObjectPtr argumentBuffer, int argumentOffset)
 {
     const ComputeBuffer* const buffer = ScriptingObjectRecord<ComputeBuffer>(argumentBuffer);
     DrawProceduralIndirect(topology, buffer != nullptr ? buffer->GetBufferID() : 0,

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/CameraTypes.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
@@ -59,7 +60,7 @@ void DrawMeshNowTRSForScripts(const ScriptingObjectArg<Mesh>& mesh, const Vector
 void DrawMeshNowMatrixForScripts(const ScriptingObjectArg<Mesh>& mesh, const Matrix4x4f& matrix, int subMeshIndex);
 
 // The device reports indirect draws it cannot do; a null buffer object passes no buffer.
-void DrawProceduralIndirectForScripts(int topology, ScriptingObjectPtr argumentBuffer, int argumentOffset);
+void DrawProceduralIndirectForScripts(GfxPrimitiveType topology, ScriptingObjectPtr argumentBuffer, int argumentOffset);
 
 // A null material logs "Graphics.Blit: material is null" / "Graphics.BlitMultiTap: material is
 // null" and draws nothing.

@@ -98,7 +98,7 @@ ScriptingArrayPtr MeshRecordArray(const T* values, size_t count, ScriptingClassP
     return array;
 }
 
-void SetMeshSubMeshIndexList(Mesh& mesh, const int* indices, size_t count, int subMesh, int topology)
+void SetMeshSubMeshIndexList(Mesh& mesh, const int* indices, size_t count, int subMesh, GfxPrimitiveType topology)
 {
     mesh.SetIndices(indices, static_cast<uint32_t>(count), static_cast<uint32_t>(subMesh), topology);
 }
@@ -260,20 +260,20 @@ ScriptingArrayPtr MeshSubMeshIndices(const Mesh& mesh, int subMesh)
     return MeshIndexArray(indices);
 }
 
-void SetMeshSubMeshIndices(Mesh& mesh, const ScriptingArrayArg<int>& indices, int topology, int subMesh)
+void SetMeshSubMeshIndices(Mesh& mesh, const ScriptingArrayArg<int>& indices, GfxPrimitiveType topology, int subMesh)
 {
     if (MeshAllowsAccess(mesh, "Not allowed to call SetIndices() on mesh '%s'"))
         SetMeshSubMeshIndexList(mesh, indices.data(), indices.size(), subMesh, topology);
 }
 
-int MeshSubMeshTopology(const Mesh& mesh, int subMesh)
+GfxPrimitiveType MeshSubMeshTopology(const Mesh& mesh, int subMesh)
 {
     if (static_cast<uint32_t>(subMesh) >= mesh.GetSubMeshCount())
     {
         ErrorStringWithID("Failed getting topology. Submesh index is out of bounds.", mesh.GetInstanceID());
-        return 0;
+        return kPrimitiveTriangles;
     }
-    return mesh.GetSubMesh(static_cast<uint32_t>(subMesh)).topology;
+    return mesh.GetSubMesh(static_cast<uint32_t>(subMesh)).GetTopology();
 }
 
 void SetMeshSubMeshCount(Mesh& mesh, int count)

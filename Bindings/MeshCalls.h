@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bindings/CombineInstanceConversion.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/BoneInfluence.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -44,10 +45,10 @@ void SetMeshTriangles(Mesh& mesh, const ScriptingArrayArg<int>& triangles);
 ScriptingArrayPtr MeshSubMeshTriangles(const Mesh& mesh, int subMesh);
 void SetMeshSubMeshTriangles(Mesh& mesh, const ScriptingArrayArg<int>& triangles, int subMesh);
 ScriptingArrayPtr MeshSubMeshIndices(const Mesh& mesh, int subMesh);
-void SetMeshSubMeshIndices(Mesh& mesh, const ScriptingArrayArg<int>& indices, int topology, int subMesh);
+void SetMeshSubMeshIndices(Mesh& mesh, const ScriptingArrayArg<int>& indices, GfxPrimitiveType topology, int subMesh);
 // 0, after "Failed getting topology. Submesh index is out of bounds.", for an index outside the
 // submeshes (a negative one too).
-int MeshSubMeshTopology(const Mesh& mesh, int subMesh);
+GfxPrimitiveType MeshSubMeshTopology(const Mesh& mesh, int subMesh);
 // A negative count logs "subMeshCount can't be set to negative value" and changes nothing.
 void SetMeshSubMeshCount(Mesh& mesh, int count);
 // The strip's non-degenerate triangles, every second one's first two indices swapped, as the

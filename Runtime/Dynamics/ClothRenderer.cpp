@@ -148,7 +148,7 @@ void ClothRenderer::Render(int, const ChannelAssigns& channels)
     GfxDevice& device = GetGfxDevice();
     if (GetCustomProperties() != nullptr)
         ApplyCustomProperties(device);
-    m_VBO->DrawVBO(channels, 0, cloth->GetProcessedIndexCount(), kPrimitiveTriangles, 0, cloth->GetRenderVertexCount());
+    m_VBO->DrawVBO(channels, {.indexCount = cloth->GetProcessedIndexCount(), .vertexCount = cloth->GetRenderVertexCount()});
 }
 
 // One interleaved stream of the channels both asked for and present, in channel order, staged

@@ -24,7 +24,7 @@ constexpr uint32_t kMaxDynamicBatchMeshVertices = 300;
 constexpr uint32_t kMaxDynamicBatchMeshAttributes = 900;
 constexpr uint32_t kTangentChannelBit = 1u << kShaderChannelTangent;
 
-bool IsStrip(int topology)
+bool IsStrip(GfxPrimitiveType topology)
 {
     return topology == kPrimitiveTriangleStrip;
 }
@@ -50,12 +50,12 @@ struct InstanceDraw
         if (index < 0)
             return false;
         subMesh = &mesh->GetSubMesh(static_cast<uint32_t>(index));
-        indexCount = subMesh->indexCount + (IsStrip(subMesh->topology) ? 1 : 0);
+        indexCount = subMesh->indexCount + (IsStrip(subMesh->GetTopology()) ? 1 : 0);
         bufferChannels = mesh->GetChannelsInVBO() & mask;
         return true;
     }
     // Index count added by a further instance of a run.
-    uint32_t FurtherIndexCount() const { return subMesh->indexCount + (IsStrip(subMesh->topology) ? 3 : 0); }
+    uint32_t FurtherIndexCount() const { return subMesh->indexCount + (IsStrip(subMesh->GetTopology()) ? 3 : 0); }
 };
 
 struct RunState
@@ -118,7 +118,7 @@ void DrawStaticRun(const BatchInstance* instances, size_t length, const Instance
         return;
     }
     GfxDevice& device = GetGfxDevice();
-    device.BeginStaticBatching(state.channels, first.subMesh->topology);
+    device.BeginStaticBatching(state.channels, first.subMesh->GetTopology());
     for (size_t i = 0; i < length; ++i)
     {
         InstanceDraw draw;
@@ -171,7 +171,7 @@ void DrawDynamicRun(const BatchInstance* instances, const DynamicRun& run, const
     GfxDevice& device = GetGfxDevice();
     const uint32_t token = device.GetFrameFlagB();
     device.BeginDynamicBatching(state.channels, first.bufferChannels, run.vertices, run.indices,
-                                first.subMesh->topology);
+                                first.subMesh->GetTopology());
     int transformType = instances[0].transformType;
     for (size_t i = 0; i < run.length; ++i)
     {

@@ -112,7 +112,7 @@ uint32_t AppendBatchIndicesWithOffset(uint16_t* destination, const uint16_t* sou
     return static_cast<uint32_t>(out - destination);
 }
 
-uint32_t BatchIndexCount(uint32_t count, int topology)
+uint32_t BatchIndexCount(uint32_t count, GfxPrimitiveType topology)
 {
     if (topology == kPrimitiveTriangleStrip)
         return count + 3;

@@ -39,7 +39,7 @@ uint32_t AppendBatchIndicesWithOffset(uint16_t* destination, const uint16_t* sou
                                       uint32_t count, uint32_t firstVertex, uint32_t batchBaseVertex, bool strip);
 
 // Indices written for count source indices, joins and pads included.
-uint32_t BatchIndexCount(uint32_t count, int topology);
+uint32_t BatchIndexCount(uint32_t count, GfxPrimitiveType topology);
 
 // Writes vertices firstVertex.. of the vertex data transformed by the matrix, interleaved in
 // channel order with the channels of the mask; channels the data lacks are written as zeros.

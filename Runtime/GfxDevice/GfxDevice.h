@@ -278,7 +278,7 @@ public:
     // Waits for the jobs, then unmaps their destinations and releases their descriptions.
     virtual void EndSkinning();
     // Static batching: meshes sharing one buffer drawn with one indexed call and the matrix.
-    virtual void BeginStaticBatching(const ChannelAssigns& channels, int topology);
+    virtual void BeginStaticBatching(const ChannelAssigns& channels, GfxPrimitiveType topology);
     virtual void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
                                  uint32_t firstIndexByte, uint32_t indexCount);
     virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType);
@@ -286,7 +286,7 @@ public:
     // with an identity world matrix. After a false begin the adding calls are ignored; objects
     // that do not fit into the chunk are skipped with an error.
     virtual bool BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, uint32_t maxVertices,
-                                      uint32_t maxIndices, int topology);
+                                      uint32_t maxIndices, GfxPrimitiveType topology);
     virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices,
                                   const IndexBufferData& indices, const MeshDrawRange& range);
     virtual void EndDynamicBatching(int transformType);
@@ -321,8 +321,8 @@ public:
     virtual void BeforeDrawCall(bool immediateMode) = 0;
     virtual void AfterDrawCall() {}
     // Vertex-less procedural geometry; nothing on devices without it.
-    virtual void DrawProceduralGeometry(int, int, int) {}
-    virtual void DrawProceduralGeometryIndirect(int, int, uint32_t) {}
+    virtual void DrawProceduralGeometry(GfxPrimitiveType, int, int) {}
+    virtual void DrawProceduralGeometryIndirect(GfxPrimitiveType, int, uint32_t) {}
     // ---- end of drawing ----
 
     GfxDeviceStats& GetFrameStats() { return m_Stats; }

@@ -37,7 +37,7 @@ struct GfxDeviceBatchState
     struct Static
     {
         ChannelAssigns channels;
-        int topology = 0;
+        GfxPrimitiveType topology = kPrimitiveTriangles;
         uint32_t indexCount = 0;
         uint32_t vertexCount = 0;
         uint32_t meshCount = 0;
@@ -56,7 +56,7 @@ struct GfxDeviceBatchState
         uint32_t vertexCount = 0;
         uint32_t indexCount = 0;
         uint32_t meshCount = 0;
-        int topology = 0;
+        GfxPrimitiveType topology = kPrimitiveTriangles;
         int stride = 0;
         uint8_t* vertexWrite = nullptr;  // null when the run has no chunk
         uint16_t* indexWrite = nullptr;

@@ -10,7 +10,7 @@ namespace
 {
 const uint32_t kMaxBatchVertices = 65536;  // rebased indices are 16-bit
 
-DynamicChunkMode ChunkModeOfTopology(int topology)
+DynamicChunkMode ChunkModeOfTopology(GfxPrimitiveType topology)
 {
     switch (topology)
     {
@@ -44,7 +44,7 @@ uint32_t GetMaxStaticBatchIndices()
     return GfxDeviceBatchState::kStaticIndexCapacity;
 }
 
-void GfxDevice::BeginStaticBatching(const ChannelAssigns& channels, int topology)
+void GfxDevice::BeginStaticBatching(const ChannelAssigns& channels, GfxPrimitiveType topology)
 {
     GfxDeviceBatchState::Static& run = m_BatchState.staticRun;
     if (run.indexBlock == nullptr)
@@ -94,7 +94,7 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transf
 }
 
 bool GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, uint32_t maxVertices,
-                                     uint32_t maxIndices, int topology)
+                                     uint32_t maxIndices, GfxPrimitiveType topology)
 {
     GfxDeviceBatchState::Dynamic& run = m_BatchState.dynamicRun;
     run.startTime = GetHostTicks();

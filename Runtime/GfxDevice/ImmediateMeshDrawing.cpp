@@ -10,8 +10,11 @@ void DrawMeshSubmeshVBO(VBO& vbo, const DrawableMesh& mesh, const ChannelAssigns
         return;
     const int index = static_cast<unsigned>(subMeshIndex) >= static_cast<unsigned>(count) ? count - 1 : subMeshIndex;
     const SubMeshRecord& subMesh = mesh.GetSubMesh(index);
-    vbo.DrawVBO(channels, subMesh.firstIndexByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex,
-                subMesh.vertexCount);
+    vbo.DrawVBO(channels, {.firstIndexByte = subMesh.firstIndexByte,
+                           .indexCount = subMesh.indexCount,
+                           .topology = subMesh.topology,
+                           .firstVertex = subMesh.firstVertex,
+                           .vertexCount = subMesh.vertexCount});
 }
 
 void DrawMeshSubmesh(const ChannelAssigns& channels, DrawableMesh& mesh, int subMeshIndex)
@@ -56,7 +59,7 @@ void DrawMeshNowMatrix(const ChannelAssigns& channels, DrawableMesh& mesh, const
     DrawMeshNow(channels, mesh, matrix, subMeshIndex, 1, cameraWorldToCamera);
 }
 
-void DrawProcedural(int topology, int vertexCount, int instanceCount)
+void DrawProcedural(GfxPrimitiveType topology, int vertexCount, int instanceCount)
 {
     if (instanceCount >= 2)
     {
@@ -69,7 +72,7 @@ void DrawProcedural(int topology, int vertexCount, int instanceCount)
     device.GetFrameStats().AddDrawCall(amount, amount, 0);
 }
 
-void DrawProceduralIndirect(int, int, uint32_t)
+void DrawProceduralIndirect(GfxPrimitiveType, int, uint32_t)
 {
     ErrorString("Can't do indirect Graphics.DrawProcedural");
 }

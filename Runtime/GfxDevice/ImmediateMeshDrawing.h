@@ -12,7 +12,7 @@ struct SubMeshRecord
 {
     uint32_t firstIndexByte = 0;
     uint32_t indexCount = 0;
-    int topology = 0;
+    GfxPrimitiveType topology = kPrimitiveTriangles;
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
 };
@@ -46,5 +46,5 @@ void DrawMeshNowMatrix(const ChannelAssigns& channels, DrawableMesh& mesh, const
 
 // Vertex-less geometry; OpenGL ES 2.0 draws neither instanced nor indirect geometry, so those
 // requests are refused with an error.
-void DrawProcedural(int topology, int vertexCount, int instanceCount);
-void DrawProceduralIndirect(int topology, int computeBufferHandle, uint32_t byteOffset);
+void DrawProcedural(GfxPrimitiveType topology, int vertexCount, int instanceCount);
+void DrawProceduralIndirect(GfxPrimitiveType topology, int computeBufferHandle, uint32_t byteOffset);

@@ -42,7 +42,7 @@ int GetChannelMaskStride(uint32_t channelMask)
     return stride;
 }
 
-int GetPrimitiveCount(int indexCount, int topology)
+int GetPrimitiveCount(int indexCount, GfxPrimitiveType topology)
 {
     switch (topology)
     {

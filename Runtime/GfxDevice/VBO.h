@@ -10,7 +10,8 @@
 // shader channel that feeds it.
 typedef VertexChannelBindings ChannelAssigns;
 
-enum GfxPrimitiveType
+// How indices form primitives. Stored topologies are ints, so other numbers pass and draw nothing.
+enum GfxPrimitiveType : int
 {
     kPrimitiveTriangles = 0,
     kPrimitiveTriangleStrip = 1,
@@ -51,7 +52,7 @@ int GetChannelMaskStride(uint32_t channelMask);
 
 // Primitives drawn from n indices: triangles n/3, strip n-2, quads (n/4)*2, lines n/2, line
 // strip n-1, points n; 0 for other codes and for strips too short to draw.
-int GetPrimitiveCount(int indexCount, int topology);
+int GetPrimitiveCount(int indexCount, GfxPrimitiveType topology);
 
 // Writes (a, b, c, a, c, d) per quad (a, b, c, d), at most destinationBytes / 12 quads; returns
 // the end of the written indices.
@@ -113,10 +114,20 @@ struct CustomIndexedDrawDesc
 {
     const uint16_t* indices = nullptr;
     uint32_t indexCount = 0;
-    int topology = kPrimitiveTriangles;  // a GfxPrimitiveType; quads are drawn as triangles
-    uint32_t vertexRangeBegin = 0;       // the lowest vertex the indices reach
-    uint32_t vertexRangeEnd = 0;         // one past the highest
-    uint32_t vertexCount = 0;            // vertices the draw counts in the frame statistics
+    GfxPrimitiveType topology = kPrimitiveTriangles;  // quads are drawn as triangles
+    uint32_t vertexRangeBegin = 0;                    // the lowest vertex the indices reach
+    uint32_t vertexRangeEnd = 0;                      // one past the highest
+    uint32_t vertexCount = 0;                         // vertices the draw counts in the frame statistics
+};
+
+// A range of the buffer's own indices and the vertices they reach.
+struct IndexedDrawDesc
+{
+    uint32_t firstIndexByte = 0;  // bytes into the index data, two per index
+    uint32_t indexCount = 0;
+    GfxPrimitiveType topology = kPrimitiveTriangles;  // quads are drawn as triangles
+    uint32_t firstVertex = 0;                         // the lowest vertex the indices reach
+    uint32_t vertexCount = 0;                         // vertices from the first on that the draw reaches
 };
 
 // Base of every vertex buffer: four vertex streams of the data last uploaded, with a mode and a
@@ -131,8 +142,8 @@ public:
 
     virtual void UpdateVertexData(const VertexBufferData& data) = 0;
     virtual void UpdateIndexData(const IndexBufferData& data) = 0;
-    virtual void DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount, int topology,
-                         uint32_t firstVertex, uint32_t vertexCount) = 0;
+    // Draws a range of the buffer's own indices.
+    virtual void DrawVBO(const ChannelAssigns& channels, const IndexedDrawDesc& draw) = 0;
     // Draws caller indices from client memory.
     virtual void DrawCustomIndexed(const ChannelAssigns& channels, const CustomIndexedDrawDesc& draw) = 0;
     virtual void Recreate() {}

@@ -92,7 +92,7 @@ void ShapeModule::RebuildMeshCaches()
     Mesh* const mesh = m_ResolvedMesh;
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0 || !mesh->HasVertexData())
         return;
-    const int topology = mesh->GetSubMesh(0).topology;
+    const GfxPrimitiveType topology = mesh->GetSubMesh(0).GetTopology();
     if (topology != kPrimitiveTriangles && topology != kPrimitiveTriangleStrip)
     {
         m_ResolvedMesh = nullptr;

@@ -114,7 +114,9 @@ void QuadTreeNodeRenderer::Render(int, const VertexChannelBindings& channels)
     }
     if (GetCustomProperties() != nullptr)
         ApplyCustomProperties(GetGfxDevice());
-    buffer.DrawVBO(channels, 0, uint32_t(node.indexCount), kPrimitiveTriangleStrip, 0, kPatchVertexCount);
+    buffer.DrawVBO(channels, {.indexCount = uint32_t(node.indexCount),
+                              .topology = kPrimitiveTriangleStrip,
+                              .vertexCount = kPatchVertexCount});
 }
 
 void QuadTreeNodeRenderer::Destroy()

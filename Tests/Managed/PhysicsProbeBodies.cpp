@@ -139,7 +139,7 @@ Mesh* MakeClothSheetMesh(int n)
     const std::vector<Vector3f> normals(points.size(), Vector3f(0.0f, 1.0f, 0.0f));
     mesh->SetVertices(points.data(), points.size());
     mesh->SetNormals(normals.data(), normals.size());
-    mesh->SetIndices(triangles.data(), static_cast<uint32_t>(triangles.size()), 0, 0, kIndices16Bit);
+    mesh->SetIndices(triangles.data(), static_cast<uint32_t>(triangles.size()), 0, kPrimitiveTriangles, kIndices16Bit);
     return mesh;
 }
 

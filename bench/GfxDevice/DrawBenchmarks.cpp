@@ -59,7 +59,7 @@ public:
             for (int i = 0; i < kMeshCount; ++i)
             {
                 m_Device->SetWorldMatrixAndType(m_Matrices[i].GetPtr(), 0);
-                m_Meshes[i]->DrawVBO(m_Channels, 0, 6, kPrimitiveTriangles, 0, 4);
+                m_Meshes[i]->DrawVBO(m_Channels, {.indexCount = 6, .vertexCount = 4});
             }
         }
         m_Device->FinishRendering();

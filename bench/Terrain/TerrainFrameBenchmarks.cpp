@@ -252,8 +252,9 @@ public:
         identity.SetIdentity();
         m_Device->SetWorldMatrix(identity.GetPtr());
         for (const PreparedPatch& patch : m_Prepared)
-            patch.buffer->DrawVBO(*channels, 0, uint32_t(patch.indexCount), kPrimitiveTriangleStrip, 0,
-                                  kPatchVertexCount);
+            patch.buffer->DrawVBO(*channels, {.indexCount = uint32_t(patch.indexCount),
+                                              .topology = kPrimitiveTriangleStrip,
+                                              .vertexCount = kPatchVertexCount});
         m_Device->FinishRendering();
     }
 

@@ -161,7 +161,7 @@ public:
     // ---- Indices and submeshes ----
     // Sets the submesh's indices (32-bit unless kIndices16Bit) and topology; returns false with
     // the reason logged when refused.
-    bool SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int topology, int options = 0);
+    bool SetIndices(const void* indices, uint32_t count, uint32_t subMesh, GfxPrimitiveType topology, int options = 0);
     // Sets every submesh's 16-bit triangle list from one run of indices: submesh i takes the next
     // counts[i] (kKeepSubMeshIndices, or i beyond subMeshCount, leaves it as it is). Each list is
     // checked and scanned as SetIndices does it, and one that is refused keeps its indices; the

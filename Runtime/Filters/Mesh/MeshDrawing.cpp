@@ -16,8 +16,11 @@ void DrawVBOSubmesh(VBO& vbo, const Mesh& mesh, const ChannelAssigns& channels, 
     if (index < 0)
         return;
     const SubMesh& subMesh = mesh.GetSubMesh(static_cast<uint32_t>(index));
-    vbo.DrawVBO(channels, subMesh.firstByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex,
-                subMesh.vertexCount);
+    vbo.DrawVBO(channels, {.firstIndexByte = subMesh.firstByte,
+                           .indexCount = subMesh.indexCount,
+                           .topology = subMesh.GetTopology(),
+                           .firstVertex = subMesh.firstVertex,
+                           .vertexCount = subMesh.vertexCount});
 }
 
 void DrawMeshSubmesh(const ChannelAssigns& channels, Mesh& mesh, int subsetIndex)
@@ -34,7 +37,7 @@ int MeshDrawable::GetSubMeshCount() const
 const SubMeshRecord& MeshDrawable::GetSubMesh(int index) const
 {
     const SubMesh& subMesh = m_Mesh.GetSubMesh(static_cast<uint32_t>(index));
-    m_Record = SubMeshRecord{subMesh.firstByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex,
+    m_Record = SubMeshRecord{subMesh.firstByte, subMesh.indexCount, subMesh.GetTopology(), subMesh.firstVertex,
                              subMesh.vertexCount};
     return m_Record;
 }

@@ -20,7 +20,7 @@ const char kVerticesTooSmall[] =
 const char kChannelOutOfBounds[] =
     "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.";
 
-bool IsLineOrPointTopology(int topology)
+bool IsLineOrPointTopology(GfxPrimitiveType topology)
 {
     return topology == kPrimitiveLines || topology == kPrimitiveLineStrip || topology == kPrimitivePoints;
 }
@@ -288,7 +288,7 @@ void Mesh::CopyUv(int uvIndex, Vector2f* out) const
         out[v] = uv[v];
 }
 
-bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int topology, int options)
+bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, GfxPrimitiveType topology, int options)
 {
     ReleaseDeviceToken();
     const bool onlySize = (options & kIndicesOnlySizeRange) != 0;
@@ -383,7 +383,7 @@ bool AppendSubMeshTriangles(const Mesh& mesh, uint32_t subMesh, dynamic_array<ui
     }
     const SubMesh& range = mesh.GetSubMesh(subMesh);
     const uint16_t* const indices = mesh.GetSubMeshBuffer(subMesh);
-    if (IsLineOrPointTopology(range.topology))
+    if (IsLineOrPointTopology(range.GetTopology()))
     {
         ErrorStringWithID("Failed getting triangles. Submesh topology is lines or points.", mesh.GetInstanceID());
         return false;
@@ -467,7 +467,7 @@ uint32_t Mesh::GetPrimitiveCount() const
 {
     uint32_t primitives = 0;
     for (const SubMesh& subMesh : m_SubMeshes)
-        primitives += static_cast<uint32_t>(::GetPrimitiveCount(static_cast<int>(subMesh.indexCount), subMesh.topology));
+        primitives += static_cast<uint32_t>(::GetPrimitiveCount(static_cast<int>(subMesh.indexCount), subMesh.GetTopology()));
     return primitives;
 }
 

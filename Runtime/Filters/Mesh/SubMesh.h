@@ -3,10 +3,11 @@
 #include <cstdint>
 
 #include "Runtime/Filters/Mesh/MeshSerializeTraits.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/AABB.h"
 
 // A range of the mesh's index buffer drawn with one topology (GfxPrimitiveType codes: 0
-// triangles, 1 triangle strip, 2 quads, 3 lines, 4 line strip, 5 points).
+// triangles, 1 triangle strip, 2 quads, 3 lines, 4 line strip, 5 points), stored as an int.
 struct SubMesh
 {
     uint32_t firstByte = 0;    // of the first index in the index buffer
@@ -15,6 +16,9 @@ struct SubMesh
     uint32_t firstVertex = 0;  // lowest vertex index used
     uint32_t vertexCount = 0;  // highest - lowest + 1
     AABB localAABB{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
+
+    // The stored topology, which may be a number outside the enum (such a range draws nothing).
+    GfxPrimitiveType GetTopology() const { return static_cast<GfxPrimitiveType>(topology); }
 
     static const char* GetTypeString() { return "SubMesh"; }
     template<class TransferFunction>

@@ -2,7 +2,7 @@
 
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 
-void SetDrawTopologyGLES20(int topology)
+void SetDrawTopologyGLES20(GfxPrimitiveType topology)
 {
     GetRealGLES20Device().SetDrawTopology(topology);
 }

@@ -25,7 +25,7 @@ bool IsIndexedMode(DynamicChunkMode mode)
     return mode != kDrawTriangleStrip && mode != kDrawQuads;
 }
 
-int PrimitiveTypeOfMode(DynamicChunkMode mode)
+GfxPrimitiveType PrimitiveTypeOfMode(DynamicChunkMode mode)
 {
     switch (mode)
     {

@@ -211,8 +211,8 @@ public:
     void ImmediateTexCoord(int unit, float s, float t, float r) override;
     void ImmediateEnd() override;
     void SetPresentFrameHook(void (*hook)()) { m_PresentFrameHook = hook; }
-    void SetDrawTopology(int topology) { m_DrawTopology = topology; }
-    int GetDrawTopology() const { return m_DrawTopology; }
+    void SetDrawTopology(GfxPrimitiveType topology) { m_DrawTopology = topology; }
+    GfxPrimitiveType GetDrawTopology() const { return m_DrawTopology; }
     const VBOList& GetVBOList() const { return m_VBOList; }
     // The vertex attributes the previous draw left enabled, bit per location.
     uint32_t GetEnabledVertexAttributes() const { return m_EnabledVertexAttributes; }
@@ -346,7 +346,7 @@ private:
     OwnedPtr<DynamicGLES2VBO, kMemGfxDevice> m_DynamicVBO;
     void (*m_PresentFrameHook)() = nullptr;
     bool m_DrawnSincePresent = false;
-    int m_DrawTopology = 0;
+    GfxPrimitiveType m_DrawTopology = kPrimitiveTriangles;
     uint32_t m_EnabledVertexAttributes = 0;
 };
 

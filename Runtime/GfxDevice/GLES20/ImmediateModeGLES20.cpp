@@ -166,7 +166,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     for (int unit = 0; unit < units && kGLES2AttribTexCoord0 + unit < caps.maxVertexAttribs; ++unit)
         point(kGLES2AttribTexCoord0 + unit, 3, GL_FLOAT, GL_FALSE, 28 + 12 * size_t(unit));
 
-    static const int kTopologyOfMode[] = {kPrimitiveTriangles, kPrimitiveTriangleStrip, kPrimitiveTriangles,
+    static const GfxPrimitiveType kTopologyOfMode[] = {kPrimitiveTriangles, kPrimitiveTriangleStrip, kPrimitiveTriangles,
                                           kPrimitiveLines};
     if (mode >= kImmediateTriangles && mode <= kImmediateLines)
         m_DrawTopology = kTopologyOfMode[mode];

@@ -17,7 +17,7 @@ namespace
 // Small client-memory data on tile-based GPUs: at most this many bytes.
 const int kClientMemoryLimit = 1024;
 
-GLenum GLPrimitive(int topology)
+GLenum GLPrimitive(GfxPrimitiveType topology)
 {
     switch (topology)
     {
@@ -153,27 +153,26 @@ void GLES2VBO::UploadIndexBuffer()
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount, int topology,
-                       uint32_t, uint32_t vertexCount)
+void GLES2VBO::DrawVBO(const ChannelAssigns& channels, const IndexedDrawDesc& draw)
 {
     const GLuint vertexBuffer = m_VerticesInBuffer ? m_VertexBuffers[m_CurrentVertexBuffer] : 0;
-    if (topology != kPrimitiveQuads)
+    const int vertexCount = static_cast<int>(draw.vertexCount);
+    if (draw.topology != kPrimitiveQuads)
     {
-        const void* indices = m_IndexBuffer != 0 ? reinterpret_cast<const void*>(uintptr_t(firstIndexByte))
-                                                 : reinterpret_cast<const uint8_t*>(m_IndexData) + firstIndexByte;
-        DrawInternal(vertexBuffer, m_IndexBuffer, channels, indices, static_cast<int>(indexCount), topology,
-                     static_cast<int>(vertexCount));
+        const void* indices = m_IndexBuffer != 0 ? reinterpret_cast<const void*>(uintptr_t(draw.firstIndexByte))
+                                                 : reinterpret_cast<const uint8_t*>(m_IndexData) + draw.firstIndexByte;
+        DrawInternal(vertexBuffer, m_IndexBuffer, channels, indices, static_cast<int>(draw.indexCount), draw.topology,
+                     vertexCount);
         return;
     }
     if (m_IndexData == nullptr)
         return;
-    const uint16_t* const source = m_IndexData + firstIndexByte / 2;
-    const int quads = static_cast<int>(indexCount / 4);
+    const uint16_t* const source = m_IndexData + draw.firstIndexByte / 2;
+    const int quads = static_cast<int>(draw.indexCount / 4);
     if (GetGraphicsCaps().isTileBasedGPU)
     {
         const ExpandedQuads expanded(source, quads);
-        DrawInternal(vertexBuffer, 0, channels, expanded.Indices(), quads * 6, kPrimitiveTriangles,
-                     static_cast<int>(vertexCount));
+        DrawInternal(vertexBuffer, 0, channels, expanded.Indices(), quads * 6, kPrimitiveTriangles, vertexCount);
         return;
     }
     DynamicGLES2VBO& dynamic = static_cast<DynamicGLES2VBO&>(GetRealGfxDevice().GetDynamicVBO());
@@ -184,7 +183,7 @@ void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, 
     ConvertQuadsToTriangles(destination, bytes, source, quads);
     const GLuint indexBuffer = dynamic.UnmapDynamicBuffer(bytes);
     DrawInternal(vertexBuffer, indexBuffer, channels, indexBuffer != 0 ? nullptr : destination, quads * 6,
-                 kPrimitiveTriangles, static_cast<int>(vertexCount));
+                 kPrimitiveTriangles, vertexCount);
 }
 
 void GLES2VBO::DrawCustomIndexed(const ChannelAssigns& channels, const CustomIndexedDrawDesc& draw)
@@ -203,7 +202,7 @@ void GLES2VBO::DrawCustomIndexed(const ChannelAssigns& channels, const CustomInd
 }
 
 void GLES2VBO::DrawInternal(GLuint vertexBuffer, GLuint indexBuffer, const ChannelAssigns& channels,
-                            const void* indices, int indexCount, int topology, int vertexCount)
+                            const void* indices, int indexCount, GfxPrimitiveType topology, int vertexCount)
 {
     uint32_t streamChannels = 0;
     for (const StreamInfo& stream : m_Streams)

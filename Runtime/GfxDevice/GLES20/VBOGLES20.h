@@ -15,8 +15,7 @@ public:
 
     void UpdateVertexData(const VertexBufferData& data) override;
     void UpdateIndexData(const IndexBufferData& data) override;
-    void DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount, int topology,
-                 uint32_t firstVertex, uint32_t vertexCount) override;
+    void DrawVBO(const ChannelAssigns& channels, const IndexedDrawDesc& draw) override;
     void DrawCustomIndexed(const ChannelAssigns& channels, const CustomIndexedDrawDesc& draw) override;
     void Recreate() override;
 
@@ -40,7 +39,7 @@ private:
     void UploadIndexBuffer();
     void ReleaseBuffers();
     void DrawInternal(GLuint vertexBuffer, GLuint indexBuffer, const ChannelAssigns& channels, const void* indices,
-                      int indexCount, int topology, int vertexCount);
+                      int indexCount, GfxPrimitiveType topology, int vertexCount);
     bool CanMapBuffers() const;
 
     const uint16_t* m_IndexData = nullptr;

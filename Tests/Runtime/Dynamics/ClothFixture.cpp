@@ -5,11 +5,6 @@
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/BehaviourManager.h"
 
-namespace
-{
-constexpr int kTriangles = 0;
-}
-
 void ClothTest::SetUp()
 {
     DynamicsFixture::SetUp();
@@ -42,7 +37,7 @@ Mesh& ClothTest::NewMesh(const std::vector<Vector3f>& positions, const std::vect
     }
     if (uv != nullptr)
         mesh.SetUv(0, uv->data(), uv->size());
-    mesh.SetIndices(triangles.data(), static_cast<uint32_t>(triangles.size()), 0, kTriangles, kIndices16Bit);
+    mesh.SetIndices(triangles.data(), static_cast<uint32_t>(triangles.size()), 0, kPrimitiveTriangles, kIndices16Bit);
     return mesh;
 }
 

@@ -26,7 +26,7 @@ Matrix4x4f Identity()
 class MeshCookingTest : public DynamicsFixture
 {
 protected:
-    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices, int topology = kPrimitiveTriangles)
+    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices, GfxPrimitiveType topology = kPrimitiveTriangles)
     {
         Mesh& mesh = MakeObject<Mesh>();
         mesh.SetVertices(positions.data(), positions.size());
@@ -107,7 +107,7 @@ TEST_F(MeshCookingTest, MeshesWithoutUsableTrianglesCookNothing)
     struct Case
     {
         const char* name;
-        int topology;
+        GfxPrimitiveType topology;
         bool readable;
         const char* message;
     };

@@ -29,7 +29,7 @@ protected:
         const std::vector<Vector3f> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         const std::vector<uint16_t> indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
         mesh.SetVertices(points.data(), points.size());
-        mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, 0, kIndices16Bit);
+        mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, kIndices16Bit);
         return mesh;
     }
 };

@@ -14,7 +14,7 @@ class CopyOnlyVBO : public BufferedVBO
 public:
     void UpdateVertexData(const VertexBufferData& data) override { BufferAllVertexData(data); }
     void UpdateIndexData(const IndexBufferData&) override {}
-    void DrawVBO(const ChannelAssigns&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
+    void DrawVBO(const ChannelAssigns&, const IndexedDrawDesc&) override {}
     void DrawCustomIndexed(const ChannelAssigns&, const CustomIndexedDrawDesc&) override {}
     bool IsVertexBufferLost() const override { return false; }
     using BufferedVBO::BufferVertexData;

@@ -13,7 +13,7 @@ class RecordingVBO : public VBO
 public:
     void UpdateVertexData(const VertexBufferData&) override {}
     void UpdateIndexData(const IndexBufferData&) override {}
-    void DrawVBO(const ChannelAssigns&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
+    void DrawVBO(const ChannelAssigns&, const IndexedDrawDesc&) override {}
     void DrawCustomIndexed(const ChannelAssigns&, const CustomIndexedDrawDesc& draw) override
     {
         drawn.assign(draw.indices, draw.indices + draw.indexCount);

@@ -101,7 +101,7 @@ TEST_F(MesaDrawTest, MeshBufferDrawsItsQuadsFromBufferObjects)
     VBOPtr vbo = device->CreateVBO();
     vbo->UpdateVertexData(Layout(vertices));
     vbo->UpdateIndexData(IndexBufferData{indices.data(), 8});
-    vbo->DrawVBO(channels, 0, 8, kPrimitiveQuads, 0, 8);
+    vbo->DrawVBO(channels, {.indexCount = 8, .topology = kPrimitiveQuads, .vertexCount = 8});
     EXPECT_EQ((Pixel{255, 0, 0, 255}), Read(3, 8));
     EXPECT_EQ((Pixel{0, 255, 0, 255}), Read(12, 8));
     EXPECT_EQ(4, device->GetFrameStats().counters.triangles);
@@ -184,7 +184,7 @@ TEST_F(MesaDrawTest, SkinningWritesIntoTheMappedBuffer)
     positionsOnly.Bind(kShaderChannelVertex, 1);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     device->SetColor(white);  // no vertex colours: the constant colour draws
-    vbo->DrawVBO(positionsOnly, 0, 6, kPrimitiveTriangles, 0, 4);
+    vbo->DrawVBO(positionsOnly, {.indexCount = 6, .vertexCount = 4});
     EXPECT_EQ((Pixel{0, 0, 0, 255}), Read(3, 8));
     EXPECT_EQ((Pixel{255, 255, 255, 255}), Read(12, 8));
     owned.reset();

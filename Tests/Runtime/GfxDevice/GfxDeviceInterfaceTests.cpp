@@ -292,7 +292,7 @@ TEST_F(DeviceDefaultsTests, GpuSkinningAndComputeSlotsAnswerNothingAndTouchNeith
     base.FreeComputeBufferID(bufferID);
     base.DestroyComputeConstantBuffers(2, buffers);
     base.DestroyComputeProgram(program);
-    base.DrawProceduralGeometry(0, 3, 1);
+    base.DrawProceduralGeometry(kPrimitiveTriangles, 3, 1);
 
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ("", capture.Text());

@@ -13,9 +13,9 @@ class SubMeshRecordingVBO : public VBO
 public:
     void UpdateVertexData(const VertexBufferData&) override {}
     void UpdateIndexData(const IndexBufferData&) override {}
-    void DrawVBO(const ChannelAssigns&, uint32_t firstIndexByte, uint32_t, int, uint32_t, uint32_t) override
+    void DrawVBO(const ChannelAssigns&, const IndexedDrawDesc& draw) override
     {
-        drawnFirstBytes.push_back(firstIndexByte);
+        drawnFirstBytes.push_back(draw.firstIndexByte);
         worldX.push_back(GetGfxDevice().GetWorldMatrix().GetPosition().x);
         viewX.push_back(GetGfxDevice().GetViewMatrix().GetPosition().x);
     }

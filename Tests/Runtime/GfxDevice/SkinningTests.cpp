@@ -21,7 +21,7 @@ public:
     }
     void UpdateVertexData(const VertexBufferData&) override {}
     void UpdateIndexData(const IndexBufferData&) override {}
-    void DrawVBO(const ChannelAssigns&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
+    void DrawVBO(const ChannelAssigns&, const IndexedDrawDesc&) override {}
     void DrawCustomIndexed(const ChannelAssigns&, const CustomIndexedDrawDesc&) override {}
     bool MapVertexStream(VertexStreamMapping& out, int) override
     {

@@ -74,7 +74,7 @@ TEST_P(StreamedVerticesTest, SmallStreamedVerticesStayInClientMemory)
     EXPECT_EQ(GetParam().inBuffer ? 3 : 0, ArrayBufferUploads());
     vbo->UpdateIndexData(IndexBufferData{nullptr, 0});
     gl.ClearCalls();
-    vbo->DrawVBO(PositionBinding(), 0, 0, kPrimitiveTriangles, 0, GetParam().vertexCount);
+    vbo->DrawVBO(PositionBinding(), {.vertexCount = uint32_t(GetParam().vertexCount)});
     const GLuint expected = GetParam().inBuffer ? vbo->GetVertexBuffer(0) : 0;
     EXPECT_EQ(1, gl.Count(Call("glBindBuffer", GL_ARRAY_BUFFER, expected)));
 }
@@ -133,7 +133,7 @@ TEST_F(VBOTest, InvalidChannelFormatIsReportedAndTheDrawGoesAhead)
     Upload(vertices);
     vbo->UpdateIndexData(IndexBufferData{indices.data(), 3});
     LogCapture capture;
-    vbo->DrawVBO(PositionBinding(), 0, 3, kPrimitiveTriangles, 0, 4);
+    vbo->DrawVBO(PositionBinding(), {.indexCount = 3, .vertexCount = 4});
     EXPECT_TRUE(capture.Contains("Vertex channel has invalid type for GLES"));
     EXPECT_EQ(1u, gl.CallsStartingWith("glDrawElements").size());
 }
@@ -149,7 +149,7 @@ TEST_P(QuadDrawTest, TwoQuadsDrawTwelveIndicesAndFourTriangles)
     std::vector<uint16_t> indices = {0, 1, 2, 3, 4, 5, 6, 7};
     vbo->UpdateIndexData(IndexBufferData{indices.data(), 8});
     gl.ClearCalls();
-    vbo->DrawVBO(PositionBinding(), 0, 8, kPrimitiveQuads, 0, 8);
+    vbo->DrawVBO(PositionBinding(), {.indexCount = 8, .topology = kPrimitiveQuads, .vertexCount = 8});
     const std::vector<std::string> draws = gl.CallsStartingWith("glDrawElements");
     ASSERT_EQ(1u, draws.size());
     EXPECT_EQ(0u, draws[0].find(Call("glDrawElements", GL_TRIANGLES, 12, GL_UNSIGNED_SHORT).substr(0, 22)));
@@ -165,8 +165,8 @@ TEST_F(VBOTest, UnchangedAttributesAreNotEnabledAgain)
     Upload(TestVertices(3, 12));
     std::vector<uint16_t> indices = {0, 1, 2};
     vbo->UpdateIndexData(IndexBufferData{indices.data(), 3});
-    vbo->DrawVBO(PositionBinding(), 0, 3, kPrimitiveTriangles, 0, 3);
-    vbo->DrawVBO(PositionBinding(), 0, 3, kPrimitiveTriangles, 0, 3);
+    vbo->DrawVBO(PositionBinding(), {.indexCount = 3, .vertexCount = 3});
+    vbo->DrawVBO(PositionBinding(), {.indexCount = 3, .vertexCount = 3});
     EXPECT_EQ(1, gl.Count(Call("glEnableVertexAttribArray", 0)));
     EXPECT_EQ(2u, gl.CallsStartingWith("glVertexAttribPointer(0, 3, 5126, 0, 12").size());
 }

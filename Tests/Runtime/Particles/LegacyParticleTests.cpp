@@ -487,7 +487,7 @@ protected:
         emitter.GetSettings().useWorldSpace = false;
         return emitter;
     }
-    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices, int topology = kPrimitiveTriangles,
+    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices, GfxPrimitiveType topology = kPrimitiveTriangles,
                   const std::vector<Vector3f>& normals = {})
     {
         Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));

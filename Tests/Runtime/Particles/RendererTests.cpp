@@ -60,7 +60,7 @@ protected:
     }
 
     // A mesh of a quad's four vertices with one sub-mesh per index list and topology.
-    Mesh& NewMesh(const std::vector<std::vector<uint32_t>>& subMeshes, int topology = kPrimitiveTriangles)
+    Mesh& NewMesh(const std::vector<std::vector<uint32_t>>& subMeshes, GfxPrimitiveType topology = kPrimitiveTriangles)
     {
         Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
         mesh->Reset();

@@ -33,7 +33,7 @@ protected:
     }
 
     // The triangles (or another topology) over the positions, with optional normals and colours.
-    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices, int topology = kPrimitiveTriangles,
+    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices, GfxPrimitiveType topology = kPrimitiveTriangles,
                   const std::vector<Vector3f>& normals = {}, const std::vector<ColorRGBA32>& colors = {})
     {
         Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));

@@ -37,7 +37,7 @@ public:
         indices.assign(data.indices, data.indices + data.count);
         topologyMask = data.topologyMask;
     }
-    void DrawVBO(const ChannelAssigns&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
+    void DrawVBO(const ChannelAssigns&, const IndexedDrawDesc&) override {}
     void DrawCustomIndexed(const ChannelAssigns&, const CustomIndexedDrawDesc&) override {}
     bool MapVertexStream(VertexStreamMapping&, int) override { return false; }
     void UnmapVertexStream(int) override {}
@@ -343,8 +343,11 @@ protected:
         VBO* const vbo = mesh.GetSharedVBO(kPosition | kColor);
         ASSERT_NE(vbo, nullptr);
         const SubMesh& subMesh = mesh.GetSubMesh(0);
-        vbo->DrawVBO(channels, subMesh.firstByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex,
-                     subMesh.vertexCount);
+        vbo->DrawVBO(channels, {.firstIndexByte = subMesh.firstByte,
+                                .indexCount = subMesh.indexCount,
+                                .topology = subMesh.GetTopology(),
+                                .firstVertex = subMesh.firstVertex,
+                                .vertexCount = subMesh.vertexCount});
     }
 
     OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> device;

@@ -158,7 +158,7 @@ struct IndicesRefusal
     const char* name;
     std::vector<uint32_t> indices;
     uint32_t subMesh;
-    int topology;
+    GfxPrimitiveType topology;
     bool nullIndices;
     const char* message;
 };

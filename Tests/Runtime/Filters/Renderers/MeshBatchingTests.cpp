@@ -36,7 +36,7 @@ protected:
     }
 
     // A mesh of the size with normals and uv, one triangle whose submesh spans every vertex.
-    Mesh& SmallMesh(int vertices, int topology = kPrimitiveTriangles, bool tangents = false)
+    Mesh& SmallMesh(int vertices, GfxPrimitiveType topology = kPrimitiveTriangles, bool tangents = false)
     {
         MeshShape shape;
         shape.vertexCount = vertices;

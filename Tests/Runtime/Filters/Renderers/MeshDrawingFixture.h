@@ -23,7 +23,7 @@ struct MeshShape
     bool tangents = false;
     // Index lists of the submeshes (triangles), default one triangle over the first vertices.
     std::vector<std::vector<uint32_t>> subMeshes{{0, 1, 2}};
-    int topology = kPrimitiveTriangles;
+    GfxPrimitiveType topology = kPrimitiveTriangles;
 };
 
 // Meshes, game objects with a mesh filter and a mesh renderer, shaders and materials over the
