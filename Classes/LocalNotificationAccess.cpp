@@ -47,28 +47,28 @@ void SetTimeZone(LocalNotificationRef& ref, const std::optional<std::string>& na
         ref.notification->timeZone = name;
 }
 
-int GetRepeatInterval(const LocalNotificationRef& ref)
+NotificationCalendarUnit GetRepeatInterval(const LocalNotificationRef& ref)
 {
-    return ref.notification ? ref.notification->repeatInterval : 0;
+    return ref.notification ? ref.notification->repeatInterval : kCalendarNoUnit;
 }
 
-void SetRepeatInterval(LocalNotificationRef& ref, int unit)
+void SetRepeatInterval(LocalNotificationRef& ref, NotificationCalendarUnit unit)
 {
     if (ref.notification)
         ref.notification->repeatInterval = unit;
 }
 
-int GetRepeatCalendar(const LocalNotificationRef& ref)
+NotificationCalendar GetRepeatCalendar(const LocalNotificationRef& ref)
 {
     if (!ref.notification)
-        return 0;
+        return kGregorianCalendar;
     const NotificationCalendars& calendars = GetNotificationCalendars();
-    return calendars.NumberOf(ref.notification->repeatCalendar.value_or(calendars.IdentifierOf(0)));
+    return calendars.CalendarOf(ref.notification->repeatCalendar.value_or(calendars.IdentifierOf(kGregorianCalendar)));
 }
 
-void SetRepeatCalendar(LocalNotificationRef& ref, int number)
+void SetRepeatCalendar(LocalNotificationRef& ref, NotificationCalendar calendar)
 {
-    const char* const identifier = number < kCalendarCount ? GetNotificationCalendars().IdentifierOf(number) : nullptr;
+    const char* const identifier = calendar < kCalendarCount ? GetNotificationCalendars().IdentifierOf(calendar) : nullptr;
     if (ref.notification && identifier != nullptr)
         ref.notification->repeatCalendar = identifier;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "Classes/NotificationCalendars.h"
 #include "Platform/Notifications/LocalNotification.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 
@@ -22,13 +23,13 @@ double GetFireDate(const LocalNotificationRef& ref);
 void SetFireDate(LocalNotificationRef& ref, double seconds);
 std::optional<std::string> GetTimeZone(const LocalNotificationRef& ref);
 void SetTimeZone(LocalNotificationRef& ref, const std::optional<std::string>& name);
-int GetRepeatInterval(const LocalNotificationRef& ref);
-void SetRepeatInterval(LocalNotificationRef& ref, int unit);
-// The number of the repeat calendar (of the current, Gregorian one when none is set); 0 for an
-// identifier the table lacks. Setting a number below 11 whose identifier is in the table sets
-// that calendar; any other number is ignored.
-int GetRepeatCalendar(const LocalNotificationRef& ref);
-void SetRepeatCalendar(LocalNotificationRef& ref, int number);
+NotificationCalendarUnit GetRepeatInterval(const LocalNotificationRef& ref);
+void SetRepeatInterval(LocalNotificationRef& ref, NotificationCalendarUnit unit);
+// The repeat calendar (the current, Gregorian one when none is set); Gregorian for an identifier
+// the table lacks. Setting a calendar below 11 whose identifier is in the table sets that
+// calendar; any other number is ignored.
+NotificationCalendar GetRepeatCalendar(const LocalNotificationRef& ref);
+void SetRepeatCalendar(LocalNotificationRef& ref, NotificationCalendar calendar);
 
 enum class NotificationText
 {

@@ -16,17 +16,17 @@ NotificationCalendars::NotificationCalendars(bool hasSystem4Calendars) : m_Count
 {
 }
 
-const char* NotificationCalendars::IdentifierOf(int number) const
+const char* NotificationCalendars::IdentifierOf(NotificationCalendar calendar) const
 {
-    return number >= 0 && number < m_Count ? kIdentifiers[number] : nullptr;
+    return calendar >= 0 && calendar < m_Count ? kIdentifiers[calendar] : nullptr;
 }
 
-int NotificationCalendars::NumberOf(std::string_view identifier) const
+NotificationCalendar NotificationCalendars::CalendarOf(std::string_view identifier) const
 {
     for (int number = 0; number < m_Count; ++number)
         if (identifier == kIdentifiers[number])
-            return number;
-    return 0;
+            return static_cast<NotificationCalendar>(number);
+    return kGregorianCalendar;
 }
 
 const NotificationCalendars& GetNotificationCalendars()

@@ -2,18 +2,33 @@
 
 #include <string_view>
 
-// The calendars a repeating local notification can follow, by the numbers scripts use:
-// 0 Gregorian, 1 Buddhist, 2 Chinese, 3 Hebrew, 4 Islamic, 5 Islamic civil, 6 Japanese, and from
-// system 4.0 also 7 Republic of China, 8 Persian, 9 Indian, 10 ISO 8601.
+// The calendars a repeating local notification can follow, by the numbers scripts use; the
+// last four only from system 4.0. Other numbers pass and are ignored.
+enum NotificationCalendar : int
+{
+    kGregorianCalendar = 0,
+    kBuddhistCalendar = 1,
+    kChineseCalendar = 2,
+    kHebrewCalendar = 3,
+    kIslamicCalendar = 4,
+    kIslamicCivilCalendar = 5,
+    kJapaneseCalendar = 6,
+    kRepublicOfChinaCalendar = 7,
+    kPersianCalendar = 8,
+    kIndianCalendar = 9,
+    kISO8601Calendar = 10
+};
+
+// The calendars of this system and their identifiers.
 class NotificationCalendars
 {
 public:
     explicit NotificationCalendars(bool hasSystem4Calendars);
 
-    // The identifier of the number, null when the number is not in the table.
-    const char* IdentifierOf(int number) const;
-    // The number of the identifier, 0 for one not in the table.
-    int NumberOf(std::string_view identifier) const;
+    // The identifier of the calendar, null when the calendar is not in the table.
+    const char* IdentifierOf(NotificationCalendar calendar) const;
+    // The calendar of the identifier, Gregorian for one not in the table.
+    NotificationCalendar CalendarOf(std::string_view identifier) const;
 
 private:
     int m_Count;

@@ -125,7 +125,7 @@ std::vector<LocalNotificationRef> GetScheduledLocalNotifications()
     return scheduled;
 }
 
-void RegisterForRemoteNotificationTypes(int types)
+void RegisterForRemoteNotificationTypes(RemoteNotificationType types)
 {
     ResetRegistration();
     if (State().registration != nullptr)
@@ -139,9 +139,9 @@ void UnregisterForRemoteNotifications()
         State().registration->Unregister();
 }
 
-int GetEnabledRemoteNotificationTypes()
+RemoteNotificationType GetEnabledRemoteNotificationTypes()
 {
-    return State().registration != nullptr ? State().registration->GetEnabledTypes() : 0;
+    return State().registration != nullptr ? State().registration->GetEnabledTypes() : kRemoteNotificationNone;
 }
 
 const std::optional<std::vector<uint8_t>>& GetDeviceToken()

@@ -44,9 +44,9 @@ void CancelAllLocalNotifications();
 std::vector<LocalNotificationRef> GetScheduledLocalNotifications();
 
 // Registration and unregistration first drop the token and the error; the answer sets one.
-void RegisterForRemoteNotificationTypes(int types);
+void RegisterForRemoteNotificationTypes(RemoteNotificationType types);
 void UnregisterForRemoteNotifications();
-int GetEnabledRemoteNotificationTypes();
+RemoteNotificationType GetEnabledRemoteNotificationTypes();
 const std::optional<std::vector<uint8_t>>& GetDeviceToken();
 // Empty when there is none.
 const std::string& GetRegistrationError();

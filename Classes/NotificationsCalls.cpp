@@ -101,29 +101,29 @@ void SetLocalNotificationTimeZone(ScriptingObjectPtr notification, const Scripti
         SetTimeZone(*ref, OptionalText(name));
 }
 
-int GetLocalNotificationRepeatInterval(ScriptingObjectPtr notification)
+NotificationCalendarUnit GetLocalNotificationRepeatInterval(ScriptingObjectPtr notification)
 {
     const LocalNotificationRef* const ref = LocalOf(notification);
-    return ref != nullptr ? GetRepeatInterval(*ref) : 0;
+    return ref != nullptr ? GetRepeatInterval(*ref) : kCalendarNoUnit;
 }
 
-void SetLocalNotificationRepeatInterval(ScriptingObjectPtr notification, int unit)
+void SetLocalNotificationRepeatInterval(ScriptingObjectPtr notification, NotificationCalendarUnit unit)
 {
     if (LocalNotificationRef* const ref = LocalOf(notification))
         SetRepeatInterval(*ref, unit);
 }
 
-int GetLocalNotificationRepeatCalendar(ScriptingObjectPtr notification)
+NotificationCalendar GetLocalNotificationRepeatCalendar(ScriptingObjectPtr notification)
 {
     const LocalNotificationRef* const ref = LocalOf(notification);
-    return ref != nullptr ? GetRepeatCalendar(*ref) : 0;
+    return ref != nullptr ? GetRepeatCalendar(*ref) : kGregorianCalendar;
 }
 
-void SetLocalNotificationRepeatCalendar(ScriptingObjectPtr notification, int number)
+void SetLocalNotificationRepeatCalendar(ScriptingObjectPtr notification, NotificationCalendar calendar)
 {
     LocalNotificationRef* const ref = LocalOf(notification);
-    if (ref != nullptr && number >= 0)
-        SetRepeatCalendar(*ref, number);
+    if (ref != nullptr && calendar >= 0)
+        SetRepeatCalendar(*ref, calendar);
 }
 
 ScriptingStringPtr GetLocalNotificationText(ScriptingObjectPtr notification, NotificationText which)

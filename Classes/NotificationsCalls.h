@@ -15,10 +15,10 @@ void SetLocalNotificationFireDate(ScriptingObjectPtr notification, double second
 // Null when absent; a null text clears the value.
 ScriptingStringPtr GetLocalNotificationTimeZone(ScriptingObjectPtr notification);
 void SetLocalNotificationTimeZone(ScriptingObjectPtr notification, const ScriptingStringArg& name);
-int GetLocalNotificationRepeatInterval(ScriptingObjectPtr notification);
-void SetLocalNotificationRepeatInterval(ScriptingObjectPtr notification, int unit);
-int GetLocalNotificationRepeatCalendar(ScriptingObjectPtr notification);
-void SetLocalNotificationRepeatCalendar(ScriptingObjectPtr notification, int number);
+NotificationCalendarUnit GetLocalNotificationRepeatInterval(ScriptingObjectPtr notification);
+void SetLocalNotificationRepeatInterval(ScriptingObjectPtr notification, NotificationCalendarUnit unit);
+NotificationCalendar GetLocalNotificationRepeatCalendar(ScriptingObjectPtr notification);
+void SetLocalNotificationRepeatCalendar(ScriptingObjectPtr notification, NotificationCalendar calendar);
 ScriptingStringPtr GetLocalNotificationText(ScriptingObjectPtr notification, NotificationText which);
 void SetLocalNotificationText(ScriptingObjectPtr notification, NotificationText which, const ScriptingStringArg& text);
 bool GetLocalNotificationHasAction(ScriptingObjectPtr notification);

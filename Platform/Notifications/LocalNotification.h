@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Notifications/NotificationRepeat.h"
 #include "Platform/Notifications/PropertyList.h"
 
 // The sound name that asks for the system's own sound.
@@ -17,8 +18,8 @@ struct LocalNotification
     // Seconds since 1 January 2001, 00:00 UTC; none fires at once when scheduled.
     std::optional<double> fireDate;
     std::optional<std::string> timeZone;
-    // The calendar unit of the repetition; 0 does not repeat.
-    int repeatInterval = 0;
+    // The calendar unit of the repetition; kCalendarNoUnit does not repeat.
+    NotificationCalendarUnit repeatInterval = kCalendarNoUnit;
     // A calendar identifier; none means the current calendar.
     std::optional<std::string> repeatCalendar;
     std::optional<std::string> alertBody;

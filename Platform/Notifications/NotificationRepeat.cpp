@@ -52,7 +52,7 @@ double AddMonths(double fireDate, int months)
 }
 }
 
-std::optional<double> NextRepeatDate(double fireDate, int interval, double now)
+std::optional<double> NextRepeatDate(double fireDate, NotificationCalendarUnit interval, double now)
 {
     if (const double step = FixedStep(interval); step > 0.0)
     {

@@ -2,8 +2,9 @@
 
 #include <optional>
 
-// The platform's calendar units, as a local notification's repeat interval gives them.
-enum NotificationCalendarUnit
+// The platform's calendar units, as a local notification's repeat interval gives them; other
+// numbers pass and repeat never.
+enum NotificationCalendarUnit : int
 {
     kCalendarNoUnit = 0,
     kCalendarEra = 2,
@@ -25,4 +26,4 @@ enum NotificationCalendarUnit
 // (the next day) step by days; months, quarters and years step on the Gregorian calendar in
 // universal time, a day past the month's end going to its last day. None when the interval does
 // not repeat: no unit, an era or a value that is no unit.
-std::optional<double> NextRepeatDate(double fireDate, int interval, double now);
+std::optional<double> NextRepeatDate(double fireDate, NotificationCalendarUnit interval, double now);

@@ -5,7 +5,7 @@ RemoteRegistration::RemoteRegistration(const RemoteRegistrationDef& def, TokenHa
 {
 }
 
-void RemoteRegistration::Register(int types)
+void RemoteRegistration::Register(RemoteNotificationType types)
 {
     m_Pending = types;
 }
@@ -13,14 +13,14 @@ void RemoteRegistration::Register(int types)
 void RemoteRegistration::Unregister()
 {
     m_Pending.reset();
-    m_EnabledTypes = 0;
+    m_EnabledTypes = kRemoteNotificationNone;
 }
 
 void RemoteRegistration::Update()
 {
     if (!m_Pending)
         return;
-    const int types = *m_Pending;
+    const RemoteNotificationType types = *m_Pending;
     m_Pending.reset();
     if (m_Def.error)
     {

@@ -15,6 +15,16 @@ struct NotificationError
     std::optional<std::string> description;
 };
 
+// The kinds of remote notification a registration asks for, as bits; other bits pass and are
+// kept.
+enum RemoteNotificationType : int
+{
+    kRemoteNotificationNone = 0,
+    kRemoteNotificationBadge = 1,
+    kRemoteNotificationSound = 2,
+    kRemoteNotificationAlert = 4
+};
+
 struct RemoteRegistrationDef
 {
     // The device token a registration answers with.
@@ -34,10 +44,10 @@ public:
 
     RemoteRegistration(const RemoteRegistrationDef& def, TokenHandler registered, ErrorHandler failed);
 
-    void Register(int types);
+    void Register(RemoteNotificationType types);
     // Drops the enabled types and a registration not answered yet.
     void Unregister();
-    int GetEnabledTypes() const { return m_EnabledTypes; }
+    RemoteNotificationType GetEnabledTypes() const { return m_EnabledTypes; }
     // Answers the registration asked for since the last Update.
     void Update();
 
@@ -45,6 +55,6 @@ private:
     RemoteRegistrationDef m_Def;
     TokenHandler m_Registered;
     ErrorHandler m_Failed;
-    std::optional<int> m_Pending;
-    int m_EnabledTypes = 0;
+    std::optional<RemoteNotificationType> m_Pending;
+    RemoteNotificationType m_EnabledTypes = kRemoteNotificationNone;
 };

@@ -62,14 +62,14 @@ TEST(NotificationCalendarTable, NumbersSevenToTenOnlyFromSystemFour)
 {
     const NotificationCalendars older(false);
     const NotificationCalendars current(true);
-    EXPECT_STREQ(older.IdentifierOf(6), "NSJapaneseCalendar");
-    EXPECT_EQ(older.IdentifierOf(9), nullptr);
-    EXPECT_STREQ(current.IdentifierOf(9), "NSIndianCalendar");
-    EXPECT_EQ(current.IdentifierOf(11), nullptr);
-    EXPECT_EQ(current.IdentifierOf(-1), nullptr);
-    EXPECT_EQ(current.NumberOf("NSISO8601Calendar"), 10);
-    EXPECT_EQ(older.NumberOf("NSISO8601Calendar"), 0);
-    EXPECT_EQ(current.NumberOf("NSMartianCalendar"), 0);
+    EXPECT_STREQ(older.IdentifierOf(kJapaneseCalendar), "NSJapaneseCalendar");
+    EXPECT_EQ(older.IdentifierOf(kIndianCalendar), nullptr);
+    EXPECT_STREQ(current.IdentifierOf(kIndianCalendar), "NSIndianCalendar");
+    EXPECT_EQ(current.IdentifierOf(static_cast<NotificationCalendar>(11)), nullptr);
+    EXPECT_EQ(current.IdentifierOf(static_cast<NotificationCalendar>(-1)), nullptr);
+    EXPECT_EQ(current.CalendarOf("NSISO8601Calendar"), kISO8601Calendar);
+    EXPECT_EQ(older.CalendarOf("NSISO8601Calendar"), kGregorianCalendar);
+    EXPECT_EQ(current.CalendarOf("NSMartianCalendar"), kGregorianCalendar);
 }
 
 TEST(LocalNotificationHolder, AccessorsReadWhatWasSetAndAnEmptyHolderAnswersNothing)
@@ -77,25 +77,25 @@ TEST(LocalNotificationHolder, AccessorsReadWhatWasSetAndAnEmptyHolderAnswersNoth
     LocalNotificationRef ref = MakeLocalNotificationRef();
     SetFireDate(ref, 12.5);
     SetTimeZone(ref, "Europe/Paris");
-    SetRepeatInterval(ref, 16);
+    SetRepeatInterval(ref, kCalendarDay);
     SetNotificationText(ref, NotificationText::kAlertBody, "Come back");
     SetNotificationText(ref, NotificationText::kSoundName, std::string(GetDefaultSoundName()));
     SetHasAction(ref, false);
     SetApplicationIconBadgeNumber(ref, 3);
     EXPECT_EQ(GetFireDate(ref), 12.5);
     EXPECT_EQ(GetTimeZone(ref), "Europe/Paris");
-    EXPECT_EQ(GetRepeatInterval(ref), 16);
+    EXPECT_EQ(GetRepeatInterval(ref), kCalendarDay);
     EXPECT_EQ(GetNotificationText(ref, NotificationText::kAlertBody), "Come back");
     EXPECT_EQ(GetNotificationText(ref, NotificationText::kAlertAction), std::nullopt);
     EXPECT_EQ(GetNotificationText(ref, NotificationText::kSoundName), "UILocalNotificationDefaultSoundName");
     EXPECT_FALSE(GetHasAction(ref));
     EXPECT_EQ(GetApplicationIconBadgeNumber(ref), 3);
-    EXPECT_EQ(GetRepeatCalendar(ref), 0) << "the current calendar";
-    SetRepeatCalendar(ref, 6);
-    EXPECT_EQ(GetRepeatCalendar(ref), 6);
-    SetRepeatCalendar(ref, 11);
-    SetRepeatCalendar(ref, -1);
-    EXPECT_EQ(GetRepeatCalendar(ref), 6) << "numbers outside the table are ignored";
+    EXPECT_EQ(GetRepeatCalendar(ref), kGregorianCalendar) << "the current calendar";
+    SetRepeatCalendar(ref, kJapaneseCalendar);
+    EXPECT_EQ(GetRepeatCalendar(ref), kJapaneseCalendar);
+    SetRepeatCalendar(ref, static_cast<NotificationCalendar>(11));
+    SetRepeatCalendar(ref, static_cast<NotificationCalendar>(-1));
+    EXPECT_EQ(GetRepeatCalendar(ref), kJapaneseCalendar) << "numbers outside the table are ignored";
 
     LocalNotificationRef empty;
     SetFireDate(empty, 5.0);
@@ -104,7 +104,7 @@ TEST(LocalNotificationHolder, AccessorsReadWhatWasSetAndAnEmptyHolderAnswersNoth
     EXPECT_EQ(GetFireDate(empty), 0.0);
     EXPECT_EQ(GetNotificationText(empty, NotificationText::kAlertBody), std::nullopt);
     EXPECT_FALSE(GetHasAction(empty));
-    EXPECT_EQ(GetRepeatCalendar(empty), 0);
+    EXPECT_EQ(GetRepeatCalendar(empty), kGregorianCalendar);
     EXPECT_FALSE(empty.notification);
 }
 
@@ -174,7 +174,8 @@ TEST_F(NotificationLists, RegistrationClearsTheStateThenTheAnswerSetsOneHalf)
 {
     ForwardRegistrationError(NotificationError{"NSCocoaErrorDomain", 3000, std::nullopt});
     EXPECT_EQ(GetRegistrationError(), "unknown error");
-    RegisterForRemoteNotificationTypes(7);
+    RegisterForRemoteNotificationTypes(
+        static_cast<RemoteNotificationType>(kRemoteNotificationBadge | kRemoteNotificationSound | kRemoteNotificationAlert));
     EXPECT_EQ(GetRegistrationError(), "");
     EXPECT_FALSE(GetDeviceToken());
     m_Registration.Update();
@@ -202,7 +203,7 @@ TEST(NotificationRunLoop, DueNotificationsAndTheRegistrationsAnswerComeAtTheStar
         SetFireDate(later, services.DateAt(loop.Now() + 5.0));
         SetNotificationText(later, NotificationText::kAlertBody, "five seconds on");
         ScheduleLocalNotification(later);
-        RegisterForRemoteNotificationTypes(3);
+        RegisterForRemoteNotificationTypes(static_cast<RemoteNotificationType>(kRemoteNotificationBadge | kRemoteNotificationSound));
 
         int receivedAtTwo = -1;
         bool tokenAtTwo = false;

@@ -84,7 +84,7 @@ TEST(NotificationRepeat, EachUnitStepsToItsFirstDateAfterNow)
     {
         const char* what;
         double fireDate;
-        int interval;
+        NotificationCalendarUnit interval;
         double now;
         std::optional<double> next;
     };
@@ -115,7 +115,7 @@ TEST(NotificationRepeat, EachUnitStepsToItsFirstDateAfterNow)
         {"back on the leap day four years on", leapDay, kCalendarYear, 200000000.0 /* 2007-05-04 */, leapAgain},
         {"no unit", 0.0, kCalendarNoUnit, 0.0, std::nullopt},
         {"an era", 0.0, kCalendarEra, 0.0, std::nullopt},
-        {"no unit at all", 0.0, 3, 0.0, std::nullopt},
+        {"no unit at all", 0.0, static_cast<NotificationCalendarUnit>(3), 0.0, std::nullopt},
     };
     for (const Case& test : cases)
         EXPECT_EQ(NextRepeatDate(test.fireDate, test.interval, test.now), test.next) << test.what;

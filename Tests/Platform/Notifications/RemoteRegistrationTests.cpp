@@ -30,7 +30,8 @@ TEST(RemoteRegistration, TheAnswerComesAtTheNextUpdate)
             def,
             [&](const std::vector<uint8_t>& token) { answer = "token " + std::to_string(token[0]) + " " + std::to_string(token[1]); },
             [&](const NotificationError& error) { answer = "error " + std::to_string(error.code) + " " + error.description.value_or("-"); });
-        registration.Register(7);
+        registration.Register(
+            static_cast<RemoteNotificationType>(kRemoteNotificationBadge | kRemoteNotificationSound | kRemoteNotificationAlert));
         EXPECT_EQ(answer, "") << test.what;
         registration.Update();
         EXPECT_EQ(answer, test.answer) << test.what;
@@ -45,12 +46,12 @@ TEST(RemoteRegistration, UnregisteringDropsTheTypesAndThePendingAnswer)
 {
     int answers = 0;
     RemoteRegistration registration(RemoteRegistrationDef(), [&](const std::vector<uint8_t>&) { ++answers; }, nullptr);
-    registration.Register(3);
+    registration.Register(static_cast<RemoteNotificationType>(kRemoteNotificationBadge | kRemoteNotificationSound));
     registration.Update();
-    registration.Register(5);
+    registration.Register(static_cast<RemoteNotificationType>(kRemoteNotificationBadge | kRemoteNotificationAlert));
     registration.Unregister();
     registration.Update();
     EXPECT_EQ(answers, 1);
-    EXPECT_EQ(registration.GetEnabledTypes(), 0);
+    EXPECT_EQ(registration.GetEnabledTypes(), kRemoteNotificationNone);
 }
 }
