@@ -33,7 +33,7 @@ PingTime* NativePing(ScriptingObjectPtr managed)
 }
 }
 
-int ConnectToGuidText(const ScriptingStringArg& guid, const ScriptingStringArg& password)
+NetworkConnectionError ConnectToGuidText(const ScriptingStringArg& guid, const ScriptingStringArg& password)
 {
     NetKit::PeerGuid target;
     target.value = LeadingUnsigned64(guid.c_str());
@@ -41,8 +41,8 @@ int ConnectToGuidText(const ScriptingStringArg& guid, const ScriptingStringArg& 
     return GetNetworkManager().ConnectToGuid(target, password.c_str());
 }
 
-int ConnectToAddressList(const ScriptingStringArrayArg& hosts, int remotePort, int localPort,
-                         const ScriptingStringArg& password)
+NetworkConnectionError ConnectToAddressList(const ScriptingStringArrayArg& hosts, int remotePort, int localPort,
+                                            const ScriptingStringArg& password)
 {
     std::vector<EngineString> list;
     list.reserve(hosts.size());

@@ -11,9 +11,9 @@
 #include "Runtime/Network/NetworkViewID.h"
 
 // The connect forms scripts call beside the single address.
-int ConnectToGuidText(const ScriptingStringArg& guid, const ScriptingStringArg& password);
-int ConnectToAddressList(const ScriptingStringArrayArg& hosts, int remotePort, int localPort,
-                         const ScriptingStringArg& password);
+NetworkConnectionError ConnectToGuidText(const ScriptingStringArg& guid, const ScriptingStringArg& password);
+NetworkConnectionError ConnectToAddressList(const ScriptingStringArrayArg& hosts, int remotePort, int localPort,
+                                            const ScriptingStringArg& password);
 // A copy of the tester's address with the new host (port kept) or the new port, installed.
 void SetConnectionTesterHost(const ScriptingStringArg& host);
 void SetConnectionTesterPort(int port);

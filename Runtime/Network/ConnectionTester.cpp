@@ -8,8 +8,8 @@ namespace
 {
 constexpr uint32_t kShutdownMilliseconds = 200;
 
-// The status a NAT type stands for; -2 for a type the detection does not know.
-int StatusOfNatType(uint8_t type)
+// The status a NAT type stands for; kTesterError for a type the detection does not know.
+ConnectionTesterStatus StatusOfNatType(uint8_t type)
 {
     switch (type)
     {
@@ -51,7 +51,7 @@ void ConnectionTester::SetAddress(const NetKit::PeerAddress& address)
     m_Peer->Shutdown(kShutdownMilliseconds);
 }
 
-int ConnectionTester::Start(bool natTest, const ConnectionTesterContext& context)
+ConnectionTesterStatus ConnectionTester::Start(bool natTest, const ConnectionTesterContext& context)
 {
     if (m_Status == kTesterError)
     {
@@ -110,7 +110,7 @@ int ConnectionTester::Start(bool natTest, const ConnectionTesterContext& context
     return kTesterUndetermined;
 }
 
-int ConnectionTester::Update(const ConnectionTesterContext& context)
+ConnectionTesterStatus ConnectionTester::Update(const ConnectionTesterContext& context)
 {
     if (m_Test != kNoTest && context.now - m_LastStart > kTestTimeoutSeconds)
     {
@@ -158,7 +158,7 @@ int ConnectionTester::Update(const ConnectionTesterContext& context)
             break;
         case NetKit::kMessageNatTypeResult:
         {
-            const int status = packet->GetLength() > 1 ? StatusOfNatType(packet->GetData()[1]) : kTesterError;
+            const ConnectionTesterStatus status = packet->GetLength() > 1 ? StatusOfNatType(packet->GetData()[1]) : kTesterError;
             if (status == kTesterError)
                 NetError(nullptr, "Connection Tester returned invalid NAT type.");
             Finish(status);
@@ -195,7 +195,7 @@ void ConnectionTester::SendTestRequest(uint16_t serverPort)
     NetLog(nullptr, "Connection Tester requesting test on external IP and port %d", serverPort);
 }
 
-void ConnectionTester::Finish(int status)
+void ConnectionTester::Finish(ConnectionTesterStatus status)
 {
     m_Status = status;
     m_Test = kNoTest;

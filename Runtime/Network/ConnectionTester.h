@@ -8,7 +8,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 
 // What a connection test found (scripts see it as ConnectionTesterStatus).
-enum ConnectionTesterStatus
+enum ConnectionTesterStatus : int
 {
     kTesterError = -2,
     kTesterUndetermined = -1,           // no result yet, or a test runs
@@ -55,16 +55,17 @@ public:
     ConnectionTester(const ConnectionTester&) = delete;
     ConnectionTester& operator=(const ConnectionTester&) = delete;
 
-    // A ConnectionTesterStatus: -1 while the test runs, a result, or -2.
-    int Start(bool natTest, const ConnectionTesterContext& context);
-    // Takes what the tester's transport received; the status, or -2 when the test timed out.
-    int Update(const ConnectionTesterContext& context);
+    // kTesterUndetermined while the test runs, a result, or kTesterError.
+    ConnectionTesterStatus Start(bool natTest, const ConnectionTesterContext& context);
+    // Takes what the tester's transport received; the status, or kTesterError when the test timed
+    // out.
+    ConnectionTesterStatus Update(const ConnectionTesterContext& context);
     // The tester connected to the game server: its public address is reachable.
     void ReportConnectedBack();
     // A new tester: status -1, no test, the transport shut down.
     void SetAddress(const NetKit::PeerAddress& address);
     const NetKit::PeerAddress& GetAddress() const { return m_Address; }
-    int GetStatus() const { return m_Status; }
+    ConnectionTesterStatus GetStatus() const { return m_Status; }
     bool IsTestRunning() const { return m_Test != kNoTest; }
 
 private:
@@ -76,9 +77,9 @@ private:
     };
 
     void SendTestRequest(uint16_t serverPort);
-    void Finish(int status);
+    void Finish(ConnectionTesterStatus status);
 
-    int m_Status = kTesterUndetermined;
+    ConnectionTesterStatus m_Status = kTesterUndetermined;
     Test m_Test = kNoTest;
     OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> m_Peer;
     NetKit::NatTypeDetectionClient m_NatTypeDetection;

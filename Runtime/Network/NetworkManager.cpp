@@ -285,7 +285,7 @@ bool NetworkManager::ConnectTransport(const NetKit::PeerAddress& address, const 
     return m_Peer->Connect(connect);
 }
 
-int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)
+NetworkConnectionError NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)
 {
     Disconnect(kServerStartBlockMilliseconds, false);
     m_MaxConnections = connections;
@@ -334,7 +334,7 @@ void NetworkManager::InitializeSecurity()
     m_Peer->InitializeSecurity();
 }
 
-int NetworkManager::Connect(const char* host, int remotePort, int localPort, const char* password)
+NetworkConnectionError NetworkManager::Connect(const char* host, int remotePort, int localPort, const char* password)
 {
     Disconnect(kServerStartBlockMilliseconds, true);
     if (localPort < 0 || localPort > 0xFFFF || !StartTransport(2, static_cast<uint16_t>(localPort)))
@@ -345,7 +345,7 @@ int NetworkManager::Connect(const char* host, int remotePort, int localPort, con
     return ConnectToHost(host, static_cast<uint16_t>(remotePort), password);
 }
 
-int NetworkManager::ConnectToHost(const char* host, uint16_t port, const char* password)
+NetworkConnectionError NetworkManager::ConnectToHost(const char* host, uint16_t port, const char* password)
 {
     SetUseNat(false);
     const EngineString passwordText(password != nullptr ? password : "");
@@ -382,8 +382,8 @@ int NetworkManager::ConnectToHost(const char* host, uint16_t port, const char* p
     return kConnectionNoError;
 }
 
-int NetworkManager::ConnectToIPs(const std::vector<EngineString>& hosts, int remotePort, int localPort,
-                                 const char* password)
+NetworkConnectionError NetworkManager::ConnectToIPs(const std::vector<EngineString>& hosts, int remotePort,
+                                                    int localPort, const char* password)
 {
     if (hosts.empty())
     {
@@ -411,7 +411,7 @@ int NetworkManager::ConnectToIPs(const std::vector<EngineString>& hosts, int rem
     return kConnectionNoError;
 }
 
-int NetworkManager::ConnectToGuid(const NetKit::PeerGuid& guid, const char* password)
+NetworkConnectionError NetworkManager::ConnectToGuid(const NetKit::PeerGuid& guid, const char* password)
 {
     SetUseNat(true);
     Disconnect(kServerStartBlockMilliseconds, true);

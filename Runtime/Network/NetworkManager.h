@@ -38,7 +38,7 @@ class Component;
 class GameObject;
 }
 
-enum NetworkPeerType
+enum NetworkPeerType : int
 {
     kPeerDisconnected = 0,
     kPeerServer = 1,
@@ -47,7 +47,7 @@ enum NetworkPeerType
 
 // What the start and connect operations return, and what OnFailedToConnect carries (the
 // transport's failure IDs besides the values below).
-enum NetworkConnectionError
+enum NetworkConnectionError : int
 {
     kConnectionNoError = 0,
     kConnectionInternalDirectConnectFailed = -5, // no address of a list answered within 5 s
@@ -55,6 +55,14 @@ enum NetworkConnectionError
     kConnectionIncorrectParameters = -3,
     kConnectionCreateSocketOrThreadFailure = -2,
     kConnectionAlreadyConnectedToAnotherServer = -1
+};
+
+// The debug levels scripts name; the manager keeps any number (see NetworkManager).
+enum NetworkLogLevel : int
+{
+    kNetworkLogOff = 0,
+    kNetworkLogInformational = 1,
+    kNetworkLogFull = 3
 };
 
 // The engine messages of the manager and the relay proxy.
@@ -178,12 +186,13 @@ public:
 
     // Peer set-up and connections. Each returns a NetworkConnectionError.
     // A running game is disconnected (200 ms) first; security and the incoming password stay.
-    int InitializeServer(int connections, int listenPort, bool useNat);
+    NetworkConnectionError InitializeServer(int connections, int listenPort, bool useNat);
     // Refused while the transport is active.
     void InitializeSecurity();
-    int Connect(const char* host, int remotePort, int localPort, const char* password);
-    int ConnectToIPs(const std::vector<EngineString>& hosts, int remotePort, int localPort, const char* password);
-    int ConnectToGuid(const NetKit::PeerGuid& guid, const char* password);
+    NetworkConnectionError Connect(const char* host, int remotePort, int localPort, const char* password);
+    NetworkConnectionError ConnectToIPs(const std::vector<EngineString>& hosts, int remotePort, int localPort,
+                                        const char* password);
+    NetworkConnectionError ConnectToGuid(const NetKit::PeerGuid& guid, const char* password);
     // Always leaves the peer disconnected; resetSecurity also turns security off and clears the
     // incoming password.
     void Disconnect(int blockMilliseconds, bool resetSecurity = true);
@@ -216,8 +225,8 @@ public:
     // fails.
     static void ResolveDefaultHost(NetKit::PeerAddress& address, const char* host, const char* failureMessage);
 
-    int GetDebugLevel() const { return m_DebugLevel; }
-    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    NetworkLogLevel GetDebugLevel() const { return static_cast<NetworkLogLevel>(m_DebugLevel); }
+    void SetDebugLevel(NetworkLogLevel level) { m_DebugLevel = level; }
     // State passes per second: 0 sends no state, below 0 every frame.
     float GetSendRate() const { return m_SendRate; }
     void SetSendRate(float rate) { m_SendRate = rate; }
@@ -319,11 +328,11 @@ public:
 
     // The connection tester (NetworkManagerTester.cpp). A ConnectionTesterStatus: the last one
     // unless it is -1 or force is set, else what a new test answers.
-    int TestConnection(bool natTest, bool force);
+    ConnectionTesterStatus TestConnection(bool natTest, bool force);
     // A new tester address: the test status goes back to -1.
     void SetConnectionTesterAddress(const NetKit::PeerAddress& address);
     NetKit::PeerAddress GetConnectionTesterAddress() const { return m_TesterAddress; }
-    int GetLastConnectionTestStatus() const { return m_LastTestStatus; }
+    ConnectionTesterStatus GetLastConnectionTestStatus() const { return m_LastTestStatus; }
     bool HavePublicAddress() const { return m_PublicAddressQuery(); }
     void SetPublicAddressQuery(PublicAddressQuery query);
     // This machine's address towards the probe address of the settings.
@@ -397,7 +406,7 @@ private:
     static NetKit::PeerAddress UnsetServiceAddress(uint16_t port);
 
     // Connections (NetworkManager.cpp).
-    int ConnectToHost(const char* host, uint16_t port, const char* password);
+    NetworkConnectionError ConnectToHost(const char* host, uint16_t port, const char* password);
     bool StartTransport(uint16_t connections, uint16_t localPort);
     bool ConnectTransport(const NetKit::PeerAddress& address, const EngineString& password);
     void ResetConnectionState();
@@ -468,7 +477,7 @@ private:
     PrefabMap m_AssetToPrefab;
     std::map<int, GUID, std::less<int>, stl_allocator<std::pair<const int, GUID>, kMemNetwork>> m_PrefabToAsset;
     OwnedPtr<ConnectionTester, kMemNetwork> m_ConnectionTester;
-    int m_LastTestStatus = kTesterUndetermined;
+    ConnectionTesterStatus m_LastTestStatus = kTesterUndetermined;
     NetKit::PeerAddress m_TesterAddress;
     PingWorker m_PingWorker;
     std::vector<PingTime*, stl_allocator<PingTime*, kMemNetwork>> m_PingQueue;

@@ -29,7 +29,7 @@ ConnectionTesterContext NetworkManager::TesterContext() const
     return context;
 }
 
-int NetworkManager::TestConnection(bool natTest, bool force)
+ConnectionTesterStatus NetworkManager::TestConnection(bool natTest, bool force)
 {
     if (m_LastTestStatus != kTesterUndetermined && !force)
         return m_LastTestStatus;

@@ -131,7 +131,7 @@ TEST_F(MemoryServer, AStateUpdateOfADisabledGroupIsDroppedWithAnInformationalLin
 {
     TestNetworkView& view = MakeView(Allocated(60), 3);
     manager->SetReceivingEnabled(1, 3, false);
-    manager->SetDebugLevel(1);
+    manager->SetDebugLevel(kNetworkLogInformational);
     Arrive(*transport, StateMessage(Allocated(60), false), kClient);
     LogCapture log;
     manager->NetworkUpdate();
@@ -439,7 +439,7 @@ TEST_F(NetworkManagerTest, AClientPunchesThroughToAServerByItsGUID)
     NetworkManager& server = MakeManager();
     server.SetFacilitatorAddress("127.0.0.1");
     server.SetFacilitatorPort(facilitator.GetPort());
-    server.SetDebugLevel(1);
+    server.SetDebugLevel(kNetworkLogInformational);
     StartServer(server, 8, true);
     const PeerAddress facilitatorAddress = LoopbackAddress(facilitator.GetPort());
     ASSERT_TRUE(PumpUntil([&] { return server.GetTransportPeer().IsConnected(facilitatorAddress); }));

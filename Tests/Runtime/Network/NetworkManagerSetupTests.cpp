@@ -42,7 +42,7 @@ TEST_F(NetworkManagerTest, SettingsAndThePrefabMapSurviveARoundTrip)
     prefabs[MakeGUID(3)] = PPtr<Tamso::GameObject>(&ball);
     prefabs[MakeGUID(5)] = PPtr<Tamso::GameObject>(&crate);
     stored.SetPrefabMap(prefabs);
-    stored.SetDebugLevel(2);
+    stored.SetDebugLevel(static_cast<NetworkLogLevel>(2));
     stored.SetSendRate(30.0F);
 
     NetworkManager& loaded = MakeManager();

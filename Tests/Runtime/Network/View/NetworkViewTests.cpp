@@ -359,7 +359,7 @@ TEST_F(NetworkViewTest, GroupsRunFromZeroToThirtyOne)
 
 TEST_F(NetworkViewTest, AScopeIndexPastTheBitsJoinsInScopeAndTheGapStaysOut)
 {
-    manager->SetDebugLevel(1);
+    manager->SetDebugLevel(kNetworkLogInformational);
     NetworkView& view = MakeView(AllocatedView(3), kStateSyncOff);
     ASSERT_EQ(view.GetScopeBitCount(), 0u);
     LogCapture log;
