@@ -55,16 +55,18 @@ void CleanupManagedEvent(ScriptingObjectPtr managed)
     TAMSO_DELETE(record, kMemNewDelete);
 }
 
-int GetManagedEventType(const InputEvent& event)
+GUIEventType GetManagedEventType(const InputEvent& event)
 {
+    const GUIEventType type = static_cast<GUIEventType>(event.type);
     const GUIState* const state = GetGUIStatePtr();
-    return state != nullptr ? state->FilterEventType(event.type) : event.type;
+    return state != nullptr ? state->FilterEventType(type) : type;
 }
 
-int GetManagedEventTypeForControl(const InputEvent& event, int controlID)
+GUIEventType GetManagedEventTypeForControl(const InputEvent& event, int controlID)
 {
+    const GUIEventType type = static_cast<GUIEventType>(event.type);
     const GUIState* const state = GetGUIStatePtr();
-    return state != nullptr ? state->FilterTypeForControl(event.type, controlID) : event.type;
+    return state != nullptr ? state->FilterTypeForControl(type, controlID) : type;
 }
 
 void SetCurrentGUIEventRecord(void* record)

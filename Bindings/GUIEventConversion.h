@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Scene/InputEvent.h"
 
 // The native records behind managed GUI events: each managed Event holds the address of one as
@@ -20,8 +21,8 @@ void AdoptManagedEvent(ScriptingObjectPtr managed, void* record);
 void CleanupManagedEvent(ScriptingObjectPtr managed);
 
 // The type filtered for the GUI's enabled flag and clip, for every control and for one.
-int GetManagedEventType(const InputEvent& event);
-int GetManagedEventTypeForControl(const InputEvent& event, int controlID);
+GUIEventType GetManagedEventType(const InputEvent& event);
+GUIEventType GetManagedEventTypeForControl(const InputEvent& event, int controlID);
 
 // The record at the address becomes the GUI state's current event.
 void SetCurrentGUIEventRecord(void* record);

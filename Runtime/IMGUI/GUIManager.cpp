@@ -13,7 +13,6 @@ namespace
 constexpr int kLayoutModeNone = 0;
 constexpr int kLayoutModeAutomatic = 1;
 constexpr int kDefaultSkin = 0;
-constexpr int kShiftModifier = 1;
 constexpr uint16_t kTabCharacter = 9;
 constexpr uint16_t kBackTabCharacter = 25;
 
@@ -263,7 +262,7 @@ void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
 
     int tabDirection = 0;
     if (eventType == kGUIKeyDown && (event.character == kTabCharacter || event.character == kBackTabCharacter))
-        tabDirection = (event.modifiers & kShiftModifier) != 0 ? -1 : 1;
+        tabDirection = (event.modifiers & kModifierShift) != 0 ? -1 : 1;
 
     bool used = false;
     dynamic_array<MonoBehaviour*> layoutScripts(kMemTempAlloc);

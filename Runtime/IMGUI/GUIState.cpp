@@ -11,12 +11,12 @@ namespace
 {
 GUISharedIDs s_SharedIDs;
 
-bool IsMouseEvent(int type)
+bool IsMouseEvent(GUIEventType type)
 {
     return type >= kGUIMouseDown && type <= kGUIMouseDrag;
 }
 
-bool IsKeyOrWheelEvent(int type)
+bool IsKeyOrWheelEvent(GUIEventType type)
 {
     return type == kGUIKeyDown || type == kGUIKeyUp || type == kGUIScrollWheel;
 }
@@ -91,7 +91,7 @@ void GUIState::EndOnGUI()
     --onGUIDepth;
 }
 
-int GUIState::GetControlID(int hint, int focusType)
+int GUIState::GetControlID(int hint, GUIFocusType focusType)
 {
     ObjectGUIState* const state = m_CurrentObjectState;
     if (state == nullptr)
@@ -167,7 +167,7 @@ int GUIState::GetControlID(int hint, int focusType)
     return id;
 }
 
-int GUIState::GetControlID(int hint, int focusType, const Rectf& rect)
+int GUIState::GetControlID(int hint, GUIFocusType focusType, const Rectf& rect)
 {
     const int id = GetControlID(hint, focusType);
     const int type = GetEvent().type;
@@ -279,7 +279,7 @@ int GUIState::CycleKeyboardFocus(const dynamic_array<ObjectGUIState*>& states, b
     return 0;
 }
 
-int GUIState::FilterEventType(int type) const
+GUIEventType GUIState::FilterEventType(GUIEventType type) const
 {
     if (enabled == 0)
         return type == kGUIRepaint || type == kGUILayout || type == kGUIUsed ? type : kGUIIgnore;
@@ -291,7 +291,7 @@ int GUIState::FilterEventType(int type) const
     return type;
 }
 
-int GUIState::FilterTypeForControl(int type, int id) const
+GUIEventType GUIState::FilterTypeForControl(GUIEventType type, int id) const
 {
     const int hot = s_SharedIDs.hotControl;
     if (hot == 0)

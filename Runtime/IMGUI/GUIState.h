@@ -13,8 +13,8 @@
 
 class GUIWindowState;
 
-// The GUI event types.
-enum GUIEventType
+// The GUI event types. An event record stores its type as int, so other numbers pass and are kept.
+enum GUIEventType : int
 {
     kGUIMouseDown = 0,
     kGUIMouseUp = 1,
@@ -29,11 +29,13 @@ enum GUIEventType
     kGUIDragPerform = 10,
     kGUIIgnore = 11,
     kGUIUsed = 12,
+    kGUIValidateCommand = 13,
+    kGUIExecuteCommand = 14,
     kGUIDragExited = 15
 };
 
 // How a control takes part in keyboard focus.
-enum GUIFocusType
+enum GUIFocusType : int
 {
     kGUIFocusNative = 0,   // named, not tab-navigable
     kGUIFocusKeyboard = 1, // named and tab-navigable
@@ -128,8 +130,8 @@ public:
     void EndOnGUI();
 
     // Control IDs and keyboard focus.
-    int GetControlID(int hint, int focusType);
-    int GetControlID(int hint, int focusType, const Rectf& rect);
+    int GetControlID(int hint, GUIFocusType focusType);
+    int GetControlID(int hint, GUIFocusType focusType, const Rectf& rect);
     int GetPermanentControlID();
     int GetHotControl() const;
     void SetHotControl(int id);
@@ -142,11 +144,14 @@ public:
     static int CycleKeyboardFocus(const dynamic_array<ObjectGUIState*>& states, bool forward);
 
     // The current event's type as every control, and as one control, should see it.
-    int GetEventType() const { return FilterEventType(GetEvent().type); }
-    int GetTypeForControl(int id) const { return FilterTypeForControl(GetEvent().type, id); }
+    GUIEventType GetEventType() const { return FilterEventType(static_cast<GUIEventType>(GetEvent().type)); }
+    GUIEventType GetTypeForControl(int id) const
+    {
+        return FilterTypeForControl(static_cast<GUIEventType>(GetEvent().type), id);
+    }
     // An event type as the GUI's enabled flag and clip show it, to every control and to one.
-    int FilterEventType(int type) const;
-    int FilterTypeForControl(int type, int id) const;
+    GUIEventType FilterEventType(GUIEventType type) const;
+    GUIEventType FilterTypeForControl(GUIEventType type, int id) const;
 
     // Tooltips: the mouse one wins over the keyboard one.
     void SetMouseTooltip(const UTF16String* tooltip);

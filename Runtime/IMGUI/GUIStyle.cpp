@@ -79,7 +79,7 @@ TextMeshGenerator* GetGenerator(const GUIStyle& style, const UTF16String& text, 
     if (fontSettings)
     {
         settings.size = style.fontSize;
-        settings.style = style.fontStyle;
+        settings.style = GetGUIStyleFontStyle(style);
     }
     return TextMeshGenerator::Get(text, settings);
 }
@@ -178,8 +178,9 @@ void DrawStyleContent(const GUIStyle& style, const GUIState& state, const Rectf&
         style.imagePosition != kImageOnly && content.text.GetLength() > 0
             ? GetGenerator(style, content.text, WrapWidth(style, contentRect, imageSize), textColor)
             : nullptr;
-    const GUIContentRects rects = CalcGUIContentRects(contentRect, imageSize, TextSize(generator), style.imagePosition,
-                                                      style.alignment, style.contentOffset);
+    const GUIContentRects rects =
+        CalcGUIContentRects(contentRect, imageSize, TextSize(generator), GetGUIStyleImagePosition(style),
+                            GetGUIStyleAlignment(style), style.contentOffset);
     const bool fits = rects.total.x <= contentRect.width && rects.total.y <= contentRect.height;
     Rectf clip;
     if (!ContentClipRect(style, state, contentRect, fits, clip))
@@ -196,8 +197,8 @@ void DrawStyleContent(const GUIStyle& style, const GUIState& state, const Rectf&
 }
 }
 
-GUIContentRects CalcGUIContentRects(const Rectf& c, const Vector2f& imageSize, const Vector2f& textSize, int imagePosition,
-                                    int anchor, const Vector2f& offset)
+GUIContentRects CalcGUIContentRects(const Rectf& c, const Vector2f& imageSize, const Vector2f& textSize,
+                                    GUIImagePosition imagePosition, TextAnchor anchor, const Vector2f& offset)
 {
     GUIContentRects rects;
     Vector2f image(0.0F, 0.0F);
@@ -568,12 +569,12 @@ int GUIStyle::GetNumCharactersThatFitWithinWidth(const UTF16String& text, float 
     Font* const current = GetCurrentFont();
     if (current == nullptr)
         return -1;
-    current->CacheFontForText(text.GetText(), text.GetLength(), fontSize, fontStyle);
+    current->CacheFontForText(text.GetText(), text.GetLength(), fontSize, GetGUIStyleFontStyle(*this));
     const float available = width - static_cast<float>(padding.left + padding.right);
     float sum = 0.0F;
     for (int i = 0; i < text.GetLength(); ++i)
     {
-        const float characterWidth = current->GetCharacterWidth(text.GetText()[i], fontSize, fontStyle);
+        const float characterWidth = current->GetCharacterWidth(text.GetText()[i], fontSize, GetGUIStyleFontStyle(*this));
         if (characterWidth == 0.0F)
             return -1;
         sum += characterWidth;

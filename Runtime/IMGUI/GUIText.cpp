@@ -145,7 +145,7 @@ TextMeshGenerator* GUIText::GetGenerator(Font& font) const
     settings.pixelCorrect = m_PixelCorrect;
     settings.color = m_Color;
     settings.size = m_FontSize;
-    settings.style = m_FontStyle;
+    settings.style = GetFontStyle();
     return TextMeshGenerator::Get(UTF16String(m_Text.c_str(), m_Text.size()), settings);
 }
 

@@ -4,6 +4,20 @@
 
 #include "Runtime/Math/Vector2.h"
 
+// The keys held with an event, as bits of its modifiers. The record stores an int, so any set of
+// bits passes and is kept.
+enum EventModifiers : int
+{
+    kModifierNone = 0,
+    kModifierShift = 1,
+    kModifierControl = 2,
+    kModifierAlt = 4,
+    kModifierCommand = 8,
+    kModifierNumeric = 16,
+    kModifierCapsLock = 32,
+    kModifierFunctionKey = 64
+};
+
 // The native record behind the managed GUI event. It owns its command name.
 struct InputEvent
 {
@@ -13,7 +27,7 @@ struct InputEvent
     Vector2f mousePosition{0.0f, 0.0f};
     Vector2f delta{0.0f, 0.0f};
     int button = 0;
-    int modifiers = 0;
+    int modifiers = kModifierNone;  // EventModifiers bits
     float pressure = 0.0f;
     int clickCount = 0;
     uint16_t character = 0;

@@ -201,7 +201,7 @@ int Font::ConvertToCharacterIndex(int code) const
     return code - m_AsciiStartOffset;
 }
 
-const CharacterInfo* Font::FindCharacter(int code, int size, int style) const
+const CharacterInfo* Font::FindCharacter(int code, int size, FontStyle style) const
 {
     const uint32_t index = static_cast<uint32_t>(ConvertToCharacterIndex(code));
     if (size == m_FontSize)
@@ -210,7 +210,7 @@ const CharacterInfo* Font::FindCharacter(int code, int size, int style) const
     {
         ErrorStringWithID(kSizeOverrideMessage, GetInstanceID());
         size = 0;
-        style = 0;
+        style = kFontStyleNormal;
     }
     if (index < kAsciiSlots && size == 0 && style == 0)
         return &m_AsciiTable[index];
@@ -223,7 +223,7 @@ const CharacterInfo* Font::FindCharacter(int code, int size, int style) const
     return &*found;
 }
 
-void Font::GetCharacterRenderInfo(int code, int size, int style, Rectf& vert, Rectf& uv, bool& flipped) const
+void Font::GetCharacterRenderInfo(int code, int size, FontStyle style, Rectf& vert, Rectf& uv, bool& flipped) const
 {
     const CharacterInfo* const info = FindCharacter(code, size, style);
     if (info == nullptr || info->index == static_cast<uint32_t>(-1))
@@ -239,7 +239,7 @@ void Font::GetCharacterRenderInfo(int code, int size, int style, Rectf& vert, Re
     flipped = info->flipped;
 }
 
-bool Font::HasCharacterInTexture(int code, int size, int style) const
+bool Font::HasCharacterInTexture(int code, int size, FontStyle style) const
 {
     const CharacterInfo* const info = FindCharacter(code, size, style);
     if (info == nullptr || info->index == static_cast<uint32_t>(-1) || (info >= m_AsciiTable.begin() &&
@@ -253,10 +253,10 @@ bool Font::HasCharacter(int code) const
 {
     if (IsDynamic())
         return code >= 32;
-    return HasCharacterInTexture(code, 0, 0);
+    return HasCharacterInTexture(code, 0, kFontStyleNormal);
 }
 
-float Font::GetCharacterWidth(int code, int size, int style) const
+float Font::GetCharacterWidth(int code, int size, FontStyle style) const
 {
     const CharacterInfo* const info = FindCharacter(code, size, style);
     if (info == nullptr || info->index == static_cast<uint32_t>(-1))
@@ -398,7 +398,7 @@ void Font::InvokeRebuildCallback()
         invocation.InvokeDefault();
 }
 
-bool Font::CacheFontForText(const char16_t* text, int length, int size, int style,
+bool Font::CacheFontForText(const char16_t* text, int length, int size, FontStyle style,
                             const dynamic_array<TextFormatChange>* formats)
 {
     if (!IsDynamic())
@@ -432,11 +432,11 @@ bool Font::CacheFontForText(const char16_t* text, int length, int size, int styl
             if (p >= count)
                 break;
             int charSize = stack.Top().size;
-            int charStyle = stack.Top().style;
+            FontStyle charStyle = stack.Top().style;
             if (haveOverrides && overrides.sizes[p] != -1)
             {
                 charSize = overrides.sizes[p];
-                charStyle = overrides.styles[p];
+                charStyle = static_cast<FontStyle>(overrides.styles[p]);
             }
             if (charSize == 0)
                 charSize = m_FontSize;

@@ -12,6 +12,7 @@
 #include "Runtime/Text/FontFaces.h"
 #include "Runtime/Text/FontPacking.h"
 #include "Runtime/Text/RichText.h"
+#include "Runtime/Text/TextEnums.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Texture;
@@ -30,7 +31,7 @@ struct CharacterInfo
     Rectf vert;          // quad in pixels: x right, y up, negative height going down
     float width = 0.0F;  // advance in pixels
     int size = 0;        // 0 = the font's size
-    int style = 0;       // FontStyle
+    int style = 0;       // a FontStyle, kept as the int the lookup orders by and the record stores
     mutable int lastUsedFrame = 0;  // stamped by lookups
     bool flipped = false;  // stored rotated by 90 degrees
 
@@ -76,11 +77,11 @@ public:
     // ---- Character queries ----
     int ConvertToCharacterIndex(int code) const;
     // Zero rectangles and not flipped for a missing character.
-    void GetCharacterRenderInfo(int code, int size, int style, Rectf& vert, Rectf& uv, bool& flipped) const;
+    void GetCharacterRenderInfo(int code, int size, FontStyle style, Rectf& vert, Rectf& uv, bool& flipped) const;
     // Stamps the record's last-used frame; an ASCII slot counts only with a width.
-    bool HasCharacterInTexture(int code, int size, int style) const;
+    bool HasCharacterInTexture(int code, int size, FontStyle style) const;
     bool HasCharacter(int code) const;
-    float GetCharacterWidth(int code, int size = 0, int style = 0) const;
+    float GetCharacterWidth(int code, int size = 0, FontStyle style = kFontStyleNormal) const;
     float GetLineSpacing(int size = 0) const;
     // The kerning offset of the pair at the font's size; false when the table lacks it.
     bool GetKerning(int first, int second, float& offset) const;
@@ -89,12 +90,12 @@ public:
     bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
     void SetFontNames(const FontNameList& names);
     // Makes every character of the text present in the texture; false when they cannot all fit.
-    bool CacheFontForText(const char16_t* text, int length, int size = 0, int style = 0,
+    bool CacheFontForText(const char16_t* text, int length, int size = 0, FontStyle style = kFontStyleNormal,
                           const dynamic_array<TextFormatChange>* formats = nullptr);
     // Drops every cached character and starts an empty texture (FontTexture.cpp).
     bool ResetCachedTexture();
     void GrowCachedTexture(int largestSize);
-    bool AddCharacterToTexture(int code, int size, int style);
+    bool AddCharacterToTexture(int code, int size, FontStyle style);
     // Opens m_FontData as the font's embedded face.
     void LoadFaceFromMemory();
     // The shape of a rendered glyph's coverage and where it lies relative to the pen.
@@ -108,7 +109,7 @@ public:
     };
     // The 8-bit coverage of one glyph, or null; the bytes stay valid until the next call. The
     // glyph record is filled in either way, all zero when the character has no face.
-    const uint8_t* RenderGlyph(int code, int size, int style, RenderedGlyph& rendered);
+    const uint8_t* RenderGlyph(int code, int size, FontStyle style, RenderedGlyph& rendered);
     // Rebuilds the lookup tables from m_CharacterRects.
     void CacheRects();
     // Every TextMesh builds its mesh again.
@@ -166,8 +167,9 @@ public:
 
 private:
     // The record of a lookup, or null; a missing ASCII slot is returned with width 0.
-    const CharacterInfo* FindCharacter(int code, int size, int style) const;
-    void AddCharacterInfo(const Rectf& uv, const Rectf& vert, float advance, int code, bool flipped, int size, int style);
+    const CharacterInfo* FindCharacter(int code, int size, FontStyle style) const;
+    void AddCharacterInfo(const Rectf& uv, const Rectf& vert, float advance, int code, bool flipped, int size,
+                          FontStyle style);
     void InsertIntoTables(const CharacterInfo& info);
     // The cached characters stamped with the current frame.
     void CollectCharactersUsedThisFrame(dynamic_array<char16_t>& codes, dynamic_array<int>& sizes,

@@ -3,6 +3,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Text/RichText.h"
+#include "Runtime/Text/TextEnums.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // The formats in force while a text is walked: the bottom entry is the text's own style, colour
@@ -13,14 +14,14 @@ class FontFormatStack
 public:
     struct Entry
     {
-        int style = 0;
+        FontStyle style = kFontStyleNormal;
         ColorRGBA32 color{255, 255, 255, 255};
         int size = 0;
         int material = 0;
         Rectf imageRect{0.0F, 0.0F, 1.0F, 1.0F};
     };
 
-    FontFormatStack(ColorRGBA32 color, int size, int style) : m_Entries(kMemTempAlloc)
+    FontFormatStack(ColorRGBA32 color, int size, FontStyle style) : m_Entries(kMemTempAlloc)
     {
         Entry bottom;
         bottom.style = style;
@@ -38,7 +39,7 @@ public:
             return;
         }
         Entry entry = m_Entries.back();
-        entry.style |= change.kind & (kFormatBold | kFormatItalic);
+        entry.style = static_cast<FontStyle>(entry.style | (change.kind & (kFormatBold | kFormatItalic)));
         if ((change.kind & kFormatColor) != 0)
             entry.color = change.color;
         if ((change.kind & kFormatSize) != 0)

@@ -42,7 +42,7 @@ void Font::LoadFaceFromMemory()
         m_FaceMap.Insert(FontFaceKey{family, 0}, OpenFontFace(reinterpret_cast<const uint8_t*>(m_FontData.data()), m_FontData.size()));
 }
 
-const uint8_t* Font::RenderGlyph(int code, int size, int style, RenderedGlyph& rendered)
+const uint8_t* Font::RenderGlyph(int code, int size, FontStyle style, RenderedGlyph& rendered)
 {
     rendered = RenderedGlyph{};
     if (size == 0)

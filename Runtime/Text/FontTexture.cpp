@@ -172,7 +172,7 @@ void Font::GrowCachedTexture(int largestSize)
 }
 
 void Font::AddCharacterInfo(const Rectf& uv, const Rectf& vert, float advance, int code, bool flipped, int size,
-                            int style)
+                            FontStyle style)
 {
     CharacterInfo info;
     info.index = static_cast<uint32_t>(code - m_AsciiStartOffset);
@@ -187,10 +187,10 @@ void Font::AddCharacterInfo(const Rectf& uv, const Rectf& vert, float advance, i
     InsertIntoTables(info);
 }
 
-bool Font::AddCharacterToTexture(int code, int size, int style)
+bool Font::AddCharacterToTexture(int code, int size, FontStyle style)
 {
     RenderedGlyph rendered;
-    const uint8_t* bitmap = RenderGlyph(code, size, style | static_cast<int>(m_DefaultStyle), rendered);
+    const uint8_t* bitmap = RenderGlyph(code, size, static_cast<FontStyle>(style | static_cast<int>(m_DefaultStyle)), rendered);
     int width = rendered.width;
     int height = rendered.height;
     const int pitch = rendered.pitch;

@@ -142,7 +142,7 @@ void TextMesh::ApplyToMesh()
     settings.pixelCorrect = false;
     settings.color = m_Color;
     settings.size = m_FontSize;
-    settings.style = m_FontStyle;
+    settings.style = GetFontStyle();
     TextMeshGenerator* const generator = TextMeshGenerator::Get(UTF16String(m_Text.c_str(), m_Text.size()), settings);
     if (generator == nullptr)
         return;

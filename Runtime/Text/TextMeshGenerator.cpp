@@ -84,7 +84,7 @@ TextMeshGenerator* TextMeshGenerator::Get(const UTF16String& text, const TextLay
     if (overridden)
     {
         settings.size = 0;
-        settings.style = 0;
+        settings.style = kFontStyleNormal;
     }
 
     const int frame = CurrentFrame();

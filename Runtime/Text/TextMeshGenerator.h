@@ -26,7 +26,7 @@ struct TextLayoutSettings
     bool pixelCorrect = false;
     ColorRGBA32 color{255, 255, 255, 255};
     int size = 0;   // 0 = the font's size
-    int style = 0;  // FontStyle
+    FontStyle style = kFontStyleNormal;
 };
 
 // One laid-out text: a mesh of one quad per character (vertices 4i..4i+3 of character i, top

@@ -123,8 +123,8 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     EXPECT_EQ(font->GetFontNames()[1], "Arial");
     EXPECT_EQ(font->GetTexture(), table.GetResource(ClassID(Texture2D), "Arial.ttf"));
     const std::u16string text = u"Hi";
-    EXPECT_TRUE(font->CacheFontForText(text.data(), 2, 0, 0));
-    EXPECT_TRUE(font->HasCharacterInTexture('H', 0, 0));
+    EXPECT_TRUE(font->CacheFontForText(text.data(), 2, 0, kFontStyleNormal));
+    EXPECT_TRUE(font->HasCharacterInTexture('H', 0, kFontStyleNormal));
     EXPECT_GT(font->GetCharacterWidth('H'), 0.0F);
 
     // Its material draws with the font shader over the font's own texture.

@@ -153,7 +153,7 @@ void BM_CacheGlyphsInFontTexture(benchmark::State& state)
         bench.font->ResetCachedTexture();
         for (const uint32_t code : codes)
         {
-            if (!bench.font->AddCharacterToTexture(static_cast<int>(code), kGlyphSize, 0))
+            if (!bench.font->AddCharacterToTexture(static_cast<int>(code), kGlyphSize, kFontStyleNormal))
                 state.SkipWithError("the glyphs did not fit");
         }
         const double seconds = ThreadSeconds() - start;

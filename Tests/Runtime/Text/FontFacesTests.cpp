@@ -22,7 +22,7 @@ struct Glyph
     bool rendered = false;
 };
 
-Glyph Render(Font& font, int code, int size, int style)
+Glyph Render(Font& font, int code, int size, FontStyle style)
 {
     Glyph glyph;
     Font::RenderedGlyph rendered;
@@ -85,7 +85,7 @@ TEST_F(FontFacesTest, ABoldOnlyEmbeddedFaceAlsoAnswersTheRegularStyle)
     ASSERT_TRUE(font.GetFaceMap().Find(FontFaceKey{"DejaVu Sans", 0}, regular));
     ASSERT_NE(regular, nullptr);
     EXPECT_NE((regular->style_flags & FT_STYLE_FLAG_BOLD), 0);
-    EXPECT_TRUE(Render(font, 'A', 0, 0).rendered);
+    EXPECT_TRUE(Render(font, 'A', 0, kFontStyleNormal).rendered);
 }
 
 TEST_F(FontFacesTest, BytesThatAreNoFontAreRefused)
@@ -122,7 +122,7 @@ TEST_F(FontFacesTest, ANameWithABoldSuffixFallsBackToTheBareFamilyInBold)
 TEST_F(FontFacesTest, SyntheticStylesStretchAndShearARegularFace)
 {
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 32);
-    const Glyph regular = Render(font, 'H', 0, 0);
+    const Glyph regular = Render(font, 'H', 0, kFontStyleNormal);
     const Glyph bold = Render(font, 'H', 0, kFontStyleBold);
     const Glyph italic = Render(font, 'H', 0, kFontStyleItalic);
     ASSERT_TRUE(regular.rendered && bold.rendered && italic.rendered);
@@ -144,9 +144,9 @@ TEST_F(FontFacesTest, RenderingModesChooseTheHintingAndTheCoverage)
         EXPECT_TRUE(log.Contains("Unknown font rendering mode."));
     }
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 24);
-    const Glyph smooth = Render(font, 'O', 0, 0);
+    const Glyph smooth = Render(font, 'O', 0, kFontStyleNormal);
     font.SetFontRenderingMode(kFontRenderingHintedMonochrome);
-    const Glyph mono = Render(font, 'O', 0, 0);
+    const Glyph mono = Render(font, 'O', 0, kFontStyleNormal);
     ASSERT_TRUE(smooth.rendered && mono.rendered);
     EXPECT_TRUE(std::any_of(smooth.pixels.begin(), smooth.pixels.end(), [](uint8_t v) { return v > 0 && v < 255; }));
     EXPECT_TRUE(std::all_of(mono.pixels.begin(), mono.pixels.end(), [](uint8_t v) { return v == 0 || v == 255; }));
@@ -156,13 +156,13 @@ TEST_F(FontFacesTest, RenderingModesChooseTheHintingAndTheCoverage)
 TEST_F(FontFacesTest, TheAscentLowersTheQuadAndTheAdvanceIsRounded)
 {
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 20, 15.0F);
-    const Glyph glyph = Render(font, 'T', 0, 0);
+    const Glyph glyph = Render(font, 'T', 0, kFontStyleNormal);
     ASSERT_TRUE(glyph.rendered);
     EXPECT_EQ(glyph.advance, std::floor(glyph.advance));
     EXPECT_GT(glyph.advance, 0.0F);
     EXPECT_LT(glyph.vert.y, 15.0F);
     EXPECT_GT(glyph.vert.y, -2.0F);
-    const Glyph space = Render(font, ' ', 0, 0);
+    const Glyph space = Render(font, ' ', 0, kFontStyleNormal);
     EXPECT_FALSE(space.rendered);
     EXPECT_GT(space.advance, 0.0F);
 }
@@ -173,15 +173,15 @@ TEST_F(FontFacesTest, AMissingCharacterComesFromTheBuiltinFontElseNowhere)
     font.SetConvertCase(Font::kDynamicFont);
     font.SetFontSize(16);
     font.SetFontNames({"Nowhere"});
-    EXPECT_FALSE(Render(font, 'A', 0, 0).rendered);
-    EXPECT_EQ(Render(font, 'A', 0, 0).advance, 0.0F);
+    EXPECT_FALSE(Render(font, 'A', 0, kFontStyleNormal).rendered);
+    EXPECT_EQ(Render(font, 'A', 0, kFontStyleNormal).advance, 0.0F);
 
     s_Builtin = &objects.NewDynamicFont(TextTest::kSansPath, 16);
     SetIBuiltinResources(&s_BuiltinLookup);
-    const Glyph glyph = Render(font, 'A', 0, 0);
+    const Glyph glyph = Render(font, 'A', 0, kFontStyleNormal);
     EXPECT_TRUE(glyph.rendered);
     EXPECT_GT(glyph.advance, 0.0F);
-    EXPECT_FALSE(Render(font, 0xE000, 0, 0).rendered);
+    EXPECT_FALSE(Render(font, 0xE000, 0, kFontStyleNormal).rendered);
 }
 
 TEST_F(FontFacesTest, TheTablesKeepTheirRows)

@@ -80,7 +80,7 @@ TEST_F(FontTest, RecordsAreIndexedByPositionAndTheFirstOfAKeyWins)
     EXPECT_EQ(font.GetCharacterWidth('y'), 0.0F);
     Rectf vert, uv;
     bool flipped = true;
-    font.GetCharacterRenderInfo('y', 0, 0, vert, uv, flipped);
+    font.GetCharacterRenderInfo('y', 0, kFontStyleNormal, vert, uv, flipped);
     EXPECT_EQ(vert, Rectf(0.0F, 0.0F, 0.0F, 0.0F));
     EXPECT_FALSE(flipped);
 }
@@ -92,12 +92,12 @@ TEST_F(FontTest, ABitmapFontRefusesSizeAndStyleButAcceptsItsOwnSize)
     font.SetCharacterRects({Record('a', 6.0F)});
     {
         LogCapture log;
-        EXPECT_EQ(font.GetCharacterWidth('a', 12, 0), 6.0F);
-        EXPECT_EQ(font.GetCharacterWidth('a', 0, 0), 6.0F);
+        EXPECT_EQ(font.GetCharacterWidth('a', 12, kFontStyleNormal), 6.0F);
+        EXPECT_EQ(font.GetCharacterWidth('a', 0, kFontStyleNormal), 6.0F);
         EXPECT_FALSE(log.Contains(kSizeOverride));
     }
     LogCapture log;
-    EXPECT_EQ(font.GetCharacterWidth('a', 20, 1), 6.0F);
+    EXPECT_EQ(font.GetCharacterWidth('a', 20, kFontStyleBold), 6.0F);
     EXPECT_TRUE(log.Contains(kSizeOverride));
     font.SetFontNames({"Other"});
     EXPECT_TRUE(log.Contains("Font.names can only be set for dynamic fonts."));

@@ -48,7 +48,7 @@ TEST_F(FontTextureTest, TheFirstGlyphSitsAtTheOriginAndOpensTwoCandidates)
     EXPECT_EQ(font.GetTexWidth(), 256);
     EXPECT_EQ(font.GetTexHeight(), 256);
     EXPECT_EQ(font.GetCellSize(), 128);
-    ASSERT_TRUE(font.AddCharacterToTexture('l', 16, 0));
+    ASSERT_TRUE(font.AddCharacterToTexture('l', 16, kFontStyleNormal));
     const CharacterInfo& info = Only(font);
     EXPECT_FALSE(info.flipped);
     const int w = Texels(info.uv.width, 256);
@@ -65,13 +65,13 @@ TEST_F(FontTextureTest, TheFirstGlyphSitsAtTheOriginAndOpensTwoCandidates)
     EXPECT_EQ(std::count(candidates.begin(), candidates.end(), FontGlyphPacker::Point{w + 1, 0}), 1);
     EXPECT_EQ(std::count(candidates.begin(), candidates.end(), FontGlyphPacker::Point{0, h + 1}), 1);
     EXPECT_EQ(info.size, 0);
-    EXPECT_TRUE(font.HasCharacterInTexture('l', 16, 0));
+    EXPECT_TRUE(font.HasCharacterInTexture('l', 16, kFontStyleNormal));
 }
 
 TEST_F(FontTextureTest, AGlyphWiderThanTallIsStoredTurned)
 {
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 24);
-    ASSERT_TRUE(font.AddCharacterToTexture('-', 0, 0));
+    ASSERT_TRUE(font.AddCharacterToTexture('-', 0, kFontStyleNormal));
     const CharacterInfo& info = Only(font);
     EXPECT_TRUE(info.flipped);
     EXPECT_GT(info.vert.width, -info.vert.height);
@@ -85,7 +85,7 @@ TEST_F(FontTextureTest, PaddingGrowsTheQuadAndSpacingSeparatesGlyphs)
     font.SetCharacterPadding(2);
     font.SetCharacterSpacing(3);
     ASSERT_TRUE(font.ResetCachedTexture());
-    ASSERT_TRUE(font.AddCharacterToTexture('l', 0, 0));
+    ASSERT_TRUE(font.AddCharacterToTexture('l', 0, kFontStyleNormal));
     const FontGlyphPacker::Rect used = font.GetPacker().GetUsedRects()[0];
     const CharacterInfo& info = Only(font);
     EXPECT_EQ(used.width, static_cast<int>(info.vert.width) + 3);
@@ -123,7 +123,7 @@ TEST_F(FontTextureTest, AGlyphLargerThanTheCellTriesEveryPageThenFails)
 {
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 4);
     EXPECT_EQ(font.GetCellSize(), 32);
-    EXPECT_FALSE(font.AddCharacterToTexture('W', 120, 0));
+    EXPECT_FALSE(font.AddCharacterToTexture('W', 120, kFontStyleNormal));
     EXPECT_EQ(font.GetPage(), 63);
     EXPECT_TRUE(font.GetCharacterRects().empty());
 }
@@ -132,7 +132,7 @@ TEST_F(FontTextureTest, PagesFillInOrder)
 {
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 4);
     for (int i = 0; i < 40 && font.GetPage() == 0; ++i)
-        ASSERT_TRUE(font.AddCharacterToTexture('A' + i % 26, 12 + i, 0));
+        ASSERT_TRUE(font.AddCharacterToTexture('A' + i % 26, 12 + i, kFontStyleNormal));
     EXPECT_EQ(font.GetPage(), 1);
     const CharacterInfo& last = font.GetCharacterRects().back();
     EXPECT_EQ(Texels(last.uv.x, 256), 32);
@@ -144,10 +144,10 @@ TEST_F(FontTextureTest, TextThatCannotFitFailsAndLeavesNoCharacter)
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 16);
     const std::u16string text = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     LogCapture log;
-    EXPECT_FALSE(font.CacheFontForText(text.data(), static_cast<int>(text.size()), 160, 0));
+    EXPECT_FALSE(font.CacheFontForText(text.data(), static_cast<int>(text.size()), 160, kFontStyleNormal));
     EXPECT_EQ(log.Count(kTooLarge), 1);
     EXPECT_TRUE(font.GetCharacterRects().empty());
-    EXPECT_FALSE(font.HasCharacterInTexture('A', 160, 0));
+    EXPECT_FALSE(font.HasCharacterInTexture('A', 160, kFontStyleNormal));
     EXPECT_EQ(font.GetTexWidth(), 512);
     EXPECT_EQ(font.GetTexHeight(), 512);
     // The texture itself now has the size the packer assumes.
@@ -157,8 +157,8 @@ TEST_F(FontTextureTest, TextThatCannotFitFailsAndLeavesNoCharacter)
 
     log.Clear();
     const std::u16string small = u"Hi";
-    EXPECT_TRUE(font.CacheFontForText(small.data(), 2, 0, 0));
-    EXPECT_TRUE(font.HasCharacterInTexture('H', 16, 0));
+    EXPECT_TRUE(font.CacheFontForText(small.data(), 2, 0, kFontStyleNormal));
+    EXPECT_TRUE(font.HasCharacterInTexture('H', 16, kFontStyleNormal));
     EXPECT_FALSE(log.Contains(kTooLarge));
 }
 
@@ -166,21 +166,21 @@ TEST_F(FontTextureTest, ARebuildKeepsTheCharactersUsedThisFrame)
 {
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 16);
     const std::u16string first = u"keep";
-    ASSERT_TRUE(font.CacheFontForText(first.data(), 4, 0, 0));
+    ASSERT_TRUE(font.CacheFontForText(first.data(), 4, 0, kFontStyleNormal));
     // Large glyphs of a second text overflow the pages: the rebuild keeps the first text's.
     const std::u16string second = u"ABCDEFGHIJKLMNOP";
-    ASSERT_TRUE(font.CacheFontForText(second.data(), static_cast<int>(second.size()), 100, 0));
-    EXPECT_TRUE(font.HasCharacterInTexture('k', 16, 0));
-    EXPECT_TRUE(font.HasCharacterInTexture('P', 100, 0));
+    ASSERT_TRUE(font.CacheFontForText(second.data(), static_cast<int>(second.size()), 100, kFontStyleNormal));
+    EXPECT_TRUE(font.HasCharacterInTexture('k', 16, kFontStyleNormal));
+    EXPECT_TRUE(font.HasCharacterInTexture('P', 100, kFontStyleNormal));
     EXPECT_GT(font.GetTexWidth() * font.GetTexHeight(), 256 * 256);
 }
 
 TEST_F(FontTextureTest, AnUnrenderableCodeIsRecordedEmptyAndNotCachedInTheAsciiRange)
 {
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 16);
-    ASSERT_TRUE(font.AddCharacterToTexture(0x7F, 0, 0));
+    ASSERT_TRUE(font.AddCharacterToTexture(0x7F, 0, kFontStyleNormal));
     EXPECT_EQ(font.GetCharacterWidth(0x7F), 0.0F);
-    EXPECT_FALSE(font.HasCharacterInTexture(0x7F, 0, 0));
+    EXPECT_FALSE(font.HasCharacterInTexture(0x7F, 0, kFontStyleNormal));
     EXPECT_EQ(font.GetPacker().GetUsedRects()[0].width, 1);
 }
 
@@ -201,7 +201,7 @@ TEST_F(TextOnRecordedDeviceTest, NoGlyphIsWrittenOutsideTheTexture)
     gl.ClearCalls();
     const std::u16string text = u"ABCDEFGHKMNOPQRSUVWXYZ";
     LogCapture log;
-    EXPECT_FALSE(font.CacheFontForText(text.data(), static_cast<int>(text.size()), 110, 0));
+    EXPECT_FALSE(font.CacheFontForText(text.data(), static_cast<int>(text.size()), 110, kFontStyleNormal));
     EXPECT_TRUE(log.Contains(kTooLarge));
     int uploads = 0;
     for (const std::string& call : gl.CallsStartingWith("glTexSubImage2D"))

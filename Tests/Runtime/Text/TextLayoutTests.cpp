@@ -303,7 +303,7 @@ TEST_F(TextCacheTest, ABitmapFontIgnoresSizeAndStyleWithAWarning)
 {
     TextLayoutSettings settings;
     settings.size = 30;
-    settings.style = 1;
+    settings.style = kFontStyleBold;
     LogCapture log;
     TextMeshGenerator* const generator = &Layout(u"abc", settings);
     EXPECT_EQ(log.Count("Font size and style overrides are only supported for dynamic fonts."), 1);
