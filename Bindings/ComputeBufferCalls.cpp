@@ -45,9 +45,9 @@ size_t ScriptArrayTransferBytes(size_t length, int elementSize, int realElementS
     return length * static_cast<size_t>(std::min(elementSize, realElementSize));
 }
 
-void InitComputeBuffer(ScriptingObjectPtr self, int count, int stride, int typeFlags)
+void InitComputeBuffer(ScriptingObjectPtr self, int count, int stride, ComputeBufferTypeFlags typeFlags)
 {
-    SetNativeBuffer(self, TAMSO_NEW(ComputeBuffer, kMemGfxDevice)(count, stride, static_cast<uint32_t>(typeFlags)));
+    SetNativeBuffer(self, TAMSO_NEW(ComputeBuffer, kMemGfxDevice)(count, stride, typeFlags));
 }
 
 void DestroyComputeBuffer(ScriptingObjectPtr self)

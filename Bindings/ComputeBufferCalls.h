@@ -3,14 +3,13 @@
 #include <cstddef>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-
-class ComputeBuffer;
+#include "Runtime/Shaders/ComputeBuffer.h"
 
 // Hand-written bodies of the internal calls of Bindings/ComputeBuffer.bindings. The managed
 // ComputeBuffer keeps the native buffer's address in its first field, zero without one.
 
 // Makes the native buffer and its device buffer and stores its address in the managed object.
-void InitComputeBuffer(ScriptingObjectPtr self, int count, int stride, int typeFlags);
+void InitComputeBuffer(ScriptingObjectPtr self, int count, int stride, ComputeBufferTypeFlags typeFlags);
 // Takes the native buffer from the managed object and releases it; nothing for a null object or
 // one without a buffer. Off the main thread (the collector's finalizers) the buffer is queued
 // for the main thread to release.

@@ -30,19 +30,19 @@ void CreateCubemapForScript(const ScriptingObjectArg<Cubemap>& wrapper, int size
     BindTextureForScript(wrapper.GetWrapper(), cubemap);
 }
 
-void SetCubemapPixel(Cubemap& cubemap, int face, int x, int y, const ColorRGBAf& color)
+void SetCubemapPixel(Cubemap& cubemap, CubemapFace face, int x, int y, const ColorRGBAf& color)
 {
     RequireReadableTexture(cubemap);
     cubemap.SetPixel(face, x, y, color);
 }
 
-ColorRGBAf CubemapPixel(Cubemap& cubemap, int face, int x, int y)
+ColorRGBAf CubemapPixel(Cubemap& cubemap, CubemapFace face, int x, int y)
 {
     RequireReadableTexture(cubemap);
     return cubemap.GetPixel(face, x, y);
 }
 
-ScriptingArrayPtr CubemapFacePixels(Cubemap& cubemap, int face, int mipLevel)
+ScriptingArrayPtr CubemapFacePixels(Cubemap& cubemap, CubemapFace face, int mipLevel)
 {
     RequireReadableTexture(cubemap);
     const int side = static_cast<int>(VolumeLevelSide(cubemap.GetPixelWidth(), mipLevel));
@@ -52,7 +52,7 @@ ScriptingArrayPtr CubemapFacePixels(Cubemap& cubemap, int face, int mipLevel)
     return array;
 }
 
-void SetCubemapFacePixels(Cubemap& cubemap, const ScriptingArrayArg<ColorRGBAf>& colors, int face, int mipLevel)
+void SetCubemapFacePixels(Cubemap& cubemap, const ScriptingArrayArg<ColorRGBAf>& colors, CubemapFace face, int mipLevel)
 {
     RequireReadableTexture(cubemap);
     const int side = static_cast<int>(VolumeLevelSide(cubemap.GetPixelWidth(), mipLevel));

@@ -7,10 +7,10 @@
 // The bodies of the cube map and volume texture internal calls that are more than a forward.
 
 void CreateCubemapForScript(const ScriptingObjectArg<Cubemap>& wrapper, int size, TextureFormat format, bool mipMaps);
-void SetCubemapPixel(Cubemap& cubemap, int face, int x, int y, const ColorRGBAf& color);
-ColorRGBAf CubemapPixel(Cubemap& cubemap, int face, int x, int y);
-ScriptingArrayPtr CubemapFacePixels(Cubemap& cubemap, int face, int mipLevel);
-void SetCubemapFacePixels(Cubemap& cubemap, const ScriptingArrayArg<ColorRGBAf>& colors, int face, int mipLevel);
+void SetCubemapPixel(Cubemap& cubemap, CubemapFace face, int x, int y, const ColorRGBAf& color);
+ColorRGBAf CubemapPixel(Cubemap& cubemap, CubemapFace face, int x, int y);
+ScriptingArrayPtr CubemapFacePixels(Cubemap& cubemap, CubemapFace face, int mipLevel);
+void SetCubemapFacePixels(Cubemap& cubemap, const ScriptingArrayArg<ColorRGBAf>& colors, CubemapFace face, int mipLevel);
 
 void CreateTexture3DForScript(const ScriptingObjectArg<Texture3D>& wrapper, int width, int height, int depth,
                               TextureFormat format, bool mipMaps);

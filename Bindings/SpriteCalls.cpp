@@ -27,14 +27,14 @@ uint32_t PackedSpriteSettings(const Sprite& sprite)
 }
 
 Sprite* CreateSpriteForScripts(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits,
-                               uint32_t extrude, int meshType)
+                               uint32_t extrude, SpriteMeshType meshType)
 {
     if (texture == nullptr)
         return nullptr;
     Sprite& sprite = *static_cast<Sprite*>(Object::Produce(ClassID(Sprite), 0, kMemBaseObject, kCreateObjectDefault));
     sprite.Reset();
     sprite.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    sprite.Initialize(texture, rect, pivot, pixelsToUnits, extrude, static_cast<SpriteMeshType>(meshType));
+    sprite.Initialize(texture, rect, pivot, pixelsToUnits, extrude, meshType);
     return &sprite;
 }
 
@@ -52,12 +52,13 @@ void SpriteTextureRectOffsetForScripts(const Sprite& sprite, Vector2f& offset)
     offset = sprite.GetRenderData().textureRectOffset;
 }
 
-int SpritePackingModeForScripts(const Sprite& sprite)
+SpritePackingMode SpritePackingModeForScripts(const Sprite& sprite)
 {
-    return (PackedSpriteSettings(sprite) & kSpriteRectanglePackingBit) != 0 ? 1 : 0;
+    return (PackedSpriteSettings(sprite) & kSpriteRectanglePackingBit) != 0 ? kSpritePackingRectangle : kSpritePackingTight;
 }
 
-int SpritePackingRotationForScripts(const Sprite& sprite)
+SpritePackingRotation SpritePackingRotationForScripts(const Sprite& sprite)
 {
-    return static_cast<int>((PackedSpriteSettings(sprite) >> kSpritePackingRotationShift) & kSpritePackingRotationMask);
+    return static_cast<SpritePackingRotation>((PackedSpriteSettings(sprite) >> kSpritePackingRotationShift) &
+                                              kSpritePackingRotationMask);
 }

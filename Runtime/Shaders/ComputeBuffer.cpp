@@ -28,15 +28,15 @@ ReleaseQueue& QueuedReleases()
 }
 }
 
-ComputeBuffer::ComputeBuffer(int count, int stride, uint32_t typeFlags)
-    : m_Count(count), m_Stride(stride), m_TypeFlags(typeFlags)
+ComputeBuffer::ComputeBuffer(int count, int stride, ComputeBufferTypeFlags typeFlags)
+    : m_Count(count), m_Stride(stride), m_TypeFlags(static_cast<uint32_t>(typeFlags))
 {
     AllBuffers().PushBack(m_Node);
     if (!IsGfxDeviceAvailable())
         return;
     GfxDevice& device = GetGfxDevice();
     m_BufferID = device.AllocateComputeBufferID();
-    device.CreateComputeBuffer(m_BufferID, count, stride, typeFlags);
+    device.CreateComputeBuffer(m_BufferID, count, stride, m_TypeFlags);
 }
 
 ComputeBuffer::~ComputeBuffer()

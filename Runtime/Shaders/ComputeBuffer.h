@@ -5,8 +5,9 @@
 
 #include "Runtime/Scene/IntrusiveList.h"
 
-// The type flags of a compute buffer; append and counter buffers carry a counter.
-enum ComputeBufferTypeFlags : uint32_t
+// The type flags of a compute buffer; append and counter buffers carry a counter. Any set of bits a
+// script passes is kept as it is.
+enum ComputeBufferTypeFlags : int
 {
     kComputeBufferDefault = 0,
     kComputeBufferRaw = 1,
@@ -22,7 +23,7 @@ class ComputeBuffer
 {
 public:
     // Makes the device buffer when there is a device.
-    ComputeBuffer(int count, int stride, uint32_t typeFlags);
+    ComputeBuffer(int count, int stride, ComputeBufferTypeFlags typeFlags);
     // Releases the device buffer.
     ~ComputeBuffer();
     ComputeBuffer(const ComputeBuffer&) = delete;

@@ -4,6 +4,18 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+// A face of a cube map, the index of its image. Any int passes, so numbers outside the faces reach
+// the image calls, which refuse them as before.
+enum CubemapFace : int
+{
+    kCubeFacePositiveX = 0,
+    kCubeFaceNegativeX = 1,
+    kCubeFacePositiveY = 2,
+    kCubeFaceNegativeY = 3,
+    kCubeFacePositiveZ = 4,
+    kCubeFaceNegativeZ = 5
+};
+
 // A cube-map texture: six square, power-of-two faces stored one after another as the six images
 // of a 2D texture, uploaded as one GL cube texture with clamped wrapping.
 class Cubemap : public Texture2D

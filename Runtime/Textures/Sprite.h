@@ -39,10 +39,26 @@ struct SerializeTraits<SpriteVertex>
     }
 };
 
-enum SpriteMeshType
+// The geometry a sprite is made with: its whole rectangle, or tight around its pixels.
+enum SpriteMeshType : int
 {
     kSpriteMeshTypeFullRect = 0,
     kSpriteMeshTypeTight = 1
+};
+
+// How a packed sprite was placed in its atlas: bit 1 of its stored settings.
+enum SpritePackingMode : int
+{
+    kSpritePackingTight = 0,
+    kSpritePackingRectangle = 1
+};
+
+// How a packed sprite may be turned in its atlas: bits 2-5 of its stored settings, so any of the 16
+// numbers they hold is kept.
+enum SpritePackingRotation : int
+{
+    kSpritePackingRotationNone = 0,
+    kSpritePackingRotationAny = 15
 };
 
 // A sprite's geometry in sprite-local units and the texture rectangle it covers.
