@@ -8,8 +8,8 @@
 
 namespace
 {
-int s_LocationStatus = kLocationServiceStopped;
-int s_HeadingStatus = kLocationServiceStopped;
+LocationServiceStatus s_LocationStatus = kLocationServiceStopped;
+LocationServiceStatus s_HeadingStatus = kLocationServiceStopped;
 float s_DesiredAccuracy = 1000.0f;
 float s_DistanceFilter = 500.0f;
 LocationRecord s_LastLocation = {};
@@ -93,7 +93,7 @@ void StopUpdatingLocation()
     s_LocationStatus = kLocationServiceStopped;
 }
 
-int GetStatus()
+LocationServiceStatus GetStatus()
 {
     return s_LocationStatus;
 }
@@ -119,7 +119,7 @@ bool IsHeadingEnabled()
     return s_HeadingStatus == kLocationServiceRunning;
 }
 
-int GetHeadingStatus()
+LocationServiceStatus GetHeadingStatus()
 {
     return s_HeadingStatus;
 }
@@ -136,7 +136,7 @@ LocationManager& GetManager()
 }
 }
 
-int GetLocationServiceStatus()
+LocationServiceStatus GetLocationServiceStatus()
 {
     return LocationService::GetStatus();
 }

@@ -28,7 +28,8 @@ struct HeadingRecord
 
 class LocationManager;
 
-enum LocationServiceStatus
+// Where the location service or the compass stands; scripts read it as LocationServiceState.
+enum LocationServiceStatus : int
 {
     kLocationServiceStopped = 0,
     kLocationServiceInitializing = 1,
@@ -44,15 +45,15 @@ void SetDesiredAccuracy(float metres);
 void SetDistanceFilter(float metres);
 void StartUpdatingLocation();
 void StopUpdatingLocation();
-int GetStatus();
+LocationServiceStatus GetStatus();
 void SetHeadingEnabled(bool enabled);
 bool IsHeadingEnabled();
-int GetHeadingStatus();
+LocationServiceStatus GetHeadingStatus();
 // Made with its delegate on first use and kept for the life of the process.
 LocationManager& GetManager();
 }
 
-int GetLocationServiceStatus();
+LocationServiceStatus GetLocationServiceStatus();
 void GetLastLocation(LocationRecord& out);
 const HeadingRecord* GetLastHeading();
 // The heading turned to the interface orientation when sensors are compensated; a negative

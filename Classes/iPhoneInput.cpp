@@ -77,7 +77,7 @@ void SetMultiTouchEnabled(bool enabled)
         view->SetMultipleTouchEnabled(enabled);
 }
 
-int GetDeviceOrientation()
+DeviceOrientation GetDeviceOrientation()
 {
     s_GeneratingOrientationNotifications = true;
     return InterfaceState::GetDeviceOrientation();

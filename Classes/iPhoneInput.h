@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Display/InterfaceState.h"
+
 class InputManager;
 class View;
 
@@ -27,7 +29,7 @@ bool IsMultiTouchEnabled();
 void SetMultiTouchEnabled(bool enabled);
 
 // The device orientation; starts the device's orientation notifications first.
-int GetDeviceOrientation();
+DeviceOrientation GetDeviceOrientation();
 void StopDeviceOrientationNotifications();
 bool IsGeneratingDeviceOrientationNotifications();
 

@@ -15,7 +15,7 @@ struct State
     bool animationsEnabled = true;
     UserInterfaceIdiom idiom = kUserInterfaceIdiomPhone;
     Window* keyWindow = nullptr;
-    int deviceOrientation = 1;
+    DeviceOrientation deviceOrientation = kDeviceOrientationPortrait;
     int rotationAttempts = 0;
 };
 
@@ -64,9 +64,9 @@ UserInterfaceIdiom GetIdiom() { return s_State.idiom; }
 void SetIdiom(UserInterfaceIdiom idiom) { s_State.idiom = idiom; }
 Window* GetKeyWindow() { return s_State.keyWindow; }
 void SetKeyWindow(Window* window) { s_State.keyWindow = window; }
-int GetDeviceOrientation() { return s_State.deviceOrientation; }
+DeviceOrientation GetDeviceOrientation() { return s_State.deviceOrientation; }
 
-void SetDeviceOrientation(int orientation)
+void SetDeviceOrientation(DeviceOrientation orientation)
 {
     s_State.deviceOrientation = orientation;
     RotateRootController();

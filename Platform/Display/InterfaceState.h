@@ -8,6 +8,19 @@ enum UserInterfaceIdiom
     kUserInterfaceIdiomPad = 1
 };
 
+// How the device is held. Portrait to landscape right are also the interface orientations it can
+// turn the interface to; face up and down turn nothing. Any int passes and is kept.
+enum DeviceOrientation : int
+{
+    kDeviceOrientationUnknown = 0,
+    kDeviceOrientationPortrait = 1,
+    kDeviceOrientationPortraitUpsideDown = 2,
+    kDeviceOrientationLandscapeLeft = 3,
+    kDeviceOrientationLandscapeRight = 4,
+    kDeviceOrientationFaceUp = 5,
+    kDeviceOrientationFaceDown = 6
+};
+
 // Process-wide interface state of the application: the status bar, the idle timer, view
 // animations, the device kind and the device's physical orientation. Main thread only.
 namespace InterfaceState
@@ -28,9 +41,9 @@ void SetIdiom(UserInterfaceIdiom idiom);
 Window* GetKeyWindow();
 void SetKeyWindow(Window* window);
 
-int GetDeviceOrientation();
+DeviceOrientation GetDeviceOrientation();
 // The device turned: that controller rotates when it allows the orientation.
-void SetDeviceOrientation(int orientation);
+void SetDeviceOrientation(DeviceOrientation orientation);
 // Asks that controller again whether it follows the current device orientation.
 void AttemptRotationToDeviceOrientation();
 int GetRotationAttempts();

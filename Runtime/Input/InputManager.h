@@ -59,6 +59,15 @@ private:
     void UpdateJoystickAxis(const InputManager& input);
 };
 
+// Whether text input goes through the platform's input method: as the text field asks, always or
+// never. Any int a script sets passes and is kept.
+enum IMECompositionMode : int
+{
+    kIMECompositionModeAuto = 0,
+    kIMECompositionModeOn = 1,
+    kIMECompositionModeOff = 2
+};
+
 // The global manager of input (class 13, manager-context slot 1): the project's axes and this
 // frame's state of keys, mouse and joysticks. Main thread only.
 class InputManager : public GlobalGameManager
@@ -125,7 +134,7 @@ public:
     EngineString m_InputString;
     EngineString m_CompositionString;
     Vector2f m_CompositionCursorPosition{0.0f, 0.0f};
-    int m_IMECompositionMode = 0;
+    IMECompositionMode m_IMECompositionMode = kIMECompositionModeAuto;
     bool m_IMEIsSelected = false;
     bool m_TextFieldInput = false;
     bool m_EatKeyPressOnTextFieldFocus = true;

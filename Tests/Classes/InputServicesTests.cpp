@@ -90,7 +90,7 @@ TEST_F(InputServicesTest, MultiTouchIsTheSwitchOfTheFirstGLViewOfTheRootView)
 
 TEST_F(InputServicesTest, AskingTheDeviceOrientationStartsItsNotificationsUntilTheReset)
 {
-    InterfaceState::SetDeviceOrientation(3);
+    InterfaceState::SetDeviceOrientation(kDeviceOrientationLandscapeLeft);
     EXPECT_FALSE(IsGeneratingDeviceOrientationNotifications());
     EXPECT_EQ(3, GetDeviceOrientation());
     EXPECT_TRUE(IsGeneratingDeviceOrientationNotifications());

@@ -40,11 +40,11 @@ protected:
 
 TEST_F(InterfaceStateTest, TheRootControllerFollowsOnlyOrientationsItSupports)
 {
-    InterfaceState::SetDeviceOrientation(2);
+    InterfaceState::SetDeviceOrientation(kDeviceOrientationPortraitUpsideDown);
     EXPECT_EQ(1, controller.GetInterfaceOrientation());
     EXPECT_EQ(0, controller.willRotateTo);
 
-    InterfaceState::SetDeviceOrientation(3);
+    InterfaceState::SetDeviceOrientation(kDeviceOrientationLandscapeLeft);
     EXPECT_EQ(3, controller.GetInterfaceOrientation());
     EXPECT_EQ(3, controller.willRotateTo);
     EXPECT_EQ(1, controller.didRotateFrom);

@@ -118,14 +118,14 @@ TEST_F(ModalPresentationTest, AControllerOutsideAnyWindowPresentsInTheKeyWindow)
 TEST_F(ModalPresentationTest, TheTopmostPresentedControllerRotatesWithTheDevice)
 {
     root.PresentViewController(&movie, false);
-    InterfaceState::SetDeviceOrientation(3);
+    InterfaceState::SetDeviceOrientation(kDeviceOrientationLandscapeLeft);
     EXPECT_EQ(3, movie.GetInterfaceOrientation());
     EXPECT_EQ(1, root.GetInterfaceOrientation());
     EXPECT_EQ(3, InterfaceState::GetStatusBarOrientation());
     EXPECT_EQ((std::vector<std::string>{"movie appeared", "movie rotated from 1"}), s_Events);
 
     root.DismissViewController(false);
-    InterfaceState::SetDeviceOrientation(4);
+    InterfaceState::SetDeviceOrientation(kDeviceOrientationLandscapeRight);
     EXPECT_EQ(4, root.GetInterfaceOrientation());
     EXPECT_EQ(3, movie.GetInterfaceOrientation());
 }
