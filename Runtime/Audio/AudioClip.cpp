@@ -489,19 +489,19 @@ void AudioClip::SetAudioData(const uint8_t* bytes, size_t size, int type, int fo
     m_3D = threeD;
 }
 
-bool AudioClip::InitUserClip(const char* name, int lengthFrames, int channels, int frequency, bool threeD, bool stream)
+bool AudioClip::InitUserClip(const UserClipDesc& desc)
 {
     Reset();
     CleanupSounds();
     m_ScriptClip = true;
-    m_ScriptLength = lengthFrames;
-    m_ScriptStream = stream;
-    m_Channels = channels;
-    m_Frequency = frequency;
-    m_3D = threeD;
+    m_ScriptLength = desc.lengthFrames;
+    m_ScriptStream = desc.stream;
+    m_Channels = desc.channels;
+    m_Frequency = desc.frequency;
+    m_3D = desc.threeD;
     m_Format = AudioKit::kSoundFormatFloat;
     m_BitsPerSample = 32;
-    SetName(name);
+    SetName(desc.name);
     CacheScriptCallbacks();
     return LoadSound();
 }

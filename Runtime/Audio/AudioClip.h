@@ -66,6 +66,17 @@ public:
         AudioKit::SoundFormat format = AudioKit::kSoundFormatNone;
     };
 
+    // A clip whose samples a script produces, as 32-bit floats.
+    struct UserClipDesc
+    {
+        const char* name = "";
+        int lengthFrames = 0;   // sample frames, each of one sample per channel
+        int channels = 1;       // samples per frame
+        int frequency = 44100;  // frames per second (Hz)
+        bool threeD = true;
+        bool stream = true;     // the script is asked for samples while the clip plays, not once at creation
+    };
+
     AudioClip(MemLabelId label, ObjectCreationMode mode);
     ~AudioClip() override;
 
@@ -114,8 +125,8 @@ public:
     bool InitWWWStream(WWW& download, bool realtime, Type type);
     // A clip of the bytes of a finished download.
     bool InitFromMemory(const MemoryDesc& desc);
-    // A clip whose samples a script produces.
-    bool InitUserClip(const char* name, int lengthFrames, int channels, int frequency, bool threeD, bool stream);
+    // A clip whose samples a script produces; the kit refuses sizes it cannot make a sound of.
+    bool InitUserClip(const UserClipDesc& desc);
     // Adopts a kit sound made elsewhere (a recording).
     void SetSound(AudioKit::Sound* sound);
     // Stored audio bytes of the asset, as the data builder writes them.

@@ -159,7 +159,7 @@ TEST_F(AudioClipTest, CreationModesFollowTheKindOfClip)
     EXPECT_EQ(compressed.GetMode(), common | AudioKit::kMode2D | AudioKit::kModeCreateCompressedSample | AudioKit::kModeOpenMemory |
                                         AudioKit::kModeAccurateTime);
     AudioClip& script = NewClip();
-    script.InitUserClip("script", 1000, 1, 8000, false, true);
+    script.InitUserClip({.name = "script", .lengthFrames = 1000, .channels = 1, .frequency = 8000, .threeD = false});
     EXPECT_EQ(script.GetMode(), common | AudioKit::kMode2D | AudioKit::kModeOpenUser | AudioKit::kModeCreateStream);
     EXPECT_EQ(script.GetFormat(), 5);
     EXPECT_EQ(script.GetBitsPerSample(), 32);
@@ -211,7 +211,7 @@ TEST_F(AudioClipTest, SetDataCutsWhatDoesNotFitAndStreamsRefuseIt)
         EXPECT_FLOAT_EQ(value, 0.5F);
 
     AudioClip& script = NewClip();
-    script.InitUserClip("stream", 100, 1, 8000, false, true);
+    script.InitUserClip({.name = "stream", .lengthFrames = 100, .channels = 1, .frequency = 8000, .threeD = false});
     log.Clear();
     script.SetData(floats.data(), 10, 0);
     EXPECT_TRUE(log.Contains("Cannot set data on streamed sample"));
