@@ -59,17 +59,20 @@ bool ScriptingBroadcastMessage(Tamso::GameObject& gameObject, const char* method
     return received;
 }
 
-void SendMessageWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument, int)
+void SendMessageWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument,
+                        SendMessageOptions)
 {
     ScriptingSendMessage(gameObject, methodName, argument);
 }
 
-void SendMessageUpwardsWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument, int)
+void SendMessageUpwardsWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument,
+                               SendMessageOptions)
 {
     ScriptingSendMessageUpwards(gameObject, methodName, argument);
 }
 
-void BroadcastMessageWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument, int)
+void BroadcastMessageWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument,
+                             SendMessageOptions)
 {
     ScriptingBroadcastMessage(gameObject, methodName, argument);
 }

@@ -17,9 +17,17 @@ bool ScriptingSendMessageUpwards(Tamso::GameObject& gameObject, const char* meth
 // The game object, then every descendant depth first in child order.
 bool ScriptingBroadcastMessage(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument);
 
+// Whether a script's message asks for a receiver.
+enum SendMessageOptions : int
+{
+    kRequireReceiver = 0,
+    kDontRequireReceiver = 1
+};
+
 // The internal calls' entries: the options are not used and nobody receiving is no error.
-void SendMessageWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument, int options);
+void SendMessageWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument,
+                        SendMessageOptions options);
 void SendMessageUpwardsWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument,
-                               int options);
+                               SendMessageOptions options);
 void BroadcastMessageWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument,
-                             int options);
+                             SendMessageOptions options);

@@ -52,7 +52,7 @@ void FitCollider(GameObject& gameObject, ColliderFit fit)
 }
 }
 
-GameObject* CreatePrimitive(int type)
+GameObject* CreatePrimitive(PrimitiveType type)
 {
     if (type < kPrimitiveSphere || type > kPrimitiveQuad)
         return nullptr;

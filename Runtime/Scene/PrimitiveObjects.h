@@ -10,7 +10,7 @@ class GameObject;
 // from the built-in resources, the mesh and material go in through the renderer classes'
 // interface and the capsule's height through the physics module's; a part not registered skips
 // its step (a missing built-in mesh leaves the filter empty).
-enum PrimitiveType
+enum PrimitiveType : int
 {
     kPrimitiveSphere = 0,
     kPrimitiveCapsule = 1,
@@ -21,4 +21,4 @@ enum PrimitiveType
 };
 
 // Null, creating nothing, for a type outside 0-5.
-Tamso::GameObject* CreatePrimitive(int type);
+Tamso::GameObject* CreatePrimitive(PrimitiveType type);

@@ -7,8 +7,8 @@
 
 #include "Runtime/Threads/ThreadStack.h"
 
-// Scheduling priorities of engine threads (3 acts as low).
-enum ThreadPriority
+// Scheduling priorities of engine threads (3 acts as low). Any int passes, as a script may set it.
+enum ThreadPriority : int
 {
     kLowPriority = 0,
     kBelowNormalPriority = 1,

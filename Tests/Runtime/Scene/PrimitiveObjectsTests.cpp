@@ -83,17 +83,17 @@ TEST_F(PrimitiveTest, EachTypeGetsItsNameComponentsMeshAndMaterial)
 {
     struct Case
     {
-        int type;
+        PrimitiveType type;
         const char* name;
         int collider;
         const char* mesh;
     };
-    const Case cases[] = {{0, "Sphere", ClassID(SphereCollider), "New-Sphere.fbx"},
-                          {1, "Capsule", ClassID(CapsuleCollider), "New-Capsule.fbx"},
-                          {2, "Cylinder", ClassID(CapsuleCollider), "New-Cylinder.fbx"},
-                          {3, "Cube", ClassID(BoxCollider), "Cube.fbx"},
-                          {4, "Plane", ClassID(MeshCollider), "New-Plane.fbx"},
-                          {5, "Quad", ClassID(MeshCollider), "Quad.fbx"}};
+    const Case cases[] = {{kPrimitiveSphere, "Sphere", ClassID(SphereCollider), "New-Sphere.fbx"},
+                          {kPrimitiveCapsule, "Capsule", ClassID(CapsuleCollider), "New-Capsule.fbx"},
+                          {kPrimitiveCylinder, "Cylinder", ClassID(CapsuleCollider), "New-Cylinder.fbx"},
+                          {kPrimitiveCube, "Cube", ClassID(BoxCollider), "Cube.fbx"},
+                          {kPrimitivePlane, "Plane", ClassID(MeshCollider), "New-Plane.fbx"},
+                          {kPrimitiveQuad, "Quad", ClassID(MeshCollider), "Quad.fbx"}};
     for (const Case& c : cases)
     {
         s_Log = ServiceLog();
@@ -126,8 +126,8 @@ TEST_F(PrimitiveTest, MeshCollidersAreRefittedToTheAssignedMeshOthersKept)
 TEST_F(PrimitiveTest, TypesOutsideTheTableCreateNothing)
 {
     const int before = Object::FindAllDerivedObjects(ClassID(GameObject), nullptr, 0);
-    EXPECT_EQ(CreatePrimitive(6), nullptr);
-    EXPECT_EQ(CreatePrimitive(-1), nullptr);
+    EXPECT_EQ(CreatePrimitive(static_cast<PrimitiveType>(6)), nullptr);
+    EXPECT_EQ(CreatePrimitive(static_cast<PrimitiveType>(-1)), nullptr);
     EXPECT_EQ(Object::FindAllDerivedObjects(ClassID(GameObject), nullptr, 0), before);
 }
 
