@@ -481,7 +481,7 @@ bool AudioClip::InitFromMemory(const MemoryDesc& desc)
     return LoadSound();
 }
 
-void AudioClip::SetAudioData(const uint8_t* bytes, size_t size, int type, int format, bool threeD)
+void AudioClip::SetAudioData(const uint8_t* bytes, size_t size, Type type, AudioKit::SoundFormat format, bool threeD)
 {
     m_AudioData.assign(bytes, bytes + size);
     m_Type = type;

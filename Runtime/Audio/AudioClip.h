@@ -100,8 +100,8 @@ public:
     int GetFrequency() const { return m_Frequency; }
     int GetChannelCount() const { return m_Channels; }
     int GetBitsPerSample() const { return m_BitsPerSample; }
-    int GetType() const { return m_Type; }
-    int GetFormat() const { return m_Format; }
+    Type GetType() const { return static_cast<Type>(m_Type); }
+    AudioKit::SoundFormat GetFormat() const { return static_cast<AudioKit::SoundFormat>(m_Format); }
     bool Is3D() const { return m_3D; }
     void Set3D(bool threeD) { m_3D = threeD; }
     bool GetUseHardware() const { return m_UseHardware; }
@@ -130,7 +130,7 @@ public:
     // Adopts a kit sound made elsewhere (a recording).
     void SetSound(AudioKit::Sound* sound);
     // Stored audio bytes of the asset, as the data builder writes them.
-    void SetAudioData(const uint8_t* bytes, size_t size, int type, int format, bool threeD);
+    void SetAudioData(const uint8_t* bytes, size_t size, Type type, AudioKit::SoundFormat format, bool threeD);
 
     // frames frames of channels floats each, from or into the sample at offsetFrames.
     void SetData(const float* floats, int frames, int offsetFrames);

@@ -28,12 +28,12 @@ bool BundleFileBuilder::AddAudioClip(const EngineString& path)
     EngineString bytes;
     if (!ReadStringFromFile(&bytes, source))
         return Fail(m_File, FormatString("the audio file '%s' cannot be read", source.c_str()));
-    const int type = AudioClip::GetTypeFromExtension(GetPathNameExtension(path));
+    const AudioClip::Type type = AudioClip::GetTypeFromExtension(GetPathNameExtension(path));
     if (type != AudioClip::kTypeWAV)
         return Fail(m_File, FormatString("the audio file '%s' is not a WAV file", path.c_str()));
     AudioClip& clip = Produce<AudioClip>();
     clip.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
-    clip.SetAudioData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), type, 0, true);
+    clip.SetAudioData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), type, AudioKit::kSoundFormatNone, true);
     AddAsset(clip, clip.GetName());
     return true;
 }

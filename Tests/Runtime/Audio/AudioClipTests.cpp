@@ -79,8 +79,8 @@ TEST_F(AudioClipTest, TheSerializedFormKeepsItsOrderVersionAndFlags)
     while (written.size() % 4 != 0)
         written.push_back(0);
     EXPECT_EQ(ReadObject(clip, written), written.size());
-    EXPECT_EQ(clip.GetType(), 20);
-    EXPECT_EQ(clip.GetFormat(), 2);
+    EXPECT_EQ(clip.GetType(), AudioClip::kTypeWAV);
+    EXPECT_EQ(clip.GetFormat(), AudioKit::kSoundFormatPCM16);
     EXPECT_FALSE(clip.Is3D());
     EXPECT_EQ(clip.GetAudioData().size(), wav.size());
     EXPECT_EQ(WriteObject(clip), written);
@@ -89,7 +89,7 @@ TEST_F(AudioClipTest, TheSerializedFormKeepsItsOrderVersionAndFlags)
 TEST_F(AudioClipTest, WriterTargets18And20WriteTheSampleCountAndTheData)
 {
     AudioClip& clip = NewClip();
-    clip.SetAudioData(reinterpret_cast<const uint8_t*>("abcde"), 5, 20, 2, true);
+    clip.SetAudioData(reinterpret_cast<const uint8_t*>("abcde"), 5, AudioClip::kTypeWAV, AudioKit::kSoundFormatPCM16, true);
     for (const int target : {18, 20})
     {
         const std::vector<uint8_t> bytes = WriteBytesWith([&](StreamedBinaryWrite& transfer) {
@@ -137,10 +137,10 @@ TEST_F(AudioClipTest, CreationModesFollowTheKindOfClip)
 {
     const AudioKit::Mode common = AudioKit::kModeLoopNormal | AudioKit::kModeSoftware | AudioKit::kModeMPEGSearch | AudioKit::kMode3DCustomRolloff;
     AudioClip& stored = NewClip();
-    stored.SetAudioData(reinterpret_cast<const uint8_t*>("x"), 1, AudioClip::kTypeWAV, 0, true);
+    stored.SetAudioData(reinterpret_cast<const uint8_t*>("x"), 1, AudioClip::kTypeWAV, AudioKit::kSoundFormatNone, true);
     EXPECT_EQ(stored.GetMode(), common | AudioKit::kMode3D | AudioKit::kModeOpenMemory);
     AudioClip& mpeg = NewClip();
-    mpeg.SetAudioData(reinterpret_cast<const uint8_t*>("x"), 1, AudioClip::kTypeMPEG, 0, false);
+    mpeg.SetAudioData(reinterpret_cast<const uint8_t*>("x"), 1, AudioClip::kTypeMPEG, AudioKit::kSoundFormatNone, false);
     EXPECT_EQ(mpeg.GetMode(), common | AudioKit::kMode2D | AudioKit::kModeOpenMemory | AudioKit::kModeAccurateTime);
     AudioClip& vorbis = NewClip();
     const std::vector<uint8_t> nothing(4, 0);
@@ -161,7 +161,7 @@ TEST_F(AudioClipTest, CreationModesFollowTheKindOfClip)
     AudioClip& script = NewClip();
     script.InitUserClip({.name = "script", .lengthFrames = 1000, .channels = 1, .frequency = 8000, .threeD = false});
     EXPECT_EQ(script.GetMode(), common | AudioKit::kMode2D | AudioKit::kModeOpenUser | AudioKit::kModeCreateStream);
-    EXPECT_EQ(script.GetFormat(), 5);
+    EXPECT_EQ(script.GetFormat(), AudioKit::kSoundFormatFloat);
     EXPECT_EQ(script.GetBitsPerSample(), 32);
     EXPECT_EQ(script.GetSampleCount(), 1000U);
     EXPECT_TRUE(script.IsFMODStream());
