@@ -120,13 +120,13 @@ void StopProceduralRebuilds()
         system->ClearPendingRequests();
 }
 
-int ProceduralProcessorUsageOfSystem()
+SubstanceProcessorUsage ProceduralProcessorUsageOfSystem()
 {
     const SubstanceSystem* const system = GetSubstanceSystemPtr();
-    return system != nullptr ? system->GetProcessorUsage() : 0;
+    return system != nullptr ? system->GetProcessorUsage() : kSubstanceUsageAll;
 }
 
-void SetProceduralProcessorUsageOfSystem(int usage)
+void SetProceduralProcessorUsageOfSystem(SubstanceProcessorUsage usage)
 {
     if (SubstanceSystem* const system = GetSubstanceSystemPtr())
         system->SetProcessorUsage(usage);

@@ -6,6 +6,8 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
+enum SubstanceProcessorUsage : int;
+
 class ProceduralMaterial;
 class ProceduralTexture;
 class Texture;
@@ -22,9 +24,9 @@ void SetProceduralVector(ProceduralMaterial& material, const ScriptingStringArg&
 void SetProceduralColor(ProceduralMaterial& material, const ScriptingStringArg& name, const ColorRGBAf& value);
 void RebuildProceduralTexturesImmediately(ProceduralMaterial& material);
 void StopProceduralRebuilds();
-// 0 without a generation system.
-int ProceduralProcessorUsageOfSystem();
-void SetProceduralProcessorUsageOfSystem(int usage);
+// All without a generation system.
+SubstanceProcessorUsage ProceduralProcessorUsageOfSystem();
+void SetProceduralProcessorUsageOfSystem(SubstanceProcessorUsage usage);
 void SetProceduralPreset(ProceduralMaterial& material, const ScriptingStringArg& preset);
 std::vector<Texture*> ProceduralGeneratedTextures(ProceduralMaterial& material);
 void SetProceduralReadable(ProceduralMaterial& material, bool readable);

@@ -384,18 +384,21 @@ void ProceduralMaterial::ClearCache()
     GetSubstanceSystem().QueueGenerationRestoringBudget(this);
 }
 
-int ProceduralMaterial::GetCacheSize() const
+ProceduralCacheSize ProceduralMaterial::GetCacheSize() const
 {
-    return m_LinkedData != nullptr ? m_LinkedData->effectiveCacheLevel : 4;
+    if (m_LinkedData == nullptr)
+        return kProceduralCacheNone;
+    return static_cast<ProceduralCacheSize>(m_LinkedData->effectiveCacheLevel);
 }
 
-void ProceduralMaterial::SetCacheSize(int size)
+void ProceduralMaterial::SetCacheSize(ProceduralCacheSize size)
 {
     if (m_LinkedData == nullptr)
         return;
     m_LinkedData->cacheLevel = size;
     static const int kEffective[4] = {1, 2, 3, 3};
-    m_LinkedData->effectiveCacheLevel = size >= 0 && size <= 3 ? kEffective[size] : 0;
+    const bool level = size >= kProceduralCacheTiny && size <= kProceduralCacheNoLimit;
+    m_LinkedData->effectiveCacheLevel = level ? kEffective[size] : 0;
 }
 
 void ProceduralMaterial::RebuildTextures()

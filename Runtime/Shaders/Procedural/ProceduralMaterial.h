@@ -79,8 +79,8 @@ public:
     bool IsProceduralPropertyCached(const std::string& name) const;
     void CacheProceduralProperty(const std::string& name, bool cached);
     void ClearCache();
-    int GetCacheSize() const;
-    void SetCacheSize(int size);
+    ProceduralCacheSize GetCacheSize() const;
+    void SetCacheSize(ProceduralCacheSize size);
     void RebuildTextures();
     // Rebuilds and waits for the result; gives up with an error naming the material after the
     // system's longest wait.
@@ -112,8 +112,11 @@ public:
     uint32_t GetFlags() const { return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(m_Flags)).load(); }
     void SetFlags(uint32_t flags) { std::atomic_ref<uint32_t>(m_Flags).store(flags); }
     void AddFlags(uint32_t flags) { std::atomic_ref<uint32_t>(m_Flags).fetch_or(flags); }
-    int GetLoadingBehavior() const { return std::atomic_ref<int>(const_cast<int&>(m_LoadingBehavior)).load(); }
-    void SetLoadingBehavior(int behavior) { std::atomic_ref<int>(m_LoadingBehavior).store(behavior); }
+    ProceduralLoadingBehavior GetLoadingBehavior() const
+    {
+        return static_cast<ProceduralLoadingBehavior>(std::atomic_ref<int>(const_cast<int&>(m_LoadingBehavior)).load());
+    }
+    void SetLoadingBehavior(ProceduralLoadingBehavior behavior) { std::atomic_ref<int>(m_LoadingBehavior).store(behavior); }
     int GetAnimationUpdateRate() const { return m_AnimationUpdateRate; }
     void SetAnimationUpdateRate(int rate) { m_AnimationUpdateRate = rate; }
     SubstanceArchive* GetArchive() const { return m_Archive; }

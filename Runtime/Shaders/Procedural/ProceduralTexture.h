@@ -10,6 +10,18 @@
 class ProceduralMaterial;
 struct ColorRGBA32;
 
+// What a procedural texture holds; stored as int, so other numbers pass and are kept.
+enum ProceduralOutputType : int
+{
+    kProceduralOutputUnknown = 0,
+    kProceduralOutputDiffuse = 1,
+    kProceduralOutputNormal = 2,
+    kProceduralOutputHeight = 3,
+    kProceduralOutputEmission = 4,
+    kProceduralOutputSpecular = 5,
+    kProceduralOutputOpacity = 6
+};
+
 // Description of the baked pixels of a procedural texture.
 struct TextureParameters
 {
@@ -99,8 +111,8 @@ public:
     }
     uint32_t GetUIDBeforeShuffle() const { return m_UIDBeforeShuffle; }
     void SetUIDBeforeShuffle(uint32_t uid) { m_UIDBeforeShuffle = uid; }
-    int GetOutputType() const { return m_Type; }
-    void SetOutputType(int type) { m_Type = type; }
+    ProceduralOutputType GetOutputType() const { return static_cast<ProceduralOutputType>(m_Type); }
+    void SetOutputType(ProceduralOutputType type) { m_Type = type; }
     int GetAlphaSource() const { return m_AlphaSource; }
     void SetAlphaSource(int source) { m_AlphaSource = source; }
     int GetFormat() const { return m_Format; }

@@ -295,7 +295,7 @@ bool ShuffleProceduralTextures(LinkerHandle* linker, ProceduralMaterial& materia
             {
                 for (uint32_t c = 0; c < 3; ++c)
                     record.channels[c] = {u, c, 0.0f, 1.0f};
-                record.channels[3] = {u, texture->GetOutputType() == 5 ? 0u : 3u, 0.0f, 1.0f};
+                record.channels[3] = {u, texture->GetOutputType() == kProceduralOutputSpecular ? 0u : 3u, 0.0f, 1.0f};
                 if (texture->GetAlphaSource() != 0)
                     for (ProceduralTexture* sibling : textures)
                         if (sibling->GetOutputType() == texture->GetAlphaSource())

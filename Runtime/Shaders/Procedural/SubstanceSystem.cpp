@@ -105,7 +105,7 @@ SubstanceRequest* SubstanceSystem::FindRequest(std::list<SubstanceRequest*>& lis
     return nullptr;
 }
 
-void SubstanceSystem::SetProcessorUsage(int usage)
+void SubstanceSystem::SetProcessorUsage(SubstanceProcessorUsage usage)
 {
     m_ProcessorUsage = usage;
     m_Thread.SetPriority(usage == kSubstanceUsageHalf || usage == kSubstanceUsageAllNormalPriority ? kNormalPriority
@@ -543,7 +543,7 @@ void SubstanceSystem::SetMemoryBudget(ProceduralMaterial* material, bool useEffe
     if (linked == nullptr)
         return;
     ProceduralKit::HardwareRecord record;
-    FillSubstanceProcessorFlags(record, m_ProcessorUsage.load(), GetProcessorCount());
+    FillSubstanceProcessorFlags(record, GetProcessorUsage(), GetProcessorCount());
     if (raise)
         ++linked->effectiveCacheLevel;
     record.memoryBudget = useEffective ? SubstanceEffectiveBudget(linked->effectiveCacheLevel)
@@ -554,7 +554,7 @@ void SubstanceSystem::SetMemoryBudget(ProceduralMaterial* material, bool useEffe
         ErrorStringObject("Failed to update substance memory budget", material);
 }
 
-void FillSubstanceProcessorFlags(ProceduralKit::HardwareRecord& record, int usage, int processorCount)
+void FillSubstanceProcessorFlags(ProceduralKit::HardwareRecord& record, SubstanceProcessorUsage usage, int processorCount)
 {
     const int half = std::max(1, processorCount / 2);
     for (int i = 0; i < 32; ++i)
@@ -657,7 +657,8 @@ void SubstanceSystem::OnImageReleased(void*, ProceduralKit::Handle*, uint32_t)
 {
 }
 
-ProcessorUsageScope::ProcessorUsageScope(int usage) : m_Previous(GetSubstanceSystem().GetProcessorUsage())
+ProcessorUsageScope::ProcessorUsageScope(SubstanceProcessorUsage usage)
+    : m_Previous(GetSubstanceSystem().GetProcessorUsage())
 {
     GetSubstanceSystem().SetProcessorUsage(usage);
 }

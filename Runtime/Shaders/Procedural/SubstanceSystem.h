@@ -20,8 +20,9 @@ namespace ProceduralKit
 struct RendererContext;
 }
 
-// How much of the machine generation may take.
-enum SubstanceProcessorUsage
+// How much of the machine generation may take; other numbers pass and are kept, and use every
+// processor at the lowest priority.
+enum SubstanceProcessorUsage : int
 {
     kSubstanceUsageAll = 0,
     kSubstanceUsageOne = 1,
@@ -62,8 +63,11 @@ public:
     bool IsIdle();
     void WaitUntilIdle(LoadProgress* progress);
 
-    void SetProcessorUsage(int usage);
-    int GetProcessorUsage() const { return m_ProcessorUsage.load(); }
+    void SetProcessorUsage(SubstanceProcessorUsage usage);
+    SubstanceProcessorUsage GetProcessorUsage() const
+    {
+        return static_cast<SubstanceProcessorUsage>(m_ProcessorUsage.load());
+    }
 
     // Raised by each level load at its start; materials record it at construction.
     void BeginLoadBatch() { m_LoadBatch.fetch_add(1); }
@@ -145,7 +149,7 @@ void UpdateSubstanceGeneration(SubstanceSystem* system, bool stopping);
 
 // The kit's processor flags for a usage on a machine of the processor count: usage 1 uses one
 // processor, usage 2 half of them (at least one), the others all.
-void FillSubstanceProcessorFlags(ProceduralKit::HardwareRecord& record, int usage, int processorCount);
+void FillSubstanceProcessorFlags(ProceduralKit::HardwareRecord& record, SubstanceProcessorUsage usage, int processorCount);
 // The budget sent while computing at an effective cache level: a level budget of 1 is sent as
 // 128 MiB.
 uint32_t SubstanceEffectiveBudget(int effectiveLevel);
@@ -154,11 +158,11 @@ uint32_t SubstanceEffectiveBudget(int effectiveLevel);
 class ProcessorUsageScope
 {
 public:
-    explicit ProcessorUsageScope(int usage);
+    explicit ProcessorUsageScope(SubstanceProcessorUsage usage);
     ~ProcessorUsageScope();
     ProcessorUsageScope(const ProcessorUsageScope&) = delete;
     ProcessorUsageScope& operator=(const ProcessorUsageScope&) = delete;
 
 private:
-    int m_Previous;
+    SubstanceProcessorUsage m_Previous;
 };

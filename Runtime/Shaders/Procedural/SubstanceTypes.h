@@ -43,7 +43,8 @@ enum SubstanceInputFlags : uint32_t
     kInputHasRange = 0x10
 };
 
-enum ProceduralLoadingBehavior
+// What loading a material does with its textures; stored as int, so other numbers pass and are kept.
+enum ProceduralLoadingBehavior : int
 {
     kProceduralDoNothing = 0,
     kProceduralGenerate = 1,
@@ -149,13 +150,25 @@ struct SubstanceInputValue
     int word = 0;
 };
 
+// The memory a material's generation may keep for its cache: levels 0 to 2 grow from the smallest,
+// no limit lifts it, none is the level of a material without a cache record. Other numbers pass
+// and are kept; they count as no cache level.
+enum ProceduralCacheSize : int
+{
+    kProceduralCacheTiny = 0,
+    kProceduralCacheMedium = 1,
+    kProceduralCacheHeavy = 2,
+    kProceduralCacheNoLimit = 3,
+    kProceduralCacheNone = 4
+};
+
 // The kit blob and handle shared by the materials linked in one pass.
 struct SubstanceLinkedData
 {
     void* blob = nullptr;
     ProceduralKit::Handle* handle = nullptr;
     int effectiveCacheLevel = 0;
-    int cacheLevel = 4;
+    int cacheLevel = kProceduralCacheNone;  // a ProceduralCacheSize, as set
     int referenceCount = 0;
     // False when the blob is the one kept in the archive.
     bool ownsBlob = true;

@@ -88,7 +88,8 @@ SubstanceInput ProceduralInput(const char* name, int type, int internalType, flo
     return input;
 }
 
-ProceduralTexture* ProceduralOutput(ProceduralMaterial& material, const char* name, int format, int outputType)
+ProceduralTexture* ProceduralOutput(ProceduralMaterial& material, const char* name, int format,
+                                    ProceduralOutputType outputType)
 {
     ProceduralTexture& texture = *static_cast<ProceduralTexture*>(
         Object::Produce(ProceduralTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -127,8 +128,8 @@ ProceduralMaterial* NewRenderingCaseProceduralMaterial()
     inputs.push_back(pattern);
     inputs.push_back(ProceduralInput("grain", kProceduralPropertyTexture, ProceduralKit::kInputImage, 0.0f));
     inputs.push_back(ProceduralInput("bark", kProceduralPropertyTexture, ProceduralKit::kInputImage, 0.0f));
-    ProceduralOutput(material, "wood_Diffuse", kProceduralRaw, 1);
-    ProceduralOutput(material, "wood_Normal", kProceduralCompressed, 2);
+    ProceduralOutput(material, "wood_Diffuse", kProceduralRaw, kProceduralOutputDiffuse);
+    ProceduralOutput(material, "wood_Normal", kProceduralCompressed, kProceduralOutputNormal);
     material.ResolveReferences(false);
     return &material;
 }

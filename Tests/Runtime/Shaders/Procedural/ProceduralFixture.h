@@ -73,7 +73,7 @@ protected:
     // A material of the archive with the textures, resolved; generation is asked separately.
     ProceduralMaterial* MakeMaterial(SubstanceArchive* archive, const std::vector<ProceduralTexture*>& textures,
                                      std::vector<SubstanceInput> inputs = PackageInputs(),
-                                     int loadingBehavior = kProceduralGenerate, uint32_t flags = 0)
+                                     ProceduralLoadingBehavior loadingBehavior = kProceduralGenerate, uint32_t flags = 0)
     {
         ProceduralMaterial* const material =
             static_cast<ProceduralMaterial*>(Object::Produce(ProceduralMaterial::kClassID, 0, kMemBaseObject,

@@ -254,10 +254,15 @@ TEST(ProceduralHardwareRecord, ProcessorsFollowTheUsageAndALevelBudgetOfOneIsSen
 {
     struct Case
     {
-        int usage, processors;
+        SubstanceProcessorUsage usage;
+        int processors;
         std::vector<int> enabled;
     };
-    const Case cases[] = {{1, 4, {0}}, {2, 4, {0, 1}}, {2, 1, {0}}, {0, 4, {}}, {3, 4, {}}};
+    const Case cases[] = {{kSubstanceUsageOne, 4, {0}},
+                          {kSubstanceUsageHalf, 4, {0, 1}},
+                          {kSubstanceUsageHalf, 1, {0}},
+                          {kSubstanceUsageAll, 4, {}},
+                          {kSubstanceUsageAllNormalPriority, 4, {}}};
     for (const Case& c : cases)
     {
         ProceduralKit::HardwareRecord record;

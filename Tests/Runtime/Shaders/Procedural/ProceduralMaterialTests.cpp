@@ -90,15 +90,15 @@ TEST_F(ProceduralMaterialTest, ScriptSettersOnAnUnlinkedMaterialStoreAtOnce)
 TEST_F(ProceduralMaterialTest, CacheSizeReadsFourBeforeLinkingAndTheEffectiveLevelAfter)
 {
     ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
-    EXPECT_EQ(4, material->GetCacheSize());
-    material->SetCacheSize(0);
-    EXPECT_EQ(4, material->GetCacheSize());
+    EXPECT_EQ(kProceduralCacheNone, material->GetCacheSize());
+    material->SetCacheSize(kProceduralCacheTiny);
+    EXPECT_EQ(kProceduralCacheNone, material->GetCacheSize());
     Generate(material);
     ASSERT_TRUE(material->IsLinked());
     const int cases[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 3}, {7, 0}};
     for (const auto& c : cases)
     {
-        material->SetCacheSize(c[0]);
+        material->SetCacheSize(static_cast<ProceduralCacheSize>(c[0]));
         EXPECT_EQ(c[1], material->GetCacheSize()) << c[0];
     }
 }
