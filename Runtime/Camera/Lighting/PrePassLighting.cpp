@@ -452,7 +452,7 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
     GfxDevice& device = GetGfxDevice();
     const LightingNames& names = GetLightingNames();
     Light& light = *active.light;
-    const int lightClass = GetPrePassLightClass(light);
+    const PrePassLightClass lightClass = GetPrePassLightClass(light);
     const Vector3f position = light.GetWorldPosition();
     Matrix4x4f lightToWorld;
     Matrix4x4f::InvertAffine(light.GetWorldToLocalMatrix(), lightToWorld);
@@ -478,7 +478,8 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
     const bool dual = frame.lightmapsMode == kDualLightmaps;
     const PrePassLightPasses passes = GetPrePassLightPasses(lightClass, dual);
     const bool spotOrPoint = active.lightType == kLightSpot || active.lightType == kLightPoint;
-    const bool volumeMarked = !active.nearClipped && !active.farClipped && lightClass == 0 && spotOrPoint;
+    const bool volumeMarked =
+        !active.nearClipped && !active.farClipped && lightClass == kPrePassLightRealtime && spotOrPoint;
 
     if (volumeMarked)
         MarkLightVolume(frame, active, layerBits, position, lightToWorld, asQuad);
@@ -487,7 +488,7 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
     const LightVolumeRaster raster = GetLightVolumeRaster(active.lightType, active.nearClipped, active.farClipped);
     for (int p = 0; p < passes.count; ++p)
     {
-        const bool first = p == 0 || lightClass == 0;
+        const bool first = p == 0 || lightClass == kPrePassLightRealtime;
         SetBuiltinVectorByName(GetGfxDevice(), "tamso_LightmapFade", first ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
         SetBuiltinVectorByName(GetGfxDevice(), "_LightShadowData",
                                first ? Vector4f(1.0f - shadowStrength, fade.y, fade.z, fade.w)
@@ -554,18 +555,20 @@ LightVolumeRaster GetLightVolumeRaster(LightType lightType, bool nearClipped, bo
     return {kCullBack, kFuncLEqual};
 }
 
-int GetPrePassLightClass(const Light& light)
+PrePassLightClass GetPrePassLightClass(const Light& light)
 {
     if (light.GetType() == kLightArea)
-        return 2;
-    return light.GetActuallyLightmapped() ? light.GetLightmappingMode() : 0;
+        return kPrePassLightBaked;
+    if (!light.GetActuallyLightmapped())
+        return kPrePassLightRealtime;
+    return static_cast<PrePassLightClass>(light.GetLightmappingMode());
 }
 
-PrePassLightPasses GetPrePassLightPasses(int lightClass, bool dualLightmaps)
+PrePassLightPasses GetPrePassLightPasses(PrePassLightClass lightClass, bool dualLightmaps)
 {
-    if (lightClass == 0)
+    if (lightClass == kPrePassLightRealtime)
         return {1, {0x00, 0x00}};
-    if (lightClass == 1 && !dualLightmaps)
+    if (lightClass == kPrePassLightLightmappedAuto && !dualLightmaps)
         return {1, {kPrePassStencilDynamic, 0x00}};
     return {2, {kPrePassStencilDynamic, 0x00}};
 }
@@ -583,11 +586,12 @@ uint32_t GetLightLayerStencilBits(uint32_t cullingMask, const LayerStencilTable&
     return bits;
 }
 
-GfxStencilState GetPrePassLightStencil(int lightClass, int pass, uint32_t layerBits, bool volumeMarked)
+GfxStencilState GetPrePassLightStencil(PrePassLightClass lightClass, int pass, uint32_t layerBits, bool volumeMarked)
 {
     GfxStencilState stencil{};
     stencil.stencilEnable = 1;
-    stencil.readMask = static_cast<uint8_t>(kPrePassStencilObject | (lightClass != 0 ? kPrePassStencilDynamic : 0u) |
+    const uint32_t dynamicBit = lightClass != kPrePassLightRealtime ? kPrePassStencilDynamic : 0u;
+    stencil.readMask = static_cast<uint8_t>(kPrePassStencilObject | dynamicBit |
                                             (pass == 1 ? kPrePassStencilBeyondShadows : 0u) | layerBits);
     const int op = volumeMarked ? kStencilOpZero : kStencilOpKeep;
     stencil.writeMask = static_cast<uint8_t>(volumeMarked ? kPrePassStencilVolume : 0xFFu);

@@ -40,9 +40,17 @@ struct LightVolumeRaster
 };
 LightVolumeRaster GetLightVolumeRaster(LightType lightType, bool nearClipped, bool farClipped);
 
-// The light's lightmapping class: 2 for an area light; else its lightmapping mode once it is
-// actually lightmapped, else 0.
-int GetPrePassLightClass(const Light& light);
+// Which objects a light's lighting passes reach. A light that is actually lightmapped takes the
+// class of its lightmapping mode (a stored number outside the modes passes as it is); an area
+// light is always baked; any other light is realtime.
+enum PrePassLightClass : int
+{
+    kPrePassLightRealtime = 0,        // every pre-pass object, in one pass
+    kPrePassLightLightmappedAuto = 1, // the objects without lightmaps; with dual lightmaps also the
+                                      // lightmapped ones within the shadow distance, by a second pass
+    kPrePassLightBaked = 2            // an area light or a baked-only one: two passes in either mode
+};
+PrePassLightClass GetPrePassLightClass(const Light& light);
 
 // The lighting passes of a light and their stencil reference bits.
 struct PrePassLightPasses
@@ -50,13 +58,13 @@ struct PrePassLightPasses
     int count;
     uint32_t reference[2];
 };
-PrePassLightPasses GetPrePassLightPasses(int lightClass, bool dualLightmaps);
+PrePassLightPasses GetPrePassLightPasses(PrePassLightClass lightClass, bool dualLightmaps);
 
 // The stencil bits of the layers the culling mask excludes: 0 when it has every layer.
 uint32_t GetLightLayerStencilBits(uint32_t cullingMask, const LayerStencilTable& table);
 
 // The stencil state of lighting pass p.
-GfxStencilState GetPrePassLightStencil(int lightClass, int pass, uint32_t layerBits, bool volumeMarked);
+GfxStencilState GetPrePassLightStencil(PrePassLightClass lightClass, int pass, uint32_t layerBits, bool volumeMarked);
 int GetPrePassLightStencilReference(const PrePassLightPasses& passes, int pass, bool volumeMarked);
 
 // What the lighting step reads and returns.

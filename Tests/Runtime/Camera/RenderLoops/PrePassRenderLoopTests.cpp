@@ -50,7 +50,7 @@ TEST(PrePassStencil, TheBasePassClassifiesObjects)
 
 // Whether a pass of the light lights a pixel of that stencil value: GL's equal test on the
 // masked reference and value.
-bool Lights(int lightClass, bool dual, int pass, uint32_t layerBits, uint32_t value)
+bool Lights(PrePassLightClass lightClass, bool dual, int pass, uint32_t layerBits, uint32_t value)
 {
     const PrePassLightPasses passes = GetPrePassLightPasses(lightClass, dual);
     if (pass >= passes.count)
@@ -61,7 +61,7 @@ bool Lights(int lightClass, bool dual, int pass, uint32_t layerBits, uint32_t va
     return (reference & state.readMask) == (value & state.readMask);
 }
 
-bool LitByAnyPass(int lightClass, bool dual, uint32_t layerBits, uint32_t value)
+bool LitByAnyPass(PrePassLightClass lightClass, bool dual, uint32_t layerBits, uint32_t value)
 {
     return Lights(lightClass, dual, 0, layerBits, value) || Lights(lightClass, dual, 1, layerBits, value);
 }
@@ -75,20 +75,20 @@ TEST(PrePassStencil, LightsLightTheObjectsTheirClassAndLightmapModeAllow)
     const uint32_t background = 0x00;
     // A realtime-only light lights every pre-pass object, never the background.
     for (const uint32_t value : {lightmappedNear, lightmappedFar, dynamicNear, dynamicFar})
-        EXPECT_TRUE(LitByAnyPass(0, false, 0, value)) << value;
-    EXPECT_FALSE(LitByAnyPass(0, false, 0, background));
+        EXPECT_TRUE(LitByAnyPass(kPrePassLightRealtime, false, 0, value)) << value;
+    EXPECT_FALSE(LitByAnyPass(kPrePassLightRealtime, false, 0, background));
     // An auto light in single-lightmap mode: not the lightmapped objects.
-    EXPECT_FALSE(LitByAnyPass(1, false, 0, lightmappedNear));
-    EXPECT_FALSE(LitByAnyPass(1, false, 0, lightmappedFar));
-    EXPECT_TRUE(LitByAnyPass(1, false, 0, dynamicNear));
-    EXPECT_TRUE(LitByAnyPass(1, false, 0, dynamicFar));
+    EXPECT_FALSE(LitByAnyPass(kPrePassLightLightmappedAuto, false, 0, lightmappedNear));
+    EXPECT_FALSE(LitByAnyPass(kPrePassLightLightmappedAuto, false, 0, lightmappedFar));
+    EXPECT_TRUE(LitByAnyPass(kPrePassLightLightmappedAuto, false, 0, dynamicNear));
+    EXPECT_TRUE(LitByAnyPass(kPrePassLightLightmappedAuto, false, 0, dynamicFar));
     // In dual mode: the lightmapped objects only within the shadow distance, by the second pass.
-    EXPECT_TRUE(Lights(1, true, 1, 0, lightmappedNear));
-    EXPECT_FALSE(LitByAnyPass(1, true, 0, lightmappedFar));
-    EXPECT_TRUE(Lights(1, true, 0, 0, dynamicNear));
-    EXPECT_FALSE(Lights(1, true, 1, 0, dynamicNear));
+    EXPECT_TRUE(Lights(kPrePassLightLightmappedAuto, true, 1, 0, lightmappedNear));
+    EXPECT_FALSE(LitByAnyPass(kPrePassLightLightmappedAuto, true, 0, lightmappedFar));
+    EXPECT_TRUE(Lights(kPrePassLightLightmappedAuto, true, 0, 0, dynamicNear));
+    EXPECT_FALSE(Lights(kPrePassLightLightmappedAuto, true, 1, 0, dynamicNear));
     // An area light draws the same two passes in either mode.
-    EXPECT_EQ(GetPrePassLightPasses(2, false).count, 2);
+    EXPECT_EQ(GetPrePassLightPasses(kPrePassLightBaked, false).count, 2);
 }
 
 TEST(PrePassStencil, ALightExcludingALayerDoesNotLightItsObjects)
@@ -101,19 +101,19 @@ TEST(PrePassStencil, ALightExcludingALayerDoesNotLightItsObjects)
     const uint32_t onLayer7 = PrePassBaseStencilValue(false, true, table.bitIndex[7]);
     const uint32_t onLayer4 = PrePassBaseStencilValue(false, true, table.bitIndex[4]);
     const uint32_t onLayer0 = PrePassBaseStencilValue(false, true, table.bitIndex[0]);
-    EXPECT_FALSE(LitByAnyPass(0, false, bits, onLayer7));
-    EXPECT_TRUE(LitByAnyPass(0, false, bits, onLayer4));
-    EXPECT_TRUE(LitByAnyPass(0, false, bits, onLayer0));
+    EXPECT_FALSE(LitByAnyPass(kPrePassLightRealtime, false, bits, onLayer7));
+    EXPECT_TRUE(LitByAnyPass(kPrePassLightRealtime, false, bits, onLayer4));
+    EXPECT_TRUE(LitByAnyPass(kPrePassLightRealtime, false, bits, onLayer0));
 }
 
 TEST(PrePassStencil, VolumeMarkingClearsItsBitAsTheLightDraws)
 {
-    const PrePassLightPasses passes = GetPrePassLightPasses(0, false);
-    const GfxStencilState state = GetPrePassLightStencil(0, 0, 0, true);
+    const PrePassLightPasses passes = GetPrePassLightPasses(kPrePassLightRealtime, false);
+    const GfxStencilState state = GetPrePassLightStencil(kPrePassLightRealtime, 0, 0, true);
     EXPECT_EQ(state.writeMask, kPrePassStencilVolume);
     EXPECT_EQ(state.stencilPassOpFront, kStencilOpZero);
     EXPECT_EQ(GetPrePassLightStencilReference(passes, 0, true), 0x90);
-    const GfxStencilState unmarked = GetPrePassLightStencil(0, 0, 0, false);
+    const GfxStencilState unmarked = GetPrePassLightStencil(kPrePassLightRealtime, 0, 0, false);
     EXPECT_EQ(unmarked.writeMask, 0xFF);
     EXPECT_EQ(unmarked.stencilPassOpFront, kStencilOpKeep);
 }
