@@ -24,7 +24,7 @@ GfxDevice::GfxDevice()
     : m_BuiltinParamValues(GetBuiltinShaderParamValues()), m_FogParams{kFogUnknown, {-1.0f, -1.0f, -1.0f, -1.0f}, -1.0f, -1.0f, -1.0f}, m_InsideFrame(false),
       m_IsRecording(false), m_IsThreadable(false), m_ActiveRenderTexture(nullptr), m_BuiltinParamIndices{},
       m_Renderer(kGfxRendererNone), m_UsesOpenGLTextureCoords(false), m_UsesHalfTexelOffset(false),
-      m_MaxBufferedFrames(-1), m_BackBufferDepthFormat(0)
+      m_MaxBufferedFrames(-1), m_BackBufferDepthFormat(kDepthFormatNone)
 {
     m_BuiltinParamValues = BuiltinShaderParamValues();
     OnCreate();
@@ -43,7 +43,7 @@ void GfxDevice::OnCreate()
     m_InsideFrame = false;
     m_IsRecording = false;
     m_IsThreadable = false;
-    m_BackBufferDepthFormat = 0;
+    m_BackBufferDepthFormat = kDepthFormatNone;
     for (const BuiltinParamIndices*& indices : m_BuiltinParamIndices)
         indices = &m_DefaultBuiltinParamIndices;
     TextureIdMap::Initialize();

@@ -348,8 +348,8 @@ public:
     // Copies of the frame buffer into render textures.
     int GetGrabCount() const { return m_GrabCount; }
     void CountGrab() { ++m_GrabCount; }
-    int GetBackBufferDepthFormat() const { return m_BackBufferDepthFormat; }
-    void SetBackBufferDepthFormat(int format) { m_BackBufferDepthFormat = format; }
+    DepthBufferFormat GetBackBufferDepthFormat() const { return m_BackBufferDepthFormat; }
+    void SetBackBufferDepthFormat(DepthBufferFormat format) { m_BackBufferDepthFormat = format; }
 
 protected:
     // Statistics cleared, no target, not in a frame, default built-in slots; the texture name
@@ -370,7 +370,7 @@ protected:
     bool m_UsesOpenGLTextureCoords;
     bool m_UsesHalfTexelOffset;
     int m_MaxBufferedFrames;
-    int m_BackBufferDepthFormat;
+    DepthBufferFormat m_BackBufferDepthFormat;
     int64_t m_RenderTextureBytes = 0;
     int m_GrabCount = 0;
     RenderSurfaceHandle m_BackBufferColorSurface;

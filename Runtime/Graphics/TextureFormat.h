@@ -44,6 +44,9 @@ enum RenderTextureFormat : int
     kRTFormatDepth = 1,
     kRTFormatARGBHalf = 2,
     kRTFormatShadowMap = 3,
+    kRTFormatRGB565 = 4,
+    kRTFormatARGB4444 = 5,
+    kRTFormatARGB1555 = 6,
     kRTFormatDefault = 7,
     kRTFormatDefaultHDR = 9,
     kRTFormatCountOfCodes = 21

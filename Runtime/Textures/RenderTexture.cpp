@@ -147,7 +147,7 @@ RenderTexture::StorageDesc RenderTexture::GetStorageDesc() const
             .depthFormat = static_cast<DepthBufferFormat>(m_DepthFormat),
             .colorFormat = static_cast<RenderTextureFormat>(m_ColorFormat),
             .mipMap = m_MipMap,
-            .dimension = m_Dimension,
+            .dimension = static_cast<RenderTextureDimension>(m_Dimension),
             .volumeDepth = m_VolumeDepth};
 }
 

@@ -6,7 +6,8 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
-enum RenderTextureDimension
+// Stored as int, so other numbers pass and are kept.
+enum RenderTextureDimension : int
 {
     kRTDimension2D = 2,
     kRTDimensionVolume = 3,
@@ -142,7 +143,7 @@ public:
         DepthBufferFormat depthFormat = kDepthFormat24;
         RenderTextureFormat colorFormat = kRTFormatARGB32;
         bool mipMap = false;
-        int dimension = kRTDimension2D;  // a RenderTextureDimension
+        RenderTextureDimension dimension = kRTDimension2D;
         int volumeDepth = 1;             // slices of a volume texture
     };
     // The bytes of the surfaces of such a render texture (before multisampling).

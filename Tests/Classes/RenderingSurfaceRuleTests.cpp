@@ -96,7 +96,7 @@ TEST_F(RenderingSurfaceRuleTest, DepthAloneRebuildsTheDepthBufferAndHandles)
     EXPECT_EQ(1u, Made("glGenRenderbuffers"));
     EXPECT_EQ(0u, Made("glGenFramebuffers"));
     EXPECT_EQ(1, gl.Count(RecordingGLES2::Call("glRenderbufferStorage", GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 160, 240)));
-    EXPECT_EQ(kDepthFormat16, ToSurfaceGLES(surface.tamsoDepthBuffer)->format);
+    EXPECT_EQ(kDepthFormat16, ToSurfaceGLES(surface.tamsoDepthBuffer)->depthFormat);
 }
 
 TEST_F(RenderingSurfaceRuleTest, SixteenBitColourUsesRGB565Everywhere)

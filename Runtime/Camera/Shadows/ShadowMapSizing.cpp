@@ -74,7 +74,7 @@ bool FitShadowMapInBudget(int& width, int& height, int format, bool cube, float 
         return width >= 5 && height >= 5;
     const int freeKB = static_cast<int>(videoMemoryMB * 1024.0f) - static_cast<int>(usedBytes / 1024);
     const int budgetKB = static_cast<int>(static_cast<float>(freeKB) * 0.3f);
-    const int dimension = cube ? kRTDimensionCube : kRTDimension2D;
+    const RenderTextureDimension dimension = cube ? kRTDimensionCube : kRTDimension2D;
     const auto bytes = [&] {
         return RenderTexture::EstimateMemorySize({.width = width,
                                                   .height = height,

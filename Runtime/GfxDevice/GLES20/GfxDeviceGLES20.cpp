@@ -101,9 +101,10 @@ void GfxDeviceGLES20::ResetBuiltinFixedFunctionValues()
 
 RenderTextureFormat GfxDeviceGLES20::GetDefaultRTFormat() const
 {
-    const int format = m_ActiveTarget.colorFormat;
-    const bool supported = format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
-    return supported ? static_cast<RenderTextureFormat>(format) : kRTFormatARGB32;
+    const RenderTextureFormat format = m_ActiveTarget.colorFormat;
+    const bool supported =
+        format >= 0 && static_cast<int>(format) < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
+    return supported ? format : kRTFormatARGB32;
 }
 
 RenderTextureFormat GfxDeviceGLES20::GetDefaultHDRRTFormat() const

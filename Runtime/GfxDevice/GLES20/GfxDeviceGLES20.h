@@ -64,7 +64,7 @@ struct ActiveTargetGLES20
 {
     bool hasColor = true;
     bool multisampled = false;
-    int colorFormat = 0;  // render-texture format
+    RenderTextureFormat colorFormat = kRTFormatARGB32;
 };
 
 // The OpenGL ES 2.0 device. It mirrors GL state in caches and sends only changes; after a

@@ -53,9 +53,9 @@ ColorStorage ColorStorageForFormat(int format, bool sRGB)
     }
 }
 
-bool IsDepthFormat(int format)
+bool IsDepthFormat(RenderTextureFormat format)
 {
-    return format == 1 || format == 3;
+    return format == kRTFormatDepth || format == kRTFormatShadowMap;
 }
 
 GLuint GLTextureOf(const RenderSurfaceGLES20& surface)
@@ -173,7 +173,7 @@ void AttachColor(int index, const RenderSurfaceGLES20& surface, int mipLevel, in
     const GLenum attachment = GL_COLOR_ATTACHMENT0 + index;
     drawBuffer = attachment;
     const GLuint texture = GLTextureOf(surface);
-    if (IsDepthFormat(surface.format) || texture == 0)
+    if (IsDepthFormat(surface.colorFormat) || texture == 0)
     {
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, surface.renderbuffer);
         if (surface.renderbuffer == 0)
@@ -308,7 +308,7 @@ void ResolveMultisampleIntoTexture(GLuint texture, GLuint renderbuffer, GLuint d
 void DefineColorTexture(const RenderSurfaceGLES20& surface)
 {
     const GLES2Api& gl = GetGLES2Api();
-    const ColorStorage storage = ColorStorageForFormat(surface.format, (surface.flags & kSurfaceCreateSRGB) != 0);
+    const ColorStorage storage = ColorStorageForFormat(surface.colorFormat, (surface.flags & kSurfaceCreateSRGB) != 0);
     if (surface.dimension == kTexDimCUBE)
     {
         for (int face = 0; face < 6; ++face)
@@ -327,7 +327,9 @@ void DefineColorTexture(const RenderSurfaceGLES20& surface)
 void CreateColorRenderbuffer(RenderSurfaceGLES20& surface)
 {
     const GLES2Api& gl = GetGLES2Api();
-    const GLenum storage = surface.format == 0 ? GL_RGBA8_OES : surface.format == 4 ? GL_RGB565 : 0;
+    const GLenum storage = surface.colorFormat == kRTFormatARGB32  ? GL_RGBA8_OES
+                           : surface.colorFormat == kRTFormatRGB565 ? GL_RGB565
+                                                                    : 0;
     gl.GenRenderbuffers(1, &surface.renderbuffer);
     gl.BindRenderbuffer(GL_RENDERBUFFER, surface.renderbuffer);
     if (surface.samples > 1 && HasAppleMSAA())
@@ -341,16 +343,17 @@ void CreateColorRenderbuffer(RenderSurfaceGLES20& surface)
 RenderSurfaceHandle CreateRenderColorSurfaceGLES(const RenderColorSurfaceDesc& desc, GLuint renderbuffer)
 {
     const TextureID texture = desc.texture;
-    const int dimension = desc.dimension;
+    const TextureDimension dimension = desc.dimension;
     const int flags = desc.createFlags;
-    const int format = desc.format;
+    const RenderTextureFormat format = desc.format;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool formatSupported = format >= 0 && format < kRTFormatCount && caps.supportsRenderTextureFormat[format];
+    const bool formatSupported =
+        format >= 0 && static_cast<int>(format) < kRTFormatCount && caps.supportsRenderTextureFormat[format];
     if (!caps.hasRenderToTexture || !formatSupported)
         return RenderSurfaceHandle();
     RenderSurfaceGLES20* const surface =
         NewSurface(texture, renderbuffer, desc.width, desc.height, flags, ClampSamples(desc.samples), true);
-    surface->format = format;
+    surface->colorFormat = format;
     surface->dimension = dimension;
     if (texture.m_ID != 0 && renderbuffer == 0)
         GetRealGLES20Device().EnsureGLTextureName(texture);
@@ -376,13 +379,13 @@ RenderSurfaceHandle CreateRenderDepthSurfaceGLES(const RenderDepthSurfaceDesc& d
     const int width = desc.width;
     const int height = desc.height;
     const int flags = desc.createFlags;
-    const int depthFormat = desc.depthFormat;
+    const DepthBufferFormat depthFormat = desc.depthFormat;
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!caps.hasRenderToTexture)
         return RenderSurfaceHandle();
     RenderSurfaceGLES20* const surface =
         NewSurface(texture, renderbuffer, width, height, flags, ClampSamples(desc.samples), false);
-    surface->format = depthFormat;
+    surface->depthFormat = depthFormat;
     if (texture.m_ID != 0 && renderbuffer == 0)
         GetRealGLES20Device().EnsureGLTextureName(texture);
 
@@ -533,7 +536,7 @@ void GrabIntoRenderTextureGLES(RenderSurfaceHandle destination, int x, int y, in
         resolved.texture = GetRealGLES20Device().AllocateTextureID();
         resolved.width = display->width;
         resolved.height = display->height;
-        resolved.format = static_cast<RenderTextureFormat>(dst->format);
+        resolved.format = dst->colorFormat;
         temporary = CreateRenderColorSurfaceGLES(resolved, 0);
         if (temporary.IsValid())
         {
@@ -573,7 +576,7 @@ RenderSurfaceHandle GetActiveDepthSurface()
 bool ActiveTargetHasColor()
 {
     const RenderSurfaceGLES20* const color = s_Active.colors[0];
-    return color == nullptr || color->backBuffer || !IsDepthFormat(color->format);
+    return color == nullptr || color->backBuffer || !IsDepthFormat(color->colorFormat);
 }
 
 bool IsActiveTargetMultisampled()
@@ -583,10 +586,10 @@ bool IsActiveTargetMultisampled()
     return s_Active.colors[0]->samples > 1;
 }
 
-int GetActiveColorFormat()
+RenderTextureFormat GetActiveColorFormat()
 {
     if (!IsBackBufferActive())
-        return s_Active.colors[0]->format;
+        return s_Active.colors[0]->colorFormat;
     const GLES2Api& gl = GetGLES2Api();
     GLint r = 0, g = 0, b = 0, a = 0;
     gl.GetIntegerv(GL_RED_BITS, &r);
@@ -594,12 +597,12 @@ int GetActiveColorFormat()
     gl.GetIntegerv(GL_BLUE_BITS, &b);
     gl.GetIntegerv(GL_ALPHA_BITS, &a);
     if (r == 4 && g == 4 && b == 4 && a == 4)
-        return 5;
+        return kRTFormatARGB4444;
     if (r == 5 && g == 5 && b == 5 && a == 1)
-        return 6;
+        return kRTFormatARGB1555;
     if (r == 5 && g == 6 && b == 5 && a == 0)
-        return 4;
-    return 0;
+        return kRTFormatRGB565;
+    return kRTFormatARGB32;
 }
 
 void InitBackBufferSurfaces(RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
@@ -649,7 +652,7 @@ RenderSurfaceHandle CreateDisplayColorSurface(RenderSurfaceHandle handle, GLuint
     RenderSurfaceGLES20* const surface = WrapDisplayBuffers(handle, texture, renderbuffer, width, height);
     surface->colorSurface = true;
     surface->dimension = kTexDim2D;
-    surface->format = use32bitColor ? 0 : 4;
+    surface->colorFormat = use32bitColor ? kRTFormatARGB32 : kRTFormatRGB565;
     return surface;
 }
 
@@ -657,7 +660,7 @@ RenderSurfaceHandle CreateDisplayDepthSurface(RenderSurfaceHandle handle, GLuint
                                               int width, int height, bool use24bitDepth)
 {
     RenderSurfaceGLES20* const surface = WrapDisplayBuffers(handle, texture, renderbuffer, width, height);
-    surface->format = use24bitDepth ? kDepthFormat24 : kDepthFormat16;
+    surface->depthFormat = use24bitDepth ? kDepthFormat24 : kDepthFormat16;
     surface->hasStencil = use24bitDepth && GetGraphicsCaps().hasPackedDepthStencil;
     return surface;
 }

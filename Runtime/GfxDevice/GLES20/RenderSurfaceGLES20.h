@@ -9,8 +9,9 @@
 struct RenderSurfaceGLES20 : RenderSurfaceBase
 {
     GLuint renderbuffer = 0;  // pixels without a texture, or a multisampled buffer
-    int format = 0;           // colour: render-texture format; depth: DepthBufferFormat
-    int dimension = 0;        // colour: kTexDim2D or kTexDimCUBE
+    RenderTextureFormat colorFormat = kRTFormatARGB32;  // colour surfaces
+    DepthBufferFormat depthFormat = kDepthFormatNone;  // depth surfaces
+    TextureDimension dimension = kTexDimNone;          // colour: kTexDim2D or kTexDimCUBE
     bool hasStencil = false;  // depth: the buffer carries 8 stencil bits
 };
 
@@ -41,7 +42,7 @@ RenderSurfaceHandle GetActiveDepthSurface();
 bool ActiveTargetHasColor();
 bool IsActiveTargetMultisampled();
 // The active colour surface's format; for the back buffer, its format by the GL bit depths.
-int GetActiveColorFormat();
+RenderTextureFormat GetActiveColorFormat();
 
 // The back-buffer records, made the active targets again; the default framebuffer will be
 // read from GL at the next target change.

@@ -246,11 +246,11 @@ TEST_F(DeviceDefaultsTests, RenderTargetSizesAndDefaultFormats)
 
     caps().supportsRenderTextureFormat[2] = true;
     caps().supportsRenderTextureFormat[4] = false;
-    device->GetActiveTarget().colorFormat = 4;
-    EXPECT_EQ(0, device->GetDefaultRTFormat());
-    EXPECT_EQ(2, device->GetDefaultHDRRTFormat());
+    device->GetActiveTarget().colorFormat = kRTFormatRGB565;
+    EXPECT_EQ(kRTFormatARGB32, device->GetDefaultRTFormat());
+    EXPECT_EQ(kRTFormatARGBHalf, device->GetDefaultHDRRTFormat());
     caps().supportsRenderTextureFormat[4] = true;
-    EXPECT_EQ(4, device->GetDefaultRTFormat());
+    EXPECT_EQ(kRTFormatRGB565, device->GetDefaultRTFormat());
 }
 
 TEST_F(DeviceDefaultsTests, GpuSkinningAndComputeSlotsAnswerNothingAndTouchNeitherGLNorTheirOutputs)

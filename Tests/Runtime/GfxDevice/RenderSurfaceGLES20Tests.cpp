@@ -320,7 +320,7 @@ TEST_F(RenderSurfaceTest, ADepthFormatColourSurfaceHasNoColour)
     const RenderSurfaceHandle shadow = Color(kTexDim2D, 0, 1);
     Target(shadow, Depth());
     EXPECT_FALSE(device->GetActiveTarget().hasColor);
-    EXPECT_EQ(1, device->GetActiveTarget().colorFormat);
+    EXPECT_EQ(kRTFormatDepth, device->GetActiveTarget().colorFormat);
     TargetBackBuffer();
     EXPECT_TRUE(device->GetActiveTarget().hasColor);
 }
@@ -358,13 +358,13 @@ TEST_F(RenderSurfaceTest, DisplaySurfacesWrapTheApplicationsBuffers)
 {
     RenderSurfaceHandle color = CreateDisplayColorSurface(RenderSurfaceHandle(), 0, 77, 640, 960, false);
     const TextureID id = ToSurfaceGLES(color)->textureID;
-    EXPECT_EQ(4, ToSurfaceGLES(color)->format);
+    EXPECT_EQ(kRTFormatRGB565, ToSurfaceGLES(color)->colorFormat);
     EXPECT_EQ(color, CreateDisplayColorSurface(color, 33, 0, 320, 480, true));
     EXPECT_EQ(id, ToSurfaceGLES(color)->textureID);
     EXPECT_EQ(33u, device->GetNativeTextureID(id));
-    EXPECT_EQ(0, ToSurfaceGLES(color)->format);
+    EXPECT_EQ(kRTFormatARGB32, ToSurfaceGLES(color)->colorFormat);
     RenderSurfaceHandle depth = CreateDisplayDepthSurface(RenderSurfaceHandle(), 0, 78, 320, 480, true);
-    EXPECT_EQ(kDepthFormat24, ToSurfaceGLES(depth)->format);
+    EXPECT_EQ(kDepthFormat24, ToSurfaceGLES(depth)->depthFormat);
     EXPECT_TRUE(gl.CallsStartingWith("glGen").empty());
 
     // Still active when freed: the back buffer takes over, nothing refers to the record.
