@@ -125,20 +125,20 @@ void SetGlobalShaderTextureMatrixName(const ScriptingStringArg& name, const Scri
 
 void CreateMaterialWithShaderText(const ScriptingObjectArg<Tamso::Material>& wrapper, const ScriptingStringArg& contents)
 {
-    BindMaterialForScript(wrapper.GetWrapper(), Tamso::Material::CreateMaterialFromShaderText(contents.c_str(), 0));
+    BindMaterialForScript(wrapper.GetWrapper(), Tamso::Material::CreateMaterialFromShaderText(contents.c_str(), kNoHideFlags));
 }
 
 void CreateMaterialWithShader(const ScriptingObjectArg<Tamso::Material>& wrapper, const ScriptingObjectArg<Shader>& shader)
 {
     Shader& source = shader.GetOrThrow();
-    BindMaterialForScript(wrapper.GetWrapper(), Tamso::Material::CreateMaterial(source, 0));
+    BindMaterialForScript(wrapper.GetWrapper(), Tamso::Material::CreateMaterial(source, kNoHideFlags));
 }
 
 void CreateMaterialCopyForScript(const ScriptingObjectArg<Tamso::Material>& wrapper,
                                  const ScriptingObjectArg<Tamso::Material>& source)
 {
     const Tamso::Material& original = source.GetOrThrow();
-    BindMaterialForScript(wrapper.GetWrapper(), Tamso::Material::CreateMaterialCopy(original, 0));
+    BindMaterialForScript(wrapper.GetWrapper(), Tamso::Material::CreateMaterialCopy(original, kNoHideFlags));
 }
 
 void SetMaterialTextureOffset(Tamso::Material& material, const ScriptingStringArg& name, const Vector2f& offset)

@@ -102,7 +102,7 @@ void BlitLowerResTarget(GLuint glTexture, unsigned targetW, unsigned targetH, un
     if (s_BlitTexture == nullptr)
     {
         s_BlitTexture = CreateLowerResBlitTexture(kInstantiateOrCreateFromCodeAwakeFromLoad, kBaseObjectLabel);
-        s_BlitTexture->hideFlags = 13;
+        s_BlitTexture->hideFlags = kHideFlagHideAndDontSave;
     }
     BindExternalTexture(*s_BlitTexture, glTexture, static_cast<int>(targetW), static_cast<int>(targetH));
     GfxDeviceGLES20& device = static_cast<GfxDeviceGLES20&>(GetGfxDevice());

@@ -4,6 +4,7 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/AwakeFromLoadMode.h"
+#include "Runtime/BaseClasses/HideFlags.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 // A texture object that owns no GL texture: it stands for the GL name registered for its
@@ -15,7 +16,7 @@ struct LowerResBlitTexture
     int height = 0;
     float texelWidth = 0.0f;   // 1 / width
     float texelHeight = 0.0f;  // 1 / height
-    int hideFlags = 0;
+    HideFlags hideFlags = kNoHideFlags;
     AwakeFromLoadMode awakeMode = kDefaultAwakeFromLoad;
 
     int GetDimension() const { return 2; }

@@ -79,7 +79,7 @@ bool Object::ExcludeFromReferenceScan() const
     return false;
 }
 
-void Object::SetHideFlags(int flags)
+void Object::SetHideFlags(HideFlags flags)
 {
     m_Header = (m_Header & ~kHideFlagsMask) | ((static_cast<uint32_t>(flags) & 0xF) << kHideFlagsShift);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/AwakeFromLoadMode.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/DynamicBitset.h"
+#include "Runtime/BaseClasses/HideFlags.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -52,10 +53,6 @@ public:                                                                 \
                                                                         \
 private:
 
-// Hide flags the engine sets and tests: an object that is never saved and outlives level switches,
-// and the flags of the engine's hidden built-in objects.
-constexpr int kHideFlagDontSave = 4;
-constexpr int kHideFlagsHiddenBuiltin = 13;
 
 // The base of every engine object that can be created by class ID, loaded, referenced by a
 // persistent pointer or destroyed through the object model. It carries the instance ID and a header
@@ -81,7 +78,7 @@ public:
     virtual const char* GetName() const;
     virtual void SetName(const char* name);
     virtual bool ExcludeFromReferenceScan() const;
-    virtual void SetHideFlags(int flags);
+    virtual void SetHideFlags(HideFlags flags);
     virtual int GetRuntimeMemorySize() const;
     virtual int GetClassIDVirtual() const;
     virtual bool IsScriptInstance() const;
@@ -99,7 +96,7 @@ public:
     int GetClassID() const { return static_cast<int>(m_Header >> kClassIDShift); }
     MemLabelId GetMemoryLabel() const { return static_cast<MemLabelId>(m_Header & kLabelMask); }
     bool IsTrackedBlock() const { return (m_Header & kTrackedBlockBit) != 0; }
-    int GetHideFlags() const { return static_cast<int>((m_Header >> kHideFlagsShift) & 0xF); }
+    HideFlags GetHideFlags() const { return static_cast<HideFlags>((m_Header >> kHideFlagsShift) & 0xF); }
     bool IsPersistent() const { return (m_Header & kPersistentBit) != 0; }
     void SetIsPersistent(bool persistent);
     // A transient mark, never stored: the legacy animation sets it on the transforms its curves

@@ -342,7 +342,7 @@ Mesh* MeshRenderer::GetMeshForRendering()
         copy->AssignNewInstanceID();
         copy->Reset();
         copy->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        copy->SetHideFlags(kHideFlagsHiddenBuiltin);
+        copy->SetHideFlags(kHideFlagHideAndDontSave);
         m_ScaledMesh->mesh = copy;
     }
     m_MeshWasModified = false;

@@ -103,7 +103,7 @@ Transform& GetFallbackRenderingTransform()
     transform->Reset();
     transform->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     gameObject->AddComponentInternal(transform);
-    gameObject->SetHideFlags(kHideFlagsHiddenBuiltin);
+    gameObject->SetHideFlags(kHideFlagHideAndDontSave);
     s_FallbackTransformID = transform->GetInstanceID();
     return *transform;
 }

@@ -79,7 +79,7 @@ Tamso::Material* MakeMaterial(PPtr<Tamso::Material>& slot, const char* shaderNam
     if (Tamso::Material* const existing = slot)
         return existing;
     Shader* const shader = static_cast<Shader*>(FindBuiltin(ClassID(Shader), shaderName));
-    Tamso::Material* const material = shader != nullptr ? Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin) : nullptr;
+    Tamso::Material* const material = shader != nullptr ? Tamso::Material::CreateMaterial(*shader, kHideFlagHideAndDontSave) : nullptr;
     slot = material;
     return material;
 }
@@ -133,7 +133,7 @@ void InitializeGUIClipTexture()
     Texture2D* const texture =
         static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
     texture->Reset();
-    texture->SetHideFlags(kHideFlagsHiddenBuiltin);
+    texture->SetHideFlags(kHideFlagHideAndDontSave);
     if (!texture->AllocateImage(kClipTextureSize, kClipTextureSize, kTexFormatAlpha8, 0, 1))
     {
         DestroyAndDeleteObject(texture);

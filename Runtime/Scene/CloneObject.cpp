@@ -219,7 +219,7 @@ void AwakeClonedObjects(const TempRemapTable& table)
         Object* const copy = Object::IDToPointer(pair.copy);
         if (copy == nullptr)
             continue;
-        copy->SetHideFlags(0);
+        copy->SetHideFlags(kNoHideFlags);
         queue.Add(*copy);
     }
     queue.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);

@@ -12,7 +12,7 @@ using Tamso::GameObject;
 
 namespace
 {
-constexpr int kGeneratedPrefabHideFlag = 8;
+constexpr HideFlags kGeneratedPrefabHideFlag = kHideFlagNotEditable;
 
 void SetError(EngineString* error, const EngineString& text)
 {

@@ -57,9 +57,9 @@ void GameObject::SetName(const char* name)
     m_Name.assign(name);
 }
 
-void GameObject::SetHideFlags(int flags)
+void GameObject::SetHideFlags(HideFlags flags)
 {
-    Super::SetHideFlags(flags & 15);
+    Super::SetHideFlags(static_cast<HideFlags>(flags & 15));
     for (ComponentPair& entry : m_Component)
     {
         if (Component* const component = entry.component.GetObject())

@@ -56,7 +56,7 @@ public:
     void Reset() override;
     const char* GetName() const override { return m_Name.c_str(); }
     void SetName(const char* name) override;
-    void SetHideFlags(int flags) override;
+    void SetHideFlags(HideFlags flags) override;
 
     // Sets the destroying flag and warns every component.
     void WillDestroyGameObject();

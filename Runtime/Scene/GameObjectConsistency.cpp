@@ -77,7 +77,7 @@ void GameObject::RepairComponentLinks()
         }
         LogRepair(EngineString("Failed to load component (") + component->GetClassName().c_str() + ")! Removing it!",
                   GetInstanceID());
-        component->SetHideFlags(13);
+        component->SetHideFlags(kHideFlagHideAndDontSave);
         EraseComponentEntry(static_cast<int>(i));
     }
 }

@@ -20,7 +20,7 @@ constexpr uint16_t kMainCameraTag = 5;
 
 constinit ITagNames* s_TagNames = nullptr;
 
-GameObject& NewNamedGameObject(const char* name, int hideFlags)
+GameObject& NewNamedGameObject(const char* name, HideFlags hideFlags)
 {
     GameObject* const gameObject = TAMSO_NEW_ALIGNED(GameObject, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
     gameObject->AssignNewInstanceID();
@@ -48,12 +48,12 @@ GameObject& CreateGameObject(const char* name, const char* component, ...)
 {
     va_list rest;
     va_start(rest, component);
-    GameObject& gameObject = CreateGameObjectV(name, true, 0, component, rest);
+    GameObject& gameObject = CreateGameObjectV(name, true, kNoHideFlags, component, rest);
     va_end(rest);
     return gameObject;
 }
 
-GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags, const char* component, ...)
+GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, HideFlags hideFlags, const char* component, ...)
 {
     va_list rest;
     va_start(rest, component);
@@ -62,7 +62,7 @@ GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, int h
     return gameObject;
 }
 
-GameObject& CreateGameObjectV(const char* name, bool activate, int hideFlags, const char* component, va_list rest)
+GameObject& CreateGameObjectV(const char* name, bool activate, HideFlags hideFlags, const char* component, va_list rest)
 {
     GameObject& gameObject = NewNamedGameObject(name, hideFlags);
     if (activate)

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "Runtime/BaseClasses/HideFlags.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -24,9 +25,9 @@ class GameObject;
 //     CreateGameObject("Light", "Light", nullptr);
 Tamso::GameObject& CreateGameObject(const char* name, const char* component, ...);
 // The same with hide flags; it stays inactive unless activate is set.
-Tamso::GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags,
+Tamso::GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, HideFlags hideFlags,
                                                  const char* component, ...);
-Tamso::GameObject& CreateGameObjectV(const char* name, bool activate, int hideFlags, const char* component,
+Tamso::GameObject& CreateGameObjectV(const char* name, bool activate, HideFlags hideFlags, const char* component,
                                      va_list rest);
 // Adds by name first and then each further name up to the null; failures are logged.
 void AddComponentsByName(Tamso::GameObject& gameObject, const char* first, ...);

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int kAllHideFlags = 15;
+constexpr HideFlags kAllHideFlags = kHideFlagHideAndDontSave | kHideFlagHideInInspector;
 
 bool PathIDLess(const ObjectInfo& info, int32_t pathID)
 {

@@ -144,7 +144,7 @@ Material* Material::CreateMaterialObject(AwakeFromLoadMode awakeMode, MemLabelId
     return material;
 }
 
-Material* Material::CreateMaterial(Shader& shader, int hideFlags)
+Material* Material::CreateMaterial(Shader& shader, HideFlags hideFlags)
 {
     Material* const material = CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     material->SetHideFlags(hideFlags);
@@ -154,7 +154,7 @@ Material* Material::CreateMaterial(Shader& shader, int hideFlags)
     return material;
 }
 
-Material* Material::CreateMaterialFromShaderText(const char* text, int hideFlags)
+Material* Material::CreateMaterialFromShaderText(const char* text, HideFlags hideFlags)
 {
     Shader* const shader = TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
     shader->AssignNewInstanceID();
@@ -165,7 +165,7 @@ Material* Material::CreateMaterialFromShaderText(const char* text, int hideFlags
     return CreateMaterial(*shader, hideFlags);
 }
 
-Material* Material::CreateMaterialCopy(const Material& source, int hideFlags)
+Material* Material::CreateMaterialCopy(const Material& source, HideFlags hideFlags)
 {
     Material* const material = CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     material->SetHideFlags(hideFlags);
@@ -183,7 +183,7 @@ Material* Material::GetDefaultMaterial()
     if (Material* const existing = PPtr<Material>(s_DefaultID))
         return existing;
     Material* const material = CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
-    material->SetHideFlags(kHideFlagsHiddenBuiltin);
+    material->SetHideFlags(kHideFlagHideAndDontSave);
     s_DefaultID = material->GetInstanceID();
     return material;
 }
@@ -197,7 +197,7 @@ Material* Material::GetDefaultDiffuseMaterial()
     Shader* shader = mapper != nullptr ? mapper->FindShader("Diffuse") : nullptr;
     if (shader == nullptr)
         shader = GetDefaultShader();
-    Material* const material = CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
+    Material* const material = CreateMaterial(*shader, kHideFlagHideAndDontSave);
     s_DiffuseID = material->GetInstanceID();
     return material;
 }

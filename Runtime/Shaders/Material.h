@@ -69,10 +69,10 @@ public:
 
     // Created from code (awake mode 4), label BaseObject.
     static Material* CreateMaterialObject(AwakeFromLoadMode awakeMode, MemLabelId label);
-    static Material* CreateMaterial(Shader& shader, int hideFlags);
-    static Material* CreateMaterialFromShaderText(const char* text, int hideFlags);
+    static Material* CreateMaterial(Shader& shader, HideFlags hideFlags);
+    static Material* CreateMaterialFromShaderText(const char* text, HideFlags hideFlags);
     // The source's shader and saved values; not its keywords nor its queue.
-    static Material* CreateMaterialCopy(const Material& source, int hideFlags);
+    static Material* CreateMaterialCopy(const Material& source, HideFlags hideFlags);
     // Without a shader: it draws with the default shader.
     static Material* GetDefaultMaterial();
     // "Diffuse" of the script mapper, else the default shader; made again when destroyed.

@@ -81,7 +81,7 @@ Shader* NameToObjectMap::FindByExactName(const EngineString& name) const
         Shader* const shader = entry->second;
         if (shader == nullptr)
             continue;
-        const bool hidden = (shader->GetHideFlags() & kHideFlagsHiddenBuiltin) == kHideFlagsHiddenBuiltin;
+        const bool hidden = (shader->GetHideFlags() & kHideFlagHideAndDontSave) == kHideFlagHideAndDontSave;
         if (chosen == nullptr || !hidden)
             chosen = shader;
     }

@@ -304,7 +304,7 @@ Shader* GetDefaultShader()
     shader->Reset();
     shader->SetRuntimeShader(s_ErrorShader);
     shader->ResolveSubShaders();
-    shader->SetHideFlags(kHideFlagsHiddenBuiltin);
+    shader->SetHideFlags(kHideFlagHideAndDontSave);
     s_DefaultShader = shader;
     return shader;
 }

@@ -16,7 +16,7 @@
 namespace
 {
 // The hide flags of the meshes the details make for themselves.
-constexpr int kDetailMeshHideFlags = 13;
+constexpr HideFlags kDetailMeshHideFlags = kHideFlagHideAndDontSave;
 constexpr uint32_t kDetailPatchSeedStride = 1013;
 constexpr float kDetailTwoPi = 6.283184f;
 

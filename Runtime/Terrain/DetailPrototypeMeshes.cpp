@@ -17,7 +17,7 @@
 namespace
 {
 // The hide flags of the atlas the details make for themselves.
-constexpr int kDetailAtlasHideFlags = 13;
+constexpr HideFlags kDetailAtlasHideFlags = kHideFlagHideAndDontSave;
 constexpr int kMaxDetailAtlasSize = 2048;
 
 // The grass quad of a texture prototype: grey and transparent at the foot, white on top.

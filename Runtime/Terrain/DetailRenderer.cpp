@@ -30,7 +30,7 @@
 namespace
 {
 // The hide flags of the materials the details make for themselves.
-constexpr int kDetailMaterialHideFlags = 13;
+constexpr HideFlags kDetailMaterialHideFlags = kHideFlagHideAndDontSave;
 constexpr int kDetailPoolBubbleSize = 32768;
 constexpr float kDetailCutoff = 0.375f;
 

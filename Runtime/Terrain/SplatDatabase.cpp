@@ -16,7 +16,7 @@
 namespace
 {
 // The hide flags of the textures the terrain makes for itself.
-constexpr int kSplatTextureHideFlags = 13;
+constexpr HideFlags kSplatTextureHideFlags = kHideFlagHideAndDontSave;
 constexpr int kChannelsPerAlphaTexture = 4;
 constexpr int kFixedOne = 65536;
 

@@ -12,7 +12,7 @@
 namespace
 {
 // The hide flags of the materials the terrain makes for itself.
-constexpr int kSplatMaterialHideFlags = 13;
+constexpr HideFlags kSplatMaterialHideFlags = kHideFlagHideAndDontSave;
 constexpr int kSplatsPerPass = 4;
 
 int SplatPropertyID(FastPropertyName& name, const char* text)

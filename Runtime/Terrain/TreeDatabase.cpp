@@ -18,7 +18,7 @@
 namespace
 {
 // The hide flags of the objects the terrain makes for itself.
-constexpr int kTerrainOwnedHideFlags = 13;
+constexpr HideFlags kTerrainOwnedHideFlags = kHideFlagHideAndDontSave;
 
 int PropertyID(FastPropertyName& name, const char* text)
 {

@@ -26,8 +26,8 @@ constexpr float kStripTexels = 256.0f;
 constexpr float kTurnThreshold = 0.0017453292f;  // 0.1 degree
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kPi = 3.14159265f;
-constexpr int kCameraHideFlags = 13;
-constexpr int kTextureHideFlags = 4;
+constexpr HideFlags kCameraHideFlags = kHideFlagHideAndDontSave;
+constexpr HideFlags kTextureHideFlags = kHideFlagDontSave;
 constexpr int kTextureAwakeMode = 4;
 constexpr int kImposterRenderFlags = kRenderFlagSetTargetAndViewport | kRenderFlagKeepRenderState;
 const ColorRGBAf kImposterBackground(0.2f, 0.2f, 0.2f, 0.0f);

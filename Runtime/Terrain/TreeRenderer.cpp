@@ -26,8 +26,8 @@
 
 namespace
 {
-constexpr int kTreeMaterialHideFlags = 13;
-constexpr int kBillboardMeshHideFlags = 4;
+constexpr HideFlags kTreeMaterialHideFlags = kHideFlagHideAndDontSave;
+constexpr HideFlags kBillboardMeshHideFlags = kHideFlagDontSave;
 constexpr size_t kRendererBlockSize = 8192;
 constexpr int kMaxTreeLights = 4;
 

@@ -111,7 +111,7 @@ Mesh* TextMesh::GetMesh()
         m_Mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, GetMemoryLabel(), kCreateObjectDefault));
         m_Mesh->Reset();
         m_Mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        m_Mesh->SetHideFlags(kHideFlagsHiddenBuiltin);
+        m_Mesh->SetHideFlags(kHideFlagHideAndDontSave);
     }
     return m_Mesh;
 }

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
 constexpr int kExpiryFrames = 5;
 
 typedef dynamic_array<TextMeshGenerator*> GeneratorCache;
@@ -55,7 +54,7 @@ TextMeshGenerator::TextMeshGenerator(const UTF16String& text, const TextLayoutSe
     m_Mesh = static_cast<Mesh*>(mesh);
     m_Mesh->Reset();
     m_Mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
-    m_Mesh->SetHideFlags(kHideAndDontSave);
+    m_Mesh->SetHideFlags(kHideFlagHideAndDontSave);
 }
 
 TextMeshGenerator::~TextMeshGenerator()

@@ -59,7 +59,7 @@ Texture2D* CreateBuiltinTexture2D(int width, int height, TextureFormat format, B
                                   bool mipMaps)
 {
     Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
-    texture->SetHideFlags(kHideFlagsHiddenBuiltin);
+    texture->SetHideFlags(kHideFlagHideAndDontSave);
     texture->AllocateImage(width, height, format, mipMaps ? Texture2D::kMipmapMask : 0, 1);
     texture->SetAnisoLevel(0);
     FillTexturePixels(*texture, function);
@@ -76,7 +76,7 @@ Cubemap* CreateBuiltinCubemap(int size, TextureFormat format, BuiltinPixelFuncti
     cubemap->AssignNewInstanceID();
     cubemap->Reset();
     cubemap->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    cubemap->SetHideFlags(kHideFlagsHiddenBuiltin);
+    cubemap->SetHideFlags(kHideFlagHideAndDontSave);
     cubemap->InitTexture(size, size, format, false);
     FillTexturePixels(*cubemap, function);
     cubemap->UploadTexture(false);

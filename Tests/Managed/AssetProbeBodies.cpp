@@ -54,7 +54,7 @@ void RegisterScriptForType(ScriptingObjectPtr systemType)
     const ScriptingClassPtr klass = GetScriptingObjectTypeClass(systemType);
     if (FindScriptForScriptingClass(klass) != nullptr)
         return;
-    MonoScript::CreateForClass(klass)->SetHideFlags(4);
+    MonoScript::CreateForClass(klass)->SetHideFlags(kHideFlagDontSave);
 }
 
 void ClearResourceEntries()

@@ -77,7 +77,7 @@ public:
     }
 };
 
-Tamso::GameObject& NewNamedGameObject(const char* name, int hideFlags)
+Tamso::GameObject& NewNamedGameObject(const char* name, HideFlags hideFlags)
 {
     Tamso::GameObject& gameObject = *Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     gameObject.SetName(name);
@@ -92,8 +92,8 @@ TEST(UnloadAllObjects, GameObjectsGoThroughTheGuardedDestructionFirstThenEveryth
     // The engine's start-up finishes the message tables that adding and destroying components use.
     ASSERT_TRUE(InitializeEngineGraphics());
     s_Warned.clear();
-    NewNamedGameObject("Unload Kept", 4);
-    NewNamedGameObject("Unload Ball", 0);
+    NewNamedGameObject("Unload Kept", kHideFlagDontSave);
+    NewNamedGameObject("Unload Ball", kNoHideFlags);
     Object* time = Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault);
     ASSERT_NE(time, nullptr);
     SetManagerPtrInContext(kTimeManagerSlot, time);

@@ -209,7 +209,7 @@ private:
                                  " combine constant } } } }";
         shader->SetScriptText(TextAsset::ScriptString(text.c_str()));
         m_Shaders.push_back(shader);
-        return Tamso::Material::CreateMaterial(*shader, 0);
+        return Tamso::Material::CreateMaterial(*shader, kNoHideFlags);
     }
 
     // One combined mesh in world space, its submeshes in drawing order: material by material.
@@ -325,7 +325,7 @@ public:
         const int materialCount = kind == CameraCase::kDistinctMaterials ? kCubeCount : 1;
         Shader* const shader = MakeShader();
         for (int m = 0; m < materialCount; ++m)
-            m_Materials.push_back(Tamso::Material::CreateMaterial(*shader, 0));
+            m_Materials.push_back(Tamso::Material::CreateMaterial(*shader, kNoHideFlags));
         for (int i = 0; i < kCubeCount; ++i)
         {
             Tamso::GameObject& gameObject = CreateGameObject("Cube", "MeshFilter", "MeshRenderer", nullptr);

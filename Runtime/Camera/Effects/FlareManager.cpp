@@ -167,7 +167,7 @@ Tamso::Material* FlareManager::GetMaterial()
     Shader* const shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Flare") : nullptr;
     if (shader == nullptr)
         return nullptr;
-    Tamso::Material* const material = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
+    Tamso::Material* const material = Tamso::Material::CreateMaterial(*shader, kHideFlagHideAndDontSave);
     s_FlareMaterialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;
 }

@@ -85,7 +85,7 @@ Tamso::Material* HaloManager::GetMaterial()
     Shader* const shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Halo") : nullptr;
     if (shader == nullptr)
         return nullptr;
-    Tamso::Material* const material = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
+    Tamso::Material* const material = Tamso::Material::CreateMaterial(*shader, kHideFlagHideAndDontSave);
     s_HaloMaterialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;
 }

@@ -334,7 +334,7 @@ Tamso::Material* BlitCopyMaterial()
     {
         const ScriptMapper* const mapper = GetScriptMapperPtr();
         if (Shader* const shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr)
-            s_Material = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
+            s_Material = Tamso::Material::CreateMaterial(*shader, kHideFlagHideAndDontSave);
     }
     return s_Material;
 }

@@ -47,7 +47,7 @@ Tamso::Material* CreateHiddenMaterial(const char* shaderName)
 {
     ScriptMapper* const mapper = GetScriptMapperPtr();
     Shader* const shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
-    return shader != nullptr ? Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin) : nullptr;
+    return shader != nullptr ? Tamso::Material::CreateMaterial(*shader, kHideFlagHideAndDontSave) : nullptr;
 }
 
 void DrawFullScreenWithMaterial(Tamso::Material& material, int pass)

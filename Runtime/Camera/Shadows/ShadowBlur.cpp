@@ -41,9 +41,9 @@ BlurMaterials& GetBlurMaterials()
         if (mapper != nullptr)
         {
             if (Shader* const shader = mapper->FindShader("Hidden/Shadow-ScreenBlur"))
-                s_Materials.plain = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
+                s_Materials.plain = Tamso::Material::CreateMaterial(*shader, kHideFlagHideAndDontSave);
             if (Shader* const shader = mapper->FindShader("Hidden/Shadow-ScreenBlurRotated"))
-                s_Materials.rotated = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
+                s_Materials.rotated = Tamso::Material::CreateMaterial(*shader, kHideFlagHideAndDontSave);
         }
     }
     return s_Materials;

@@ -93,7 +93,7 @@ void AssetBundleScriptInfo::Transfer(TransferFunction& transfer)
 
 AssetBundle::AssetBundle(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
-    SetHideFlags(4);
+    SetHideFlags(kHideFlagDontSave);
 }
 
 AssetBundle::~AssetBundle()

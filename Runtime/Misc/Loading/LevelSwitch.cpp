@@ -52,8 +52,8 @@ bool IsDontSave(const Object& object)
 // is a survivor of its own with its own earlier flags.
 void SetDontSave(Object& object, bool dontSave)
 {
-    const int flags = object.GetHideFlags();
-    object.Object::SetHideFlags(dontSave ? flags | kHideFlagDontSave : flags & ~kHideFlagDontSave);
+    const HideFlags flags = object.GetHideFlags();
+    object.Object::SetHideFlags(dontSave ? flags | kHideFlagDontSave : static_cast<HideFlags>(flags & ~kHideFlagDontSave));
 }
 
 // Every object reachable from a root through persistent pointers; targets not in memory end the

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int kDialogHideFlags = 1;
+constexpr HideFlags kDialogHideFlags = kHideFlagHideInHierarchy;
 }
 
 bool UserAuthorizationManager::UserAuthorizationManagerOperation::IsDone()

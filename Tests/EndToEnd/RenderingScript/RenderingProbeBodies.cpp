@@ -187,7 +187,7 @@ Tamso::Material* NewRenderingCaseShaderMaterial(std::string_view shaderText)
     shader->AssignNewInstanceID();
     shader->Reset();
     shader->SetScriptText(TextAsset::ScriptString(std::string(shaderText).c_str()));
-    return Tamso::Material::CreateMaterial(*shader, 0);
+    return Tamso::Material::CreateMaterial(*shader, kNoHideFlags);
 }
 
 bool SetRenderingCasePass(Tamso::Material& material, int pass)

@@ -78,7 +78,7 @@ TEST_F(ObjectEvents, DeletionFiresDestroyedOnceWhileStillRegistered)
 TEST(ObjectHeader, HideFlagsKeepTheLow4BitsBesideTheOtherFields)
 {
     Object* object = Object::Produce(ClassID(Transform), 0, kMemRenderer, kCreateObjectDefault);
-    object->SetHideFlags(0x1D);
+    object->SetHideFlags(static_cast<HideFlags>(0x1D));
     EXPECT_EQ(object->GetHideFlags(), 0xD);
     object->SetIsPersistent(true);
     EXPECT_TRUE(object->IsPersistent());

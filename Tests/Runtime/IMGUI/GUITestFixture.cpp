@@ -94,7 +94,7 @@ void GUITestFixture::SetUp()
         m_Font->AwakeAfterLoad(kDefaultAwakeFromLoad);
     }
     m_FontMaterial = Tamso::Material::CreateMaterial(
-        *static_cast<Shader*>(s_Builtins[{ClassID(Shader), "Font.shader"}]), 0);
+        *static_cast<Shader*>(s_Builtins[{ClassID(Shader), "Font.shader"}]), kNoHideFlags);
     Track(*m_FontMaterial);
     FastPropertyName mainTex;
     mainTex.Init("_MainTex");

@@ -135,7 +135,7 @@ TEST_F(GUITextTest, TheMaterialFallsBackToTheFontsThenTheBuiltinFontsMaterial)
     EXPECT_EQ(material, &BuiltinFontMaterial());
 
     Tamso::Material& own = static_cast<Tamso::Material&>(
-        Track(*Tamso::Material::CreateMaterialCopy(BuiltinFontMaterial(), 0)));
+        Track(*Tamso::Material::CreateMaterialCopy(BuiltinFontMaterial(), kNoHideFlags)));
     text.SetMaterial(&own);
     EXPECT_EQ(text.GetMaterial(), &own);
 

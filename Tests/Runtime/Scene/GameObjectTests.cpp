@@ -70,7 +70,7 @@ TEST_F(GameObjectComponents, HideFlagsReachEveryComponent)
     GameObject& gameObject = MakeGameObject("Hidden");
     TestMeshFilter& filter = AddComponent<TestMeshFilter>(gameObject);
 
-    gameObject.SetHideFlags(0x1D);
+    gameObject.SetHideFlags(static_cast<HideFlags>(0x1D));
 
     EXPECT_EQ(13, gameObject.GetHideFlags());
     EXPECT_EQ(13, filter.GetHideFlags());

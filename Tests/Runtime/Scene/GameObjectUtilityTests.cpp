@@ -39,7 +39,7 @@ TEST_F(GameObjectUtilityTest, CreatedGameObjectIsActiveWithRequiredComponentsFir
     EXPECT_TRUE(light.IsActive());
     EXPECT_EQ(ClassIDs(light), (std::vector<int>{ClassID(Transform), ClassID(Light)}));
 
-    GameObject& hidden = CreateGameObjectWithHideFlags("Hidden", false, 1, "Transform", nullptr);
+    GameObject& hidden = CreateGameObjectWithHideFlags("Hidden", false, kHideFlagHideInHierarchy, "Transform", nullptr);
     EXPECT_FALSE(hidden.IsActive());
     EXPECT_EQ(hidden.GetHideFlags(), 1);
     EXPECT_EQ(hidden.GetTransform()->GetHideFlags(), 1);

@@ -102,7 +102,7 @@ protected:
     {
         if (m_Material == nullptr)
         {
-            m_Material = Tamso::Material::CreateMaterial(NewShader(kDetailUnlitShader, "Unlit Detail"), 0);
+            m_Material = Tamso::Material::CreateMaterial(NewShader(kDetailUnlitShader, "Unlit Detail"), kNoHideFlags);
             FastPropertyName mainTex;
             mainTex.Init("_MainTex");
             m_Material->SetTexture(mainTex.index, &NewSolidTexture(ColorRGBA32(0, 255, 0, 255)));

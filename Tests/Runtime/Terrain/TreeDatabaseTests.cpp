@@ -69,7 +69,7 @@ protected:
 
     Tamso::Material& NewMaterial(Shader& shader)
     {
-        return *Tamso::Material::CreateMaterial(shader, 0);
+        return *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
     }
 
     // A prefab with a mesh of the bounds and a mesh renderer of the materials (null: an empty slot).

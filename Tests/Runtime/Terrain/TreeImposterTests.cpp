@@ -110,7 +110,7 @@ protected:
         static_cast<MeshFilter*>(prefab.QueryComponentExactType(ClassID(MeshFilter)))->SetSharedMesh(&mesh);
         MeshRenderer& renderer = *static_cast<MeshRenderer*>(prefab.QueryComponentExactType(ClassID(MeshRenderer)));
         renderer.SetMaterialCount(1);
-        renderer.SetMaterial(PPtr<Tamso::Material>(Tamso::Material::CreateMaterial(leaves, 0)), 0);
+        renderer.SetMaterial(PPtr<Tamso::Material>(Tamso::Material::CreateMaterial(leaves, kNoHideFlags)), 0);
         TerrainData& terrainData = NewTerrainData();
         const LogCapture quiet;
         terrainData.GetTreeDatabase().SetTreePrototypes({TreePrototype{PPtr<Tamso::GameObject>(&prefab), 1.0f}});

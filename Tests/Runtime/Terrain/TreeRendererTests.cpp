@@ -150,7 +150,7 @@ protected:
         MeshRenderer& renderer = *static_cast<MeshRenderer*>(prefab.QueryComponentExactType(ClassID(MeshRenderer)));
         renderer.SetMaterialCount(materials);
         for (int i = 0; i < materials; ++i)
-            renderer.SetMaterial(PPtr<Tamso::Material>(Tamso::Material::CreateMaterial(*m_TreeShader, 0)), i);
+            renderer.SetMaterial(PPtr<Tamso::Material>(Tamso::Material::CreateMaterial(*m_TreeShader, kNoHideFlags)), i);
         return prefab;
     }
 

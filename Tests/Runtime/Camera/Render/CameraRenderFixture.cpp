@@ -107,7 +107,7 @@ Shader& CameraRenderFixture::MakeShader(const std::string& text)
 
 Tamso::Material& CameraRenderFixture::MakeMaterial(Shader& shader, float r, float g, float b, float a)
 {
-    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
     FastPropertyName color;
     color.Init("_Color");
     material.SetColor(color.index, ColorRGBAf(r, g, b, a));

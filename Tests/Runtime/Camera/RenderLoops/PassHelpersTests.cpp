@@ -88,7 +88,7 @@ TEST_F(PassHelpersTest, APassNeedingSoftVegetationIsSkippedWhileTheQualityLevelH
     Shader& shader =
         MakeShader("Shader \"Test/Soft\" { SubShader { Pass { Tags { \"RequireOptions\"=\"SoftVegetation\" } } "
                    "Pass { } } }");
-    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
     QualitySettings& quality = MakeManager<QualitySettings>(kQualitySettingsSlot);
     quality.SetSoftVegetation(false);
     EXPECT_FALSE(GetSoftVegetationEnabled());

@@ -116,7 +116,7 @@ Tamso::GameObject& MeshDrawingTest::NewGameObject(const char* first, ...)
 {
     va_list rest;
     va_start(rest, first);
-    Tamso::GameObject& gameObject = CreateGameObjectV("Test", true, 0, first, rest);
+    Tamso::GameObject& gameObject = CreateGameObjectV("Test", true, kNoHideFlags, first, rest);
     va_end(rest);
     m_GameObjects.push_back(&gameObject);
     return gameObject;
@@ -153,7 +153,7 @@ Shader& MeshDrawingTest::NewSolidShader(const char* name, const char* colour)
 
 Tamso::Material& MeshDrawingTest::NewMaterial(Shader& shader)
 {
-    return *Tamso::Material::CreateMaterial(shader, 0);
+    return *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
 }
 
 const VertexChannelBindings& MeshDrawingTest::Pass(Tamso::Material& material)

@@ -20,7 +20,6 @@ namespace
 {
 typedef std::vector<std::string> Names;
 
-constexpr int kDontSave = 4;
 
 class LevelSwitch : public LevelFixture
 {
@@ -76,9 +75,9 @@ TEST_F(LevelSwitch, AMarkedObjectKeepsItsHierarchyAndWhatItReferencesAndAllGetTh
         EXPECT_EQ(message.levelIndex, 1);
 
     // The flag lasted only for the switch.
-    EXPECT_EQ(player.GetHideFlags() & kDontSave, 0);
-    EXPECT_EQ(playerRenderer.GetHideFlags() & kDontSave, 0);
-    EXPECT_EQ(companion.GetHideFlags() & kDontSave, 0);
+    EXPECT_EQ(player.GetHideFlags() & kHideFlagDontSave, 0);
+    EXPECT_EQ(playerRenderer.GetHideFlags() & kHideFlagDontSave, 0);
+    EXPECT_EQ(companion.GetHideFlags() & kHideFlagDontSave, 0);
 }
 
 TEST_F(LevelSwitch, DestroyedMarksAreDroppedAndDoNotSaveObjectsSurviveUnmarkedKeepingTheirFlag)
@@ -90,12 +89,12 @@ TEST_F(LevelSwitch, DestroyedMarksAreDroppedAndDoNotSaveObjectsSurviveUnmarkedKe
     MarkDontDestroyOnLoad(&kept);
     MarkDontDestroyOnLoad(nullptr);
     Tamso::GameObject& hidden = CreateSceneGameObject("Hidden");
-    hidden.SetHideFlags(kDontSave);
+    hidden.SetHideFlags(kHideFlagDontSave);
     WriteForest();
 
     LoadAndWait("Forest", -1, false);
     EXPECT_EQ(GameObjectNames(), (Names{"Hidden", "Kept", "Tree"}));
-    EXPECT_EQ(hidden.GetHideFlags() & kDontSave, kDontSave);
+    EXPECT_EQ(hidden.GetHideFlags() & kHideFlagDontSave, kHideFlagDontSave);
     EXPECT_EQ(std::vector<int>(GetLevelState().dontDestroyOnLoad.begin(), GetLevelState().dontDestroyOnLoad.end()),
               std::vector<int>{kept.GetInstanceID()});
 }

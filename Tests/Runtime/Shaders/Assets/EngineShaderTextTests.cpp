@@ -48,7 +48,7 @@ TEST_F(EngineShaderTextTest, EveryEngineShaderParsesAndRunsItsProgramsOnMesa)
         EXPECT_EQ(shader.GetDefinedName(), c.name);
         EXPECT_EQ(log.Text(), "") << c.file;
         mapper.AddShader(&shader, c.name);
-        Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+        Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
         material.SetColor(Name("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
         ClearTo(0, 0, 1);
         EXPECT_NE(material.SetPass(0, shader.GetActiveSubShaderIndex()), nullptr) << c.file;
@@ -62,7 +62,7 @@ TEST_F(EngineShaderTextTest, EveryEngineShaderParsesAndRunsItsProgramsOnMesa)
 TEST_F(EngineShaderTextTest, TheUnlitShaderDrawsItsColour)
 {
     Shader& shader = MakeShader(ReadShaderText("Unlit-Color.shader"));
-    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
     material.SetColor(Name("_Color"), ColorRGBAf(1.0f, 0.0f, 1.0f, 1.0f));
     const Pixel pixel = DrawWith(material);
     EXPECT_EQ(pixel.r, 255);
@@ -88,7 +88,7 @@ TEST_F(EngineShaderTextTest, TheDepthTextureShadersParseAndDrawOnMesa)
         Shader& shader = MakeShader(ReadShaderText(c.file));
         EXPECT_TRUE(shader.IsSupported()) << c.file << log.Text();
         EXPECT_EQ(shader.GetDefinedName(), c.name);
-        Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+        Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
         ClearTo(0, 0, 1);
         EXPECT_NE(material.SetPass(0, shader.GetActiveSubShaderIndex()), nullptr) << c.file;
         device->BeforeDrawCall(false);
@@ -122,7 +122,7 @@ TEST_F(EngineShaderTextTest, ThePrePassShadersCompileEveryVariant)
         Shader& shader = MakeShader(ReadShaderText(c.file));
         EXPECT_TRUE(shader.IsSupported()) << c.file << log.Text();
         EXPECT_EQ(shader.GetDefinedName(), c.name);
-        Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+        Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
         EXPECT_EQ(material.GetPassCount(), c.passes) << c.file;
         for (const std::vector<const char*>& keywords : c.keywordSets)
         {

@@ -21,7 +21,7 @@ const char kPropertyShader[] =
 class MaterialTest : public ShaderAssetFixture
 {
 protected:
-    Material& MakeMaterial(const char* text = kPropertyShader) { return *Material::CreateMaterial(MakeShader(text), 0); }
+    Material& MakeMaterial(const char* text = kPropertyShader) { return *Material::CreateMaterial(MakeShader(text), kNoHideFlags); }
 };
 
 TEST_F(MaterialTest, LinearColourSpaceConvertsTheSheetButNotTheSavedColour)
@@ -221,7 +221,7 @@ TEST_F(MaterialTextureTest, ATexturesChangeReachesTheMaterialThroughItsUserList)
 {
     Shader& shader = MakeShader("Shader \"Tex\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass "
                                 "{ Cull Off SetTexture[_MainTex] { combine texture } } } }");
-    Material& material = *Material::CreateMaterial(shader, 0);
+    Material& material = *Material::CreateMaterial(shader, kNoHideFlags);
     Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     const int name = Name("_MainTex");
     material.SetTexture(name, texture);

@@ -93,7 +93,7 @@ TEST_F(ScriptMapperTest, AnOrdinaryShaderWinsOverAHiddenOneInEitherOrder)
         Shader& second = MakeShader(SolidShader("Same", "(0,1,0,1)"));
         Shader& hidden = hiddenFirst ? first : second;
         Shader& ordinary = hiddenFirst ? second : first;
-        hidden.SetHideFlags(13);
+        hidden.SetHideFlags(kHideFlagHideAndDontSave);
         mapper.AddShader(&first, "Same");
         mapper.AddShader(&second, "Same");
         EXPECT_EQ(mapper.FindShader("Same"), &ordinary) << hiddenFirst;
@@ -113,8 +113,8 @@ TEST_F(ScriptMapperTest, TwoOrdinaryShadersGiveTheLaterEntryAndTwoHiddenTheFirst
     Shader& earlier = a.GetInstanceID() < b.GetInstanceID() ? a : b;
     Shader& later = &earlier == &a ? b : a;
     EXPECT_EQ(mapper.FindShader("Twice"), &later);
-    a.SetHideFlags(13);
-    b.SetHideFlags(13);
+    a.SetHideFlags(kHideFlagHideAndDontSave);
+    b.SetHideFlags(kHideFlagHideAndDontSave);
     EXPECT_EQ(mapper.FindShader("Twice"), &earlier);
 }
 

@@ -47,7 +47,7 @@ TEST_F(ShaderAssetTest, ABrokenTextIsUnsupportedOnceAndDrawsMagenta)
     EXPECT_FALSE(shader.IsSupported());
     EXPECT_EQ(shader.GetRuntimeShader(), GetErrorShader());
 
-    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
     const Pixel pixel = DrawWith(material);
     EXPECT_EQ(pixel.r, 255);
     EXPECT_EQ(pixel.g, 0);
@@ -63,7 +63,7 @@ TEST_F(ShaderAssetTest, AGoodTextIsSupportedSilentlyAndNamedByItsText)
     EXPECT_STREQ(shader.GetName(), "Solid/Green");
     EXPECT_EQ(shader.GetDefinedName(), "Solid/Green");
 
-    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
     const Pixel pixel = DrawWith(material);
     EXPECT_EQ(pixel.r, 0);
     EXPECT_EQ(pixel.g, 255);
@@ -145,7 +145,7 @@ TEST_F(ShaderAssetTest, TheGlobalLODLimitReselectsEveryShader)
     Shader& shader = MakeShader("Shader \"Levels\" { SubShader { LOD 300 Pass { Cull Off SetTexture[_Dummy] { constantColor "
                                 "(1,0,0,1) combine constant } } } SubShader { LOD 200 Pass { Cull Off SetTexture[_Dummy] { "
                                 "constantColor (0,1,0,1) combine constant } } } }");
-    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, kNoHideFlags);
     EXPECT_EQ(shader.GetActiveSubShaderIndex(), 0);
     Shader::SetGlobalMaximumLOD(250);
     EXPECT_EQ(shader.GetActiveSubShaderIndex(), 1);

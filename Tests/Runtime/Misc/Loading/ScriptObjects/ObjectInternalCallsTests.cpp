@@ -76,7 +76,7 @@ TEST_F(ObjectInternalCallsTest, FindObjectsOfTypeModesFromScripts)
     const int live = AddScript(active, "ProbeScript").GetInstanceID();
     const int asleep = AddScript(inactive, "DerivedProbe").GetInstanceID();
     MonoBehaviour& temporary = AddScript(active, "ProbeScript");
-    temporary.SetHideFlags(4);
+    temporary.SetHideFlags(kHideFlagDontSave);
     AddScript(active, "OtherScript");
 
     EXPECT_EQ(IDs(Call("FindProbes")), std::vector<int>({live}));

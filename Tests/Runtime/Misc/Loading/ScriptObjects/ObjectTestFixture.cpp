@@ -40,7 +40,7 @@ MonoScript& ObjectTestFixture::ScriptFor(const char* className)
     MonoClass* klass = ObjectTest::TestClass(className);
     EXPECT_NE(klass, nullptr) << className;
     MonoScript& script = *MonoScript::CreateForClass(AsScripting(klass));
-    script.SetHideFlags(4);
+    script.SetHideFlags(kHideFlagDontSave);
     return script;
 }
 

@@ -134,7 +134,7 @@ TEST_P(FindObjectsTest, ModesFollowHideFlagsAndPersistence)
     add("Inactive", "ProbeScript", false);
     add("Derived", "DerivedProbe", true);
     add("Other", "OtherScript", true);
-    add("Temporary", "ProbeScript", true).SetHideFlags(4);
+    add("Temporary", "ProbeScript", true).SetHideFlags(kHideFlagDontSave);
     add("Asset", "ProbeScript", true).SetIsPersistent(true);
     std::vector<int> expected;
     for (const char* label : GetParam().found)

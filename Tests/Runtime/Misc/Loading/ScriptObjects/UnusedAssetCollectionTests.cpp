@@ -68,7 +68,7 @@ protected:
         if (MonoScript* script = FindScriptByClassName(className))
             return *script;
         MonoScript& script = *MonoScript::CreateForClass(AsScripting(ObjectTest::TestClass(className)));
-        script.SetHideFlags(kDontSave);
+        script.SetHideFlags(kHideFlagDontSave);
         return script;
     }
 
@@ -98,7 +98,6 @@ protected:
 
     static bool Loaded(int instanceID) { return Object::IDToPointer(instanceID) != nullptr; }
 
-    static constexpr int kDontSave = 4;
     std::vector<int> m_Created;
 };
 
@@ -193,7 +192,7 @@ TEST_P(DontSaveHolderTest, DontSaveObjectAndWhatItHoldsStay)
     Object& asset = Make(ClassID(TextAsset), GetParam().assetID);
     Object& loose = Make(ClassID(TextAsset), GetParam().assetID != 0 ? GetParam().assetID + 2 : 0);
     HolderMaterial& holder = Make<HolderMaterial>(ClassID(Material), GetParam().holderID);
-    holder.SetHideFlags(kDontSave);
+    holder.SetHideFlags(kHideFlagDontSave);
     holder.m_Held.SetInstanceID(asset.GetInstanceID());
     const int assetID = asset.GetInstanceID();
     const int looseID = loose.GetInstanceID();
