@@ -139,7 +139,9 @@ TEST_F(GameCenterGlue, TheLocalPlayerImageChangesHandsUnderItsLock)
     {
         Texture2D* const image = service.GetLocalPlayerImage();
         if (image != images[0] && image != images[1])
+        {
             EXPECT_EQ(image, nullptr) << i;
+        }
     }
     handler.join();
     EXPECT_EQ(service.GetLocalPlayerImage(), images[1]);
