@@ -128,6 +128,32 @@ void BitStream::WriteBits(const uint8_t* data, size_t bitCount, bool rightAligne
     AppendBits(&last, rest);
 }
 
+void BitStream::WriteWords(const uint64_t* words, size_t bitCount)
+{
+    if (bitCount == 0)
+        return;
+    const size_t offset = m_BitsUsed & 7;
+    const size_t wordCount = (bitCount + 63) / 64;
+    // Whole words' room plus one: every store below writes eight bytes.
+    uint8_t* out = ReserveBits(wordCount * 64 + 64);
+    // The used high bits of the partial byte, carried in front of the first word.
+    uint64_t carry = offset != 0 ? uint64_t(out[0] & HighMask(offset)) << 56 : 0;
+    for (size_t i = 0; i < wordCount; ++i)
+    {
+        uint64_t word = words[i];
+        if (i + 1 == wordCount && (bitCount & 63) != 0)
+            word &= ~uint64_t(0) << (64 - (bitCount & 63));
+        const uint64_t merged = carry | (word >> offset);
+        const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(merged) : merged;
+        std::memcpy(out, &bigEndian, sizeof(bigEndian));
+        out += sizeof(bigEndian);
+        carry = offset != 0 ? word << (64 - offset) : 0;
+    }
+    const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(carry) : carry;
+    std::memcpy(out, &bigEndian, sizeof(bigEndian));
+    m_BitsUsed += bitCount;
+}
+
 void BitStream::WriteUInt64(uint64_t value)
 {
     AppendWord(value & 0xFFFFFFFF00000000ULL, 32);

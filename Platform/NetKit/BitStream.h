@@ -52,6 +52,9 @@ public:
     void WriteBytes(const void* data, size_t byteCount) { AppendBits(static_cast<const uint8_t*>(data), byteCount * 8); }
     // The top bitCount bits of word, at most 56, in one step.
     void WriteTopBits(uint64_t word, size_t bitCount) { AppendWord(word, bitCount); }
+    // bitCount bits of a run of words, each from its top bit down, in one step: what a series of
+    // WriteTopBits calls over the same bits writes.
+    void WriteWords(const uint64_t* words, size_t bitCount);
     void WriteUInt8(uint8_t value) { AppendWord(uint64_t(value) << 56, 8); }
     void WriteUInt16(uint16_t value) { AppendWord(uint64_t(value) << 48, 16); }
     void WriteUInt32(uint32_t value) { AppendWord(uint64_t(value) << 32, 32); }

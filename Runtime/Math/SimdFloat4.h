@@ -1,7 +1,11 @@
 #pragma once
 
 // Four-lane float operations for the kernels: SSE2 on x86-64, plain lanes elsewhere. Loads and
-// stores are unaligned; multiply and add stay separate operations (no fused multiply-add).
+// stores may be unaligned; multiply and add stay separate operations (no fused multiply-add).
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,6 +33,21 @@ inline float4 WithW(float4 xyz, float4 w)
 }
 inline void Transpose4(float4& a, float4& b, float4& c, float4& d) { _MM_TRANSPOSE4_PS(a, b, c, d); }
 inline void Prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
+
+// Lane masks of comparisons, which are ordered: a NaN lane compares false.
+typedef __m128 mask4;
+inline float4 Sub(float4 a, float4 b) { return _mm_sub_ps(a, b); }
+inline float4 Abs(float4 a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
+inline mask4 LessEqual(float4 a, float4 b) { return _mm_cmple_ps(a, b); }
+inline mask4 GreaterEqual(float4 a, float4 b) { return _mm_cmpge_ps(a, b); }
+inline mask4 Either(mask4 a, mask4 b) { return _mm_or_ps(a, b); }
+// Each lane from ifTrue where the mask is set, else from ifFalse.
+inline float4 Select(mask4 mask, float4 ifTrue, float4 ifFalse)
+{
+    return _mm_or_ps(_mm_and_ps(mask, ifTrue), _mm_andnot_ps(mask, ifFalse));
+}
+// Bit i set for each set lane i.
+inline uint32_t MaskBits(mask4 mask) { return static_cast<uint32_t>(_mm_movemask_ps(mask)); }
 }
 
 #else
@@ -40,9 +59,14 @@ struct float4
     float v[4];
 };
 
-inline float4 Load(const float* p) { return float4{{p[0], p[1], p[2], p[3]}}; }
+inline float4 Load(const float* p)
+{
+    float4 v;
+    std::memcpy(v.v, p, sizeof(v.v));
+    return v;
+}
 inline float4 Splat(float v) { return float4{{v, v, v, v}}; }
-inline void Store(float* p, float4 v) { p[0] = v.v[0]; p[1] = v.v[1]; p[2] = v.v[2]; p[3] = v.v[3]; }
+inline void Store(float* p, float4 v) { std::memcpy(p, v.v, sizeof(v.v)); }
 inline void Store3(float* p, float4 v) { p[0] = v.v[0]; p[1] = v.v[1]; p[2] = v.v[2]; }
 inline float4 Add(float4 a, float4 b) { return float4{{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
 inline float4 Mul(float4 a, float4 b) { return float4{{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}}; }
@@ -54,6 +78,28 @@ inline void Transpose4(float4& a, float4& b, float4& c, float4& d)
     a = r0; b = r1; c = r2; d = r3;
 }
 inline void Prefetch(const void*) {}
+
+// Lane masks of comparisons, which are ordered: a NaN lane compares false.
+struct mask4
+{
+    bool v[4];
+};
+inline float4 Sub(float4 a, float4 b) { return float4{{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}}; }
+inline float4 Abs(float4 a) { return float4{{std::fabs(a.v[0]), std::fabs(a.v[1]), std::fabs(a.v[2]), std::fabs(a.v[3])}}; }
+inline mask4 LessEqual(float4 a, float4 b) { return mask4{{a.v[0] <= b.v[0], a.v[1] <= b.v[1], a.v[2] <= b.v[2], a.v[3] <= b.v[3]}}; }
+inline mask4 GreaterEqual(float4 a, float4 b) { return mask4{{a.v[0] >= b.v[0], a.v[1] >= b.v[1], a.v[2] >= b.v[2], a.v[3] >= b.v[3]}}; }
+inline mask4 Either(mask4 a, mask4 b) { return mask4{{a.v[0] || b.v[0], a.v[1] || b.v[1], a.v[2] || b.v[2], a.v[3] || b.v[3]}}; }
+inline float4 Select(mask4 mask, float4 ifTrue, float4 ifFalse)
+{
+    float4 result;
+    for (int i = 0; i < 4; ++i)
+        result.v[i] = mask.v[i] ? ifTrue.v[i] : ifFalse.v[i];
+    return result;
+}
+inline uint32_t MaskBits(mask4 mask)
+{
+    return uint32_t(mask.v[0]) | uint32_t(mask.v[1]) << 1 | uint32_t(mask.v[2]) << 2 | uint32_t(mask.v[3]) << 3;
+}
 }
 
 #endif

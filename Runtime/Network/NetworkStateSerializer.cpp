@@ -1,9 +1,11 @@
 #include "Runtime/Network/NetworkStateSerializer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "Platform/NetKit/StringCompressor.h"
+#include "Runtime/Math/SimdFloat4.h"
 
 namespace
 {
@@ -174,49 +176,75 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
     const size_t at = m_NewState->size();
     m_NewState->resize(at + count * sizeof(float));
     uint8_t* const record = m_NewState->data() + at;
-    // The cursor and the bits on their way stay in locals: every store into the record or the
-    // stream would otherwise read the members again.
-    const uint8_t* const previous = m_Previous;
-    const size_t previousLength = m_PreviousLength;
-    size_t cursor = m_PreviousCursor;
-    uint64_t pending = 0;
-    size_t pendingBits = 0;
+    // The values whose previous one the record holds; the rest compare against 0.
+    const size_t recorded = m_PreviousCursor < m_PreviousLength
+                                ? std::min(count, (m_PreviousLength - m_PreviousCursor) / sizeof(float))
+                                : 0;
+    const uint8_t* const previous = recorded != 0 ? m_Previous + m_PreviousCursor : nullptr;
+    m_PreviousCursor += count * sizeof(float);
+    // Two passes over runs of values: first which values changed and what the record keeps,
+    // four values at a time where the previous record holds them, then the codes (the change bit
+    // 0, or the change bit 1 and the value's 32 bits) gathered into whole words and written to
+    // the stream in one step.
+    constexpr size_t kRun = 16;
     bool written = false;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t first = 0; first < count; first += kRun)
     {
-        float last = 0.0f;
-        if (cursor <= previousLength && sizeof(last) <= previousLength - cursor)
-            std::memcpy(&last, previous + cursor, sizeof(last));
-        cursor += sizeof(last);
-        const float value = values[i];
-        const float maxDelta = maxDeltas[i];
-        // Unchanged: the change bit 0, and the record keeps the last value sent. Changed: the
-        // change bit 1 and the value's 32 bits.
-        uint64_t code = 0;
-        size_t codeBits = 1;
-        float kept = last;
-        if (maxDelta <= 0.0f || std::fabs(value - last) >= maxDelta)
+        const size_t length = std::min(kRun, count - first);
+        uint32_t changed = 0;
+        size_t i = 0;
+        for (; i + 4 <= length && first + i + 4 <= recorded; i += 4)
         {
+            const size_t index = first + i;
+            const Simd::float4 value = Simd::Load(values + index);
+            const Simd::float4 maxDelta = Simd::Load(maxDeltas + index);
+            const Simd::float4 last = Simd::Load(reinterpret_cast<const float*>(previous + index * sizeof(float)));
+            // The scalar test below, lane by lane.
+            const Simd::mask4 moved = Simd::Either(Simd::LessEqual(maxDelta, Simd::Splat(0.0f)),
+                                                   Simd::GreaterEqual(Simd::Abs(Simd::Sub(value, last)), maxDelta));
+            Simd::Store(reinterpret_cast<float*>(record + index * sizeof(float)), Simd::Select(moved, value, last));
+            changed |= Simd::MaskBits(moved) << i;
+        }
+        for (; i < length; ++i)
+        {
+            const size_t index = first + i;
+            float last = 0.0f;
+            if (index < recorded)
+                std::memcpy(&last, previous + index * sizeof(float), sizeof(last));
+            const float value = values[index];
+            const float maxDelta = maxDeltas[index];
+            const bool moved = maxDelta <= 0.0f || std::fabs(value - last) >= maxDelta;
+            const float kept = moved ? value : last;
+            std::memcpy(record + index * sizeof(float), &kept, sizeof(kept));
+            changed |= static_cast<uint32_t>(moved) << i;
+        }
+        written |= changed != 0;
+        // At most 33 bits a value: the run's codes fill at most nine words.
+        uint64_t words[(kRun * 33 + 63) / 64 + 1];
+        size_t wordCount = 0;
+        uint64_t pending = 0;
+        size_t pendingBits = 0;
+        for (i = 0; i < length; ++i)
+        {
+            const bool moved = ((changed >> i) & 1) != 0;
             uint32_t bits;
-            std::memcpy(&bits, &value, sizeof(bits));
-            code = (uint64_t(1) << 63) | (uint64_t(bits) << 31);
-            codeBits = 33;
-            kept = value;
-            written = true;
+            std::memcpy(&bits, values + first + i, sizeof(bits));
+            const uint64_t code = moved ? (uint64_t(1) << 63) | (uint64_t(bits) << 31) : 0;
+            const size_t codeBits = moved ? 33 : 1;
+            pending |= code >> pendingBits;
+            if (pendingBits + codeBits < 64)
+            {
+                pendingBits += codeBits;
+                continue;
+            }
+            // A full word; the code's bits that did not fit start the next one.
+            words[wordCount++] = pending;
+            pending = code << (64 - pendingBits);
+            pendingBits = pendingBits + codeBits - 64;
         }
-        if (pendingBits + codeBits > 56)
-        {
-            m_Stream.WriteTopBits(pending, pendingBits);
-            pending = 0;
-            pendingBits = 0;
-        }
-        pending |= code >> pendingBits;
-        pendingBits += codeBits;
-        std::memcpy(record + i * sizeof(float), &kept, sizeof(kept));
+        words[wordCount] = pending;
+        m_Stream.WriteWords(words, wordCount * 64 + pendingBits);
     }
-    if (pendingBits != 0)
-        m_Stream.WriteTopBits(pending, pendingBits);
-    m_PreviousCursor = cursor;
     if (written)
         m_Written = true;
 }

@@ -357,7 +357,7 @@ void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
     for (const NetworkPlayerRecord& player : players)
     {
         const bool matches = broadcast ? player.address != address : player.address == address;
-        const bool sending = manager.IsPlayerSendingGroup(player.address, static_cast<int>(m_Group));
+        const bool sending = (player.sendGroups & GroupBit(static_cast<int32_t>(m_Group))) != 0;
         if (!((matches && sending) || client) || !CheckScope(player.initIndex))
             continue;
         if (GetInitialStateSent(player.initIndex))
@@ -376,11 +376,11 @@ void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
     if (!scratch.updates.empty())
     {
         m_PendingState.clear();
-        if (PackState(stream, delta ? &m_PendingState : nullptr, m_LastSentState.data(), m_LastSentState.size(),
-                      kStateUpdateMessage))
+        if (PackState(manager, stream, delta ? &m_PendingState : nullptr, m_LastSentState.data(),
+                      m_LastSentState.size(), kStateUpdateMessage))
         {
             for (const NetworkPlayerRecord* target : scratch.updates)
-                SendPacked(stream, *target, delta, false);
+                SendPacked(manager, stream, *target, delta, false);
             if (tracing)
                 NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
                            m_ViewID.ToString().c_str());
@@ -390,11 +390,11 @@ void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
     if (!scratch.initials.empty())
     {
         m_PendingState.clear();
-        PackState(stream, delta ? &m_PendingState : nullptr, nullptr, 0, kStateInitialMessage);
+        PackState(manager, stream, delta ? &m_PendingState : nullptr, nullptr, 0, kStateInitialMessage);
         if (stream.GetNumberOfBitsUsed() != 0)
         {
             for (const NetworkPlayerRecord* target : scratch.initials)
-                SendPacked(stream, *target, true, true);
+                SendPacked(manager, stream, *target, true, true);
             if (tracing)
                 NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
                            m_ViewID.ToString().c_str());
@@ -403,10 +403,9 @@ void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
     }
 }
 
-void NetworkView::SendPacked(const NetKit::BitStream& stream, const NetworkPlayerRecord& target, bool reliable,
-                             bool initial)
+void NetworkView::SendPacked(NetworkManager& manager, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
+                             bool reliable, bool initial)
 {
-    NetworkManager& manager = GetNetworkManager();
     NetKit::NetPeerInterface& peer = manager.GetTransportPeer();
     const NetKit::PacketReliability reliability = reliable ? NetKit::kReliableOrdered : NetKit::kUnreliableSequenced;
     if (!target.relayed)
@@ -452,11 +451,10 @@ bool NetworkView::SerializeObserved(NetworkStateSerializer& serializer, const Ne
     return false;
 }
 
-bool NetworkView::PackState(NetKit::BitStream& stream, NetworkStateRecord* newState, const uint8_t* base,
-                            size_t baseLength, NetworkStateMessage kind)
+bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, NetworkStateRecord* newState,
+                            const uint8_t* base, size_t baseLength, NetworkStateMessage kind)
 {
     stream.Reset();
-    NetworkManager& manager = GetNetworkManager();
     if (manager.GetUseProxy() && manager.IsClient())
         stream.WriteUInt8(kMsgProxyToServer);
     // The pass's time when a state pass runs; the clock is read only outside one.

@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class MonoBehaviour;
+class NetworkManager;
 namespace Tamso
 {
 class Component;
@@ -100,8 +101,8 @@ public:
     // The state message of the kind into the stream: its header and the observed component's
     // payload, in delta mode when newState is given (against base). True when the payload wrote
     // something.
-    bool PackState(NetKit::BitStream& stream, NetworkStateRecord* newState, const uint8_t* base, size_t baseLength,
-                   NetworkStateMessage kind);
+    bool PackState(NetworkManager& manager, NetKit::BitStream& stream, NetworkStateRecord* newState,
+                   const uint8_t* base, size_t baseLength, NetworkStateMessage kind);
 
     // Remote procedure calls from scripts (NetworkViewRPC.cpp): by mode, or to one player. The
     // arguments are the script's array of boxed values.
@@ -131,7 +132,8 @@ private:
     static void SerializeScriptState(MonoBehaviour& script, NetworkStateSerializer& serializer,
                                      const NetworkMessageInfo& info);
     // Sends the packed stream to one target, through the proxy when the player is relayed.
-    void SendPacked(const NetKit::BitStream& stream, const NetworkPlayerRecord& target, bool reliable, bool initial);
+    void SendPacked(NetworkManager& manager, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
+                    bool reliable, bool initial);
 
     NetworkViewID m_ViewID;
     PPtr<Tamso::Component> m_Observed;

@@ -9,7 +9,7 @@
 // A transport peer without sockets: what arrives is handed in by the test, what is sent is kept.
 // Calls run through the kit's own call format and the handlers registered by name; plug-ins see
 // every packet first, as with the kit's peer.
-class MemoryTransport final : public NetKit::NetPeerInterface
+class MemoryTransport : public NetKit::NetPeerInterface
 {
 public:
     struct Sent

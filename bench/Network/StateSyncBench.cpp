@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
@@ -51,6 +52,34 @@ void StartNetworkObjectModel()
     (void)started;
 }
 
+// The sent messages' bytes, one after the other in one buffer kept between passes, as a send
+// queue holds them; the memory transport's own list gives each message an allocation of its own.
+class QueuedSendTransport final : public MemoryTransport
+{
+public:
+    bool Send(const uint8_t* data, size_t length, NetKit::PacketPriority, NetKit::PacketReliability, uint8_t,
+              const NetKit::PeerAddress& address) override
+    {
+        if (!IsActive() || length == 0 || !IsConnected(address))
+            return false;
+        const size_t at = queued.size();
+        queued.resize(at + length);
+        std::memcpy(queued.data() + at, data, length);
+        ++messageCount;
+        return true;
+    }
+    using MemoryTransport::Send;
+
+    void Clear()
+    {
+        queued.clear();
+        messageCount = 0;
+    }
+
+    NetKit::NetBytes queued;
+    size_t messageCount = 0;
+};
+
 // A server with one client and the views, made once.
 struct StateScene
 {
@@ -61,8 +90,8 @@ struct StateScene
         manager->Reset();
         manager->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         SetManagerPtrInContext(kNetworkManagerSlot, manager);
-        OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> memory = TAMSO_NEW_OWNED(MemoryTransport, kMemNetwork)();
-        transport = static_cast<MemoryTransport*>(memory.get());
+        OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> memory = TAMSO_NEW_OWNED(QueuedSendTransport, kMemNetwork)();
+        transport = static_cast<QueuedSendTransport*>(memory.get());
         manager->ReplaceTransport(std::move(memory));
         manager->SetClock(&BenchClock);
         manager->InitializeServer(4, 0, false);
@@ -102,7 +131,7 @@ struct StateScene
     }
 
     NetworkManager* manager = nullptr;
-    MemoryTransport* transport = nullptr;
+    QueuedSendTransport* transport = nullptr;
     std::vector<Transform*> transforms;
 };
 
@@ -123,12 +152,12 @@ void StatePassOf500Views(benchmark::State& state)
         step = -step * 1.5F;
         if (step > 1.0F || step < -1.0F)
             step = 0.001F;
-        scene.transport->sent.clear();
+        scene.transport->Clear();
         s_BenchTime += 1.0;
         state.ResumeTiming();
         scene.manager->NetworkUpdate();
     }
-    state.counters["messages"] = static_cast<double>(scene.transport->sent.size());
+    state.counters["messages"] = static_cast<double>(scene.transport->messageCount);
 }
 BENCHMARK(StatePassOf500Views)->Unit(benchmark::kMicrosecond);
 

@@ -242,3 +242,37 @@ TEST(NetKitBitStream, RunsOfAnyLengthAtAnyOffsetMatchSingleBitsAfterAReset)
         }
     }
 }
+
+// A run of words matches its bits written one at a time at every starting bit and length; the
+// words' bits past the length are left out, and spare room left over from earlier contents does
+// not show through.
+TEST(NetKitBitStream, WordRunsMatchSingleBitsAndLeaveOutTheBitsPastTheirLength)
+{
+    const uint64_t words[4] = {0xC35AF0960FA53C81ULL, 0x7EFFFFFFFFFFFFFFULL, 0x8000000000000001ULL, ~0ULL};
+    BitStream reused;
+    for (size_t offset = 0; offset < 8; ++offset)
+    {
+        for (size_t length = 0; length <= 256; ++length)
+        {
+            reused.Reset();
+            for (int i = 0; i < 48; ++i)
+                reused.WriteUInt8(0xFF);
+            reused.Reset();
+            BitStream expected;
+            for (size_t bit = 0; bit < offset; ++bit)
+            {
+                reused.WriteBit(bit % 3 == 0);
+                expected.WriteBit(bit % 3 == 0);
+            }
+            reused.WriteWords(words, length);
+            for (size_t bit = 0; bit < length; ++bit)
+                expected.WriteBit(((words[bit / 64] >> (63 - bit % 64)) & 1) != 0);
+            reused.WriteBit(false);
+            expected.WriteBit(false);
+            reused.WriteUInt8(0xA5);
+            expected.WriteUInt8(0xA5);
+            ASSERT_EQ(StreamBytes(reused), StreamBytes(expected)) << "offset " << offset << " length " << length;
+            ASSERT_EQ(reused.GetNumberOfBitsUsed(), offset + length + 9);
+        }
+    }
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "Platform/NetKit/StringCompressor.h"
 #include "Runtime/Network/NetworkStateSerializer.h"
@@ -10,6 +13,11 @@ using NetKit::BitStream;
 
 namespace
 {
+std::vector<uint8_t> UsedBytes(const BitStream& stream)
+{
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+
 // One delta exchange: the sender writes against its last record, the receiver reads against its
 // own, and each keeps the new record for the next one.
 struct DeltaLink
@@ -331,4 +339,57 @@ TEST(NetworkStateSerializer, ShortPreviousRecordsGiveZeroAndEmptyValues)
     EXPECT_FALSE(writer.GetWritten());
     EXPECT_EQ(stream.GetNumberOfBitsUsed(), 3u);
     EXPECT_EQ(next.size(), 1u + 4u + 4u);
+}
+
+// Runs of floats of any length, longer than the serializer's own runs included, against previous
+// records that hold all, some or none of them: each value's change bit and bits, and the record,
+// are those of the value on its own.
+TEST(NetworkStateSerializer, FloatRunsOfAnyLengthMatchTheirValuesOneByOne)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (size_t count = 1; count <= 40; ++count)
+    {
+        for (const size_t recordedFloats : {size_t(0), count / 2, count})
+        {
+            std::vector<float> values(count), maxDeltas(count), lastSent(count);
+            for (size_t i = 0; i < count; ++i)
+            {
+                lastSent[i] = static_cast<float>(i) * 0.5f;
+                // Unchanged, moved by less than the tolerance, moved by exactly it, moved further,
+                // a NaN value and a NaN tolerance, by turns.
+                const float moves[6] = {0.0f, 0.05f, 0.125f, 3.0f, nan, 1.0f};
+                values[i] = lastSent[i] + moves[i % 6];
+                maxDeltas[i] = i % 6 == 5 ? nan : (i % 7 == 3 ? 0.0f : 0.125f);
+            }
+            NetworkStateRecord previous(recordedFloats * sizeof(float) + 1);
+            std::memcpy(previous.data(), lastSent.data(), recordedFloats * sizeof(float));
+
+            BitStream stream;
+            stream.WriteBit(true);
+            NetworkStateRecord next;
+            NetworkStateSerializer writer(stream, next, previous.data(), previous.size(), false);
+            std::vector<float> written = values;
+            writer.SerializeFloats(written.data(), maxDeltas.data(), count);
+
+            BitStream expected;
+            expected.WriteBit(true);
+            std::vector<float> expectedRecord(count);
+            bool anyChanged = false;
+            for (size_t i = 0; i < count; ++i)
+            {
+                const float last = i < recordedFloats ? lastSent[i] : 0.0f;
+                const bool changed = maxDeltas[i] <= 0.0f || std::fabs(values[i] - last) >= maxDeltas[i];
+                expected.WriteBit(changed);
+                if (changed)
+                    expected.WriteFloat(values[i]);
+                expectedRecord[i] = changed ? values[i] : last;
+                anyChanged |= changed;
+            }
+            ASSERT_EQ(UsedBytes(stream), UsedBytes(expected)) << count << " " << recordedFloats;
+            ASSERT_EQ(stream.GetNumberOfBitsUsed(), expected.GetNumberOfBitsUsed());
+            ASSERT_EQ(next.size(), count * sizeof(float));
+            EXPECT_EQ(std::memcmp(next.data(), expectedRecord.data(), next.size()), 0) << count << " " << recordedFloats;
+            EXPECT_EQ(writer.GetWritten(), anyChanged);
+        }
+    }
 }
