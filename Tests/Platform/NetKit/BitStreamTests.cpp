@@ -202,6 +202,24 @@ TEST(NetKitBitStream, AssigningBitsClearsTheUnusedLowBits)
     EXPECT_EQ(StreamBytes(stream), (std::vector<uint8_t>{0xFF, 0xF8}));
 }
 
+namespace
+{
+// The same offset bits at the start of both streams; the reused one first held spareBytes of
+// set bits, reset away, so that its spare room is not zero.
+void StartAtOffset(BitStream& reused, BitStream& expected, size_t offset, size_t spareBytes)
+{
+    reused.Reset();
+    for (size_t i = 0; i < spareBytes; ++i)
+        reused.WriteUInt8(0xFF);
+    reused.Reset();
+    for (size_t bit = 0; bit < offset; ++bit)
+    {
+        reused.WriteBit(bit % 2 == 0);
+        expected.WriteBit(bit % 2 == 0);
+    }
+}
+}
+
 // Every run length at every starting bit matches the bits written one at a time, also in a
 // stream whose earlier, longer contents were reset away.
 TEST(NetKitBitStream, RunsOfAnyLengthAtAnyOffsetMatchSingleBitsAfterAReset)
@@ -214,16 +232,8 @@ TEST(NetKitBitStream, RunsOfAnyLengthAtAnyOffsetMatchSingleBitsAfterAReset)
         {
             for (const bool rightAligned : {false, true})
             {
-                reused.Reset();
-                for (int i = 0; i < 24; ++i)
-                    reused.WriteUInt8(0xFF);
-                reused.Reset();
                 BitStream expected;
-                for (size_t bit = 0; bit < offset; ++bit)
-                {
-                    reused.WriteBit(bit % 2 == 0);
-                    expected.WriteBit(bit % 2 == 0);
-                }
+                StartAtOffset(reused, expected, offset, 24);
                 reused.WriteBits(pattern, length, rightAligned);
                 const size_t rest = length % 8;
                 for (size_t bit = 0; bit < length; ++bit)
@@ -254,16 +264,8 @@ TEST(NetKitBitStream, WordRunsMatchSingleBitsAndLeaveOutTheBitsPastTheirLength)
     {
         for (size_t length = 0; length <= 256; ++length)
         {
-            reused.Reset();
-            for (int i = 0; i < 48; ++i)
-                reused.WriteUInt8(0xFF);
-            reused.Reset();
             BitStream expected;
-            for (size_t bit = 0; bit < offset; ++bit)
-            {
-                reused.WriteBit(bit % 3 == 0);
-                expected.WriteBit(bit % 3 == 0);
-            }
+            StartAtOffset(reused, expected, offset, 48);
             reused.WriteWords(words, length);
             for (size_t bit = 0; bit < length; ++bit)
                 expected.WriteBit(((words[bit / 64] >> (63 - bit % 64)) & 1) != 0);
