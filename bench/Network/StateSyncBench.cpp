@@ -118,15 +118,18 @@ struct StateScene
         }
     }
 
-    // Every position, rotation and scale moves a little.
-    void Move(float step)
+    // Every position, rotation and scale component moves by more than its tolerance: each view
+    // switches between two poses that differ in all ten values.
+    void Move(bool second)
     {
-        for (Transform* transform : transforms)
+        const Quaternionf rotation = second ? Normalize(Quaternionf(0.2F, 0.1F, 0.4F, 0.85F))
+                                            : Normalize(Quaternionf(0.1F, 0.2F, 0.3F, 0.9F));
+        const Vector3f offset = second ? Vector3f(0.5F, -0.5F, 0.25F) : Vector3f(0.0F, 0.0F, 0.0F);
+        const Vector3f scale = second ? Vector3f(1.5F, 1.25F, 0.75F) : Vector3f(1.0F, 1.0F, 1.0F);
+        for (size_t i = 0; i < transforms.size(); ++i)
         {
-            const Vector3f position = transform->GetLocalPosition();
-            transform->SetLocalTRS(Vector3f(position.x + step, position.y - step, position.z + step),
-                                   Quaternionf(0.01F * step, 0.0F, 0.0F, 1.0F),
-                                   Vector3f(1.0F + step, 1.0F + step, 1.0F + step));
+            const Vector3f base(static_cast<float>(i % 25), 0.0F, static_cast<float>(i / 25));
+            transforms[i]->SetLocalTRS(base + offset, rotation, scale);
         }
     }
 
@@ -144,14 +147,12 @@ StateScene& Scene()
 void StatePassOf500Views(benchmark::State& state)
 {
     StateScene& scene = Scene();
-    float step = 0.001F;
+    bool second = false;
     for (auto _ : state)
     {
         state.PauseTiming();
-        scene.Move(step);
-        step = -step * 1.5F;
-        if (step > 1.0F || step < -1.0F)
-            step = 0.001F;
+        second = !second;
+        scene.Move(second);
         scene.transport->Clear();
         s_BenchTime += 1.0;
         state.ResumeTiming();
