@@ -351,45 +351,51 @@ TEST(NetworkStateSerializer, FloatRunsOfAnyLengthMatchTheirValuesOneByOne)
     {
         for (const size_t recordedFloats : {size_t(0), count / 2, count})
         {
-            std::vector<float> values(count), maxDeltas(count), lastSent(count);
-            for (size_t i = 0; i < count; ++i)
+            for (const bool everyValueMoves : {false, true})
             {
-                lastSent[i] = static_cast<float>(i) * 0.5f;
-                // Unchanged, moved by less than the tolerance, moved by exactly it, moved further,
-                // a NaN value and a NaN tolerance, by turns.
-                const float moves[6] = {0.0f, 0.05f, 0.125f, 3.0f, nan, 1.0f};
-                values[i] = lastSent[i] + moves[i % 6];
-                maxDeltas[i] = i % 6 == 5 ? nan : (i % 7 == 3 ? 0.0f : 0.125f);
-            }
-            NetworkStateRecord previous(recordedFloats * sizeof(float) + 1);
-            std::memcpy(previous.data(), lastSent.data(), recordedFloats * sizeof(float));
+                std::vector<float> values(count), maxDeltas(count), lastSent(count);
+                for (size_t i = 0; i < count; ++i)
+                {
+                    // Values whose low bits are not all zero, so that every bit of a code counts.
+                    lastSent[i] = static_cast<float>(i) * 0.5f + 0.1f / static_cast<float>(i + 3);
+                    // Unchanged, moved by less than the tolerance, moved by exactly it, moved further,
+                    // a NaN value and a NaN tolerance, by turns; or every value moved further.
+                    const float moves[6] = {0.0f, 0.05f, 0.125f, 3.0f, nan, 1.0f};
+                    values[i] = everyValueMoves ? 64.0f + 1.0f / static_cast<float>(i + 7) : lastSent[i] + moves[i % 6];
+                    maxDeltas[i] = everyValueMoves ? 0.125f : (i % 6 == 5 ? nan : (i % 7 == 3 ? 0.0f : 0.125f));
+                }
+                NetworkStateRecord previous(recordedFloats * sizeof(float) + 1);
+                std::memcpy(previous.data(), lastSent.data(), recordedFloats * sizeof(float));
 
-            BitStream stream;
-            stream.WriteBit(true);
-            NetworkStateRecord next;
-            NetworkStateSerializer writer(stream, next, previous.data(), previous.size(), false);
-            std::vector<float> written = values;
-            writer.SerializeFloats(written.data(), maxDeltas.data(), count);
+                BitStream stream;
+                stream.WriteBit(true);
+                NetworkStateRecord next;
+                NetworkStateSerializer writer(stream, next, previous.data(), previous.size(), false);
+                std::vector<float> written = values;
+                writer.SerializeFloats(written.data(), maxDeltas.data(), count);
 
-            BitStream expected;
-            expected.WriteBit(true);
-            std::vector<float> expectedRecord(count);
-            bool anyChanged = false;
-            for (size_t i = 0; i < count; ++i)
-            {
-                const float last = i < recordedFloats ? lastSent[i] : 0.0f;
-                const bool changed = maxDeltas[i] <= 0.0f || std::fabs(values[i] - last) >= maxDeltas[i];
-                expected.WriteBit(changed);
-                if (changed)
-                    expected.WriteFloat(values[i]);
-                expectedRecord[i] = changed ? values[i] : last;
-                anyChanged |= changed;
+                BitStream expected;
+                expected.WriteBit(true);
+                std::vector<float> expectedRecord(count);
+                bool anyChanged = false;
+                for (size_t i = 0; i < count; ++i)
+                {
+                    const float last = i < recordedFloats ? lastSent[i] : 0.0f;
+                    const bool changed = maxDeltas[i] <= 0.0f || std::fabs(values[i] - last) >= maxDeltas[i];
+                    expected.WriteBit(changed);
+                    if (changed)
+                        expected.WriteFloat(values[i]);
+                    expectedRecord[i] = changed ? values[i] : last;
+                    anyChanged |= changed;
+                }
+                const std::string where = std::to_string(count) + " values, " + std::to_string(recordedFloats) +
+                                          " recorded, every value moving " + std::to_string(everyValueMoves);
+                ASSERT_EQ(UsedBytes(stream), UsedBytes(expected)) << where;
+                ASSERT_EQ(stream.GetNumberOfBitsUsed(), expected.GetNumberOfBitsUsed());
+                ASSERT_EQ(next.size(), count * sizeof(float));
+                EXPECT_EQ(std::memcmp(next.data(), expectedRecord.data(), next.size()), 0) << where;
+                EXPECT_EQ(writer.GetWritten(), anyChanged);
             }
-            ASSERT_EQ(UsedBytes(stream), UsedBytes(expected)) << count << " " << recordedFloats;
-            ASSERT_EQ(stream.GetNumberOfBitsUsed(), expected.GetNumberOfBitsUsed());
-            ASSERT_EQ(next.size(), count * sizeof(float));
-            EXPECT_EQ(std::memcmp(next.data(), expectedRecord.data(), next.size()), 0) << count << " " << recordedFloats;
-            EXPECT_EQ(writer.GetWritten(), anyChanged);
         }
     }
 }
