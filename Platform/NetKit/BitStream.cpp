@@ -136,21 +136,23 @@ void BitStream::WriteWords(const uint64_t* words, size_t bitCount)
     const size_t wordCount = (bitCount + 63) / 64;
     // Whole words' room plus one: every store below writes eight bytes.
     uint8_t* out = ReserveBits(wordCount * 64 + 64);
-    // The used high bits of the partial byte, carried in front of the first word.
-    uint64_t carry = offset != 0 ? uint64_t(out[0] & HighMask(offset)) << 56 : 0;
-    for (size_t i = 0; i < wordCount; ++i)
-    {
-        uint64_t word = words[i];
-        if (i + 1 == wordCount && (bitCount & 63) != 0)
-            word &= ~uint64_t(0) << (64 - (bitCount & 63));
-        const uint64_t merged = carry | (word >> offset);
-        const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(merged) : merged;
+    const auto store = [&out](uint64_t bits) {
+        const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(bits) : bits;
         std::memcpy(out, &bigEndian, sizeof(bigEndian));
         out += sizeof(bigEndian);
-        carry = offset != 0 ? word << (64 - offset) : 0;
+    };
+    // The used high bits of the partial byte go in front of the first word; each word's low
+    // offset bits carry into the next (shifted in two steps, so that an offset of 0 carries none).
+    uint64_t carry = uint64_t(out[0] & ~(0xFFu >> offset)) << 56;
+    for (size_t i = 0; i + 1 < wordCount; ++i)
+    {
+        store(carry | (words[i] >> offset));
+        carry = (words[i] << 1) << (63 - offset);
     }
-    const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(carry) : carry;
-    std::memcpy(out, &bigEndian, sizeof(bigEndian));
+    // The last word without its bits past bitCount.
+    const uint64_t last = words[wordCount - 1] & (~uint64_t(0) << ((64 - (bitCount & 63)) & 63));
+    store(carry | (last >> offset));
+    store((last << 1) << (63 - offset));
     m_BitsUsed += bitCount;
 }
 
