@@ -2,9 +2,6 @@
 
 #include <cstddef>
 #include <limits>
-#include <new>
-#include <type_traits>
-#include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 
@@ -45,34 +42,4 @@ public:
     bool operator==(const stl_allocator<U, Label, Align>&) const noexcept { return true; }
     template<class U>
     bool operator!=(const stl_allocator<U, Label, Align>&) const noexcept { return false; }
-};
-
-// The same allocator for buffers whose new elements are always written before they are read:
-// growing such a container leaves its new elements uninitialized instead of zeroing them.
-template<class T, MemLabelId Label = kMemSTL, size_t Align = 16>
-class stl_allocator_uninitialized : public stl_allocator<T, Label, Align>
-{
-public:
-    template<class U>
-    struct rebind
-    {
-        typedef stl_allocator_uninitialized<U, Label, Align> other;
-    };
-
-    stl_allocator_uninitialized() noexcept = default;
-    template<class U>
-    stl_allocator_uninitialized(const stl_allocator_uninitialized<U, Label, Align>&) noexcept
-    {
-    }
-
-    template<class U>
-    void construct(U* ptr) noexcept(std::is_nothrow_default_constructible_v<U>)
-    {
-        ::new (static_cast<void*>(ptr)) U;
-    }
-    template<class U, class... Args>
-    void construct(U* ptr, Args&&... args)
-    {
-        ::new (static_cast<void*>(ptr)) U(std::forward<Args>(args)...);
-    }
 };

@@ -173,9 +173,7 @@ void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_
 
 void NetworkStateSerializer::WriteFloatChanges(const float* values, const float* maxDeltas, size_t count)
 {
-    const size_t at = m_NewState->size();
-    m_NewState->resize(at + count * sizeof(float));
-    uint8_t* const record = m_NewState->data() + at;
+    uint8_t* const record = m_NewState->append_uninitialized(count * sizeof(float));
     // The values whose previous one the record holds; the rest compare against 0.
     const size_t recorded = m_PreviousCursor < m_PreviousLength
                                 ? std::min(count, (m_PreviousLength - m_PreviousCursor) / sizeof(float))

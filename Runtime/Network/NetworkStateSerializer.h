@@ -3,21 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/NetKitTypes.h"
-#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // A state record: the values of one serialization pass in call order, each in host byte order
 // (bool and char one byte, short two, int and float four, a view ID twelve as level prefix, ID
 // and type, a string its 32-bit length and its bytes). Records stay on the peer that made them.
-// The serializer writes every byte it adds, so growing a record does not zero it first.
-typedef std::vector<uint8_t, stl_allocator_uninitialized<uint8_t, kMemNetwork>> NetworkStateRecord;
+typedef dynamic_array<uint8_t> NetworkStateRecord;
 
 // Writes values to a bit stream or reads them back, either plainly or, with a new-state record,
 // as changes against a previous record: each value then travels behind a change bit, and only
@@ -101,8 +99,7 @@ private:
     EngineString TakePreviousString();
     void Append(const void* value, size_t size)
     {
-        const uint8_t* const bytes = static_cast<const uint8_t*>(value);
-        m_NewState->insert(m_NewState->end(), bytes, bytes + size);
+        m_NewState->append(static_cast<const uint8_t*>(value), size);
     }
     void AppendString(const EngineString& text);
 

@@ -527,7 +527,7 @@ void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInf
                         this);
         return;
     }
-    NetworkStateRecord output;
+    NetworkStateRecord output(kMemNetwork);
     std::optional<NetworkStateSerializer> serializer;
     if (delta)
         serializer.emplace(stream, output, m_LastReceivedState.data(), m_LastReceivedState.size(), true);

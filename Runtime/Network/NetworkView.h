@@ -140,10 +140,10 @@ private:
     NetKit::PeerAddress m_OwnerAddress;
     uint32_t m_Group = 0;
     int32_t m_StateSynchronization = kStateSyncReliableDeltaCompressed;
-    NetworkStateRecord m_LastSentState;
-    NetworkStateRecord m_LastReceivedState;
+    NetworkStateRecord m_LastSentState{kMemNetwork};
+    NetworkStateRecord m_LastReceivedState{kMemNetwork};
     // The state being packed, swapped into the last sent state once it went out.
-    NetworkStateRecord m_PendingState;
+    NetworkStateRecord m_PendingState{kMemNetwork};
     DynamicBitset m_InitialStateBits;
     DynamicBitset m_ScopeBits;
     Node m_ManagerNode;

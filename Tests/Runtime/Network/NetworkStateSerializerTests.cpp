@@ -364,7 +364,7 @@ TEST(NetworkStateSerializer, FloatRunsOfAnyLengthMatchTheirValuesOneByOne)
                     values[i] = everyValueMoves ? 64.0f + 1.0f / static_cast<float>(i + 7) : lastSent[i] + moves[i % 6];
                     maxDeltas[i] = everyValueMoves ? 0.125f : (i % 6 == 5 ? nan : (i % 7 == 3 ? 0.0f : 0.125f));
                 }
-                NetworkStateRecord previous(recordedFloats * sizeof(float) + 1);
+                NetworkStateRecord previous(recordedFloats * sizeof(float) + 1, kMemNetwork);
                 std::memcpy(previous.data(), lastSent.data(), recordedFloats * sizeof(float));
 
                 BitStream stream;
