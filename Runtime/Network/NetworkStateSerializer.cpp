@@ -222,44 +222,25 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
         size_t wordCount = 0;
         uint64_t pending = 0;
         size_t pendingBits = 0;
-        if (changed == (uint32_t(1) << length) - 1)
+        for (i = 0; i < length; ++i)
         {
-            // Every value moved: each code is the change bit and the value's 32 bits.
-            for (i = 0; i < length; ++i)
+            uint64_t code = 0;
+            size_t codeBits = 1;
+            if (((changed >> i) & 1) != 0)
             {
                 uint32_t bits;
                 std::memcpy(&bits, values + first + i, sizeof(bits));
-                const uint64_t code = (uint64_t(1) << 63) | (uint64_t(bits) << 31);
-                pending |= code >> pendingBits;
-                pendingBits += 33;
-                if (pendingBits >= 64)
-                {
-                    words[wordCount++] = pending;
-                    pendingBits -= 64;
-                    // The code's last pendingBits bits, which did not fit, start the next word.
-                    pending = code << (33 - pendingBits);
-                }
+                code = (uint64_t(1) << 63) | (uint64_t(bits) << 31);
+                codeBits = 33;
             }
-        }
-        else
-        {
-            for (i = 0; i < length; ++i)
+            pending |= code >> pendingBits;
+            pendingBits += codeBits;
+            if (pendingBits >= 64)
             {
-                const bool moved = ((changed >> i) & 1) != 0;
-                uint32_t bits;
-                std::memcpy(&bits, values + first + i, sizeof(bits));
-                const uint64_t code = moved ? (uint64_t(1) << 63) | (uint64_t(bits) << 31) : 0;
-                const size_t codeBits = moved ? 33 : 1;
-                pending |= code >> pendingBits;
-                if (pendingBits + codeBits < 64)
-                {
-                    pendingBits += codeBits;
-                    continue;
-                }
-                // A full word; the code's bits that did not fit start the next one.
                 words[wordCount++] = pending;
-                pending = code << (64 - pendingBits);
-                pendingBits = pendingBits + codeBits - 64;
+                pendingBits -= 64;
+                // The code's last pendingBits bits, which did not fit, start the next word.
+                pending = code << (codeBits - pendingBits);
             }
         }
         words[wordCount] = pending;
