@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
@@ -14,6 +13,7 @@
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/dynamic_array.h"
 #include "Support/MemoryTransport.h"
 #include "bench/Support/EngineMemory.h"
 
@@ -62,9 +62,7 @@ public:
     {
         if (!IsActive() || length == 0 || !IsConnected(address))
             return false;
-        const size_t at = queued.size();
-        queued.resize(at + length);
-        std::memcpy(queued.data() + at, data, length);
+        queued.append(data, length);
         ++messageCount;
         return true;
     }
@@ -76,7 +74,7 @@ public:
         messageCount = 0;
     }
 
-    NetKit::NetBytes queued;
+    dynamic_array<uint8_t> queued{kMemNetwork};
     size_t messageCount = 0;
 };
 

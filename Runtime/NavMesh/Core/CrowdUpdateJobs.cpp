@@ -128,6 +128,6 @@ void Crowd::RunAgentSteps(float dt)
     work.userData = &run;
     work.phaseCount = kCrowdPhaseCount;
     work.sliceCount = jobCount;
-    RunPhasedWork(jobCount > 1 ? scheduler : nullptr, work);
+    RunPhasedWork(scheduler, work);
     ReleaseTraversedLinks();
 }
