@@ -296,20 +296,16 @@ void Joint::UpdateFrames()
     static_cast<SixDof&>(*m_Constraint).setFrames(FrameInBody(1), FrameInBody(0));
 }
 
-RevoluteJoint::RevoluteJoint(Scene& scene, const RevoluteJointDesc& desc) : Joint(scene, JointType::kRevolute), m_Desc(desc)
-{
-    userData = desc.userData;
-}
-
-void RevoluteJoint::LoadFromDesc(const RevoluteJointDesc& desc)
+template<class Desc>
+void Joint::LoadDesc(Desc& stored, const Desc& desc, const char* invalidMessage)
 {
     if (!desc.IsValid())
     {
-        KIT_ERROR(kErrorInvalidParameter, "RevoluteJoint::LoadFromDesc: the joint description is not valid");
+        KIT_ERROR(kErrorInvalidParameter, invalidMessage);
         return;
     }
-    const bool actorsChanged = desc.actor[0] != m_Desc.actor[0] || desc.actor[1] != m_Desc.actor[1];
-    m_Desc = desc;
+    const bool actorsChanged = desc.actor[0] != stored.actor[0] || desc.actor[1] != stored.actor[1];
+    stored = desc;
     userData = desc.userData;
     if (m_State == kJointBroken)
         return;
@@ -318,6 +314,16 @@ void RevoluteJoint::LoadFromDesc(const RevoluteJointDesc& desc)
     else
         UpdateFrames();
     WakeActors();
+}
+
+RevoluteJoint::RevoluteJoint(Scene& scene, const RevoluteJointDesc& desc) : Joint(scene, JointType::kRevolute), m_Desc(desc)
+{
+    userData = desc.userData;
+}
+
+void RevoluteJoint::LoadFromDesc(const RevoluteJointDesc& desc)
+{
+    LoadDesc(m_Desc, desc, "RevoluteJoint::LoadFromDesc: the joint description is not valid");
 }
 
 void RevoluteJoint::SetLimits(const JointLimitPairDesc& limits)
@@ -425,21 +431,7 @@ DistanceJoint::DistanceJoint(Scene& scene, const DistanceJointDesc& desc) : Join
 
 void DistanceJoint::LoadFromDesc(const DistanceJointDesc& desc)
 {
-    if (!desc.IsValid())
-    {
-        KIT_ERROR(kErrorInvalidParameter, "DistanceJoint::LoadFromDesc: the joint description is not valid");
-        return;
-    }
-    const bool actorsChanged = desc.actor[0] != m_Desc.actor[0] || desc.actor[1] != m_Desc.actor[1];
-    m_Desc = desc;
-    userData = desc.userData;
-    if (m_State == kJointBroken)
-        return;
-    if (actorsChanged)
-        Bind();
-    else
-        UpdateFrames();
-    WakeActors();
+    LoadDesc(m_Desc, desc, "DistanceJoint::LoadFromDesc: the joint description is not valid");
 }
 
 float DistanceJoint::GetDistance() const
@@ -473,21 +465,7 @@ D6Joint::D6Joint(Scene& scene, const D6JointDesc& desc) : Joint(scene, JointType
 
 void D6Joint::LoadFromDesc(const D6JointDesc& desc)
 {
-    if (!desc.IsValid())
-    {
-        KIT_ERROR(kErrorInvalidParameter, "D6Joint::LoadFromDesc: the joint description is not valid");
-        return;
-    }
-    const bool actorsChanged = desc.actor[0] != m_Desc.actor[0] || desc.actor[1] != m_Desc.actor[1];
-    m_Desc = desc;
-    userData = desc.userData;
-    if (m_State == kJointBroken)
-        return;
-    if (actorsChanged)
-        Bind();
-    else
-        UpdateFrames();
-    WakeActors();
+    LoadDesc(m_Desc, desc, "D6Joint::LoadFromDesc: the joint description is not valid");
 }
 
 void D6Joint::SetDrivePosition(const Vector3f& position)

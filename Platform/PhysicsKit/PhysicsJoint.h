@@ -54,6 +54,11 @@ protected:
     bool Bind();
     void Unbind();
     void UpdateFrames();
+    // Takes a new description of the joint's own kind into stored: one that is not valid is
+    // refused with the message; new actors bind the joint again, the same actors only move its
+    // frames, and a broken joint stays broken.
+    template<class Desc>
+    void LoadDesc(Desc& stored, const Desc& desc, const char* invalidMessage);
     // After a step: true when the force or the torque passed its maximum; the larger excess is
     // the break's impulse.
     bool CheckBreak(float timeStep, float& impulse) const;
