@@ -39,8 +39,7 @@ int ScriptSystemRenderTargetCount()
 
 bool ScriptSystemSupportsRenderTextureFormat(RenderTextureFormat format)
 {
-    return format >= 0 && format < kRTFormatCountOfCodes && RenderTexturesSupported() &&
-           GetGraphicsCaps().supportsRenderTextureFormat[format];
+    return RenderTexturesSupported() && GetGraphicsCaps().SupportsRenderTextureFormat(format);
 }
 
 bool ScriptSystemSupportsVibration()

@@ -68,8 +68,7 @@ bool SupportsDefaultHDRFormat()
 {
     if (!IsGfxDeviceAvailable())
         return false;
-    const int format = GetGfxDevice().GetDefaultHDRRTFormat();
-    return format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
+    return GetGraphicsCaps().SupportsRenderTextureFormat(GetGfxDevice().GetDefaultHDRRTFormat());
 }
 
 // The script components' image filters on their cameras.

@@ -65,6 +65,12 @@ struct GraphicsCaps
 
     bool supportsTextureFormat[kTexFormatCount];
     bool supportsRenderTextureFormat[kRTFormatCount];
+    // Whether the device renders into the render-texture format; false for a number that names
+    // no format.
+    bool SupportsRenderTextureFormat(int format) const
+    {
+        return format >= 0 && format < kRTFormatCount && supportsRenderTextureFormat[format];
+    }
     NPOTSupport npotSupport;
     int npotRTSupport;  // the same levels for render textures, as a number
 

@@ -82,7 +82,7 @@ const char* RenderTexture::FitCreateRequest()
             m_Height = std::max(m_Height / 2, 4);
         } while (!device.SupportsRenderTargetSize(m_Width, m_Height) && (m_Width > 4 || m_Height > 4));
     }
-    if (m_ColorFormat < 0 || m_ColorFormat >= kRTFormatCount || !caps.supportsRenderTextureFormat[m_ColorFormat])
+    if (!caps.SupportsRenderTextureFormat(m_ColorFormat))
         return "RenderTexture.Create failed: format unsupported.";
     if (!IsPowerOfTwoSize() && caps.npotRTSupport == 0)
         return "RenderTexture.Create failed: non-power-of-two sizes not supported.";

@@ -102,9 +102,7 @@ void GfxDeviceGLES20::ResetBuiltinFixedFunctionValues()
 RenderTextureFormat GfxDeviceGLES20::GetDefaultRTFormat() const
 {
     const RenderTextureFormat format = m_ActiveTarget.colorFormat;
-    const bool supported =
-        format >= 0 && static_cast<int>(format) < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
-    return supported ? format : kRTFormatARGB32;
+    return GetGraphicsCaps().SupportsRenderTextureFormat(format) ? format : kRTFormatARGB32;
 }
 
 RenderTextureFormat GfxDeviceGLES20::GetDefaultHDRRTFormat() const

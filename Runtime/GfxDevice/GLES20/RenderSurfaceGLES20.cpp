@@ -347,9 +347,7 @@ RenderSurfaceHandle CreateRenderColorSurfaceGLES(const RenderColorSurfaceDesc& d
     const int flags = desc.createFlags;
     const RenderTextureFormat format = desc.format;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool formatSupported =
-        format >= 0 && static_cast<int>(format) < kRTFormatCount && caps.supportsRenderTextureFormat[format];
-    if (!caps.hasRenderToTexture || !formatSupported)
+    if (!caps.hasRenderToTexture || !caps.SupportsRenderTextureFormat(format))
         return RenderSurfaceHandle();
     RenderSurfaceGLES20* const surface =
         NewSurface(texture, renderbuffer, desc.width, desc.height, flags, ClampSamples(desc.samples), true);
