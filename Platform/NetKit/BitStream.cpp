@@ -128,34 +128,6 @@ void BitStream::WriteBits(const uint8_t* data, size_t bitCount, bool rightAligne
     AppendBits(&last, rest);
 }
 
-void BitStream::WriteWords(const uint64_t* words, size_t bitCount)
-{
-    if (bitCount == 0)
-        return;
-    const size_t offset = m_BitsUsed & 7;
-    const size_t wordCount = (bitCount + 63) / 64;
-    // Whole words' room plus one: every store below writes eight bytes.
-    uint8_t* out = ReserveBits(wordCount * 64 + 64);
-    const auto store = [&out](uint64_t bits) {
-        const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(bits) : bits;
-        std::memcpy(out, &bigEndian, sizeof(bigEndian));
-        out += sizeof(bigEndian);
-    };
-    // The used high bits of the partial byte go in front of the first word; each word's low
-    // offset bits carry into the next (shifted in two steps, so that an offset of 0 carries none).
-    uint64_t carry = uint64_t(out[0] & ~(0xFFu >> offset)) << 56;
-    for (size_t i = 0; i + 1 < wordCount; ++i)
-    {
-        store(carry | (words[i] >> offset));
-        carry = (words[i] << 1) << (63 - offset);
-    }
-    // The last word without its bits past bitCount.
-    const uint64_t last = words[wordCount - 1] & (~uint64_t(0) << ((64 - (bitCount & 63)) & 63));
-    store(carry | (last >> offset));
-    store((last << 1) << (63 - offset));
-    m_BitsUsed += bitCount;
-}
-
 void BitStream::WriteUInt64(uint64_t value)
 {
     AppendWord(value & 0xFFFFFFFF00000000ULL, 32);

@@ -52,9 +52,66 @@ public:
     void WriteBytes(const void* data, size_t byteCount) { AppendBits(static_cast<const uint8_t*>(data), byteCount * 8); }
     // The top bitCount bits of word, at most 56, in one step.
     void WriteTopBits(uint64_t word, size_t bitCount) { AppendWord(word, bitCount); }
-    // bitCount bits of a run of words, each from its top bit down, in one step: what a series of
-    // WriteTopBits calls over the same bits writes.
-    void WriteWords(const uint64_t* words, size_t bitCount);
+
+    // Writes a series of runs of bits with one reservation for the series and one store per 64
+    // bits: the bits the same series of WriteTopBits calls writes, where each run may be a whole
+    // word. The stream takes the bits at Finish, or when the appender goes; nothing else writes
+    // to the stream meanwhile.
+    class Appender
+    {
+    public:
+        // Room for at most maxBits bits in all.
+        Appender(BitStream& stream, size_t maxBits) : m_Stream(stream)
+        {
+            const size_t offset = stream.m_BitsUsed & 7;
+            // A store of eight bytes past the last whole word as well.
+            m_Out = stream.ReserveBits(maxBits + 64);
+            m_Pending = offset != 0 ? uint64_t(m_Out[0]) << 56 : 0;
+            m_PendingBits = offset;
+            m_Start = stream.m_BitsUsed - offset;
+        }
+        ~Appender() { Finish(); }
+        Appender(const Appender&) = delete;
+        Appender& operator=(const Appender&) = delete;
+
+        // The top bitCount bits of word, at most 64, the bits below them 0.
+        void Append(uint64_t word, size_t bitCount)
+        {
+            m_Pending |= word >> m_PendingBits;
+            m_PendingBits += bitCount;
+            if (m_PendingBits >= 64)
+            {
+                Store(m_Pending);
+                m_Out += sizeof(uint64_t);
+                m_Start += 64;
+                m_PendingBits -= 64;
+                // The run's last m_PendingBits bits, which did not fit, start the next word.
+                m_Pending = (word << 1) << (bitCount - m_PendingBits - 1);
+            }
+        }
+        // Hands the bits to the stream; later appends are not allowed.
+        void Finish()
+        {
+            if (m_Out == nullptr)
+                return;
+            Store(m_Pending);
+            m_Stream.m_BitsUsed = m_Start + m_PendingBits;
+            m_Out = nullptr;
+        }
+
+    private:
+        void Store(uint64_t bits) const
+        {
+            const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(bits) : bits;
+            std::memcpy(m_Out, &bigEndian, sizeof(bigEndian));
+        }
+
+        BitStream& m_Stream;
+        uint8_t* m_Out = nullptr;  // the byte of the pending word's first bit
+        uint64_t m_Pending = 0;    // the bits not stored yet, from the top down
+        size_t m_PendingBits = 0;
+        size_t m_Start = 0;  // the stream's bit count at the pending word's first bit
+    };
     void WriteUInt8(uint8_t value) { AppendWord(uint64_t(value) << 56, 8); }
     void WriteUInt16(uint16_t value) { AppendWord(uint64_t(value) << 48, 16); }
     void WriteUInt32(uint32_t value) { AppendWord(uint64_t(value) << 32, 32); }

@@ -180,12 +180,12 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
                                 : 0;
     const uint8_t* const previous = recorded != 0 ? m_Previous + m_PreviousCursor : nullptr;
     m_PreviousCursor += count * sizeof(float);
-    // Two passes over runs of values: first which values changed and what the record keeps,
-    // four values at a time where the previous record holds them, then the codes (the change bit
-    // 0, or the change bit 1 and the value's 32 bits) gathered into whole words and written to
-    // the stream in one step.
+    // Over runs of values: first which values changed and what the record keeps, four values at
+    // a time where the previous record holds them, then each value's code (the change bit 0, or
+    // the change bit 1 and the value's 32 bits) to the stream.
     constexpr size_t kRun = 16;
-    bool written = false;
+    NetKit::BitStream::Appender codes(m_Stream, count * 33);
+    uint32_t anyChanged = 0;
     for (size_t first = 0; first < count; first += kRun)
     {
         const size_t length = std::min(kRun, count - first);
@@ -216,37 +216,17 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
             std::memcpy(record + index * sizeof(float), &kept, sizeof(kept));
             changed |= static_cast<uint32_t>(moved) << i;
         }
-        written |= changed != 0;
-        // At most 33 bits a value: the run's codes fill at most nine words.
-        uint64_t words[(kRun * 33 + 63) / 64 + 1];
-        size_t wordCount = 0;
-        uint64_t pending = 0;
-        size_t pendingBits = 0;
+        anyChanged |= changed;
         for (i = 0; i < length; ++i)
         {
-            uint64_t code = 0;
-            size_t codeBits = 1;
-            if (((changed >> i) & 1) != 0)
-            {
-                uint32_t bits;
-                std::memcpy(&bits, values + first + i, sizeof(bits));
-                code = (uint64_t(1) << 63) | (uint64_t(bits) << 31);
-                codeBits = 33;
-            }
-            pending |= code >> pendingBits;
-            pendingBits += codeBits;
-            if (pendingBits >= 64)
-            {
-                words[wordCount++] = pending;
-                pendingBits -= 64;
-                // The code's last pendingBits bits, which did not fit, start the next word.
-                pending = code << (codeBits - pendingBits);
-            }
+            const uint64_t moved = (changed >> i) & 1;
+            uint32_t bits;
+            std::memcpy(&bits, values + first + i, sizeof(bits));
+            codes.Append((uint64_t(0) - moved) & ((uint64_t(1) << 63) | (uint64_t(bits) << 31)), 1 + 32 * moved);
         }
-        words[wordCount] = pending;
-        m_Stream.WriteWords(words, wordCount * 64 + pendingBits);
     }
-    if (written)
+    codes.Finish();
+    if (anyChanged != 0)
         m_Written = true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
@@ -253,28 +254,58 @@ TEST(NetKitBitStream, RunsOfAnyLengthAtAnyOffsetMatchSingleBitsAfterAReset)
     }
 }
 
-// A run of words matches its bits written one at a time at every starting bit and length; the
-// words' bits past the length are left out, and spare room left over from earlier contents does
-// not show through.
-TEST(NetKitBitStream, WordRunsMatchSingleBitsAndLeaveOutTheBitsPastTheirLength)
+// An appender's runs, whole words included, match their bits written one at a time at every
+// starting bit; the bits below each run are left out, and spare room left over from earlier
+// contents does not show through.
+TEST(NetKitBitStream, AppendedRunsMatchSingleBitsAtEveryStartingBit)
 {
     const uint64_t words[4] = {0xC35AF0960FA53C81ULL, 0x7EFFFFFFFFFFFFFFULL, 0x8000000000000001ULL, ~0ULL};
+    // Lengths that cross word ends in every way: none, one bit, the change-bit codes' 33, whole words.
+    const size_t lengths[] = {0, 1, 33, 64, 7, 63, 1, 33, 33, 64, 64, 2, 57, 0, 31};
     BitStream reused;
     for (size_t offset = 0; offset < 8; ++offset)
     {
-        for (size_t length = 0; length <= 256; ++length)
+        for (size_t runs = 0; runs <= std::size(lengths); ++runs)
         {
             BitStream expected;
             StartAtOffset(reused, expected, offset, 48);
-            reused.WriteWords(words, length);
-            for (size_t bit = 0; bit < length; ++bit)
-                expected.WriteBit(((words[bit / 64] >> (63 - bit % 64)) & 1) != 0);
+            size_t total = 0;
+            {
+                BitStream::Appender appender(reused, 64 * std::size(lengths));
+                for (size_t run = 0; run < runs; ++run)
+                {
+                    const size_t length = lengths[run];
+                    const uint64_t word = words[run % 4];
+                    // The appender takes the top bits with the bits below them 0.
+                    appender.Append(length == 0 ? 0 : word & (~uint64_t(0) << (64 - length)), length);
+                    for (size_t bit = 0; bit < length; ++bit)
+                        expected.WriteBit(((word >> (63 - bit)) & 1) != 0);
+                    total += length;
+                }
+            }
             reused.WriteBit(false);
             expected.WriteBit(false);
             reused.WriteUInt8(0xA5);
             expected.WriteUInt8(0xA5);
-            ASSERT_EQ(StreamBytes(reused), StreamBytes(expected)) << "offset " << offset << " length " << length;
-            ASSERT_EQ(reused.GetNumberOfBitsUsed(), offset + length + 9);
+            ASSERT_EQ(StreamBytes(reused), StreamBytes(expected)) << "offset " << offset << " runs " << runs;
+            ASSERT_EQ(reused.GetNumberOfBitsUsed(), offset + total + 9);
         }
     }
+}
+
+// Growing the buffer for the appender keeps the bits written before it.
+TEST(NetKitBitStream, AnAppenderThatGrowsTheBufferKeepsTheEarlierBits)
+{
+    BitStream stream;
+    stream.WriteUInt8(0x5A);
+    stream.WriteBit(true);
+    {
+        BitStream::Appender appender(stream, 64 * 100);
+        for (int run = 0; run < 100; ++run)
+            appender.Append(~uint64_t(0), 64);
+    }
+    ASSERT_EQ(stream.GetNumberOfBitsUsed(), 9u + 6400u);
+    EXPECT_EQ(stream.GetData()[0], 0x5A);
+    EXPECT_EQ(stream.GetData()[1], 0xFF);
+    EXPECT_EQ(stream.GetData()[800], 0xFF);
 }
