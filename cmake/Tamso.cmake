@@ -138,6 +138,11 @@ function(tamso_fuzzer target)
   if(NOT IS_DIRECTORY ${seeds})
     message(FATAL_ERROR "The fuzzer ${target} has no seed corpus: ${seeds}")
   endif()
+  # Inputs that once failed a run, read first by every run.
+  set(regressions ${CMAKE_CURRENT_SOURCE_DIR}/Regressions)
+  if(NOT IS_DIRECTORY ${regressions})
+    set(regressions "")
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -146,7 +151,8 @@ function(tamso_fuzzer target)
   add_dependencies(tamso_fuzzers ${target})
   add_test(NAME ${target} COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${target}> -DRUNS=${ARG_RUNS}
            -DMAX_LEN=${ARG_MAX_LEN} -DMALLOC_LIMIT_MB=${ARG_MALLOC_LIMIT_MB}
-           -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus -DSEEDS=${seeds} -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+           -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus -DSEEDS=${seeds} -DREGRESSIONS=${regressions}
+           -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
   set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
 

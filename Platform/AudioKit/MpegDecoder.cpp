@@ -32,7 +32,9 @@ public:
         m_Handle = mpg123_new(nullptr, &error);
         if (m_Handle == nullptr)
             return kResultMemory;
-        mpg123_param(m_Handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+        // ID3v2 tags are skipped, not parsed: nothing reads them, and parsing allocates the size a
+        // tag's header claims (up to 256 MB) before a byte of it is read.
+        mpg123_param(m_Handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
         if (!search)
             mpg123_param(m_Handle, MPG123_RESYNC_LIMIT, 4096, 0.0);
         mpg123_format_none(m_Handle);
