@@ -21,6 +21,13 @@
 // neighbours and four walls with a small and a large pattern.
 namespace
 {
+// Path-search iterations an update: enough that the agents given new targets as they arrive get
+// their paths within a few updates, so that the crowd keeps walking. At a budget of 100 a crowd
+// of 1,000 agents would wait thousands of updates for its first paths.
+constexpr int kPathIterationsPerUpdate = 5000;
+// The warm-up ends when no agent waits for a path, or after this many updates.
+constexpr int kMostWarmUpUpdates = 2000;
+
 bool CrowdWalls(int x, int z)
 {
     const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
@@ -35,7 +42,7 @@ struct CrowdScene
         const std::vector<uint8_t> set = WalledTileSet(CrowdWalls, true);
         mesh.LoadTileSet(set.data(), set.size());
         query = NavMeshQuery::Create(&mesh, 2048);
-        crowd.Init(4, 100);
+        crowd.Init(4, kPathIterationsPerUpdate);
         crowd.AttachNavMesh(&mesh, 0.5f);
 
         while (static_cast<int>(handles.size()) < agentCount)
@@ -52,8 +59,21 @@ struct CrowdScene
         for (int& handle : handles)
             Retarget(handle);
         // Warm up: the requests are served and the agents under way.
+        for (int i = 0; i < kMostWarmUpUpdates && WaitingForPaths() > 0; ++i)
+            Step();
         for (int i = 0; i < 60; ++i)
             Step();
+    }
+
+    int WaitingForPaths() const
+    {
+        int waiting = 0;
+        for (int i = 0; i < crowd.GetMoveRequestCount(); ++i)
+        {
+            const uint8_t request = crowd.GetMoveRequest(i).state;
+            waiting += request == kMoveRequestRequesting || request == kMoveRequestWaitingForPath ? 1 : 0;
+        }
+        return waiting;
     }
 
     uint32_t Next()
@@ -108,6 +128,7 @@ void BM_CrowdUpdate(benchmark::State& state)
         state.counters["workers"] = GetJobScheduler()->GetWorkerCount();
         state.counters["cores"] = GetProcessorCount();
         state.counters["jobs"] = Crowd::ComputeJobCount(scene.crowd.GetActiveAgentCount(), GetJobScheduler()->GetWorkerCount());
+        state.counters["waiting_for_paths"] = scene.WaitingForPaths();
     }
     DestroyJobScheduler();
 }
