@@ -40,7 +40,8 @@ void WalkMuscleClip(const velmoro::ClipMuscleConstant& constant)
         }
     }
     const velmoro::DenseClip& dense = clip->m_DenseClip;
-    for (int32_t frame = 0; frame < dense.m_FrameCount; ++frame)
+    // Frames without curves hold no samples, however many the clip counts.
+    for (int32_t frame = 0; dense.m_CurveCount != 0 && frame < dense.m_FrameCount; ++frame)
     {
         for (uint32_t curve = 0; curve < dense.m_CurveCount; ++curve)
             values.at(streamed.curveCount + curve) = dense.m_SampleArray[static_cast<size_t>(frame) * dense.m_CurveCount + curve];
