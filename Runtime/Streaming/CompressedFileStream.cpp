@@ -16,6 +16,9 @@ namespace
 {
 const lzma_allocator kWebStreamLzmaAllocator = {&WebStreamLzmaAlloc, &WebStreamLzmaFree, nullptr};
 constexpr uint32_t kSmallestDictionary = 4096;
+// The largest dictionary a stream may use, that of the strongest standard LZMA preset: a header
+// asking for more would have the decoder hold memory on its word alone.
+constexpr uint32_t kLargestDictionary = 64u << 20;
 
 uint32_t ReadLittleEndian32(const uint8_t* bytes)
 {
@@ -69,6 +72,14 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t* bytes, size_t length)
     // The decoder never looks further back than the bytes it produced: a dictionary larger than
     // the declared size would only hold memory.
     options->dict_size = std::min(options->dict_size, std::max(declaredSize, kSmallestDictionary));
+    if (options->dict_size > kLargestDictionary)
+    {
+        SetError(FormatString("Invalid Tamso Web File (LZMA dictionary of %u bytes, larger than %u).",
+                              static_cast<unsigned>(options->dict_size), static_cast<unsigned>(kLargestDictionary))
+                     .c_str());
+        ReleaseDecoder();
+        return false;
+    }
     options->ext_flags = 0;
     options->ext_size_low = declaredSize;
     options->ext_size_high = 0;

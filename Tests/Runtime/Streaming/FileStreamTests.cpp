@@ -106,6 +106,47 @@ TEST(CompressedFileStream, OnlyTheLowHalfOfTheSizeCounts)
     EXPECT_EQ(stream.GetSize(), 4096u);
 }
 
+// The dictionary a stream may use is bounded; within the bound, only what the declared size
+// needs is held.
+TEST(CompressedFileStream, ADictionaryBeyondSixtyFourMebibytesIsRefused)
+{
+    struct Case
+    {
+        uint32_t dictionary;
+        uint32_t declaredSize;
+        bool refused;
+    };
+    const Case cases[] = {
+        {128u << 20, 128u << 20, true},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, true},
+        {(64u << 20) + 1, 100u << 20, true},
+        // More than the bound, but the declared size needs less.
+        {0xFFFFFFFFu, 1000, false},
+        {64u << 20, 4096, false},
+    };
+    for (const Case& c : cases)
+    {
+        Bytes header = Coded({1, 2, 3});
+        header.resize(13);
+        for (int i = 0; i < 4; ++i)
+        {
+            header[1 + i] = static_cast<uint8_t>(c.dictionary >> (8 * i));
+            header[5 + i] = static_cast<uint8_t>(c.declaredSize >> (8 * i));
+        }
+        CompressedFileStreamMemory stream;
+        stream.FeedData(header.data(), header.size());
+        if (c.refused)
+        {
+            char expected[96];
+            std::snprintf(expected, sizeof(expected), "Invalid Tamso Web File (LZMA dictionary of %u bytes, larger than 67108864).",
+                          std::min(c.dictionary, c.declaredSize));
+            EXPECT_EQ(ErrorOf(stream), expected) << c.dictionary;
+        }
+        else
+            EXPECT_FALSE(stream.HasError()) << c.dictionary << " " << ErrorOf(stream);
+    }
+}
+
 TEST(CompressedFileStream, RefusedPropertiesAndDamagedBytes)
 {
     const Bytes coded = Coded(PatternBytes(5000, 4));
