@@ -181,23 +181,12 @@ bool BuildTwoSegmentPolynomial(TwoSegmentPolynomial& out, const AnimationCurve& 
         out.segments[0].d = out.segments[1].d = scale * curve.GetKey(0).value;
         return true;
     }
-    float times[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        if (i + 1 < keys)
-        {
-            out.segments[i] = CurveSegment(curve, i);
-            times[i] = curve.GetKey(i).time;
-        }
-        else
-        {
-            out.segments[i] = out.segments[i - 1];
-            times[i] = 1.0f;
-        }
-    }
+    // Two keys make one segment, which stands for the second too, split at the end.
+    out.segments[0] = CurveSegment(curve, 0);
+    out.segments[1] = keys > 2 ? CurveSegment(curve, 1) : out.segments[0];
     out.segments[0].Scale(scale);
     out.segments[1].Scale(scale);
-    out.splitTime = times[1];
+    out.splitTime = keys > 2 ? curve.GetKey(1).time : 1.0f;
     return true;
 }
 
