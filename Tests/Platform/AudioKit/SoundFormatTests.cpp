@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include "AudioKitTestSupport.h"
@@ -168,6 +169,33 @@ TEST_F(SoundFormats, MpegDecodesInSoftwareAsTheMpegAndThePlatformType)
         EXPECT_EQ(format.frequency, 44100.0F);
         EXPECT_NEAR(static_cast<double>(format.frames), 20.0 * 1152.0, 1152.0);
     }
+}
+
+// An ID3v2 tag in front of the frames is passed over: the sound is the one without it.
+TEST_F(SoundFormats, MpegBehindAnId3TagDecodesAsWithoutIt)
+{
+    const std::vector<uint8_t> mpeg = MpegSilence(20);
+    // Version 2.3, a title frame, then padding: 600 bytes after the 10-byte header, as a
+    // synchsafe size (seven bits a byte).
+    const uint32_t tagSize = 600;
+    std::vector<uint8_t> tagged = {'I', 'D', '3', 3, 0, 0, 0, 0, static_cast<uint8_t>(tagSize >> 7),
+                                   static_cast<uint8_t>(tagSize & 0x7F)};
+    const char title[] = "Silence";
+    const uint8_t frame[] = {'T', 'I', 'T', '2', 0, 0, 0, sizeof(title), 0, 0, 0};
+    tagged.insert(tagged.end(), std::begin(frame), std::end(frame));
+    tagged.insert(tagged.end(), title, title + sizeof(title) - 1);
+    tagged.resize(10 + tagSize, 0);
+    tagged.insert(tagged.end(), mpeg.begin(), mpeg.end());
+
+    Sound* plain = nullptr;
+    Sound* behindTag = nullptr;
+    ASSERT_EQ(FromMemory(mpeg, kModeCreateSample | kModeMPEGSearch, kSoundTypeMPEG, &plain), kResultOK);
+    ASSERT_EQ(FromMemory(tagged, kModeCreateSample | kModeMPEGSearch, kSoundTypeMPEG, &behindTag), kResultOK);
+    const Format expected = Describe(plain);
+    const Format format = Describe(behindTag);
+    EXPECT_EQ(format.channels, expected.channels);
+    EXPECT_EQ(format.frequency, expected.frequency);
+    EXPECT_EQ(format.frames, expected.frames);
 }
 
 TEST_F(SoundFormats, ThePlatformDecoderTakesNothingButMpeg)
