@@ -19,8 +19,13 @@ CachingManager::CachingManager() = default;
 
 CachingManager::~CachingManager()
 {
-    if (m_CurrentCache != nullptr && GetCurrentBundleCache() == m_CurrentCache)
+    if (m_CurrentCache == nullptr)
+        return;
+    if (GetCurrentBundleCache() == m_CurrentCache)
         SetCurrentBundleCache(nullptr);
+    // A bundle still holding the cache keeps it, but its folder scan is joined here, with the
+    // manager that started it.
+    m_CurrentCache->StopScan();
 }
 
 void CachingManager::EnsureStarted()

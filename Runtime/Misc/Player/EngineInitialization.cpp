@@ -10,6 +10,7 @@
 #include "Runtime/Misc/Loading/CachingManager.h"
 #include "Runtime/Misc/Registration/EngineClassRegistration.h"
 #include "Runtime/Misc/Loading/GlobalManagersLoading.h"
+#include "Runtime/Misc/Loading/PreloadManager.h"
 #include "Runtime/Misc/Player/PlayerDevice.h"
 #include "Runtime/Misc/Player/PlayerSubsystems.h"
 #include "Runtime/Misc/Player/QualityTargets.h"
@@ -107,6 +108,10 @@ bool InitializeEngine()
 
 void CleanupEngine()
 {
+    // The player stops its loading thread before this; a program that loaded through the
+    // preload manager without the player's clean-up has it stopped here, while what its last
+    // operations reach still stands.
+    DestroyPreloadManager();
     WaitForScreenshotWriter();
     PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
