@@ -100,11 +100,7 @@ public:
         }
 
     private:
-        void Store(uint64_t bits) const
-        {
-            const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(bits) : bits;
-            std::memcpy(m_Out, &bigEndian, sizeof(bigEndian));
-        }
+        void Store(uint64_t bits) const { StoreWord(m_Out, bits); }
 
         BitStream& m_Stream;
         uint8_t* m_Out = nullptr;  // the byte of the pending word's first bit
@@ -160,10 +156,15 @@ private:
         uint64_t merged = word >> offset;
         if (offset != 0)
             merged |= uint64_t(out[0]) << 56;
-        // Eight bytes from the top down; those past the new bits are spare room.
-        const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(merged) : merged;
-        std::memcpy(out, &bigEndian, sizeof(bigEndian));
+        // Those of the eight bytes past the new bits are spare room.
+        StoreWord(out, merged);
         m_BitsUsed += bitCount;
+    }
+    // The word's eight bytes from the top down.
+    static void StoreWord(uint8_t* out, uint64_t word)
+    {
+        const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+        std::memcpy(out, &bigEndian, sizeof(bigEndian));
     }
     // bitCount bits from data, whole bytes then the high bits of the last one.
     void AppendBits(const uint8_t* data, size_t bitCount);
