@@ -217,6 +217,18 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
             changed |= static_cast<uint32_t>(moved) << i;
         }
         anyChanged |= changed;
+        // Every value of a moving object usually changes: each code is then the change bit 1 and
+        // the value's 32 bits.
+        if (changed == (uint32_t(1) << length) - 1)
+        {
+            for (i = 0; i < length; ++i)
+            {
+                uint32_t bits;
+                std::memcpy(&bits, values + first + i, sizeof(bits));
+                codes.Append((uint64_t(1) << 63) | (uint64_t(bits) << 31), 33);
+            }
+            continue;
+        }
         for (i = 0; i < length; ++i)
         {
             const uint64_t moved = (changed >> i) & 1;
