@@ -1,3 +1,4 @@
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 
 // What one build of a static sprite batch worked out for the record before, for the next record
@@ -25,6 +26,7 @@ public class Kit2dBatchRepeats
     }
 
     // Kit2dSpriteGeometry.PackTint of the tint.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public Color32 PackedTint(Color c, bool premultiply)
     {
         if (!hasTint || premultiply != tintPremultiplied || !Same(c.r, tint.r) || !Same(c.g, tint.g) || !Same(c.b, tint.b) || !Same(c.a, tint.a))
@@ -66,6 +68,7 @@ public class Kit2dBatchRepeats
         return panelPositions;
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     bool IsPanelOf(Kit2dSpriteEntry entry, Kit2dBatchedSprite record)
     {
         return ReferenceEquals(entry, panelEntry) && record.pivot == panelPivot && Same(record.areaSize, panelSize)
@@ -73,12 +76,14 @@ public class Kit2dBatchRepeats
                && Same(record.boxDepth, panelDepth);
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     static bool Same(Vector2 a, Vector2 b)
     {
         return Same(a.x, b.x) && Same(a.y, b.y);
     }
 
     // The same bits for every value but NaN, which is never the same: equal, and zeros of one sign.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     static bool Same(float a, float b)
     {
         return a == b && (a != 0 || 1 / a == 1 / b);

@@ -1,4 +1,5 @@
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 
 // The sub-meshes of a batch: one index list per run of records of equal material, in order. A
@@ -23,6 +24,7 @@ public class Kit2dMaterialRuns
         get { return lists.Count; }
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     static bool SameRun(Material material, Material of)
     {
         return ReferenceEquals(material, of) || material == of;
@@ -39,10 +41,16 @@ public class Kit2dMaterialRuns
         plannedSizes[plannedSizes.Count - 1] += indexCount;
     }
 
+    // The open run goes on for a record of its material.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public void Begin(Material material)
     {
-        if (currentList != null && SameRun(material, current))
-            return;
+        if (currentList == null || !SameRun(material, current))
+            Open(material);
+    }
+
+    void Open(Material material)
+    {
         End();
         current = material;
         int run = lists.Count;
@@ -81,6 +89,7 @@ public class Kit2dMaterialRuns
     }
 
     // Room for count more indices in the open run; the first of them, for the caller to write.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public int Reserve(int count)
     {
         if (currentCount + count > currentList.Length)

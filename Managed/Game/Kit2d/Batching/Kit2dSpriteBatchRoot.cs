@@ -14,6 +14,8 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     public const int FlattenDepth = 2;
     const int OpaqueQueue = 2000;
     static readonly Comparison<Kit2dBatchedSprite> ParentOrder = CompareParentIndex;
+    // The records' geometry is written at scale one and scaled as it is placed.
+    static readonly Vector3 UnitScale = Vector3.One;
 
     public Kit2dBatchedSprite[] batchedSprites;
     public Kit2dTextSettings[] textRecords;
@@ -484,7 +486,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     {
         local = b.positions;
         localStart = o;
-        Vector3 centre = Vector3.Zero, extents = Vector3.Zero;
+        Vector3 centre = default(Vector3), extents = default(Vector3);
         if (record.kind == Kit2dBatchedKind.Text)
         {
             WriteTextGeometry(record, lookup.font, b, o, vertexCount, indices, firstIndex);
@@ -502,7 +504,8 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             bool premultiply = lookup.entry != null && record.spriteAtlas.alphaPremultiplied;
             Color32 packed = repeats.PackedTint(record.tint, premultiply);
             Color32[] colors = b.colors;
-            for (int i = o; i < o + vertexCount; i++)
+            int end = o + vertexCount;
+            for (int i = o; i < end; i++)
                 colors[i] = packed;
         }
     }
@@ -512,9 +515,9 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     void WriteSpriteGeometry(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBatchBuffers b, int o, int vertexCount, int[] indices,
                              int firstIndex, out Vector3 centre, out Vector3 extents, ref Vector3[] local, ref int localStart)
     {
-        centre = Vector3.Zero;
-        extents = Vector3.Zero;
-        Vector3 one = Vector3.One;
+        centre = default(Vector3);
+        extents = default(Vector3);
+        Vector3 one = UnitScale;
         Vector2 depth = record.boxDepth;
         switch (record.kind)
         {

@@ -1,3 +1,4 @@
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 
 // Turns one atlas entry into mesh data written into arrays the caller owns, from a start the
@@ -139,10 +140,12 @@ public static class Kit2dSpriteGeometry
 
     public static void WritePlainIndices(int[] indices, int start, int firstVertex, Kit2dSpriteEntry entry)
     {
-        for (int i = 0; i < entry.triangleIndices.Length; i++)
-            indices[start + i] = firstVertex + entry.triangleIndices[i];
+        int[] triangles = entry.triangleIndices;
+        for (int i = 0; i < triangles.Length; i++)
+            indices[start + i] = firstVertex + triangles[i];
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     static bool IsQuad(Kit2dSpriteEntry entry)
     {
         return entry.vertexPositions != null && entry.vertexPositions.Length == 4;
