@@ -22,7 +22,7 @@ void Component::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Component)
 
-GameObject* Component::GetGameObject() const
+GameObject* Component::ResolveGameObject() const
 {
     return m_GameObject.GetObject();
 }

@@ -39,8 +39,12 @@ public:
     virtual void WillDestroyComponent();
     virtual void Deactivate(int operation);
 
-    // Resolves a tagged reference and keeps the result; null while detached.
-    GameObject* GetGameObject() const;
+    // Resolves a tagged reference and keeps the result; null while detached. Every send and
+    // collision check asks, so a resolved reference is read in place.
+    GameObject* GetGameObject() const
+    {
+        return m_GameObject.IsTagged() ? ResolveGameObject() : m_GameObject.GetUntaggedObject();
+    }
     GameObject* GetGameObjectOrNull() const { return GetGameObject(); }
     int GetGameObjectInstanceID() const;
     // Only the game object's own list operations and the activation walk call this.
@@ -57,6 +61,8 @@ protected:
     static constexpr TransferMetaFlags kHierarchyReferenceFlags = 0x10041;
 
 private:
+    GameObject* ResolveGameObject() const;
+
     TaggedPPtr<GameObject> m_GameObject;
 };
 

@@ -89,6 +89,11 @@ public:
     }
     operator T*() const { return GetObject(); }
     T* operator->() const { return GetObject(); }
+    // Whether the reference still holds an instance ID; untagged, the word is the object (or
+    // null), which GetUntaggedObject returns without the lookup, so that a holder can keep the
+    // resolving out of line where T is incomplete.
+    bool IsTagged() const { return (m_Word & 1) != 0; }
+    T* GetUntaggedObject() const { return reinterpret_cast<T*>(m_Word); }
 
     // The instance ID without resolving.
     int GetInstanceID() const
