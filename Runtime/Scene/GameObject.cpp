@@ -226,11 +226,28 @@ void GameObject::RemoveComponentAtIndex(int index)
 
 void GameObject::SendMessageToComponents(const MessageIdentifier& message, MessageData& data)
 {
-    const MessageHandler& handler = GetMessageHandler();
+    // Most sends reach no component (a transform's change goes to its listeners while the
+    // physics classes are off, for one): the search for the first receiver is kept apart from the
+    // calls, which need much more of the processor's state saved.
+    const MessageReceiverClasses receivers = GetMessageHandler().GetReceiverClasses(message.messageID);
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
+        if (receivers.Contains(m_Component[i].classID))
+        {
+            SendMessageFromComponent(i, message, data);
+            return;
+        }
+    }
+}
+
+void GameObject::SendMessageFromComponent(size_t first, const MessageIdentifier& message, MessageData& data)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    const MessageReceiverClasses receivers = handler.GetReceiverClasses(message.messageID);
+    for (size_t i = first; i < m_Component.size(); ++i)
+    {
         const int classID = m_Component[i].classID;
-        if (!handler.HasMessageCallback(classID, message.messageID))
+        if (!receivers.Contains(classID))
             continue;
         Component* const component = m_Component[i].component.GetObject();
         if (component != nullptr && component->GetClassID() == classID)

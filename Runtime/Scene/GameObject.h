@@ -136,6 +136,8 @@ private:
     void ActivateAwakeRecursivelyInternal(int operation, AwakeAfterLoadQueue& queue);
     void SetSelfActiveRecursively(bool state);
     void EraseComponentEntry(int index) { m_Component.erase(m_Component.begin() + index); }
+    // The send from the first component whose class takes the message on.
+    void SendMessageFromComponent(size_t first, const MessageIdentifier& message, MessageData& data);
     void RemoveUnavailableComponents();
     void RepairComponentLinks();
     bool RepairTransforms();

@@ -45,6 +45,21 @@ struct ClassMessageTable
 
 typedef std::vector<ClassMessageTable, stl_allocator<ClassMessageTable, kMemBaseObject>> ClassMessageTables;
 
+// One message's row of the message-by-class bit table: a send to many components tests each
+// class without working out the row again. It reads the table as it is at each test, so that
+// classes switched on or off by a handler meanwhile count.
+class MessageReceiverClasses
+{
+public:
+    MessageReceiverClasses(const DynamicBitset& table, size_t rowStart) : m_Table(&table), m_RowStart(rowStart) {}
+
+    bool Contains(int classID) const { return m_Table->Test(m_RowStart + static_cast<size_t>(classID)); }
+
+private:
+    const DynamicBitset* m_Table;
+    size_t m_RowStart;
+};
+
 // Numbers the messages, holds every class's handlers with those of its bases, and a
 // message-by-class bit table so that a send costs one bit test.
 class MessageHandler
@@ -59,6 +74,11 @@ public:
     bool HasMessageCallback(int classID, int messageID) const
     {
         return m_SupportedMessages.Test(SupportBit(classID, messageID));
+    }
+    // The classes HasMessageCallback is true for with this message.
+    MessageReceiverClasses GetReceiverClasses(int messageID) const
+    {
+        return MessageReceiverClasses(m_SupportedMessages, SupportBit(0, messageID));
     }
     void HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const
     {
