@@ -102,8 +102,17 @@ void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation
 
 void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
 {
-    SetPositionWithoutNotification(position);
-    StoreLocalRotationFromWorld(rotation, false);
+    // Without a parent the world pose is the local one, stored as given.
+    if (GetParent() == nullptr)
+    {
+        m_LocalPosition = position;
+        m_LocalRotation = rotation;
+    }
+    else
+    {
+        SetPositionWithoutNotification(position);
+        StoreLocalRotationFromWorld(rotation, false);
+    }
     SendTransformChanged(TransformChangePosition | TransformChangeRotation);
 }
 
