@@ -198,6 +198,32 @@ void FontGlyphPacker::InsertCandidate(const Point& point)
         ++m_Search;
 }
 
+void FontGlyphPacker::ReplaceCandidate(size_t at, const Point& point)
+{
+    // The slot the point takes once the candidate is gone: one less past the candidate.
+    const size_t found = FindCandidateSlot(point);
+    const size_t index = found - (at < found ? 1 : 0);
+    const auto first = m_Candidates.begin();
+    const auto slot = first + static_cast<std::ptrdiff_t>(index);
+    const auto taken = first + static_cast<std::ptrdiff_t>(at);
+    const bool present = index >= at ? index + 1 < m_Candidates.size() && slot[1] == point
+                                     : *slot == point;
+    if (present)
+    {
+        m_Candidates.erase(taken);
+        m_Search = at;
+        return;
+    }
+    // Only the candidates between the two places move, by one.
+    if (index >= at)
+        std::move(taken + 1, slot + 1, taken);
+    else
+        std::move_backward(slot, taken, taken + 1);
+    *slot = point;
+    // The remembered position is where the candidate was, after the point when it went there.
+    m_Search = index <= at ? at + 1 : at;
+}
+
 bool FontGlyphPacker::PlaceOnPage(int width, int height, Rect& placed)
 {
     // While the bitmap shows every used rectangle, candidates are tested and pushed on it alone.
@@ -212,9 +238,8 @@ bool FontGlyphPacker::PlaceOnPage(int width, int height, Rect& placed)
                 continue;
             m_Used.push_back(rect);
             MarkOccupied(rect);
-            m_Candidates.erase(m_Candidates.begin() + static_cast<std::ptrdiff_t>(at));
-            m_Search = at;
-            InsertCandidate(Point{rect.x + rect.width, rect.y});
+            // The candidate gives way to the corner right of the block, then the one below it goes in.
+            ReplaceCandidate(at, Point{rect.x + rect.width, rect.y});
             InsertCandidate(Point{rect.x, rect.y + rect.height});
             placed = rect;
             return true;

@@ -66,6 +66,9 @@ private:
     // Adds a point where PointOrder puts it, unless it is there; the remembered position keeps
     // its point.
     void InsertCandidate(const Point& point);
+    // Erases the candidate at the index and inserts the point as InsertCandidate would, the
+    // remembered position going to the erased one's, moving only the candidates between them.
+    void ReplaceCandidate(size_t at, const Point& point);
     // The covered texels of the cell, so that a test reads the columns a rectangle spans instead
     // of every used rectangle.
     void ClearOccupied();
