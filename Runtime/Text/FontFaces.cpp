@@ -193,17 +193,22 @@ void StripStyleSuffix(FontString& name, const char* suffix, int bit, int& style)
 }
 }
 
-bool FontFaceMap::Find(const FontFaceKey& key, FT_FaceRec_*& face) const
+bool FontFaceMap::Find(const FontString& family, int style, FT_FaceRec_*& face) const
 {
-    const auto found = m_Faces.find(key);
-    if (found == m_Faces.end())
-        return false;
-    face = found->second;
+    if (m_LastFound == nullptr || m_LastFound->first.style != style || m_LastFound->first.family != family)
+    {
+        const auto found = m_Faces.find(FontFaceKey{family, style});
+        if (found == m_Faces.end())
+            return false;
+        m_LastFound = &*found;
+    }
+    face = m_LastFound->second;
     return true;
 }
 
 void FontFaceMap::Insert(const FontFaceKey& key, FT_FaceRec_* face)
 {
+    m_LastFound = nullptr;
     FT_FaceRec_*& slot = m_Faces[key];
     if (slot != nullptr && slot != face)
         CloseFontFace(slot);
@@ -212,6 +217,7 @@ void FontFaceMap::Insert(const FontFaceKey& key, FT_FaceRec_* face)
 
 void FontFaceMap::Clear()
 {
+    m_LastFound = nullptr;
     for (const Entry& entry : m_Faces)
         CloseFontFace(entry.second);
     m_Faces.clear();
@@ -348,6 +354,10 @@ FT_FaceRec_* GetFaceForCharacter(FontFaceMap& faceMap, const FontNameList& names
 {
     for (const FontString& name : names)
     {
+        // Most often the font's own face of the name has the glyph: that answer needs no key.
+        FT_Face own = nullptr;
+        if (faceMap.Find(name, style, own) && HasGlyph(own, code, glyph))
+            return own;
         if (FT_Face face = FindFontFaceWithCharacter(faceMap, FontFaceKey{name, style}, fallbacks, code, glyph))
             return face;
         FontString bare = name;

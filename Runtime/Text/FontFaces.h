@@ -41,7 +41,10 @@ public:
     ~FontFaceMap() { Clear(); }
 
     // Whether the key was ever stored; face gets what it maps to.
-    bool Find(const FontFaceKey& key, FT_FaceRec_*& face) const;
+    bool Find(const FontFaceKey& key, FT_FaceRec_*& face) const { return Find(key.family, key.style, face); }
+    // The same without a key to build: a font asks for the same face glyph after glyph, so the
+    // last entry found is tried first.
+    bool Find(const FontString& family, int style, FT_FaceRec_*& face) const;
     // Stores the face under the key, closing a face stored there before.
     void Insert(const FontFaceKey& key, FT_FaceRec_* face);
     void Clear();
@@ -50,6 +53,7 @@ public:
 private:
     typedef std::pair<const FontFaceKey, FT_FaceRec_*> Entry;
     std::map<FontFaceKey, FT_FaceRec_*, std::less<FontFaceKey>, stl_allocator<Entry, kMemFont>> m_Faces;
+    mutable const Entry* m_LastFound = nullptr;  // null after a change
 };
 
 typedef std::vector<const FontFaceMap*, stl_allocator<const FontFaceMap*, kMemFont>> FontFaceMapList;

@@ -88,6 +88,29 @@ TEST_F(FontFacesTest, ABoldOnlyEmbeddedFaceAlsoAnswersTheRegularStyle)
     EXPECT_TRUE(Render(font, 'A', 0, kFontStyleNormal).rendered);
 }
 
+TEST_F(FontFacesTest, AFaceMapAnswersWithWhatIsStoredNow)
+{
+    FontFaceMap faces;
+    FT_FaceRec_* const first = OpenFontFace(TextTest::kSansPath, 0);
+    FT_FaceRec_* const second = OpenFontFace(TextTest::kSansPath, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const FontFaceKey key{"DejaVu Sans", 0};
+    FT_FaceRec_* found = nullptr;
+    EXPECT_FALSE(faces.Find(key, found));
+    faces.Insert(key, first);
+    ASSERT_TRUE(faces.Find(key, found));
+    EXPECT_EQ(found, first);
+    EXPECT_FALSE(faces.Find(FontFaceKey{"DejaVu Sans", kFontStyleBold}, found));
+    EXPECT_FALSE(faces.Find(FontFaceKey{"DejaVu", 0}, found));
+    // A face stored over the one just found replaces it, and a cleared map has none.
+    faces.Insert(key, second);
+    ASSERT_TRUE(faces.Find(key, found));
+    EXPECT_EQ(found, second);
+    faces.Clear();
+    EXPECT_FALSE(faces.Find(key, found));
+}
+
 TEST_F(FontFacesTest, BytesThatAreNoFontAreRefused)
 {
     Font& font = objects.NewFont();
