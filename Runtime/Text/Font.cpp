@@ -294,10 +294,13 @@ void Font::InsertIntoTables(const CharacterInfo& info)
             slot = info;
         return;
     }
-    const auto at = std::lower_bound(m_ExtraTable.begin(), m_ExtraTable.end(), info.index,
-                                     [&info](const CharacterInfo& entry, uint32_t key) {
-                                         return ExtraLess(entry, key, info.size, info.style);
-                                     });
+    const auto before = [&info](const CharacterInfo& entry, uint32_t key) {
+        return ExtraLess(entry, key, info.size, info.style);
+    };
+    // Characters are mostly cached in ascending order: one after the last entry needs no search.
+    const bool pastEnd = m_ExtraTable.empty() || before(m_ExtraTable.back(), info.index);
+    const auto at = pastEnd ? m_ExtraTable.end()
+                            : std::lower_bound(m_ExtraTable.begin(), m_ExtraTable.end(), info.index, before);
     if (at != m_ExtraTable.end() && at->index == info.index && at->size == info.size && at->style == info.style)
         return;
     m_ExtraTable.insert(at, info);

@@ -85,6 +85,19 @@ TEST_F(FontTest, RecordsAreIndexedByPositionAndTheFirstOfAKeyWins)
     EXPECT_FALSE(flipped);
 }
 
+TEST_F(FontTest, RecordsBeyondTheAsciiSlotsAreFoundInAnyOrderTheyCame)
+{
+    Font& font = objects.NewFont();
+    font.SetCharacterRects({Record(900, 1.0F), Record(300, 2.0F), Record(700, 3.0F), Record(1200, 4.0F),
+                            Record(256, 5.0F), Record(700, 6.0F)});
+    EXPECT_EQ(font.GetCharacterWidth(256), 5.0F);
+    EXPECT_EQ(font.GetCharacterWidth(300), 2.0F);
+    EXPECT_EQ(font.GetCharacterWidth(700), 3.0F);
+    EXPECT_EQ(font.GetCharacterWidth(900), 1.0F);
+    EXPECT_EQ(font.GetCharacterWidth(1200), 4.0F);
+    EXPECT_EQ(font.GetCharacterWidth(800), 0.0F);
+}
+
 TEST_F(FontTest, ABitmapFontRefusesSizeAndStyleButAcceptsItsOwnSize)
 {
     Font& font = objects.NewFont();
