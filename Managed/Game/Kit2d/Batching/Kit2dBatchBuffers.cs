@@ -13,6 +13,12 @@ public class Kit2dBatchBuffers
     public Color32[] colors;
     public Vector3[] normals;
     public Vector4[] tangents;
+    // The colour of the records written last, from runStart to runEnd, not yet in the channel:
+    // consecutive records of one colour are filled as one run.
+    int runStart, runEnd;
+    Color32 runColor;
+    // Below this many vertices a run is filled one vertex at a time; above, block copies win.
+    const int ShortRun = 32;
 
     // No channel beyond the three, for the next build's records to note theirs.
     public void Reset()
@@ -40,6 +46,42 @@ public class Kit2dBatchBuffers
         texCoords2 = needUv2 ? Zeroed(texCoords2, vertices) : null;
         normals = needNormals ? Zeroed(normals, vertices) : null;
         tangents = needTangents ? Zeroed(tangents, vertices) : null;
+        runStart = runEnd = 0;
+    }
+
+    // The count vertices from o on get the colour, now or with the run they continue; a range
+    // outside the channel is filled at once, to fail where it would.
+    public void FillColor(int o, int count, Color32 c)
+    {
+        if (o == runEnd && runEnd > runStart && c.r == runColor.r && c.g == runColor.g && c.b == runColor.b && c.a == runColor.a)
+        {
+            runEnd = o + count;
+            return;
+        }
+        FlushColors();
+        if (o < 0 || count > colors.Length - o)
+        {
+            for (int i = o; i < o + count; i++)
+                colors[i] = c;
+            return;
+        }
+        runStart = o;
+        runEnd = o + count;
+        runColor = c;
+    }
+
+    // Writes the open run: its first vertices one at a time, the rest in blocks copied from the
+    // part already written, each twice the one before.
+    public void FlushColors()
+    {
+        Color32[] c = colors;
+        int count = runEnd - runStart;
+        int first = count < ShortRun ? count : ShortRun;
+        for (int i = runStart; i < runStart + first; i++)
+            c[i] = runColor;
+        for (int done = first; done < count; done *= 2)
+            System.Array.Copy(c, runStart, c, runStart + done, done < count - done ? done : count - done);
+        runStart = runEnd;
     }
 
     static T[] Zeroed<T>(T[] array, int length)

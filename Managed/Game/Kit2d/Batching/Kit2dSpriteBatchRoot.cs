@@ -459,6 +459,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             buffers.Place(local, localStart, o, vertexCounts[i], ref m, record, flatten);
             o += vertexCounts[i];
         }
+        buffers.FlushColors();
         runs.End();
         if (batchMesh != null)
             buffers.AssignTo(batchMesh, runs);
@@ -502,11 +503,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         if (vertexCount > 0 && record.kind != Kit2dBatchedKind.Text)
         {
             bool premultiply = lookup.entry != null && record.spriteAtlas.alphaPremultiplied;
-            Color32 packed = repeats.PackedTint(record.tint, premultiply);
-            Color32[] colors = b.colors;
-            int end = o + vertexCount;
-            for (int i = o; i < end; i++)
-                colors[i] = packed;
+            b.FillColor(o, vertexCount, repeats.PackedTint(record.tint, premultiply));
         }
     }
 
@@ -550,6 +547,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     void WriteTextGeometry(Kit2dBatchedSprite record, Kit2dBitmapFont font, Kit2dBatchBuffers b, int o, int vertexCount, int[] indices,
                            int firstIndex)
     {
+        b.FlushColors();
         Kit2dTextSettings settings = textRecords[record.textRecordIndex];
         Kit2dTextContext context = Kit2dTextGeometry.UseContext(settings, font, record.textContent);
         Kit2dTextGeometry.BuildGlyphQuads(b.positions, b.texCoords, b.texCoords2, b.colors, o, context);
