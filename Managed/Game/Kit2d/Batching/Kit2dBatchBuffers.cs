@@ -3,7 +3,7 @@ using TamsoEngine;
 // The vertex channels of a whole batch: positions, texture coordinates and colours always, second
 // texture coordinates, normals and tangents only when some record brings them. The mesh keeps a
 // copy of what it is given, so the next build of as many vertices gets the same arrays back,
-// zeroed as new ones are.
+// zeroed as new ones are unless the build writes every vertex of them.
 public class Kit2dBatchBuffers
 {
     bool needNormals, needTangents, needUv2;
@@ -38,11 +38,13 @@ public class Kit2dBatchBuffers
         needUv2 |= record.kind == Kit2dBatchedKind.Text && font != null && font.hasGradientTexture;
     }
 
-    public void Allocate(int vertices)
+    // everyVertexWritten: the build gives each vertex a position, texture coordinates and a
+    // colour, so those channels need not be zeroed first.
+    public void Allocate(int vertices, bool everyVertexWritten)
     {
-        positions = Zeroed(positions, vertices);
-        texCoords = Zeroed(texCoords, vertices);
-        colors = Zeroed(colors, vertices);
+        positions = everyVertexWritten ? OfLength(positions, vertices) : Zeroed(positions, vertices);
+        texCoords = everyVertexWritten ? OfLength(texCoords, vertices) : Zeroed(texCoords, vertices);
+        colors = everyVertexWritten ? OfLength(colors, vertices) : Zeroed(colors, vertices);
         texCoords2 = needUv2 ? Zeroed(texCoords2, vertices) : null;
         normals = needNormals ? Zeroed(normals, vertices) : null;
         tangents = needTangents ? Zeroed(tangents, vertices) : null;
@@ -82,6 +84,11 @@ public class Kit2dBatchBuffers
         for (int done = first; done < count; done *= 2)
             System.Array.Copy(c, runStart, c, runStart + done, done < count - done ? done : count - done);
         runStart = runEnd;
+    }
+
+    static T[] OfLength<T>(T[] array, int length)
+    {
+        return array != null && array.Length == length ? array : new T[length];
     }
 
     static T[] Zeroed<T>(T[] array, int length)

@@ -5,8 +5,8 @@ using TamsoEngine;
 // The sub-meshes of a batch: one index list per run of records of equal material, in order. A
 // material met again after another one starts a run of its own. Records planned beforehand, in
 // the same order, give each run an array of exactly its size. Cleared for the next build, the
-// runs keep their arrays: a run of the size it had before gets its array back, zeroed, since the
-// mesh keeps a copy of the indices it was given.
+// runs keep their arrays: a run of the size it had before gets its array back, zeroed unless the
+// records write every index of their runs, since the mesh keeps a copy of the indices it was given.
 public class Kit2dMaterialRuns
 {
     readonly List<int> plannedSizes = new List<int>();
@@ -18,6 +18,9 @@ public class Kit2dMaterialRuns
     Material current;
     int[] currentList;
     int currentCount;
+
+    // Set once the records are planned: each writes all the indices it reserves.
+    public bool EveryIndexWritten { get; set; }
 
     public int Count
     {
@@ -58,7 +61,8 @@ public class Kit2dMaterialRuns
         if (run < kept.Count && kept[run].Length == size)
         {
             currentList = kept[run];
-            System.Array.Clear(currentList, 0, size);
+            if (!EveryIndexWritten)
+                System.Array.Clear(currentList, 0, size);
         }
         else
         {
@@ -80,6 +84,7 @@ public class Kit2dMaterialRuns
         current = null;
         currentList = null;
         currentCount = 0;
+        EveryIndexWritten = false;
     }
 
     // The open run's index array, which Reserve keeps large enough.

@@ -430,6 +430,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         vertexCounts = OfLength(vertexCounts, drawn);
         indexCounts = OfLength(indexCounts, drawn);
         int total = 0;
+        bool everyVertex = true;
         runs.Clear();
         for (int i = 0; i < drawn; i++)
         {
@@ -438,10 +439,12 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             if (!IsDrawnHere(i))
                 continue;
             CountGeometry(batchedSprites[i], lookups[i], out vertexCounts[i], out indexCounts[i]);
+            everyVertex &= WritesAllItCounts(batchedSprites[i], lookups[i].entry, vertexCounts[i], indexCounts[i]);
             total += vertexCounts[i];
             runs.Plan(lookups[i].material, indexCounts[i]);
         }
-        buffers.Allocate(total);
+        buffers.Allocate(total, everyVertex);
+        runs.EveryIndexWritten = everyVertex;
         bool flatten = HasBuildOption(FlattenDepth);
         int o = 0;
         for (int i = 0; i < drawn; i++)
@@ -465,6 +468,27 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             buffers.AssignTo(batchMesh, runs);
         if (renderer != null)
             renderer.sharedMaterials = runs.Materials();
+    }
+
+    // Whether the record's writes give each of its counted vertices a position, texture
+    // coordinates and a colour, and fill each of its counted indices. A plain sprite writes as many
+    // texture coordinates as its entry has; a repeated one writes no tiles for a negative count of
+    // rows and columns, whose product is positive.
+    static bool WritesAllItCounts(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, int vertexCount, int indexCount)
+    {
+        if (vertexCount < 0 || indexCount < 0)
+            return false;
+        if (vertexCount == 0)
+            return true;
+        switch (record.kind)
+        {
+            case Kit2dBatchedKind.Sprite:
+                return entry.texCoords != null && entry.texCoords.Length == vertexCount;
+            case Kit2dBatchedKind.Repeated:
+                return false;
+            default:
+                return true;
+        }
     }
 
     // Records up to the first Empty one.
