@@ -122,9 +122,10 @@ public class Kit2dBatchBuffers
             // the projective path, where w is not 1.
             double a00 = m00, a01 = m01, a02 = m02, a03 = m03, a10 = m10, a11 = m11, a12 = m12, a13 = m13;
             double a20 = m20, a21 = m21, a22 = m22, a23 = m23;
+            // The point is read and written in place, without copies of it.
             for (int i = o; i < end; i++)
             {
-                Vector3 v = from[i + shift];
+                ref Vector3 v = ref from[i + shift];
                 double px = v.x, py = v.y, pz = v.z;
                 double x = a00 * px + a01 * py + a02 * pz + a03;
                 if (x - x != 0)
@@ -132,10 +133,10 @@ public class Kit2dBatchBuffers
                     PlaceProjective(v, p, i, m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33, flattenDepth);
                     continue;
                 }
-                v.x = (float)x;
-                v.y = (float)(a10 * px + a11 * py + a12 * pz + a13);
-                v.z = flattenDepth ? 0 : (float)(a20 * px + a21 * py + a22 * pz + a23);
-                p[i] = v;
+                ref Vector3 placed = ref p[i];
+                placed.x = (float)x;
+                placed.y = (float)(a10 * px + a11 * py + a12 * pz + a13);
+                placed.z = flattenDepth ? 0 : (float)(a20 * px + a21 * py + a22 * pz + a23);
             }
         }
         else
