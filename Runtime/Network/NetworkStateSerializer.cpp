@@ -190,18 +190,26 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
     {
         const size_t length = std::min(kRun, count - first);
         uint32_t changed = 0;
-        size_t i = 0;
-        for (; i + 4 <= length && first + i + 4 <= recorded; i += 4)
-        {
+        // Four values from the run's i-th on: the scalar test below, lane by lane.
+        const auto four = [&](size_t i) {
             const size_t index = first + i;
             const Simd::float4 value = Simd::Load(values + index);
             const Simd::float4 maxDelta = Simd::Load(maxDeltas + index);
             const Simd::float4 last = Simd::Load(reinterpret_cast<const float*>(previous + index * sizeof(float)));
-            // The scalar test below, lane by lane.
             const Simd::mask4 moved = Simd::Either(Simd::LessEqual(maxDelta, Simd::Splat(0.0f)),
                                                    Simd::GreaterEqual(Simd::Abs(Simd::Sub(value, last)), maxDelta));
             Simd::Store(reinterpret_cast<float*>(record + index * sizeof(float)), Simd::Select(moved, value, last));
             changed |= Simd::MaskBits(moved) << i;
+        };
+        size_t i = 0;
+        for (; i + 4 <= length && first + i + 4 <= recorded; i += 4)
+            four(i);
+        // A shorter rest of a run the record holds whole: its last four values, the lanes done
+        // already giving the same record values and change bits again.
+        if (i < length && length >= 4 && first + length <= recorded)
+        {
+            four(length - 4);
+            i = length;
         }
         for (; i < length; ++i)
         {
