@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/GUID.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 struct MessageIdentifier;
 namespace NetKit
@@ -110,8 +111,9 @@ struct NetworkStateScratch
 {
     std::optional<NetKit::NetTime> passTime;
     NetKit::BitStream stream;
-    NetKit::NetVector<const NetworkPlayerRecord*> updates;
-    NetKit::NetVector<const NetworkPlayerRecord*> initials;
+    // Arrays whose append is inline: each view of a pass appends to one of them.
+    dynamic_array<const NetworkPlayerRecord*> updates{kMemNetwork};
+    dynamic_array<const NetworkPlayerRecord*> initials{kMemNetwork};
 };
 
 // Seconds of a monotonic clock: the manager's send interval and connect time-out read it.
