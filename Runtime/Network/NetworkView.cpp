@@ -460,10 +460,10 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
     // The pass's time when a state pass runs; the clock is read only outside one.
     const std::optional<NetKit::NetTime>& passTime = manager.GetStateScratch().passTime;
     const NetKit::NetTime time = passTime.has_value() ? *passTime : manager.GetNetworkTimeMilliseconds();
-    // The time-stamp marker, the 64-bit time and the kind byte, as two words.
+    // The time-stamp marker, the 64-bit time, the kind byte and the view ID, as two words.
     stream.WriteTopBits((uint64_t(NetKit::kMessageTimestamp) << 56) | ((time >> 16) << 8), 56);
-    stream.WriteTopBits((time << 48) | (uint64_t(kind) << 40), 24);
-    if (!m_ViewID.Write(stream))
+    const NetworkViewID::CompactForm id = m_ViewID.GetCompactForm();
+    if (id.bitCount == 0)
     {
         ErrorStringObject(FormatString("The view ID %s is beyond what a state message can carry: the state is not sent",
                                        m_ViewID.ToString().c_str())
@@ -472,6 +472,7 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
         stream.Reset();
         return false;
     }
+    stream.WriteTopBits((time << 48) | (uint64_t(kind) << 40) | (id.word >> 24), 24 + id.bitCount);
     Tamso::Component* const observed = ResolveObserved();
     if (observed == nullptr)
     {

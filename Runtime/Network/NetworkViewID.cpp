@@ -24,7 +24,7 @@ public:
         if (count != 0)
             Bits(value & ((1u << count) - 1), count);
     }
-    void WriteTo(NetKit::BitStream& stream) const { stream.WriteTopBits(m_Word, m_Count); }
+    NetworkViewID::CompactForm Form() const { return {m_Word, m_Count}; }
 
 private:
     uint64_t m_Word = 0;
@@ -65,7 +65,7 @@ NetKit::NetString NetworkViewID::ToString() const
     return text;
 }
 
-bool NetworkViewID::Write(NetKit::BitStream& stream) const
+NetworkViewID::CompactForm NetworkViewID::GetCompactForm() const
 {
     CompactWord word;
     if (IsSceneID())
@@ -83,7 +83,7 @@ bool NetworkViewID::Write(NetKit::BitStream& stream) const
             word.Field(m_ID, 14);
         }
         else
-            return false;
+            return CompactForm();
     }
     else if (m_ID <= kMaxShortAllocatedID)
     {
@@ -96,8 +96,16 @@ bool NetworkViewID::Write(NetKit::BitStream& stream) const
         word.Field(m_ID, 29);
     }
     else
+        return CompactForm();
+    return word.Form();
+}
+
+bool NetworkViewID::Write(NetKit::BitStream& stream) const
+{
+    const CompactForm form = GetCompactForm();
+    if (form.bitCount == 0)
         return false;
-    word.WriteTo(stream);
+    stream.WriteTopBits(form.word, form.bitCount);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Platform/NetKit/BitStream.h"
@@ -49,6 +50,14 @@ public:
     // allocated ID up to 16383, 32 bits for the rest within the limits above. An ID beyond them
     // is not written: false, the stream unchanged.
     bool Write(NetKit::BitStream& stream) const;
+    // The compact form as the top bitCount bits of word, the bits below them 0; a bitCount of 0
+    // for an ID beyond the limits. Lets a caller write it in one step with other bits.
+    struct CompactForm
+    {
+        uint64_t word = 0;
+        size_t bitCount = 0;
+    };
+    CompactForm GetCompactForm() const;
     // Reads the compact form; false, with every field cleared, when the stream is too short.
     // The reserved 64-bit form reads as ID 0 and consumes only its three prefix bits.
     bool Read(NetKit::BitStream& stream);
