@@ -282,13 +282,8 @@ void NetworkStateSerializer::SerializeFloat(float& value, float maxDelta)
     SerializeScalar(kScalarFloat, &value, sizeof(value));
 }
 
-void NetworkStateSerializer::SerializeFloats(float* values, const float* maxDeltas, size_t count)
+void NetworkStateSerializer::SerializeFloatsInTurn(float* values, const float* maxDeltas, size_t count)
 {
-    if (IsDelta() && !m_Reading)
-    {
-        WriteFloatChanges(values, maxDeltas, count);
-        return;
-    }
     for (size_t i = 0; i < count; ++i)
         SerializeFloat(values[i], maxDeltas[i]);
 }

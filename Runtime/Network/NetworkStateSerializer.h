@@ -47,7 +47,14 @@ public:
     // below counts every value as changed.
     void SerializeFloat(float& value, float maxDelta);
     // A run of floats, each with its own tolerance: the same as SerializeFloat on each in turn.
-    void SerializeFloats(float* values, const float* maxDeltas, size_t count);
+    void SerializeFloats(float* values, const float* maxDeltas, size_t count)
+    {
+        // Inline: a delta write, the common case, then costs one call.
+        if (IsDelta() && !m_Reading)
+            WriteFloatChanges(values, maxDeltas, count);
+        else
+            SerializeFloatsInTurn(values, maxDeltas, count);
+    }
     // Each component as a float of its own, with its own change bit.
     void SerializeVector3(Vector3f& value, float maxDelta);
     void SerializeQuaternion(Quaternionf& value, float maxDelta);
@@ -85,6 +92,8 @@ private:
     // Delta writing of a run of floats: for each its change bit, and the value when it moved by
     // its tolerance or more; the new record grows once for the whole run.
     void WriteFloatChanges(const float* values, const float* maxDeltas, size_t count);
+    // SerializeFloat on each value in turn.
+    void SerializeFloatsInTurn(float* values, const float* maxDeltas, size_t count);
     // The previous value at the cursor, which advances by its size; zero bytes where the record
     // is too short. Both this and Append are inline so that a value of known size costs a move,
     // not a call.
