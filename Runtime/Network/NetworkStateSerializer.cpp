@@ -60,18 +60,6 @@ bool NetworkStateSerializer::ReadScalar(NetKit::BitStream& stream, ScalarKind ki
     return false;
 }
 
-NetworkStateSerializer::NetworkStateSerializer(NetKit::BitStream& stream, NetworkStateRecord& newState,
-                                               const uint8_t* previous, size_t previousLength, bool reading)
-    : m_Stream(stream), m_Previous(previous), m_PreviousLength(previous != nullptr ? previousLength : 0),
-      m_NewState(&newState), m_Reading(reading)
-{
-}
-
-NetworkStateSerializer::NetworkStateSerializer(NetKit::BitStream& stream, bool reading)
-    : m_Stream(stream), m_Reading(reading)
-{
-}
-
 EngineString NetworkStateSerializer::TakePreviousString()
 {
     if (m_PreviousCursor > m_PreviousLength || m_PreviousLength - m_PreviousCursor < 4)

@@ -33,9 +33,13 @@ public:
     // Delta mode: compares with (and, reading, falls back to) the previous record, appending each
     // value to the new one.
     NetworkStateSerializer(NetKit::BitStream& stream, NetworkStateRecord& newState, const uint8_t* previous,
-                           size_t previousLength, bool reading);
+                           size_t previousLength, bool reading)
+        : m_Stream(stream), m_Previous(previous), m_PreviousLength(previous != nullptr ? previousLength : 0),
+          m_NewState(&newState), m_Reading(reading)
+    {
+    }
     // Plain mode: no change bits, no records.
-    NetworkStateSerializer(NetKit::BitStream& stream, bool reading);
+    NetworkStateSerializer(NetKit::BitStream& stream, bool reading) : m_Stream(stream), m_Reading(reading) {}
 
     // One bit in both modes, with no change bit; in delta mode it counts as written only when it
     // differs from the previous value.

@@ -479,13 +479,11 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
         stream.Reset();
         return false;
     }
-    std::optional<NetworkStateSerializer> serializer;
-    if (newState != nullptr)
-        serializer.emplace(stream, *newState, base, baseLength, false);
-    else
-        serializer.emplace(stream, false);
+    NetworkStateSerializer serializer = newState != nullptr
+                                            ? NetworkStateSerializer(stream, *newState, base, baseLength, false)
+                                            : NetworkStateSerializer(stream, false);
     const NetworkMessageInfo info{-1.0, kNoPlayer, m_ViewID};
-    const bool supported = SerializeObserved(*serializer, info, *observed, [&] {
+    const bool supported = SerializeObserved(serializer, info, *observed, [&] {
         NetError(this, "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
                  observed->GetClassName().c_str());
     });
@@ -494,7 +492,7 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
         stream.Reset();
         return false;
     }
-    if (!serializer->IsOK())
+    if (!serializer.IsOK())
     {
         ErrorStringObject(FormatString("The state of view ID %s holds a value a state message cannot carry: the state "
                                        "is not sent",
@@ -504,7 +502,7 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
         stream.Reset();
         return false;
     }
-    return serializer->GetWritten();
+    return serializer.GetWritten();
 }
 
 void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInfo& info, NetworkStateMessage kind)
@@ -529,19 +527,17 @@ void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInf
         return;
     }
     NetworkStateRecord output(kMemNetwork);
-    std::optional<NetworkStateSerializer> serializer;
-    if (delta)
-        serializer.emplace(stream, output, m_LastReceivedState.data(), m_LastReceivedState.size(), true);
-    else
-        serializer.emplace(stream, true);
-    const bool supported = SerializeObserved(*serializer, info, *observed, [&] {
+    NetworkStateSerializer serializer =
+        delta ? NetworkStateSerializer(stream, output, m_LastReceivedState.data(), m_LastReceivedState.size(), true)
+              : NetworkStateSerializer(stream, true);
+    const bool supported = SerializeObserved(serializer, info, *observed, [&] {
         ErrorStringObject("Network View synchronization error. Received packet but the observed class is not supported "
                           "as a synchronization type",
                           this);
     });
     if (!supported)
         return;
-    if (!serializer->IsOK())
+    if (!serializer.IsOK())
     {
         ErrorStringObject(FormatString("Damaged state update for view ID %s: the values it holds were not applied",
                                        m_ViewID.ToString().c_str())
