@@ -89,6 +89,24 @@ public:
                 m_Pending = (word << 1) << (bitCount - m_PendingBits - 1);
             }
         }
+        // Two runs as Append on each in turn, their counts adding up to 64 or more: where the
+        // first ends within the pending word, one store and no test between them.
+        void AppendTwo(uint64_t first, size_t firstCount, uint64_t second, size_t secondCount)
+        {
+            const size_t middle = m_PendingBits + firstCount;
+            if (middle >= 64)
+            {
+                Append(first, firstCount);
+                Append(second, secondCount);
+                return;
+            }
+            Store(m_Pending | (first >> m_PendingBits) | (second >> middle));
+            m_Out += sizeof(uint64_t);
+            m_Start += 64;
+            m_PendingBits = middle + secondCount - 64;
+            // The second run's bits past the stored word start the next one.
+            m_Pending = second << (64 - middle);
+        }
         // Hands the bits to the stream; later appends are not allowed.
         void Finish()
         {

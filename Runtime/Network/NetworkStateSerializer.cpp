@@ -217,12 +217,16 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
         // the value's 32 bits.
         if (changed == (uint32_t(1) << length) - 1)
         {
-            for (i = 0; i < length; ++i)
-            {
+            const auto code = [&](size_t i) {
                 uint32_t bits;
                 std::memcpy(&bits, values + first + i, sizeof(bits));
-                codes.Append((uint64_t(1) << 63) | (uint64_t(bits) << 31), 33);
-            }
+                return (uint64_t(1) << 63) | (uint64_t(bits) << 31);
+            };
+            // Two codes fill a word and more.
+            for (i = 0; i + 2 <= length; i += 2)
+                codes.AppendTwo(code(i), 33, code(i + 1), 33);
+            if (i < length)
+                codes.Append(code(i), 33);
             continue;
         }
         for (i = 0; i < length; ++i)

@@ -293,6 +293,41 @@ TEST(NetKitBitStream, AppendedRunsMatchSingleBitsAtEveryStartingBit)
     }
 }
 
+// Two runs appended together give the bits of the two appended in turn at every starting bit,
+// whether the first run ends within the pending word or reaches past it.
+TEST(NetKitBitStream, RunsAppendedInTwosMatchRunsAppendedInTurn)
+{
+    const uint64_t words[4] = {0xC35AF0960FA53C81ULL, 0x7EFFFFFFFFFFFFFFULL, 0x8000000000000001ULL, ~0ULL};
+    // Pairs of at least 64 bits: the change-bit codes' 33 and 33, a whole word first or second,
+    // and firsts long enough to end past the pending word once bits have built up.
+    const size_t pairs[][2] = {{33, 33}, {1, 63}, {64, 64}, {40, 30}, {57, 7}, {33, 33}, {63, 64}, {33, 33}, {60, 33}};
+    const auto top = [&](size_t index, size_t length) {
+        return length == 0 ? 0 : words[index % 4] & (~uint64_t(0) << (64 - length));
+    };
+    for (size_t offset = 0; offset < 8; ++offset)
+    {
+        BitStream together;
+        BitStream inTurn;
+        StartAtOffset(together, inTurn, offset, 48);
+        {
+            BitStream::Appender twos(together, 128 * std::size(pairs));
+            BitStream::Appender ones(inTurn, 128 * std::size(pairs));
+            for (size_t pair = 0; pair < std::size(pairs); ++pair)
+            {
+                const size_t first = pairs[pair][0];
+                const size_t second = pairs[pair][1];
+                twos.AppendTwo(top(pair, first), first, top(pair + 1, second), second);
+                ones.Append(top(pair, first), first);
+                ones.Append(top(pair + 1, second), second);
+            }
+        }
+        together.WriteUInt8(0xA5);
+        inTurn.WriteUInt8(0xA5);
+        ASSERT_EQ(together.GetNumberOfBitsUsed(), inTurn.GetNumberOfBitsUsed()) << "offset " << offset;
+        ASSERT_EQ(StreamBytes(together), StreamBytes(inTurn)) << "offset " << offset;
+    }
+}
+
 // Growing the buffer for the appender keeps the bits written before it.
 TEST(NetKitBitStream, AnAppenderThatGrowsTheBufferKeepsTheEarlierBits)
 {
