@@ -203,10 +203,8 @@ void NetworkView::SetObserved(Tamso::Component* component)
     ForgetObserved();
 }
 
-Tamso::Component* NetworkView::ResolveObserved()
+Tamso::Component* NetworkView::ResolveObservedAnew()
 {
-    if (m_ObservedCache != nullptr && m_ObservedCacheID == m_Observed.GetInstanceID())
-        return m_ObservedCache;
     ForgetObserved();
     Tamso::Component* const observed = GetObserved();
     if (observed == nullptr)
@@ -301,12 +299,10 @@ void NetworkView::SetScopeIndex(int32_t initIndex, bool relevant)
     NetLog(this, "New scope index %d is now %s scope for %s", initIndex, scope, m_ViewID.ToString().c_str());
 }
 
-bool NetworkView::CheckScope(int32_t initIndex)
+bool NetworkView::CheckScopeBeyondBits(int32_t initIndex)
 {
     if (initIndex < 0)
         return false;
-    if (static_cast<size_t>(initIndex) < m_ScopeBits.BitCount())
-        return m_ScopeBits.Test(static_cast<size_t>(initIndex));
     SetScopeIndex(initIndex, true);
     return true;
 }
@@ -326,12 +322,6 @@ void NetworkView::SetInitialStateSent(int32_t initIndex, bool sent)
         return;
     m_InitialStateBits.Resize(index + 1, false);
     m_InitialStateBits.Assign(index, true);
-}
-
-bool NetworkView::GetInitialStateSent(int32_t initIndex) const
-{
-    return initIndex >= 0 && static_cast<size_t>(initIndex) < m_InitialStateBits.BitCount() &&
-           m_InitialStateBits.Test(static_cast<size_t>(initIndex));
 }
 
 void NetworkView::ClearInitialState()

@@ -93,8 +93,18 @@ public:
     // does not know.
     bool SetScope(NetworkPlayer player, bool relevant);
     // The scope bit of the init index; an index past the bits joins in scope.
-    bool CheckScope(int32_t initIndex);
-    bool GetInitialStateSent(int32_t initIndex) const;
+    // Both inline: a state send asks them of every player.
+    bool CheckScope(int32_t initIndex)
+    {
+        if (initIndex >= 0 && static_cast<size_t>(initIndex) < m_ScopeBits.BitCount())
+            return m_ScopeBits.Test(static_cast<size_t>(initIndex));
+        return CheckScopeBeyondBits(initIndex);
+    }
+    bool GetInitialStateSent(int32_t initIndex) const
+    {
+        return initIndex >= 0 && static_cast<size_t>(initIndex) < m_InitialStateBits.BitCount() &&
+               m_InitialStateBits.Test(static_cast<size_t>(initIndex));
+    }
     size_t GetScopeBitCount() const { return m_ScopeBits.BitCount(); }
     bool HasReceivedInitialState() const { return m_InitialStateReceived; }
 
@@ -122,8 +132,17 @@ private:
 
     // The observed component, resolved once and kept with its kind while it lives (its destroyed
     // event drops it) and while m_Observed still names it; null when there is none.
-    Tamso::Component* ResolveObserved();
+    Tamso::Component* ResolveObserved()
+    {
+        if (m_ObservedCache != nullptr && m_ObservedCacheID == m_Observed.GetInstanceID())
+            return m_ObservedCache;
+        return ResolveObservedAnew();
+    }
+    // The observed component looked up again, its kind found and its destroyed event installed.
+    Tamso::Component* ResolveObservedAnew();
     void ForgetObserved();
+    // CheckScope for an index past the scope bits, or a negative one.
+    bool CheckScopeBeyondBits(int32_t initIndex);
     static void OnObservedDestroyed(void* userData, Object* object, int eventType);
     template<class Visitor>
     bool SerializeObserved(NetworkStateSerializer& serializer, const NetworkMessageInfo& info, Tamso::Component& observed,
