@@ -396,14 +396,19 @@ void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
 void NetworkView::SendPacked(NetworkManager& manager, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
                              bool reliable, bool initial)
 {
-    NetKit::NetPeerInterface& peer = manager.GetTransportPeer();
     const NetKit::PacketReliability reliability = reliable ? NetKit::kReliableOrdered : NetKit::kUnreliableSequenced;
-    if (!target.relayed)
+    if (target.relayed)
     {
-        if (!peer.Send(stream, NetKit::kPriorityHigh, reliability, 0, target.address))
-            NetError(this, initial ? "Failed to send initial update" : "Failed to send state update");
+        SendRelayed(manager, stream, target, reliability, initial);
         return;
     }
+    if (!manager.GetTransportPeer().Send(stream, NetKit::kPriorityHigh, reliability, 0, target.address))
+        NetError(this, initial ? "Failed to send initial update" : "Failed to send state update");
+}
+
+void NetworkView::SendRelayed(NetworkManager& manager, const NetKit::BitStream& stream,
+                              const NetworkPlayerRecord& target, NetKit::PacketReliability reliability, bool initial)
+{
     NetKit::BitStream relay;
     relay.WriteUInt8(kMsgProxyToPlayer);
     relay.WriteAddress(target.address);
@@ -413,7 +418,7 @@ void NetworkView::SendPacked(NetworkManager& manager, const NetKit::BitStream& s
                    initial ? "Sending initial state relay message through proxy, destination is %s"
                            : "Sending state update relay message through proxy, destination is %s",
                    target.address.ToString().c_str());
-    if (!peer.Send(relay, NetKit::kPriorityHigh, reliability, 0, manager.GetProxyAddress()))
+    if (!manager.GetTransportPeer().Send(relay, NetKit::kPriorityHigh, reliability, 0, manager.GetProxyAddress()))
         NetError(this, initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
 }
 

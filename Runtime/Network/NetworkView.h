@@ -153,6 +153,9 @@ private:
     // Sends the packed stream to one target, through the proxy when the player is relayed.
     void SendPacked(NetworkManager& manager, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
                     bool reliable, bool initial);
+    // The relayed case of SendPacked, apart so that a direct send builds no relay stream.
+    void SendRelayed(NetworkManager& manager, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
+                     NetKit::PacketReliability reliability, bool initial);
 
     NetworkViewID m_ViewID;
     PPtr<Tamso::Component> m_Observed;
