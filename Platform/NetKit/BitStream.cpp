@@ -30,12 +30,6 @@ void BitStream::AssignBits(const uint8_t* data, size_t bitCount)
     m_ReadOffset = 0;
 }
 
-void BitStream::Reset()
-{
-    m_BitsUsed = 0;
-    m_ReadOffset = 0;
-}
-
 void BitStream::AppendBits(const uint8_t* data, size_t bitCount)
 {
     if (bitCount == 0)

@@ -27,7 +27,11 @@ public:
     void AssignBits(const uint8_t* data, size_t bitCount);
 
     // Empty, with both positions at 0.
-    void Reset();
+    void Reset()
+    {
+        m_BitsUsed = 0;
+        m_ReadOffset = 0;
+    }
     void ResetReadPointer() { m_ReadOffset = 0; }
 
     const uint8_t* GetData() const { return m_Data.data(); }
