@@ -361,7 +361,6 @@ void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
 
     const bool delta = m_StateSynchronization == kStateSyncReliableDeltaCompressed;
     const bool tracing = manager.GetDebugLevel() >= 2;
-    const char* const broadcastText = broadcast ? "on" : "off";
     NetKit::BitStream& stream = scratch.stream;
     if (!scratch.updates.empty())
     {
@@ -372,8 +371,8 @@ void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
             for (const NetworkPlayerRecord* target : scratch.updates)
                 SendPacked(manager, stream, *target, delta, false);
             if (tracing)
-                NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
-                           m_ViewID.ToString().c_str());
+                NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n",
+                           broadcast ? "on" : "off", m_ViewID.ToString().c_str());
             m_LastSentState.swap(m_PendingState);
         }
     }
@@ -386,8 +385,8 @@ void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
             for (const NetworkPlayerRecord* target : scratch.initials)
                 SendPacked(manager, stream, *target, true, true);
             if (tracing)
-                NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
-                           m_ViewID.ToString().c_str());
+                NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                           broadcast ? "on" : "off", m_ViewID.ToString().c_str());
             m_LastSentState.swap(m_PendingState);
         }
     }
