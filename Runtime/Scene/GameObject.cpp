@@ -234,16 +234,16 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
     {
         if (receivers.Contains(m_Component[i].classID))
         {
-            SendMessageFromComponent(i, message, data);
+            SendMessageFromComponent(i, receivers, message, data);
             return;
         }
     }
 }
 
-void GameObject::SendMessageFromComponent(size_t first, const MessageIdentifier& message, MessageData& data)
+void GameObject::SendMessageFromComponent(size_t first, const MessageReceiverClasses& receivers,
+                                          const MessageIdentifier& message, MessageData& data)
 {
     const MessageHandler& handler = GetMessageHandler();
-    const MessageReceiverClasses receivers = handler.GetReceiverClasses(message.messageID);
     for (size_t i = first; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].classID;

@@ -12,6 +12,7 @@
 #include "Runtime/Utilities/EngineString.h"
 
 class AwakeAfterLoadQueue;
+class MessageReceiverClasses;
 class Transform;
 
 namespace Tamso
@@ -137,7 +138,8 @@ private:
     void SetSelfActiveRecursively(bool state);
     void EraseComponentEntry(int index) { m_Component.erase(m_Component.begin() + index); }
     // The send from the first component whose class takes the message on.
-    void SendMessageFromComponent(size_t first, const MessageIdentifier& message, MessageData& data);
+    void SendMessageFromComponent(size_t first, const MessageReceiverClasses& receivers, const MessageIdentifier& message,
+                                  MessageData& data);
     void RemoveUnavailableComponents();
     void RepairComponentLinks();
     bool RepairTransforms();
