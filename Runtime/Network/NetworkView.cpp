@@ -421,8 +421,8 @@ void NetworkView::SendRelayed(NetworkManager& manager, const NetKit::BitStream& 
         NetError(this, initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
 }
 
-template<class InfoSource, class Visitor>
-bool NetworkView::SerializeObserved(NetworkStateSerializer& serializer, const InfoSource& info,
+template<class Visitor>
+bool NetworkView::SerializeObserved(NetworkStateSerializer& serializer, const NetworkMessageInfo& info,
                                     Tamso::Component& observed, Visitor&& unsupported)
 {
     switch (m_ObservedKind)
@@ -436,7 +436,7 @@ bool NetworkView::SerializeObserved(NetworkStateSerializer& serializer, const In
     case ObservedKind::kAnimation:
         return SerializeAnimation(observed, serializer, *this);
     case ObservedKind::kScript:
-        SerializeScriptState(static_cast<MonoBehaviour&>(observed), serializer, info());
+        SerializeScriptState(static_cast<MonoBehaviour&>(observed), serializer, info);
         return true;
     case ObservedKind::kUnsupported:
         break;
@@ -476,7 +476,7 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
     NetworkStateSerializer serializer = newState != nullptr
                                             ? NetworkStateSerializer(stream, *newState, base, baseLength, false)
                                             : NetworkStateSerializer(stream, false);
-    const auto info = [this] { return NetworkMessageInfo{-1.0, kNoPlayer, m_ViewID}; };
+    const NetworkMessageInfo info{-1.0, kNoPlayer, m_ViewID};
     const bool supported = SerializeObserved(serializer, info, *observed, [&] {
         NetError(this, "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
                  observed->GetClassName().c_str());
@@ -524,8 +524,7 @@ void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInf
     NetworkStateSerializer serializer =
         delta ? NetworkStateSerializer(stream, output, m_LastReceivedState.data(), m_LastReceivedState.size(), true)
               : NetworkStateSerializer(stream, true);
-    const auto given = [&info]() -> const NetworkMessageInfo& { return info; };
-    const bool supported = SerializeObserved(serializer, given, *observed, [&] {
+    const bool supported = SerializeObserved(serializer, info, *observed, [&] {
         ErrorStringObject("Network View synchronization error. Received packet but the observed class is not supported "
                           "as a synchronization type",
                           this);

@@ -144,9 +144,8 @@ private:
     // CheckScope for an index past the scope bits, or a negative one.
     bool CheckScopeBeyondBits(int32_t initIndex);
     static void OnObservedDestroyed(void* userData, Object* object, int eventType);
-    // The message info comes from a call, made only for a script, which alone reads it.
-    template<class InfoSource, class Visitor>
-    bool SerializeObserved(NetworkStateSerializer& serializer, const InfoSource& info, Tamso::Component& observed,
+    template<class Visitor>
+    bool SerializeObserved(NetworkStateSerializer& serializer, const NetworkMessageInfo& info, Tamso::Component& observed,
                            Visitor&& unsupported);
     // OnSerializeNetworkView of an active script that has one, with a stream over the serializer.
     static void SerializeScriptState(MonoBehaviour& script, NetworkStateSerializer& serializer,
