@@ -115,6 +115,15 @@ void InstallTimers(void*)
     hooks.physicsInterpolate = &TimedInterpolate;
 }
 
+// Room for every timed frame, written once before the run and emptied again: a record that grew
+// inside a frame would copy its values there, and one whose room was only reserved would take
+// the first write to each new page there; either would show as that frame's own time.
+void PrepareTimedRecord(std::vector<double>& values)
+{
+    values.assign(kTimedFrames, 0.0);
+    values.clear();
+}
+
 // The value below which the share of the values lies (0.5: the median).
 double Quantile(std::vector<double> values, double share)
 {
@@ -139,6 +148,9 @@ void BM_PlayerFrameAgainstScriptAndPhysicsWork(benchmark::State& state)
     PlayerRunOptions options;
     options.bundleFolder = TAMSO_PLAYER_FRAME_APP;
     options.frames = kWarmUpFrames + kTimedFrames + 1;
+    PrepareTimedRecord(s_Record.frameSeconds);
+    PrepareTimedRecord(s_Record.frameThreadSeconds);
+    PrepareTimedRecord(s_Record.workSeconds);
     DeviceInput::PerformOnMainThread(&InstallTimers, nullptr);
     for (auto _ : state)
     {
