@@ -93,23 +93,50 @@ public:
                 m_Pending = (word << 1) << (bitCount - m_PendingBits - 1);
             }
         }
-        // Two runs as Append on each in turn, their counts adding up to 64 or more: where the
-        // first ends within the pending word, one store and no test between them.
-        void AppendTwo(uint64_t first, size_t firstCount, uint64_t second, size_t secondCount)
+        // At most kMostMarked floats, each behind a set bit: the bits of Append on each one's
+        // 33-bit code, the bit 1 and the float's 32 bits, in turn.
+        static constexpr size_t kMostMarked = 24;
+        void AppendMarkedFloats(const float* values, size_t count)
         {
-            const size_t middle = m_PendingBits + firstCount;
-            if (middle >= 64)
+            // The pending word's whole bytes are kept where they are, so that it starts with
+            // fewer than 8 bits.
+            if (m_PendingBits >= 8)
             {
-                Append(first, firstCount);
-                Append(second, secondCount);
-                return;
+                Store(m_Pending);
+                const size_t bytes = m_PendingBits / 8;
+                m_Out += bytes;
+                m_Start += 8 * bytes;
+                m_Pending <<= 8 * bytes;
+                m_PendingBits %= 8;
             }
-            Store(m_Pending | (first >> m_PendingBits) | (second >> middle));
-            m_Out += sizeof(uint64_t);
-            m_Start += 64;
-            m_PendingBits = middle + secondCount - 64;
-            // The second run's bits past the stored word start the next one.
-            m_Pending = second << (64 - middle);
+            // The codes 2p and 2p + 1 then start in word p, 2p and 2p + 33 bits after its
+            // pending bits, and only the second reaches into word p + 1: one factor, 2^(31 - 2p)
+            // less the pending bits, places the first code and puts the second 33 bits too far
+            // up, from where its top goes to word p and its bottom to word p + 1.
+            const auto code = [values](size_t i) {
+                uint32_t bits;
+                std::memcpy(&bits, values + i, sizeof(bits));
+                return (uint64_t(1) << 32) | bits;
+            };
+            uint64_t word = m_Pending;
+            uint64_t place = uint64_t(1) << (31 - m_PendingBits);
+            size_t pair = 0;
+            for (; 2 * pair + 2 <= count; ++pair, place >>= 2)
+            {
+                const uint64_t second = code(2 * pair + 1) * place;
+                StoreWord(m_Out + pair * sizeof(uint64_t), word | (code(2 * pair) * place) | (second >> 33));
+                word = second << 31;
+            }
+            if ((count & 1) != 0)
+                word |= code(count - 1) * place;
+            // The last word, which may just have filled.
+            StoreWord(m_Out + pair * sizeof(uint64_t), word);
+            const size_t bits = m_PendingBits + 33 * count;
+            const size_t full = bits / 64;
+            m_Out += full * sizeof(uint64_t);
+            m_Start += full * 64;
+            m_PendingBits = bits % 64;
+            m_Pending = full > pair ? 0 : word;
         }
         // Hands the bits to the stream; later appends are not allowed.
         void Finish()

@@ -172,6 +172,7 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
     // a time where the previous record holds them, then each value's code (the change bit 0, or
     // the change bit 1 and the value's 32 bits) to the stream.
     constexpr size_t kRun = 16;
+    static_assert(kRun <= NetKit::BitStream::Appender::kMostMarked, "a run's codes go to the appender at once");
     NetKit::BitStream::Appender codes(m_Stream, count * 33);
     uint32_t anyChanged = 0;
     for (size_t first = 0; first < count; first += kRun)
@@ -217,16 +218,7 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
         // the value's 32 bits.
         if (changed == (uint32_t(1) << length) - 1)
         {
-            const auto code = [&](size_t i) {
-                uint32_t bits;
-                std::memcpy(&bits, values + first + i, sizeof(bits));
-                return (uint64_t(1) << 63) | (uint64_t(bits) << 31);
-            };
-            // Two codes fill a word and more.
-            for (i = 0; i + 2 <= length; i += 2)
-                codes.AppendTwo(code(i), 33, code(i + 1), 33);
-            if (i < length)
-                codes.Append(code(i), 33);
+            codes.AppendMarkedFloats(values + first, length);
             continue;
         }
         for (i = 0; i < length; ++i)

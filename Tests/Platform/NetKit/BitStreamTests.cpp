@@ -293,38 +293,52 @@ TEST(NetKitBitStream, AppendedRunsMatchSingleBitsAtEveryStartingBit)
     }
 }
 
-// Two runs appended together give the bits of the two appended in turn at every starting bit,
-// whether the first run ends within the pending word or reaches past it.
-TEST(NetKitBitStream, RunsAppendedInTwosMatchRunsAppendedInTurn)
+// Marked floats give the bits of their codes appended one at a time, for every count up to the
+// most, after runs that leave any number of bits pending in the appender's word, with later runs
+// still in their place; the floats' low and high bits are set, so that a code one bit off shows.
+TEST(NetKitBitStream, MarkedFloatsMatchTheirCodesAppendedInTurn)
 {
-    const uint64_t words[4] = {0xC35AF0960FA53C81ULL, 0x7EFFFFFFFFFFFFFFULL, 0x8000000000000001ULL, ~0ULL};
-    // Pairs of at least 64 bits: the change-bit codes' 33 and 33, a whole word first or second,
-    // and firsts long enough to end past the pending word once bits have built up.
-    const size_t pairs[][2] = {{33, 33}, {1, 63}, {64, 64}, {40, 30}, {57, 7}, {33, 33}, {63, 64}, {33, 33}, {60, 33}};
-    const auto top = [&](size_t index, size_t length) {
-        return length == 0 ? 0 : words[index % 4] & (~uint64_t(0) << (64 - length));
+    const uint32_t patterns[4] = {0xC35AF096u, 0xFFFFFFFFu, 0x80000001u, 0x3F800001u};
+    float values[BitStream::Appender::kMostMarked];
+    for (size_t i = 0; i < std::size(values); ++i)
+    {
+        const uint32_t bits = patterns[i % 4] ^ static_cast<uint32_t>(i << 12);
+        std::memcpy(&values[i], &bits, sizeof(bits));
+    }
+    const auto code = [&](size_t i) {
+        uint32_t bits;
+        std::memcpy(&bits, &values[i], sizeof(bits));
+        return (uint64_t(1) << 63) | (uint64_t(bits) << 31);
     };
+    BitStream marked;
     for (size_t offset = 0; offset < 8; ++offset)
     {
-        BitStream together;
-        BitStream inTurn;
-        StartAtOffset(together, inTurn, offset, 48);
+        for (size_t before = 0; before < 64; ++before)
         {
-            BitStream::Appender twos(together, 128 * std::size(pairs));
-            BitStream::Appender ones(inTurn, 128 * std::size(pairs));
-            for (size_t pair = 0; pair < std::size(pairs); ++pair)
+            for (size_t count = 0; count <= std::size(values); ++count)
             {
-                const size_t first = pairs[pair][0];
-                const size_t second = pairs[pair][1];
-                twos.AppendTwo(top(pair, first), first, top(pair + 1, second), second);
-                ones.Append(top(pair, first), first);
-                ones.Append(top(pair + 1, second), second);
+                BitStream inTurn;
+                StartAtOffset(marked, inTurn, offset, 48);
+                {
+                    BitStream::Appender together(marked, 2 * 64 + 33 * count);
+                    BitStream::Appender ones(inTurn, 2 * 64 + 33 * count);
+                    const uint64_t lead = 0xA5C3F00F5AA50FF0ULL & ~(~uint64_t(0) >> before);
+                    together.Append(lead, before);
+                    ones.Append(lead, before);
+                    together.AppendMarkedFloats(values, count);
+                    for (size_t i = 0; i < count; ++i)
+                        ones.Append(code(i), 33);
+                    together.Append(~uint64_t(0), 7);
+                    ones.Append(~uint64_t(0), 7);
+                }
+                marked.WriteBit(false);
+                inTurn.WriteBit(false);
+                ASSERT_EQ(marked.GetNumberOfBitsUsed(), offset + before + 33 * count + 8)
+                    << "offset " << offset << " before " << before << " count " << count;
+                ASSERT_EQ(StreamBytes(marked), StreamBytes(inTurn))
+                    << "offset " << offset << " before " << before << " count " << count;
             }
         }
-        together.WriteUInt8(0xA5);
-        inTurn.WriteUInt8(0xA5);
-        ASSERT_EQ(together.GetNumberOfBitsUsed(), inTurn.GetNumberOfBitsUsed()) << "offset " << offset;
-        ASSERT_EQ(StreamBytes(together), StreamBytes(inTurn)) << "offset " << offset;
     }
 }
 
