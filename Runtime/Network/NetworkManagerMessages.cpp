@@ -80,9 +80,9 @@ void NetworkManager::SendStatePass()
         if (!IsSendingGroupEnabled(static_cast<int>(view.GetGroup())))
             continue;
         if (IsServer())
-            view.SendToAllButOwner();
+            view.SendToAllButOwner(*this);
         else if (view.GetOwnerAddress() == own)
-            view.SendState(m_ServerAddress, false);
+            view.SendState(*this, m_ServerAddress, false);
     }
     m_StateScratch.passTime.reset();
     m_LastStateSendTime = now;

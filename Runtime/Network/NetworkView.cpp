@@ -330,14 +330,13 @@ void NetworkView::ClearInitialState()
     m_OwnerAddress.binaryAddress = 0;
 }
 
-void NetworkView::SendToAllButOwner()
+void NetworkView::SendToAllButOwner(NetworkManager& manager)
 {
-    SendState(m_OwnerAddress, true);
+    SendState(manager, m_OwnerAddress, true);
 }
 
-void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
+void NetworkView::SendState(NetworkManager& manager, const NetKit::PeerAddress& address, bool broadcast)
 {
-    NetworkManager& manager = GetNetworkManager();
     // Sending changes no player: the table's records stay where they are for the whole send.
     const NetworkManager::PlayerTable& players = manager.GetPlayers();
     const bool client = manager.IsClient();

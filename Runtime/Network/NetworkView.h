@@ -83,8 +83,8 @@ public:
     void SetInitialStateSent(int32_t initIndex, bool sent) override;
     void SetScopeIndex(int32_t initIndex, bool relevant) override;
     void ClearInitialState() override;
-    void SendToAllButOwner() override;
-    void SendState(const NetKit::PeerAddress& address, bool broadcast) override;
+    void SendToAllButOwner(NetworkManager& manager) override;
+    void SendState(NetworkManager& manager, const NetKit::PeerAddress& address, bool broadcast) override;
     void UnpackState(NetKit::BitStream& stream, const NetworkMessageInfo& info, NetworkStateMessage kind) override;
 
     // 0 to 31; a larger group (a negative one too, taken unsigned) is refused with an error.

@@ -8,6 +8,7 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Scene/IntrusiveList.h"
 
+class NetworkManager;
 namespace Tamso
 {
 class GameObject;
@@ -43,10 +44,11 @@ public:
     // Drops every initial-state bit and the owner's address part.
     virtual void ClearInitialState() = 0;
 
-    // Server: to every player but the owner.
-    virtual void SendToAllButOwner() = 0;
+    // Sends of the manager's state pass, which hands itself over. Server: to every player but the
+    // owner.
+    virtual void SendToAllButOwner(NetworkManager& manager) = 0;
     // To the address, or with broadcast to everyone else.
-    virtual void SendState(const NetKit::PeerAddress& address, bool broadcast) = 0;
+    virtual void SendState(NetworkManager& manager, const NetKit::PeerAddress& address, bool broadcast) = 0;
     // The stream stands after the view ID of a state message of the kind.
     virtual void UnpackState(NetKit::BitStream& stream, const NetworkMessageInfo& info, NetworkStateMessage kind) = 0;
 

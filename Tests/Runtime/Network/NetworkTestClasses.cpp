@@ -95,7 +95,7 @@ void TestNetworkView::ClearInitialState()
     owner.binaryAddress = 0;
 }
 
-void TestNetworkView::SendState(const NetKit::PeerAddress& address, bool)
+void TestNetworkView::SendState(NetworkManager&, const NetKit::PeerAddress& address, bool)
 {
     statesSentTo.push_back(address);
 }
