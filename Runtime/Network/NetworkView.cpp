@@ -330,6 +330,20 @@ void NetworkView::ClearInitialState()
     m_OwnerAddress.binaryAddress = 0;
 }
 
+// Inline: each state send makes its direct sends through it.
+inline void NetworkView::SendPacked(NetworkManager& manager, const NetKit::BitStream& stream,
+                                    const NetworkPlayerRecord& target, bool reliable, bool initial)
+{
+    const NetKit::PacketReliability reliability = reliable ? NetKit::kReliableOrdered : NetKit::kUnreliableSequenced;
+    if (target.relayed)
+    {
+        SendRelayed(manager, stream, target, reliability, initial);
+        return;
+    }
+    if (!manager.GetTransportPeer().Send(stream, NetKit::kPriorityHigh, reliability, 0, target.address))
+        NetError(this, initial ? "Failed to send initial update" : "Failed to send state update");
+}
+
 void NetworkView::SendToAllButOwner(NetworkManager& manager)
 {
     SendState(manager, m_OwnerAddress, true);
@@ -389,19 +403,6 @@ void NetworkView::SendState(NetworkManager& manager, const NetKit::PeerAddress& 
             m_LastSentState.swap(m_PendingState);
         }
     }
-}
-
-void NetworkView::SendPacked(NetworkManager& manager, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
-                             bool reliable, bool initial)
-{
-    const NetKit::PacketReliability reliability = reliable ? NetKit::kReliableOrdered : NetKit::kUnreliableSequenced;
-    if (target.relayed)
-    {
-        SendRelayed(manager, stream, target, reliability, initial);
-        return;
-    }
-    if (!manager.GetTransportPeer().Send(stream, NetKit::kPriorityHigh, reliability, 0, target.address))
-        NetError(this, initial ? "Failed to send initial update" : "Failed to send state update");
 }
 
 void NetworkView::SendRelayed(NetworkManager& manager, const NetKit::BitStream& stream,
