@@ -2,6 +2,9 @@
 // synchronization of the observed component.
 #include "Runtime/Network/NetworkView.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
@@ -44,7 +47,8 @@ void SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& ser
         physics->SetRigidbodyState(rigidbody, state);
 }
 
-void SerializeTransform(Transform& transform, NetworkStateSerializer& serializer)
+// Inline: a transform's state pack is then one call, the serializer's.
+inline void SerializeTransform(Transform& transform, NetworkStateSerializer& serializer)
 {
     // Position, rotation and scale as one run of ten floats; reading, all start at zero.
     static constexpr float kTolerances[10] = {
@@ -52,23 +56,17 @@ void SerializeTransform(Transform& transform, NetworkStateSerializer& serializer
         NetworkView::kRotationDelta, NetworkView::kRotationDelta, NetworkView::kRotationDelta,
         NetworkView::kRotationDelta, NetworkView::kPositionDelta, NetworkView::kPositionDelta,
         NetworkView::kPositionDelta};
-    float values[10] = {};
+    static_assert(sizeof(Vector3f) == 3 * sizeof(float) && sizeof(Quaternionf) == 4 * sizeof(float),
+                  "the components are copied as runs of floats");
+    float values[10];
     if (serializer.IsWriting())
     {
-        const Vector3f& position = transform.GetLocalPosition();
-        const Quaternionf& rotation = transform.GetLocalRotation();
-        const Vector3f& scale = transform.GetLocalScale();
-        values[0] = position.x;
-        values[1] = position.y;
-        values[2] = position.z;
-        values[3] = rotation.x;
-        values[4] = rotation.y;
-        values[5] = rotation.z;
-        values[6] = rotation.w;
-        values[7] = scale.x;
-        values[8] = scale.y;
-        values[9] = scale.z;
+        std::memcpy(values, &transform.GetLocalPosition(), sizeof(Vector3f));
+        std::memcpy(values + 3, &transform.GetLocalRotation(), sizeof(Quaternionf));
+        std::memcpy(values + 7, &transform.GetLocalScale(), sizeof(Vector3f));
     }
+    else
+        std::fill(std::begin(values), std::end(values), 0.0F);
     serializer.SerializeFloats(values, kTolerances, 10);
     if (serializer.IsReading() && serializer.IsOK())
         transform.SetLocalTRS(Vector3f(values[0], values[1], values[2]),
