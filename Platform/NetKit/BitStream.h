@@ -56,6 +56,39 @@ public:
     void WriteBytes(const void* data, size_t byteCount) { AppendBits(static_cast<const uint8_t*>(data), byteCount * 8); }
     // The top bitCount bits of word, at most 56, in one step.
     void WriteTopBits(uint64_t word, size_t bitCount) { AppendWord(word, bitCount); }
+    // At most kMostMarked floats, each behind a set bit: the bits of WriteBit(true) and
+    // WriteFloat on each in turn.
+    static constexpr size_t kMostMarked = 24;
+    void WriteMarkedFloats(const float* values, size_t count)
+    {
+        // The value 2p and its change bit start 66p bits from the byte of the next bit, in word p
+        // from there, 2p bits and the next one 2p + 33 bits after the bits already in the byte;
+        // only the second reaches into word p + 1. One factor, 2^(31 - 2p) less those bits,
+        // places the first code and puts the second 33 bits too far up, from where its top goes
+        // to word p and its bottom to word p + 1. Up to kMostMarked values the factor stays 1 or
+        // more.
+        const size_t offset = m_BitsUsed & 7;
+        uint8_t* const out = ReserveBits(33 * count + 64);
+        const auto code = [values](size_t i) {
+            uint32_t bits;
+            std::memcpy(&bits, values + i, sizeof(bits));
+            return (uint64_t(1) << 32) | bits;
+        };
+        uint64_t word = offset != 0 ? uint64_t(out[0]) << 56 : 0;
+        uint64_t place = uint64_t(1) << (31 - offset);
+        size_t pair = 0;
+        for (; 2 * pair + 2 <= count; ++pair, place >>= 2)
+        {
+            const uint64_t second = code(2 * pair + 1) * place;
+            StoreWord(out + pair * sizeof(uint64_t), word | (code(2 * pair) * place) | (second >> 33));
+            word = second << 31;
+        }
+        if ((count & 1) != 0)
+            word |= code(count - 1) * place;
+        // The last word, whose bits past the values are spare room.
+        StoreWord(out + pair * sizeof(uint64_t), word);
+        m_BitsUsed += 33 * count;
+    }
 
     // Writes a series of runs of bits with one reservation for the series and one store per 64
     // bits: the bits the same series of WriteTopBits calls writes, where each run may be a whole
@@ -92,51 +125,6 @@ public:
                 // The run's last m_PendingBits bits, which did not fit, start the next word.
                 m_Pending = (word << 1) << (bitCount - m_PendingBits - 1);
             }
-        }
-        // At most kMostMarked floats, each behind a set bit: the bits of Append on each one's
-        // 33-bit code, the bit 1 and the float's 32 bits, in turn.
-        static constexpr size_t kMostMarked = 24;
-        void AppendMarkedFloats(const float* values, size_t count)
-        {
-            // The pending word's whole bytes are kept where they are, so that it starts with
-            // fewer than 8 bits.
-            if (m_PendingBits >= 8)
-            {
-                Store(m_Pending);
-                const size_t bytes = m_PendingBits / 8;
-                m_Out += bytes;
-                m_Start += 8 * bytes;
-                m_Pending <<= 8 * bytes;
-                m_PendingBits %= 8;
-            }
-            // The codes 2p and 2p + 1 then start in word p, 2p and 2p + 33 bits after its
-            // pending bits, and only the second reaches into word p + 1: one factor, 2^(31 - 2p)
-            // less the pending bits, places the first code and puts the second 33 bits too far
-            // up, from where its top goes to word p and its bottom to word p + 1.
-            const auto code = [values](size_t i) {
-                uint32_t bits;
-                std::memcpy(&bits, values + i, sizeof(bits));
-                return (uint64_t(1) << 32) | bits;
-            };
-            uint64_t word = m_Pending;
-            uint64_t place = uint64_t(1) << (31 - m_PendingBits);
-            size_t pair = 0;
-            for (; 2 * pair + 2 <= count; ++pair, place >>= 2)
-            {
-                const uint64_t second = code(2 * pair + 1) * place;
-                StoreWord(m_Out + pair * sizeof(uint64_t), word | (code(2 * pair) * place) | (second >> 33));
-                word = second << 31;
-            }
-            if ((count & 1) != 0)
-                word |= code(count - 1) * place;
-            // The last word, which may just have filled.
-            StoreWord(m_Out + pair * sizeof(uint64_t), word);
-            const size_t bits = m_PendingBits + 33 * count;
-            const size_t full = bits / 64;
-            m_Out += full * sizeof(uint64_t);
-            m_Start += full * 64;
-            m_PendingBits = bits % 64;
-            m_Pending = full > pair ? 0 : word;
         }
         // Hands the bits to the stream; later appends are not allowed.
         void Finish()

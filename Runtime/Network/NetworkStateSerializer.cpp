@@ -172,8 +172,7 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
     // a time where the previous record holds them, then each value's code (the change bit 0, or
     // the change bit 1 and the value's 32 bits) to the stream.
     constexpr size_t kRun = 16;
-    static_assert(kRun <= NetKit::BitStream::Appender::kMostMarked, "a run's codes go to the appender at once");
-    NetKit::BitStream::Appender codes(m_Stream, count * 33);
+    static_assert(kRun <= NetKit::BitStream::kMostMarked, "a run's codes go to the stream at once");
     uint32_t anyChanged = 0;
     for (size_t first = 0; first < count; first += kRun)
     {
@@ -218,9 +217,10 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
         // the value's 32 bits.
         if (changed == (uint32_t(1) << length) - 1)
         {
-            codes.AppendMarkedFloats(values + first, length);
+            m_Stream.WriteMarkedFloats(values + first, length);
             continue;
         }
+        NetKit::BitStream::Appender codes(m_Stream, length * 33);
         for (i = 0; i < length; ++i)
         {
             const uint64_t moved = (changed >> i) & 1;
@@ -229,7 +229,6 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
             codes.Append((uint64_t(0) - moved) & ((uint64_t(1) << 63) | (uint64_t(bits) << 31)), 1 + 32 * moved);
         }
     }
-    codes.Finish();
     if (anyChanged != 0)
         m_Written = true;
 }

@@ -293,51 +293,38 @@ TEST(NetKitBitStream, AppendedRunsMatchSingleBitsAtEveryStartingBit)
     }
 }
 
-// Marked floats give the bits of their codes appended one at a time, for every count up to the
-// most, after runs that leave any number of bits pending in the appender's word, with later runs
-// still in their place; the floats' low and high bits are set, so that a code one bit off shows.
-TEST(NetKitBitStream, MarkedFloatsMatchTheirCodesAppendedInTurn)
+// Marked floats give the bits of each one's change bit and value written in turn, for every count
+// up to the most, at every starting bit, in a stream whose spare room holds set bits, with later
+// writes still in their place; the floats' low and high bits are set, so that a code one bit off
+// shows.
+TEST(NetKitBitStream, MarkedFloatsMatchTheirChangeBitsAndValuesWrittenInTurn)
 {
     const uint32_t patterns[4] = {0xC35AF096u, 0xFFFFFFFFu, 0x80000001u, 0x3F800001u};
-    float values[BitStream::Appender::kMostMarked];
+    float values[BitStream::kMostMarked];
     for (size_t i = 0; i < std::size(values); ++i)
     {
         const uint32_t bits = patterns[i % 4] ^ static_cast<uint32_t>(i << 12);
         std::memcpy(&values[i], &bits, sizeof(bits));
     }
-    const auto code = [&](size_t i) {
-        uint32_t bits;
-        std::memcpy(&bits, &values[i], sizeof(bits));
-        return (uint64_t(1) << 63) | (uint64_t(bits) << 31);
-    };
     BitStream marked;
-    for (size_t offset = 0; offset < 8; ++offset)
+    for (size_t offset = 0; offset < 72; ++offset)
     {
-        for (size_t before = 0; before < 64; ++before)
+        for (size_t count = 0; count <= std::size(values); ++count)
         {
-            for (size_t count = 0; count <= std::size(values); ++count)
+            BitStream inTurn;
+            StartAtOffset(marked, inTurn, offset, 48 + 5 * count);
+            marked.WriteMarkedFloats(values, count);
+            for (size_t i = 0; i < count; ++i)
             {
-                BitStream inTurn;
-                StartAtOffset(marked, inTurn, offset, 48);
-                {
-                    BitStream::Appender together(marked, 2 * 64 + 33 * count);
-                    BitStream::Appender ones(inTurn, 2 * 64 + 33 * count);
-                    const uint64_t lead = 0xA5C3F00F5AA50FF0ULL & ~(~uint64_t(0) >> before);
-                    together.Append(lead, before);
-                    ones.Append(lead, before);
-                    together.AppendMarkedFloats(values, count);
-                    for (size_t i = 0; i < count; ++i)
-                        ones.Append(code(i), 33);
-                    together.Append(~uint64_t(0), 7);
-                    ones.Append(~uint64_t(0), 7);
-                }
-                marked.WriteBit(false);
-                inTurn.WriteBit(false);
-                ASSERT_EQ(marked.GetNumberOfBitsUsed(), offset + before + 33 * count + 8)
-                    << "offset " << offset << " before " << before << " count " << count;
-                ASSERT_EQ(StreamBytes(marked), StreamBytes(inTurn))
-                    << "offset " << offset << " before " << before << " count " << count;
+                inTurn.WriteBit(true);
+                inTurn.WriteFloat(values[i]);
             }
+            marked.WriteBit(false);
+            inTurn.WriteBit(false);
+            marked.WriteUInt8(0xA5);
+            inTurn.WriteUInt8(0xA5);
+            ASSERT_EQ(marked.GetNumberOfBitsUsed(), offset + 33 * count + 9) << "offset " << offset << " count " << count;
+            ASSERT_EQ(StreamBytes(marked), StreamBytes(inTurn)) << "offset " << offset << " count " << count;
         }
     }
 }
