@@ -56,6 +56,13 @@ public:
     void WriteBytes(const void* data, size_t byteCount) { AppendBits(static_cast<const uint8_t*>(data), byteCount * 8); }
     // The top bitCount bits of word, at most 56, in one step.
     void WriteTopBits(uint64_t word, size_t bitCount) { AppendWord(word, bitCount); }
+    // WriteTopBits on the two words in turn, with one reservation.
+    void WriteTopBits(uint64_t first, size_t firstCount, uint64_t second, size_t secondCount)
+    {
+        ReserveBits(firstCount + 64);
+        StoreTopBits(first, firstCount);
+        StoreTopBits(second, secondCount);
+    }
     // At most kMostMarked floats, each behind a set bit: the bits of WriteBit(true) and
     // WriteFloat on each in turn.
     static constexpr size_t kMostMarked = 24;
@@ -188,8 +195,14 @@ private:
     // typed write comes down to it.
     void AppendWord(uint64_t word, size_t bitCount)
     {
+        ReserveBits(64);
+        StoreTopBits(word, bitCount);
+    }
+    // AppendWord where the buffer has room for its eight bytes.
+    void StoreTopBits(uint64_t word, size_t bitCount)
+    {
         const size_t offset = m_BitsUsed & 7;
-        uint8_t* const out = ReserveBits(64);
+        uint8_t* const out = m_Data.data() + m_BitsUsed / 8;
         uint64_t merged = word >> offset;
         if (offset != 0)
             merged |= uint64_t(out[0]) << 56;

@@ -452,8 +452,6 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
     // The pass's time when a state pass runs; the clock is read only outside one.
     const std::optional<NetKit::NetTime>& passTime = manager.GetStateScratch().passTime;
     const NetKit::NetTime time = passTime.has_value() ? *passTime : manager.GetNetworkTimeMilliseconds();
-    // The time-stamp marker, the 64-bit time, the kind byte and the view ID, as two words.
-    stream.WriteTopBits((uint64_t(NetKit::kMessageTimestamp) << 56) | ((time >> 16) << 8), 56);
     const NetworkViewID::CompactForm id = m_ViewID.GetCompactForm();
     if (id.bitCount == 0)
     {
@@ -464,7 +462,9 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
         stream.Reset();
         return false;
     }
-    stream.WriteTopBits((time << 48) | (uint64_t(kind) << 40) | (id.word >> 24), 24 + id.bitCount);
+    // The time-stamp marker, the 64-bit time, the kind byte and the view ID, as two words.
+    stream.WriteTopBits((uint64_t(NetKit::kMessageTimestamp) << 56) | ((time >> 16) << 8), 56,
+                        (time << 48) | (uint64_t(kind) << 40) | (id.word >> 24), 24 + id.bitCount);
     Tamso::Component* const observed = ResolveObserved();
     if (observed == nullptr)
     {

@@ -293,6 +293,37 @@ TEST(NetKitBitStream, AppendedRunsMatchSingleBitsAtEveryStartingBit)
     }
 }
 
+// Two words' top bits written in one step match the two written in turn, at every starting bit
+// and for every pair of lengths, with later writes still in their place.
+TEST(NetKitBitStream, TwoWordsTopBitsMatchTheTwoWrittenInTurn)
+{
+    const uint64_t first = 0xC35AF0960FA53C81ULL;
+    const uint64_t second = 0x7EFFFFFFFFFFFF01ULL;
+    const auto top = [](uint64_t word, size_t length) {
+        return length == 0 ? 0 : word & (~uint64_t(0) << (64 - length));
+    };
+    BitStream together;
+    for (size_t offset = 0; offset < 8; ++offset)
+    {
+        for (size_t firstCount = 0; firstCount <= 56; firstCount += 7)
+        {
+            for (size_t secondCount = 0; secondCount <= 56; ++secondCount)
+            {
+                BitStream inTurn;
+                StartAtOffset(together, inTurn, offset, 24);
+                together.WriteTopBits(top(first, firstCount), firstCount, top(second, secondCount), secondCount);
+                inTurn.WriteTopBits(top(first, firstCount), firstCount);
+                inTurn.WriteTopBits(top(second, secondCount), secondCount);
+                together.WriteUInt8(0xA5);
+                inTurn.WriteUInt8(0xA5);
+                ASSERT_EQ(together.GetNumberOfBitsUsed(), inTurn.GetNumberOfBitsUsed());
+                ASSERT_EQ(StreamBytes(together), StreamBytes(inTurn))
+                    << "offset " << offset << " lengths " << firstCount << " " << secondCount;
+            }
+        }
+    }
+}
+
 // Marked floats give the bits of each one's change bit and value written in turn, for every count
 // up to the most, at every starting bit, in a stream whose spare room holds set bits, with later
 // writes still in their place; the floats' low and high bits are set, so that a code one bit off
