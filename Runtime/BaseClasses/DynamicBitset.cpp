@@ -4,25 +4,18 @@
 
 DynamicBitset::~DynamicBitset()
 {
-    delete[] m_Words;
+    if (m_Words != m_Inline)
+        delete[] m_Words;
 }
 
 void DynamicBitset::Resize(size_t bitCount, bool value)
 {
-    if (bitCount == 0)
-    {
-        delete[] m_Words;
-        m_Words = nullptr;
-        m_BitCount = 0;
-        m_WordCount = 0;
-        return;
-    }
-
     const size_t wordCount = (bitCount + 31) / 32;
-    uint32_t* words = new uint32_t[wordCount];
+    uint32_t* const words = wordCount <= kInlineWords ? m_Inline : new uint32_t[wordCount];
     const uint32_t fill = value ? 0xFFFFFFFFu : 0u;
     const size_t kept = std::min(wordCount, m_WordCount);
-    std::copy(m_Words, m_Words + kept, words);
+    if (words != m_Words)
+        std::copy(m_Words, m_Words + kept, words);
     std::fill(words + kept, words + wordCount, fill);
 
     // The old last word's bits above the old bit count belong to the grown part.
@@ -35,7 +28,8 @@ void DynamicBitset::Resize(size_t bitCount, bool value)
     if ((bitCount & 31) != 0)
         words[wordCount - 1] &= (1u << (bitCount & 31)) - 1;
 
-    delete[] m_Words;
+    if (m_Words != m_Inline && m_Words != words)
+        delete[] m_Words;
     m_Words = words;
     m_BitCount = bitCount;
     m_WordCount = wordCount;

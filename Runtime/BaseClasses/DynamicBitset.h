@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// A resizable bit table in 32-bit words.
+// A resizable bit table in 32-bit words. Up to kInlineWords words live in the table itself, so a
+// small table (a network view's per-player bits) is read without reaching other memory.
 class DynamicBitset
 {
 public:
@@ -23,10 +24,14 @@ public:
 
     size_t BitCount() const { return m_BitCount; }
     size_t WordCount() const { return m_WordCount; }
-    const uint32_t* Words() const { return m_Words; }
+    // Null for an empty table.
+    const uint32_t* Words() const { return m_WordCount != 0 ? m_Words : nullptr; }
 
 private:
-    uint32_t* m_Words = nullptr;
+    static constexpr size_t kInlineWords = 2;
+
+    uint32_t* m_Words = m_Inline;  // m_Inline, or a heap array past kInlineWords words
     size_t m_BitCount = 0;
     size_t m_WordCount = 0;
+    uint32_t m_Inline[kInlineWords] = {};
 };
