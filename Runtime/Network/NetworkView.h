@@ -157,22 +157,24 @@ private:
     void SendRelayed(NetworkManager& manager, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
                      NetKit::PacketReliability reliability, bool initial);
 
-    NetworkViewID m_ViewID;
-    PPtr<Tamso::Component> m_Observed;
-    NetKit::PeerAddress m_OwnerAddress;
+    // What a state pass reads of each view, in the order it reads it, so that the pass reaches
+    // as few of the view's cache lines as it can; the receiving side's fields follow.
+    Node m_ManagerNode;
     uint32_t m_Group = 0;
     int32_t m_StateSynchronization = kStateSyncReliableDeltaCompressed;
-    NetworkStateRecord m_LastSentState{kMemNetwork};
-    NetworkStateRecord m_LastReceivedState{kMemNetwork};
-    // The state being packed, swapped into the last sent state once it went out.
-    NetworkStateRecord m_PendingState{kMemNetwork};
-    DynamicBitset m_InitialStateBits;
+    NetKit::PeerAddress m_OwnerAddress;
     DynamicBitset m_ScopeBits;
-    Node m_ManagerNode;
-    Node m_AllViewsNode;
+    DynamicBitset m_InitialStateBits;
+    NetworkViewID m_ViewID;
+    PPtr<Tamso::Component> m_Observed;
     Tamso::Component* m_ObservedCache = nullptr;
     int m_ObservedCacheID = 0;
     ObservedKind m_ObservedKind = ObservedKind::kUnsupported;
+    NetworkStateRecord m_LastSentState{kMemNetwork};
+    // The state being packed, swapped into the last sent state once it went out.
+    NetworkStateRecord m_PendingState{kMemNetwork};
+    NetworkStateRecord m_LastReceivedState{kMemNetwork};
+    Node m_AllViewsNode;
     bool m_InitialStateReceived = false;
 };
 
