@@ -152,18 +152,22 @@ void CollisionListener2D::ProcessContacts()
     // colliders, then their game objects, then the component lists of the pairs with a receiver,
     // so that each read finds what the stage before asked for. Records that end silently are
     // left alone: their colliders may be gone. The dispatch erases only the record it visits,
-    // and the records ahead of it stay where they are.
+    // and the records ahead of it stay where they are. Of the colliders and game objects only the
+    // lines the receiver check and the send read are asked for.
     const auto askForColliders = [](const Collision2DRecord& record) {
         if (record.state == kCollision2DEnded)
             return;
-        PrefetchObject(record.colliderA);
-        PrefetchObject(record.colliderB);
+        record.colliderA->PrefetchGameObjectReference();
+        record.colliderB->PrefetchGameObjectReference();
     };
     const auto askForGameObjects = [](const Collision2DRecord& record) {
         if (record.state == kCollision2DEnded)
             return;
-        PrefetchObject(record.colliderA->GetGameObject());
-        PrefetchObject(record.colliderB->GetGameObject());
+        for (const Collider2D* collider : {record.colliderA, record.colliderB})
+        {
+            if (const Tamso::GameObject* gameObject = collider->GetGameObject())
+                gameObject->PrefetchMessageData();
+        }
     };
     const auto askForComponents = [](const Collision2DRecord& record) {
         if (record.state == kCollision2DEnded || !HasReceiver(record))

@@ -68,6 +68,14 @@ Quaternionf RotationAboutZ(float angle)
     return Quaternionf(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
 }
 
+// Asks the memory, without waiting, for what the write-back reads of a body: its flags, transform
+// and sweep, which come ahead of its velocity.
+void PrefetchBodyPose(const b2Body& body)
+{
+    PrefetchLine(&body);
+    PrefetchLine(reinterpret_cast<const char*>(&body.GetLinearVelocity()) - 1);
+}
+
 // The body's pose at the transform's depth.
 Vector3f BodyPosition(const b2Body& body, const Transform& transform)
 {
@@ -211,14 +219,17 @@ void Physics2DManager::WriteBackPoses()
     // memory is asked for them a few poses ahead of the write-back, in stages: the body first,
     // then for an awake body its transform and game object, then the component list whose
     // address the game object holds, so that each read finds what the stage before asked for.
+    // Only the lines the write-back and the transform's message send touch are asked for, to
+    // leave the memory free for those.
     const size_t count = m_Poses.size();
-    const auto askForBody = [this](size_t index) { PrefetchObject(m_Poses[index].body); };
+    const auto askForBody = [this](size_t index) { PrefetchBodyPose(*m_Poses[index].body); };
     const auto askForObjects = [this](size_t index) {
         const Rigidbody2DPose& pose = m_Poses[index];
         if (!pose.body->IsAwake() || pose.transform == nullptr)
             return;
-        PrefetchObject(pose.transform);
-        PrefetchObject(pose.gameObject);
+        pose.transform->PrefetchPose();
+        if (pose.gameObject != nullptr)
+            pose.gameObject->PrefetchMessageData();
     };
     const auto askForComponents = [this](size_t index) {
         const Rigidbody2DPose& pose = m_Poses[index];

@@ -6,6 +6,7 @@
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/Prefetch.h"
 
 class Transform;
 
@@ -46,6 +47,8 @@ public:
         return m_GameObject.IsTagged() ? ResolveGameObject() : m_GameObject.GetUntaggedObject();
     }
     GameObject* GetGameObjectOrNull() const { return GetGameObject(); }
+    // Asks the memory, without waiting, for the reference GetGameObject reads.
+    void PrefetchGameObjectReference() const { PrefetchLine(&m_GameObject); }
     int GetGameObjectInstanceID() const;
     // Only the game object's own list operations and the activation walk call this.
     void SetGameObjectInternal(GameObject* gameObject);

@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Prefetch.h"
 
 class AwakeAfterLoadQueue;
 class MessageReceiverClasses;
@@ -100,6 +101,13 @@ public:
     bool WillHandleMessage(const MessageIdentifier& message);
     void UpdateMessageMask();
     uint32_t GetSupportedMessages() const { return m_SupportedMessages; }
+    // Asks the memory, without waiting, for what a send and a look at the message mask read of the
+    // game object: the component list's header and the mask, which lie less than a line apart.
+    void PrefetchMessageData() const
+    {
+        PrefetchLine(&m_Component);
+        PrefetchLine(&m_SupportedMessages);
+    }
 
     // Layer 0-31 and tag (0 = "Untagged"); both announce "OnLayersChanged".
     uint32_t GetLayer() const { return m_Layer; }

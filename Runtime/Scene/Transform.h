@@ -10,6 +10,7 @@
 #include "Runtime/Scene/TransformTypes.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Prefetch.h"
 
 // Places a game object: local position, rotation and scale under a parent transform, and the
 // ordered children. World values are computed on demand by walking up the parents; the world
@@ -68,6 +69,15 @@ public:
     void SetPositionAndRotationSafe(const Vector3f& position, const Quaternionf& rotation);
     // Normalized, and nothing is announced (physics resetting its interpolation).
     void SetPositionAndRotationSafeWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    // Asks the memory, without waiting, for what getting and setting the pose of many transforms
+    // in turn read and write: every line ahead of the cached world matrix, which they leave alone.
+    void PrefetchPose() const
+    {
+        const char* const end = reinterpret_cast<const char*>(&m_CachedWorldMatrix);
+        for (const char* line = reinterpret_cast<const char*>(this); line < end; line += kCacheLineBytes)
+            PrefetchLine(line);
+        PrefetchLine(end - 1);
+    }
     // Store only: no message, no cache invalidation; the caller announces the change.
     void SetPositionWithoutNotification(const Vector3f& position);
     void SetRotationWithoutNotification(const Quaternionf& rotation);

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-// Asks the memory for every cache line of an object without waiting for it: a walk over many
-// objects spread over the heap first asks for all of them, then reads them.
+// Asks the memory for cache lines without waiting for them: a walk over many objects spread over
+// the heap first asks for the lines it will read, then reads them.
 constexpr size_t kCacheLineBytes = 64;
 
 inline void PrefetchLine(const void* address)
@@ -14,16 +14,6 @@ inline void PrefetchLine(const void* address)
 #else
     __builtin_prefetch(address);
 #endif
-}
-
-template<class T>
-inline void PrefetchObject(const T* object)
-{
-    if (object == nullptr)
-        return;
-    const char* const bytes = reinterpret_cast<const char*>(object);
-    for (size_t offset = 0; offset < sizeof(T); offset += kCacheLineBytes)
-        PrefetchLine(bytes + offset);
 }
 
 // Every cache line of an array of count items, which may start anywhere in its first line.
