@@ -64,7 +64,17 @@ public:
     Quaternionf GetRotation() const;
     void SetRotation(const Quaternionf& rotation);      // stored as given
     void SetRotationSafe(const Quaternionf& rotation);  // normalized
-    void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
+    // Without a parent the world pose is the local one, read in place.
+    void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
+    {
+        if (const Transform* const parent = GetParent())
+        {
+            GetPositionAndRotationUnder(*parent, position, rotation);
+            return;
+        }
+        position = m_LocalPosition;
+        rotation = m_LocalRotation;
+    }
     void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
     void SetPositionAndRotationSafe(const Vector3f& position, const Quaternionf& rotation);
     // Normalized, and nothing is announced (physics resetting its interpolation).
@@ -156,6 +166,8 @@ private:
     static constexpr uint32_t kSupportsTransformChanged = 8;
 
     int CalculateWorldMatrixDeep(Matrix4x4f& out) const;
+    // The world pose below the parent, walking up from it.
+    void GetPositionAndRotationUnder(const Transform& parent, Vector3f& position, Quaternionf& rotation) const;
     void StoreLocalRotationFromWorld(const Quaternionf& worldRotation, bool normalize);
     void RemoveInvalidChildren();
 

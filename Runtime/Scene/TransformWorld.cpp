@@ -88,11 +88,11 @@ void Transform::SetRotationWithoutNotification(const Quaternionf& rotation)
     StoreLocalRotationFromWorld(rotation, false);
 }
 
-void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
+void Transform::GetPositionAndRotationUnder(const Transform& parent, Vector3f& position, Quaternionf& rotation) const
 {
     position = m_LocalPosition;
     rotation = m_LocalRotation;
-    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    for (const Transform* ancestor = &parent; ancestor != nullptr; ancestor = ancestor->GetParent())
     {
         position = RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position)) +
                    ancestor->m_LocalPosition;
