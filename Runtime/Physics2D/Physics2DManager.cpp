@@ -96,7 +96,23 @@ const Quaternionf& PoseRotationAboutZ(Rigidbody2DPose& pose, float angle)
     return pose.rotationAboutZ;
 }
 
-void WriteBack(Rigidbody2DPose& pose)
+// Whether a pose written back is announced to the game object's components.
+enum class PoseNotice
+{
+    kMessage,
+    // No class takes "OnTransformChanged": the transforms are only marked changed.
+    kUnheard
+};
+
+void SetPose(Transform& transform, const Vector3f& position, const Quaternionf& rotation, PoseNotice notice)
+{
+    if (notice == PoseNotice::kMessage)
+        transform.SetPositionAndRotation(position, rotation);
+    else
+        transform.SetPositionAndRotationUnheard(position, rotation);
+}
+
+void WriteBack(Rigidbody2DPose& pose, PoseNotice notice)
 {
     const b2Body& body = *pose.body;
     Transform& transform = *pose.transform;
@@ -109,12 +125,12 @@ void WriteBack(Rigidbody2DPose& pose)
     position = Vector3f(bodyPosition.x, bodyPosition.y, position.z);
     if (rotation.x == 0.0f && rotation.y == 0.0f)
     {
-        transform.SetPositionAndRotation(position, PoseRotationAboutZ(pose, body.GetAngle()));
+        SetPose(transform, position, PoseRotationAboutZ(pose, body.GetAngle()), notice);
         return;
     }
     Vector3f euler = QuaternionToEuler(rotation);
     euler.z = body.GetAngle();
-    transform.SetPositionAndRotation(position, EulerToQuaternion(euler));
+    SetPose(transform, position, EulerToQuaternion(euler), notice);
 }
 }
 
@@ -221,19 +237,25 @@ void Physics2DManager::WriteBackPoses()
     // address the game object holds, so that each read finds what the stage before asked for.
     // Only the lines the write-back and the transform's message send touch are asked for, to
     // leave the memory free for those.
+    // With the 2D classes off, often no class at all takes "OnTransformChanged" (nothing else
+    // listens to the transforms): no send could reach a component then, so none is made, and
+    // the game objects and component lists are left alone.
+    const PoseNotice notice = GetMessageHandler().HasReceiverClasses(kOnTransformChanged.messageID)
+                                  ? PoseNotice::kMessage
+                                  : PoseNotice::kUnheard;
     const size_t count = m_Poses.size();
     const auto askForBody = [this](size_t index) { PrefetchBodyPose(*m_Poses[index].body); };
-    const auto askForObjects = [this](size_t index) {
+    const auto askForObjects = [this, notice](size_t index) {
         const Rigidbody2DPose& pose = m_Poses[index];
         if (!pose.body->IsAwake() || pose.transform == nullptr)
             return;
         pose.transform->PrefetchPose();
-        if (pose.gameObject != nullptr)
+        if (notice == PoseNotice::kMessage && pose.gameObject != nullptr)
             pose.gameObject->PrefetchMessageData();
     };
-    const auto askForComponents = [this](size_t index) {
+    const auto askForComponents = [this, notice](size_t index) {
         const Rigidbody2DPose& pose = m_Poses[index];
-        if (pose.body->IsAwake() && pose.gameObject != nullptr)
+        if (notice == PoseNotice::kMessage && pose.body->IsAwake() && pose.gameObject != nullptr)
         {
             const Tamso::GameObject::Container& components = pose.gameObject->GetComponentContainer();
             PrefetchArray(components.data(), components.size());
@@ -255,7 +277,7 @@ void Physics2DManager::WriteBackPoses()
             askForComponents(i + kPosesAhead);
         Rigidbody2DPose& pose = m_Poses[i];
         if (pose.body->IsAwake() && pose.transform != nullptr)
-            WriteBack(pose);
+            WriteBack(pose, notice);
     }
 }
 

@@ -157,6 +157,20 @@ void MessageHandler::SetMessageEnabled(int classID, int messageID, bool enabled)
     m_SupportedMessages.Assign(SupportBit(classID, messageID), enabled && ClassTakesMessage(classID, messageID));
 }
 
+bool MessageHandler::HasReceiverClasses(int messageID) const
+{
+    const MessageReceiverClasses receivers = GetReceiverClasses(messageID);
+    for (int classID = 0; classID < m_ClassCount; ++classID)
+    {
+        if (!receivers.Contains(classID))
+            continue;
+        const ClassRecord* const record = Object::FindClassRecord(classID);
+        if (record == nullptr || !record->isAbstract)
+            return true;
+    }
+    return false;
+}
+
 bool MessageHandler::WillHandleMessage(Object* receiver, int classID, int messageID) const
 {
     const ClassMessageTable& table = m_ClassTables[classID];

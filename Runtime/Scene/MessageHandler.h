@@ -86,6 +86,10 @@ public:
     }
     // Switches a class's delivery of a message off, or back on where the class takes it.
     void SetMessageEnabled(int classID, int messageID, bool enabled);
+    // Whether any class that objects are made of takes the message as things stand: a sender to
+    // many objects that finds none can leave out every search. Abstract classes, which take the
+    // messages of their bases but have no objects, do not count.
+    bool HasReceiverClasses(int messageID) const;
     // An own callback, else the catch-all query for a message delivered to scripts.
     bool WillHandleMessage(Object* receiver, int classID, int messageID) const;
 

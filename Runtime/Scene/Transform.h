@@ -76,6 +76,9 @@ public:
         rotation = m_LocalRotation;
     }
     void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
+    // Stores as SetPositionAndRotation does and marks the transform and its descendants changed,
+    // without a message: for a writer that knows no class takes "OnTransformChanged" now.
+    void SetPositionAndRotationUnheard(const Vector3f& position, const Quaternionf& rotation);
     void SetPositionAndRotationSafe(const Vector3f& position, const Quaternionf& rotation);
     // Normalized, and nothing is announced (physics resetting its interpolation).
     void SetPositionAndRotationSafeWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
@@ -169,6 +172,8 @@ private:
     // The world pose below the parent, walking up from it.
     void GetPositionAndRotationUnder(const Transform& parent, Vector3f& position, Quaternionf& rotation) const;
     void StoreLocalRotationFromWorld(const Quaternionf& worldRotation, bool normalize);
+    // The world pose, stored as given without a parent.
+    void StorePositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
     void RemoveInvalidChildren();
 
     // What setting a pose reads and writes comes first, to share as few cache lines as it can.

@@ -100,7 +100,7 @@ void Transform::GetPositionAndRotationUnder(const Transform& parent, Vector3f& p
     }
 }
 
-void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
+void Transform::StorePositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
 {
     // Without a parent the world pose is the local one, stored as given.
     if (GetParent() == nullptr)
@@ -113,7 +113,19 @@ void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternio
         SetPositionWithoutNotification(position);
         StoreLocalRotationFromWorld(rotation, false);
     }
+}
+
+void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
+{
+    StorePositionAndRotation(position, rotation);
     SendTransformChanged(TransformChangePosition | TransformChangeRotation);
+}
+
+void Transform::SetPositionAndRotationUnheard(const Vector3f& position, const Quaternionf& rotation)
+{
+    StorePositionAndRotation(position, rotation);
+    // What SendTransformChanged does when no component takes the message.
+    InvalidateWorldCacheRecursive();
 }
 
 void Transform::SetPositionAndRotationSafe(const Vector3f& position, const Quaternionf& rotation)
