@@ -9,6 +9,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Utilities/Prefetch.h"
 
@@ -61,6 +62,29 @@ bool TakesCollisionMessages(const Collider2D& collider)
 bool HasReceiver(const Collision2DRecord& record)
 {
     return record.trigger != 0 || TakesCollisionMessages(*record.colliderA) || TakesCollisionMessages(*record.colliderB);
+}
+
+// Whether any class that objects are made of takes a collision or trigger message. When none
+// does, no message of a dispatch can reach a component, and no handler runs to change that.
+bool AnyClassTakesContactMessages()
+{
+    const MessageHandler& handler = GetMessageHandler();
+    for (const MessageIdentifier* message : {&kOnCollisionEnter2D, &kOnCollisionExit2D, &kOnCollisionStay2D,
+                                             &kOnTriggerEnter2D, &kOnTriggerExit2D, &kOnTriggerStay2D})
+    {
+        if (handler.HasReceiverClasses(message->messageID))
+            return true;
+    }
+    return false;
+}
+
+// After its messages a pair that entered or stays goes on staying; one that exited or ended goes.
+bool StaysAfterDispatch(Collision2DRecord& record)
+{
+    if (record.state != kCollision2DEntered && record.state != kCollision2DStaying)
+        return false;
+    record.state = kCollision2DStaying;
+    return true;
 }
 
 void SendMessages(Collision2DRecord& record)
@@ -147,6 +171,27 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 void CollisionListener2D::ProcessContacts()
 {
     m_Dispatching = true;
+    if (AnyClassTakesContactMessages())
+        DispatchMessages();
+    else
+        AdvanceStates();
+    m_Dispatching = false;
+    m_Begun = {};
+}
+
+void CollisionListener2D::AdvanceStates()
+{
+    for (auto entry = m_Records.begin(); entry != m_Records.end();)
+    {
+        if (StaysAfterDispatch(entry->second))
+            ++entry;
+        else
+            entry = m_Records.erase(entry);
+    }
+}
+
+void CollisionListener2D::DispatchMessages()
+{
     // The colliders, game objects and component lists the messages go through lie spread over
     // the heap. The memory is asked for them a few records ahead of the dispatch, in stages: the
     // colliders, then their game objects, then the component lists of the pairs with a receiver,
@@ -200,18 +245,11 @@ void CollisionListener2D::ProcessContacts()
         Collision2DRecord& record = entry->second;
         if (record.state != kCollision2DEnded && HasReceiver(record))
             SendMessages(record);
-        if (record.state == kCollision2DEntered || record.state == kCollision2DStaying)
-        {
-            record.state = kCollision2DStaying;
+        if (StaysAfterDispatch(record))
             ++entry;
-        }
         else
-        {
             entry = m_Records.erase(entry);
-        }
     }
-    m_Dispatching = false;
-    m_Begun = {};
 }
 
 void CollisionListener2D::InvalidateCollider(const Collider2D& collider)

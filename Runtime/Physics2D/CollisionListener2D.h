@@ -83,6 +83,10 @@ private:
         RecordMap;
 
     static PairKey MakeKey(const Collider2D* a, const Collider2D* b);
+    // The dispatch's walk over the records: with the messages to the game objects, or, when no
+    // class takes any, only the states moved on and the pairs that ended erased.
+    void DispatchMessages();
+    void AdvanceStates();
 
     // The contact whose BeginContact came last and its record: Box2D's contact update calls
     // PreSolve right after BeginContact, and only a record that has just entered takes the
