@@ -1,5 +1,7 @@
 #include "Runtime/Scene/MessageHandler.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -159,14 +161,25 @@ void MessageHandler::SetMessageEnabled(int classID, int messageID, bool enabled)
 
 bool MessageHandler::HasReceiverClasses(int messageID) const
 {
-    const MessageReceiverClasses receivers = GetReceiverClasses(messageID);
-    for (int classID = 0; classID < m_ClassCount; ++classID)
+    // The row a word at a time: most of its words are empty.
+    const uint32_t* const words = m_SupportedMessages.Words();
+    const size_t rowStart = SupportBit(0, messageID);
+    const size_t rowEnd = SupportBit(m_ClassCount, messageID);
+    for (size_t bit = rowStart; bit < rowEnd;)
     {
-        if (!receivers.Contains(classID))
-            continue;
-        const ClassRecord* const record = Object::FindClassRecord(classID);
-        if (record == nullptr || !record->isAbstract)
-            return true;
+        const size_t shift = bit & 31;
+        const size_t taken = std::min<size_t>(32 - shift, rowEnd - bit);
+        uint32_t classes = words[bit >> 5] >> shift;
+        if (taken < 32)
+            classes &= (1u << taken) - 1u;
+        for (; classes != 0; classes &= classes - 1u)
+        {
+            const int classID = static_cast<int>(bit - rowStart) + std::countr_zero(classes);
+            const ClassRecord* const record = Object::FindClassRecord(classID);
+            if (record == nullptr || !record->isAbstract)
+                return true;
+        }
+        bit += taken;
     }
     return false;
 }
