@@ -1,6 +1,7 @@
 #include "Physics2DFixture.h"
 
 #include <algorithm>
+#include <array>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -12,6 +13,8 @@
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/MessageHandler.h"
 
 namespace
 {
@@ -72,6 +75,42 @@ TEST_F(ContactTest, ARestingBallGetsOneEnterThenAStayPerStepThenOneExit)
     EXPECT_EQ(ReceivedLines(), (std::vector<std::string>{"OnCollisionExit2D " + a + " " + b, "OnCollisionExit2D " + b + " " + a}));
     FixedSteps(1);
     EXPECT_EQ(GetCollisionListener2D()->GetRecordCount(), 0u);
+}
+
+TEST_F(ContactTest, PairsTouchingWhileNoClassTakesContactMessagesGoOnStayingAndEndOnce)
+{
+    const std::array<const MessageIdentifier*, 6> messages = {&kOnCollisionEnter2D, &kOnCollisionExit2D,
+                                                             &kOnCollisionStay2D,  &kOnTriggerEnter2D,
+                                                             &kOnTriggerExit2D,    &kOnTriggerStay2D};
+    const auto setRecorders = [&messages](bool enabled) {
+        for (const MessageIdentifier* message : messages)
+            GetMessageHandler().SetMessageEnabled(RecorderClassID(), message->messageID, enabled);
+    };
+    MakeFloor();
+    CircleCollider2D& ball = MakeBall();
+    // Nothing takes a collision or trigger message while the pair starts touching.
+    setRecorders(false);
+    FixedSteps(3);
+    setRecorders(true);
+    EXPECT_TRUE(ReceivedMessages().empty());
+    EXPECT_EQ(GetCollisionListener2D()->GetRecordCount(), 1u);
+
+    FixedSteps(1);
+    // The pair entered unheard: it stays, in both directions, and does not enter again.
+    EXPECT_EQ(ReceivedMessages().size(), 2u);
+    EXPECT_EQ(Count("OnCollisionStay2D Ball Floor"), 1);
+    EXPECT_EQ(Count("OnCollisionStay2D Floor Ball"), 1);
+    EXPECT_EQ(Count("OnCollisionEnter2D Ball Floor"), 0);
+
+    // The pair ends while nothing listens: it goes, and no exit comes later.
+    ReceivedMessages().clear();
+    setRecorders(false);
+    TransformOf(*ball.GetGameObject()).SetPosition(Vector3f(0.0f, 5.0f, 0.0f));
+    FixedSteps(1);
+    setRecorders(true);
+    EXPECT_EQ(GetCollisionListener2D()->GetRecordCount(), 0u);
+    FixedSteps(1);
+    EXPECT_TRUE(ReceivedMessages().empty());
 }
 
 TEST_F(ContactTest, APairThatEndsAndBeginsWithinOneStepStays)

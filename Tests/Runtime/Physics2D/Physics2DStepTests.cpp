@@ -112,6 +112,30 @@ TEST_F(Physics2DStepTest, KinematicBodiesAreWrittenBackAndSleepingOnesAreNot)
     EXPECT_EQ(PositionOf(sleeper), Vector3f(9.0f, 9.0f, 0.0f));
 }
 
+TEST_F(Physics2DStepTest, WithNothingListeningToTransformsTheWriteBackStillMarksTheBodyAndItsChildrenChanged)
+{
+    // Here no class but the 2D ones takes "OnTransformChanged", and those are off while the
+    // manager writes the poses back.
+    Rigidbody2D& ball = MakeBall("Ball", Vector3f(0.0f, 3.0f, 0.0f));
+    Transform& transform = TransformOf(*ball.GetGameObject());
+    Tamso::GameObject& child = MakeChild(*ball.GetGameObject(), "Child", Vector3f(1.0f, 0.0f, 0.0f));
+    Transform& childTransform = TransformOf(child);
+    Matrix4x4f before;
+    childTransform.GetLocalToWorldMatrix(before);
+    transform.SetHasChanged(false);
+    childTransform.SetHasChanged(false);
+    FixedSteps(1);
+    EXPECT_TRUE(transform.GetHasChanged());
+    EXPECT_TRUE(childTransform.GetHasChanged());
+    EXPECT_FALSE(childTransform.HasCachedWorldMatrix());
+    EXPECT_LT(transform.GetPosition().y, 3.0f);
+    Matrix4x4f after;
+    childTransform.GetLocalToWorldMatrix(after);
+    EXPECT_FLOAT_EQ(after.GetPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(after.GetPosition().y, transform.GetPosition().y);
+    EXPECT_LT(after.GetPosition().y, before.GetPosition().y);
+}
+
 TEST_F(Physics2DStepTest, AfterALongFrameInterpolationHoldsAndExtrapolationMovesOn)
 {
     Rigidbody2D& interpolated = MakeBall("Interpolated", Vector3f(0.0f, 0.0f, 0.0f));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "LogCapture.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "SceneFixture.h"
@@ -147,6 +150,37 @@ TEST(MessageTables, TheCatchAllTakesOnlyMessagesForScripts)
     EXPECT_TRUE(handler.HasMessageCallback(script, kOnWillRenderObject.messageID));
     EXPECT_FALSE(handler.HasMessageCallback(script, kOnTransformChanged.messageID));
     EXPECT_FALSE(handler.HasMessageCallback(script, kOnDidVelocityChange.messageID));
+}
+
+TEST(MessageTables, AMessagesReceiversAreTheClassesWithObjectsThatTakeItNow)
+{
+    MessageHandler& handler = GetMessageHandler();
+    const int message = kOnTransformChanged.messageID;
+    ASSERT_TRUE(handler.HasReceiverClasses(message));
+    std::vector<int> switchedOff;
+    bool anAbstractClassTakesIt = false;
+    for (int classID = 0; classID < handler.GetClassCount(); ++classID)
+    {
+        if (!handler.HasMessageCallback(classID, message))
+            continue;
+        const ClassRecord* const record = Object::FindClassRecord(classID);
+        if (record != nullptr && record->isAbstract)
+        {
+            anAbstractClassTakesIt = true;
+            continue;
+        }
+        handler.SetMessageEnabled(classID, message, false);
+        switchedOff.push_back(classID);
+    }
+    // The renderer base takes it too, but has no objects of its own.
+    EXPECT_TRUE(anAbstractClassTakesIt);
+    EXPECT_FALSE(handler.HasReceiverClasses(message));
+    EXPECT_TRUE(handler.HasReceiverClasses(kOnLayersChanged.messageID));
+    ASSERT_FALSE(switchedOff.empty());
+    handler.SetMessageEnabled(switchedOff.back(), message, true);
+    EXPECT_TRUE(handler.HasReceiverClasses(message));
+    for (const int classID : switchedOff)
+        handler.SetMessageEnabled(classID, message, true);
 }
 
 TEST(MessageTables, RegistrationsAfterTheTablesAreBuiltChangeNothing)
