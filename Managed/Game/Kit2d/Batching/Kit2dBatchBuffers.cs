@@ -1,3 +1,4 @@
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 
 // The vertex channels of a whole batch: positions, texture coordinates and colours always, second
@@ -159,6 +160,52 @@ public class Kit2dBatchBuffers
                 tangents[i] = new Vector4(turned.x, turned.y, turned.z, t.w);
             }
         }
+    }
+
+    // Place for a record that is only moved, from finite points: batch and mesh scale one, and a
+    // matrix that Moves. The product with the batch scale then has the same unit diagonal and
+    // zeros, and as its translation the matrix's own plus zeros, which is +0 for a zero one; each
+    // of Place's row sums is then the point's coordinate plus the translation's, the other terms
+    // being zeros that change no sum. Each coordinate is read before it is written, so the points
+    // may be the channel itself.
+    public void PlaceMoved(Vector3[] from, int fromStart, int o, int count, ref Matrix4x4 m, bool flattenDepth)
+    {
+        // A zero translation is +0, chosen outright: the runtime folds an added +0 away.
+        double tx = m.e03 == 0 ? 0 : m.e03, ty = m.e13 == 0 ? 0 : m.e13, tz = m.e23 == 0 ? 0 : m.e23;
+        Vector3[] p = positions;
+        int shift = fromStart - o;
+        int end = o + count;
+        for (int i = o; i < end; i++)
+        {
+            ref Vector3 v = ref from[i + shift];
+            ref Vector3 placed = ref p[i];
+            placed.x = (float)(v.x + tx);
+            placed.y = (float)(v.y + ty);
+            placed.z = (float)(v.z + tz);
+        }
+        if (flattenDepth)
+        {
+            for (int i = o; i < end; i++)
+                p[i].z = 0;
+        }
+    }
+
+    // The identity but for its translation, which is finite, up to the signs of its zeros.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
+    public static bool Moves(ref Matrix4x4 m)
+    {
+        return m.e00 == 1 && m.e11 == 1 && m.e22 == 1 && m.e33 == 1 && m.e01 == 0 && m.e02 == 0 && m.e10 == 0 && m.e12 == 0 && m.e20 == 0
+               && m.e21 == 0 && m.e30 == 0 && m.e31 == 0 && m.e32 == 0 && m.e03 - m.e03 == 0 && m.e13 - m.e13 == 0 && m.e23 - m.e23 == 0;
+    }
+
+    // Whether count points from start are all finite: exactly when the sum of their coordinates
+    // is, since a double sum of floats cannot overflow.
+    public static bool AllFinite(Vector3[] points, int start, int count)
+    {
+        double sum = 0;
+        for (int i = start; i < start + count; i++)
+            sum += (double)points[i].x + points[i].y + points[i].z;
+        return sum - sum == 0;
     }
 
     // The projective transform of Matrix4x4.TransformPointProjective, term for term and rounded

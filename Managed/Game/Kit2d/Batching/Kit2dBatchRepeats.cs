@@ -15,6 +15,7 @@ public class Kit2dBatchRepeats
     Vector2 panelSize, panelLowerLeft, panelUpperRight, panelDepth;
     Kit2dAnchorPoint panelPivot;
     Vector3 panelCentre, panelExtents;
+    bool panelFinite;
     bool hasTint, tintPremultiplied;
     Color tint;
     Color32 packedTint;
@@ -56,6 +57,7 @@ public class Kit2dBatchRepeats
             panelUpperRight = record.regionUpperRight;
             panelPivot = record.pivot;
             panelDepth = record.boxDepth;
+            panelFinite = Kit2dBatchBuffers.AllFinite(panelPositions, 0, PanelVertices);
         }
         if (vertexCount == PanelVertices)
         {
@@ -66,6 +68,12 @@ public class Kit2dBatchRepeats
         boxCentre = panelCentre;
         boxExtents = panelExtents;
         return panelPositions;
+    }
+
+    // Whether the positions of the panel laid out last are all finite.
+    public bool PanelIsFinite
+    {
+        get { return panelFinite; }
     }
 
     [MethodImpl(MethodImplOptions.AggressiveInlining)]

@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 using Object = TamsoEngine.Object;
 
@@ -38,6 +39,9 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     readonly Kit2dBatchBuffers buffers = new Kit2dBatchBuffers();
     readonly Kit2dMaterialRuns runs = new Kit2dMaterialRuns();
     readonly Kit2dBatchRepeats repeats = new Kit2dBatchRepeats();
+    // For one build: the last entry positions looked at, and whether all of them are finite.
+    Vector3[] checkedPositions;
+    bool checkedPositionsFinite;
 
     public bool HasBuildOption(int mask)
     {
@@ -245,16 +249,21 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             moved |= k != i;
         }
         Kit2dBatchedSprite[] ordered = new Kit2dBatchedSprite[n];
+        if (!moved)
+        {
+            // The same records in a new array, copied in one block.
+            Array.Copy(batchedSprites, ordered, n);
+            batchedSprites = ordered;
+            return;
+        }
         for (int k = 0; k < n; k++)
         {
             Kit2dBatchedSprite record = batchedSprites[order[k]];
-            if (moved && IsIndexOf(record.parentIndex, batchedSprites))
+            if (IsIndexOf(record.parentIndex, batchedSprites))
                 record.parentIndex = newIndex[record.parentIndex];
             ordered[k] = record;
         }
         batchedSprites = ordered;
-        if (!moved)
-            return;
         orderedLookups = OfLength(orderedLookups, n);
         for (int k = 0; k < n; k++)
             orderedLookups[k] = lookups[order[k]];
@@ -348,17 +357,16 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         return !skipped[i];
     }
 
-    void CountGeometry(Kit2dBatchedSprite record, Kit2dBatchLookup lookup, out int vertices, out int indices)
+    void CountGeometry(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBitmapFont font, out int vertices, out int indices)
     {
         vertices = 0;
         indices = 0;
         if (record.kind == Kit2dBatchedKind.Text)
         {
-            Kit2dTextGeometry.BufferSizes(Kit2dTextGeometry.UseContext(textRecords[record.textRecordIndex], lookup.font, record.textContent),
+            Kit2dTextGeometry.BufferSizes(Kit2dTextGeometry.UseContext(textRecords[record.textRecordIndex], font, record.textContent),
                                           out vertices, out indices);
             return;
         }
-        Kit2dSpriteEntry entry = lookup.entry;
         if (entry == null)
             return;
         switch (record.kind)
@@ -376,6 +384,28 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
                 Kit2dSpriteGeometry.CountCropped(out vertices, out indices, entry);
                 break;
         }
+    }
+
+    // Whether the record's local positions are all finite: looked at once a build for an entry's
+    // own positions, and once a layout for a panel's.
+    bool LocalIsFinite(Kit2dBatchedKind kind, Vector3[] local, int localStart, int count)
+    {
+        if (kind == Kit2dBatchedKind.NineSlice)
+            return repeats.PanelIsFinite;
+        if (kind != Kit2dBatchedKind.Sprite)
+            return Kit2dBatchBuffers.AllFinite(local, localStart, count);
+        if (!ReferenceEquals(local, checkedPositions))
+        {
+            checkedPositions = local;
+            checkedPositionsFinite = Kit2dBatchBuffers.AllFinite(local, 0, local.Length);
+        }
+        return checkedPositionsFinite;
+    }
+
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
+    static bool IsOne(ref Vector3 scale)
+    {
+        return scale.x == 1 && scale.y == 1 && scale.z == 1;
     }
 
     Matrix4x4 BatchScaleMatrix()
@@ -421,12 +451,8 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         EnsureLookups();
         buffers.Reset();
         repeats.Forget();
+        checkedPositions = null;
         int drawn = CountDrawn();
-        for (int i = 0; i < drawn; i++)
-        {
-            if (IsDrawnHere(i))
-                buffers.NoteChannels(batchedSprites[i], lookups[i].entry, lookups[i].font);
-        }
         vertexCounts = OfLength(vertexCounts, drawn);
         indexCounts = OfLength(indexCounts, drawn);
         int total = 0;
@@ -438,14 +464,23 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             indexCounts[i] = 0;
             if (!IsDrawnHere(i))
                 continue;
-            CountGeometry(batchedSprites[i], lookups[i], out vertexCounts[i], out indexCounts[i]);
-            everyVertex &= WritesAllItCounts(batchedSprites[i], lookups[i].entry, vertexCounts[i], indexCounts[i]);
-            total += vertexCounts[i];
-            runs.Plan(lookups[i].material, indexCounts[i]);
+            Kit2dBatchedSprite record = batchedSprites[i];
+            Kit2dSpriteEntry entry = lookups[i].entry;
+            buffers.NoteChannels(record, entry, lookups[i].font);
+            int vertices, indices;
+            CountGeometry(record, entry, lookups[i].font, out vertices, out indices);
+            vertexCounts[i] = vertices;
+            indexCounts[i] = indices;
+            everyVertex &= WritesAllItCounts(record, entry, vertices, indices);
+            total += vertices;
+            runs.Plan(lookups[i].material, indices);
         }
         buffers.Allocate(total, everyVertex);
         runs.EveryIndexWritten = everyVertex;
         bool flatten = HasBuildOption(FlattenDepth);
+        // Records only moved are placed without the matrix product, unless normals or tangents
+        // are to be turned.
+        bool movable = IsOne(ref batchScale) && buffers.normals == null && buffers.tangents == null;
         int o = 0;
         for (int i = 0; i < drawn; i++)
         {
@@ -453,14 +488,23 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
                 continue;
             Kit2dBatchedSprite record = batchedSprites[i];
             runs.Begin(lookups[i].material);
+            int count = vertexCounts[i];
             int firstIndex = runs.Reserve(indexCounts[i]);
             Vector3[] local;
             int localStart;
-            WriteRecordGeometry(record, lookups[i], buffers, o, vertexCounts[i], runs.OpenIndices, firstIndex, out local, out localStart);
-            Matrix4x4 m;
-            ScaledByBatch(batchScale, ref record.batchMatrix, out m);
-            buffers.Place(local, localStart, o, vertexCounts[i], ref m, record, flatten);
-            o += vertexCounts[i];
+            WriteRecordGeometry(record, lookups[i].entry, lookups[i].font, o, count, runs.OpenIndices, firstIndex, out local, out localStart);
+            if (movable && IsOne(ref record.meshScale) && Kit2dBatchBuffers.Moves(ref record.batchMatrix)
+                && LocalIsFinite(record.kind, local, localStart, count))
+            {
+                buffers.PlaceMoved(local, localStart, o, count, ref record.batchMatrix, flatten);
+            }
+            else
+            {
+                Matrix4x4 m;
+                ScaledByBatch(batchScale, ref record.batchMatrix, out m);
+                buffers.Place(local, localStart, o, count, ref m, record, flatten);
+            }
+            o += count;
         }
         buffers.FlushColors();
         runs.End();
@@ -505,64 +549,55 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     // The record's vertices from o on in the batch's own channels, before they are placed, and its
     // indices from firstIndex on, already offset by o. Its local positions are left where they
     // already are when it has them unchanged elsewhere: local gets their array and localStart
-    // the first of them, which is the batch's own positions at o otherwise.
-    void WriteRecordGeometry(Kit2dBatchedSprite record, Kit2dBatchLookup lookup, Kit2dBatchBuffers b, int o, int vertexCount,
-                             int[] indices, int firstIndex, out Vector3[] local, out int localStart)
+    // the first of them, which is the batch's own positions at o otherwise. A plain sprite's
+    // positions are its entry's at scale one, and a nine-slice panel's those of the panel laid out
+    // before: both are placed from there.
+    void WriteRecordGeometry(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBitmapFont font, int o, int vertexCount, int[] indices,
+                             int firstIndex, out Vector3[] local, out int localStart)
     {
+        Kit2dBatchBuffers b = buffers;
         local = b.positions;
         localStart = o;
         Vector3 centre = default(Vector3), extents = default(Vector3);
-        if (record.kind == Kit2dBatchedKind.Text)
+        Kit2dBatchedKind kind = record.kind;
+        if (kind == Kit2dBatchedKind.Text)
         {
-            WriteTextGeometry(record, lookup.font, b, o, vertexCount, indices, firstIndex);
+            WriteTextGeometry(record, font, b, o, vertexCount, indices, firstIndex);
         }
-        else if (lookup.entry != null)
+        else if (entry != null)
         {
-            WriteSpriteGeometry(record, lookup.entry, b, o, vertexCount, indices, firstIndex, out centre, out extents, ref local,
-                                ref localStart);
+            switch (kind)
+            {
+                case Kit2dBatchedKind.Sprite:
+                    Kit2dSpriteGeometry.WritePlainGeometry(null, b.texCoords, b.normals, b.tangents, o, entry, UnitScale);
+                    Kit2dSpriteGeometry.WritePlainIndices(indices, firstIndex, o, entry);
+                    local = entry.vertexPositions;
+                    localStart = 0;
+                    break;
+                case Kit2dBatchedKind.Repeated:
+                    Kit2dSpriteGeometry.WriteRepeatedGeometry(b.positions, b.texCoords, o, out centre, out extents, entry, UnitScale, record.areaSize,
+                                                              record.pivot, record.boxDepth.x, record.boxDepth.y);
+                    Kit2dSpriteGeometry.WriteRepeatedIndices(indices, firstIndex, o, entry, record.areaSize);
+                    break;
+                case Kit2dBatchedKind.NineSlice:
+                    local = repeats.WriteNineSlice(b.texCoords, o, vertexCount, out centre, out extents, entry, record);
+                    localStart = 0;
+                    Kit2dSpriteGeometry.WriteNineSliceIndices(indices, firstIndex, o, entry, record.HasOption(Kit2dBatchedSprite.HollowOption));
+                    break;
+                case Kit2dBatchedKind.Cropped:
+                    Kit2dSpriteGeometry.WriteCroppedGeometry(b.positions, b.texCoords, o, out centre, out extents, entry, UnitScale,
+                                                             record.regionLowerLeft, record.regionUpperRight, record.boxDepth.x, record.boxDepth.y);
+                    Kit2dSpriteGeometry.WriteCroppedIndices(indices, firstIndex, o, entry);
+                    break;
+            }
         }
         record.boxCentre = centre;
         record.boxExtents = extents;
         // An entry was found only through a live atlas.
-        if (vertexCount > 0 && record.kind != Kit2dBatchedKind.Text)
+        if (vertexCount > 0 && kind != Kit2dBatchedKind.Text)
         {
-            bool premultiply = lookup.entry != null && record.spriteAtlas.alphaPremultiplied;
+            bool premultiply = entry != null && record.spriteAtlas.alphaPremultiplied;
             b.FillColor(o, vertexCount, repeats.PackedTint(record.tint, premultiply));
-        }
-    }
-
-    // A plain sprite's positions are its entry's at scale one, and a nine-slice panel's those of
-    // the panel laid out before: both are placed from there.
-    void WriteSpriteGeometry(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBatchBuffers b, int o, int vertexCount, int[] indices,
-                             int firstIndex, out Vector3 centre, out Vector3 extents, ref Vector3[] local, ref int localStart)
-    {
-        centre = default(Vector3);
-        extents = default(Vector3);
-        Vector3 one = UnitScale;
-        Vector2 depth = record.boxDepth;
-        switch (record.kind)
-        {
-            case Kit2dBatchedKind.Sprite:
-                Kit2dSpriteGeometry.WritePlainGeometry(null, b.texCoords, b.normals, b.tangents, o, entry, one);
-                Kit2dSpriteGeometry.WritePlainIndices(indices, firstIndex, o, entry);
-                local = entry.vertexPositions;
-                localStart = 0;
-                break;
-            case Kit2dBatchedKind.Repeated:
-                Kit2dSpriteGeometry.WriteRepeatedGeometry(b.positions, b.texCoords, o, out centre, out extents, entry, one, record.areaSize,
-                                                          record.pivot, depth.x, depth.y);
-                Kit2dSpriteGeometry.WriteRepeatedIndices(indices, firstIndex, o, entry, record.areaSize);
-                break;
-            case Kit2dBatchedKind.NineSlice:
-                local = repeats.WriteNineSlice(b.texCoords, o, vertexCount, out centre, out extents, entry, record);
-                localStart = 0;
-                Kit2dSpriteGeometry.WriteNineSliceIndices(indices, firstIndex, o, entry, record.HasOption(Kit2dBatchedSprite.HollowOption));
-                break;
-            case Kit2dBatchedKind.Cropped:
-                Kit2dSpriteGeometry.WriteCroppedGeometry(b.positions, b.texCoords, o, out centre, out extents, entry, one,
-                                                         record.regionLowerLeft, record.regionUpperRight, depth.x, depth.y);
-                Kit2dSpriteGeometry.WriteCroppedIndices(indices, firstIndex, o, entry);
-                break;
         }
     }
 
