@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -5,8 +6,20 @@
 
 namespace
 {
-// The checks SetIndices makes of a 16-bit triangle list, with its messages.
-bool IsValidTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count)
+// What a taken list gives its submesh: the vertex range and the bounds.
+struct ListScan
+{
+    uint32_t subMesh = 0;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    AABB bounds = AABB::zero;
+};
+
+// The checks SetIndices makes of a 16-bit triangle list, with its messages. A list that passes
+// also gets the vertex range and bounds RecalculateSubMeshVertexRange and RecalculateSubMeshBounds
+// find for it, read in the same pass: the corners grow over the indices in the same order with the
+// same operands, so they hold the same bits.
+bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count, ListScan& scan)
 {
     if (count % 3 != 0)
     {
@@ -15,15 +28,37 @@ bool IsValidTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t cou
         return false;
     }
     const uint32_t vertexCount = mesh.GetVertexCount();
+    const bool hasPositions = mesh.GetVertexData().HasChannel(kShaderChannelVertex);
+    const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
+    uint32_t lowestIndex = 0xFFFF;
+    uint32_t highestIndex = 0;
+    // The corners grow in locals, which stay in registers; an empty box to begin with.
+    Vector3f lowest = Vector3f::infinityVec;
+    Vector3f highest = -Vector3f::infinityVec;
     for (uint32_t i = 0; i < count; ++i)
     {
-        if (indices[i] >= vertexCount)
+        const uint32_t index = indices[i];
+        if (index >= vertexCount)
         {
             ErrorStringWithID("Failed setting triangles. Some indices are referencing out of bounds vertices.",
                               mesh.GetInstanceID());
             return false;
         }
+        lowestIndex = std::min(lowestIndex, index);
+        highestIndex = std::max(highestIndex, index);
+        if (hasPositions)
+        {
+            lowest = Min(lowest, positions[index]);
+            highest = Max(highest, positions[index]);
+        }
     }
+    scan = ListScan();
+    if (count == 0)
+        return true;
+    scan.firstVertex = lowestIndex;
+    scan.vertexCount = highestIndex - lowestIndex + 1;
+    if (hasPositions)
+        scan.bounds = AABB(MinMaxAABB(lowest, highest));
     return true;
 }
 }
@@ -40,7 +75,7 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
     }
     dynamic_array<uint8_t> packed(kMemVertexData);
     packed.reserve(packedBytes);
-    dynamic_array<uint32_t> changed(kMemTempAlloc);
+    dynamic_array<ListScan> changed(kMemTempAlloc);
     changed.reserve(GetSubMeshCount());
     size_t read = 0;
     for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
@@ -50,7 +85,8 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
         const uint16_t* const given = indices + read;
         if (count != kKeepSubMeshIndices)
             read += count;
-        const bool take = count != kKeepSubMeshIndices && IsValidTriangleList(*this, given, count);
+        ListScan scan;
+        const bool take = count != kKeepSubMeshIndices && ScanTriangleList(*this, given, count, scan);
         const uint16_t* const kept = GetSubMeshBuffer(subMesh);
         const uint8_t* const source = reinterpret_cast<const uint8_t*>(take ? given : kept);
         const size_t bytes = 2 * static_cast<size_t>(take ? count : (kept != nullptr ? range.indexCount : 0));
@@ -61,7 +97,8 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
         if (take)
         {
             range.topology = kPrimitiveTriangles;
-            changed.push_back(subMesh);
+            scan.subMesh = subMesh;
+            changed.push_back(scan);
         }
         range.firstByte = static_cast<uint32_t>(firstByte);
         range.indexCount = static_cast<uint32_t>(bytes / 2);
@@ -69,10 +106,12 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
     m_IndexBuffer.swap(packed);
     if (changed.empty())
         return;
-    for (const uint32_t subMesh : changed)
+    for (const ListScan& scan : changed)
     {
-        RecalculateSubMeshVertexRange(subMesh);
-        RecalculateSubMeshBounds(subMesh);
+        SubMesh& range = m_SubMeshes[scan.subMesh];
+        range.firstVertex = scan.firstVertex;
+        range.vertexCount = scan.vertexCount;
+        range.localAABB = scan.bounds;
     }
     NotifyBoundsChanged();
     SetChannelsDirty(0, true);
