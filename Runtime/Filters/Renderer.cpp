@@ -39,6 +39,9 @@ void DestroyFallbackRenderingTransform();
 Renderer::Renderer(RendererType type, MemLabelId label, ObjectCreationMode mode)
     : Component(label, mode), BaseRenderer(type), m_TransformChangeNode(this)
 {
+    // An empty list with room for one index.
+    m_SubsetIndices.assign_external(&m_InlineSubsetIndex, &m_InlineSubsetIndex + 1);
+    m_SubsetIndices.clear();
 }
 
 Renderer::~Renderer()

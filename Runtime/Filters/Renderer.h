@@ -138,6 +138,9 @@ private:
     int m_SceneHandle = -1;
     ListNode<Renderer> m_TransformChangeNode;
     dynamic_array<PPtr<Tamso::Material>> m_Materials{kMemRenderer};
+    // The list of a renderer with one slot, the common case, is held here rather than allocated;
+    // it moves to the heap when it grows past one.
+    uint32_t m_InlineSubsetIndex = 0;
     dynamic_array<uint32_t> m_SubsetIndices{kMemRenderer};
     PPtr<Transform> m_StaticBatchRoot;
     int m_LODGroupIndex = 0;
