@@ -126,6 +126,10 @@ public:
     // Re-lays-out to the layout the mesh wants when the count, the channels or the layout
     // differ; returns the channels added. With bone weights the weights follow the count.
     uint32_t ResizeVertices(uint32_t vertexCount, uint32_t channels);
+    // ResizeVertices for a caller that then writes every vertex of every channel as floats: the
+    // old vertices are dropped instead of copied, and the new ones are not cleared first. In
+    // another layout than the float one it is ResizeVertices.
+    void ResizeVerticesForOverwrite(uint32_t vertexCount, uint32_t channels);
     // ResizeVertices with the current count and channels.
     void RefreshVertexLayout();
     // Adds a white colour channel when the request contains colour and the mesh has none.

@@ -393,7 +393,8 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     }
     const EngineString keptName(name);
     destination.Clear(true);
-    destination.ResizeVertices(layout.vertexCount, layout.channels);
+    // Every vertex of every channel of the layout is written below.
+    destination.ResizeVerticesForOverwrite(layout.vertexCount, layout.channels);
     destination.SetName(keptName.c_str());
     // Colours are copied raw, so they keep the byte order the device prefers.
     destination.SetColorsSwizzled(GetGraphicsCaps().swizzledVertexColors);

@@ -70,19 +70,46 @@ const ChannelsLayout& Mesh::GetWantedChannelsLayout() const
     return kChannelsLayoutUncompressed;
 }
 
+namespace
+{
+// Whether the vertices need another buffer for that count, those channels and that layout.
+bool LayoutDiffers(const VertexData& data, uint32_t vertexCount, uint32_t channels, const StreamsLayout& streams,
+                   const ChannelsLayout& formats)
+{
+    return vertexCount != data.GetVertexCount() || channels != data.GetChannelMask() ||
+           !data.ConformsToStreamsLayout(streams) || !data.ConformsToChannelsLayout(formats);
+}
+}
+
 uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channels)
 {
     const uint32_t current = GetAvailableChannels();
     const StreamsLayout streams = GetWantedStreamsLayout();
     const ChannelsLayout& formats = GetWantedChannelsLayout();
-    if (vertexCount != GetVertexCount() || channels != current || !m_VertexData.ConformsToStreamsLayout(streams) ||
-        !m_VertexData.ConformsToChannelsLayout(formats))
+    if (LayoutDiffers(m_VertexData, vertexCount, channels, streams, formats))
     {
         m_VertexData.Resize(vertexCount, channels, streams, formats);
         if (!m_Skin.empty())
             m_Skin.resize_initialized(vertexCount, BoneInfluence{{0.0f, 0.0f, 0.0f, 0.0f}, {0, 0, 0, 0}});
     }
     return channels & ~current;
+}
+
+void Mesh::ResizeVerticesForOverwrite(uint32_t vertexCount, uint32_t channels)
+{
+    const StreamsLayout streams = GetWantedStreamsLayout();
+    const ChannelsLayout& formats = GetWantedChannelsLayout();
+    if (&formats != &kChannelsLayoutUncompressed)
+    {
+        ResizeVertices(vertexCount, channels);
+        return;
+    }
+    if (LayoutDiffers(m_VertexData, vertexCount, channels, streams, formats))
+    {
+        m_VertexData.ResizeForOverwrite(vertexCount, channels, streams, formats);
+        if (!m_Skin.empty())
+            m_Skin.resize_initialized(vertexCount, BoneInfluence{{0.0f, 0.0f, 0.0f, 0.0f}, {0, 0, 0, 0}});
+    }
 }
 
 void Mesh::RefreshVertexLayout()

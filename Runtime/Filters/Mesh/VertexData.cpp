@@ -325,6 +325,25 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channels, const StreamsLa
     TAMSO_FREE(kMemVertexData, oldData);
 }
 
+void VertexData::ResizeForOverwrite(uint32_t vertexCount, uint32_t channels, const StreamsLayout& streams,
+                                    const ChannelsLayout& formats)
+{
+    FreeBuffer();
+    UpdateLayout(channels, vertexCount, streams, formats);
+    const size_t bytes = static_cast<size_t>(m_DataSize) + kSpareBytes;
+    m_Data = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemVertexData, bytes, kBufferAlignment));
+    // The streams lie in order, each aligned after the one before it.
+    size_t end = 0;
+    for (const StreamInfo& stream : m_Streams)
+    {
+        if (stream.channelMask == 0)
+            continue;
+        std::memset(m_Data + end, 0, stream.offset - end);
+        end = stream.offset + static_cast<size_t>(stream.stride) * vertexCount;
+    }
+    std::memset(m_Data + end, 0, bytes - end);
+}
+
 void VertexData::Swap(VertexData& other)
 {
     std::swap(m_Channels, other.m_Channels);

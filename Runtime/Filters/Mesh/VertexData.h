@@ -110,6 +110,11 @@ public:
     // present before and after; the buffer is reused in place when the records did not change.
     // Bytes that receive no vertex data are zero.
     void Resize(uint32_t vertexCount, uint32_t channels, const StreamsLayout& streams, const ChannelsLayout& formats);
+    // Re-lays-out into a new buffer for a caller that writes every vertex of every channel: the
+    // old vertices are dropped and the channels' bytes are left for the caller; the bytes between
+    // streams and the spare ones at the end are zero, as Resize leaves them.
+    void ResizeForOverwrite(uint32_t vertexCount, uint32_t channels, const StreamsLayout& streams,
+                            const ChannelsLayout& formats);
     // Exchanges every field, the buffer included.
     void Swap(VertexData& other);
     // Back to the default state: no channels, no vertices, no buffer.
