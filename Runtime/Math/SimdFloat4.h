@@ -33,6 +33,14 @@ inline float4 WithW(float4 xyz, float4 w)
 }
 inline void Transpose4(float4& a, float4& b, float4& c, float4& d) { _MM_TRANSPOSE4_PS(a, b, c, d); }
 inline void Prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
+// Lanes 0-2 from p[0] to p[2] and lane 3 zero: exactly 12 bytes read.
+inline float4 Load3(const float* p)
+{
+    return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p)), _mm_load_ss(p + 2));
+}
+// Per lane a < b ? a : b, and a > b ? a : b: a lane where they are equal or one is a NaN gives b.
+inline float4 Min(float4 a, float4 b) { return _mm_min_ps(a, b); }
+inline float4 Max(float4 a, float4 b) { return _mm_max_ps(a, b); }
 
 // Lane masks of comparisons, which are ordered: a NaN lane compares false.
 typedef __m128 mask4;
@@ -78,6 +86,17 @@ inline void Transpose4(float4& a, float4& b, float4& c, float4& d)
     a = r0; b = r1; c = r2; d = r3;
 }
 inline void Prefetch(const void*) {}
+inline float4 Load3(const float* p) { return float4{{p[0], p[1], p[2], 0.0f}}; }
+inline float4 Min(float4 a, float4 b)
+{
+    return float4{{a.v[0] < b.v[0] ? a.v[0] : b.v[0], a.v[1] < b.v[1] ? a.v[1] : b.v[1], a.v[2] < b.v[2] ? a.v[2] : b.v[2],
+                   a.v[3] < b.v[3] ? a.v[3] : b.v[3]}};
+}
+inline float4 Max(float4 a, float4 b)
+{
+    return float4{{a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1], a.v[2] > b.v[2] ? a.v[2] : b.v[2],
+                   a.v[3] > b.v[3] ? a.v[3] : b.v[3]}};
+}
 
 // Lane masks of comparisons, which are ordered: a NaN lane compares false.
 struct mask4

@@ -6,6 +6,7 @@
 #include "Runtime/Geometry/TriangleStrips.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -543,11 +544,17 @@ void Mesh::RecalculateBounds()
     const StridedIterator<Vector3f> positions = GetVertexBegin();
     if (hasPositions)
     {
+        // As x, y and z lanes, each lane as Min and Max grow it.
+        Simd::float4 low = Simd::Splat(lowest.x);
+        Simd::float4 high = Simd::Splat(highest.x);
         for (uint32_t v = 0; v < vertexCount; ++v)
         {
-            lowest = Min(lowest, positions[v]);
-            highest = Max(highest, positions[v]);
+            const Simd::float4 position = Simd::Load3(positions[v].GetPtr());
+            low = Simd::Min(low, position);
+            high = Simd::Max(high, position);
         }
+        Simd::Store3(lowest.GetPtr(), low);
+        Simd::Store3(highest.GetPtr(), high);
         for (const BlendShapeVertex& shapeVertex : m_Shapes.vertices)
         {
             if (shapeVertex.index < vertexCount)

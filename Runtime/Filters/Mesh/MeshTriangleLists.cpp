@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -32,9 +33,10 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
     const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
     uint32_t lowestIndex = 0xFFFF;
     uint32_t highestIndex = 0;
-    // The corners grow in locals, which stay in registers; an empty box to begin with.
-    Vector3f lowest = Vector3f::infinityVec;
-    Vector3f highest = -Vector3f::infinityVec;
+    // The corners grow as x, y and z lanes, each lane as Min and Max of Vector3f would grow it; an
+    // empty box to begin with.
+    Simd::float4 lowest = Simd::Splat(Vector3f::infinityVec.x);
+    Simd::float4 highest = Simd::Splat(-Vector3f::infinityVec.x);
     for (uint32_t i = 0; i < count; ++i)
     {
         const uint32_t index = indices[i];
@@ -48,8 +50,9 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
         highestIndex = std::max(highestIndex, index);
         if (hasPositions)
         {
-            lowest = Min(lowest, positions[index]);
-            highest = Max(highest, positions[index]);
+            const Simd::float4 position = Simd::Load3(positions[index].GetPtr());
+            lowest = Simd::Min(lowest, position);
+            highest = Simd::Max(highest, position);
         }
     }
     scan = ListScan();
@@ -58,7 +61,13 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
     scan.firstVertex = lowestIndex;
     scan.vertexCount = highestIndex - lowestIndex + 1;
     if (hasPositions)
-        scan.bounds = AABB(MinMaxAABB(lowest, highest));
+    {
+        Vector3f low;
+        Vector3f high;
+        Simd::Store3(low.GetPtr(), lowest);
+        Simd::Store3(high.GetPtr(), highest);
+        scan.bounds = AABB(MinMaxAABB(low, high));
+    }
     return true;
 }
 }
