@@ -430,11 +430,15 @@ namespace
 template<class Index>
 void WriteOffsetIndices(const Index* indices, size_t count, bool mirrored, uint32_t base, uint16_t* out)
 {
-    for (size_t i = 0; i < count; ++i)
+    // The direction is chosen once for the list, so that the plain copy is a straight loop.
+    if (mirrored)
     {
-        const uint32_t index = mirrored ? indices[count - 1 - i] : indices[i];
-        out[i] = static_cast<uint16_t>(index + base);
+        for (size_t i = 0; i < count; ++i)
+            out[i] = static_cast<uint16_t>(static_cast<uint32_t>(indices[count - 1 - i]) + base);
+        return;
     }
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<uint16_t>(static_cast<uint32_t>(indices[i]) + base);
 }
 }
 
