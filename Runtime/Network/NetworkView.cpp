@@ -125,6 +125,11 @@ NetworkView::NetworkView(MemLabelId label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_ManagerNode(this), m_AllViewsNode(this)
 {
     m_OwnerAddress.binaryAddress = 0;
+    // Both records start empty in their halves of the view's room.
+    m_LastSentState.assign_external(m_InlineStates[0], m_InlineStates[0] + kInlineStateBytes);
+    m_LastSentState.clear();
+    m_PendingState.assign_external(m_InlineStates[1], m_InlineStates[1] + kInlineStateBytes);
+    m_PendingState.clear();
 }
 
 NetworkView::~NetworkView()

@@ -173,6 +173,12 @@ private:
     NetworkStateRecord m_LastSentState{kMemNetwork};
     // The state being packed, swapped into the last sent state once it went out.
     NetworkStateRecord m_PendingState{kMemNetwork};
+    // Room in the view for the two records above, sixteen floats each, enough for a rigidbody's
+    // thirteen or a transform's ten: the pass then reads and writes them next to the view's other
+    // fields instead of in two allocations of their own. A record that outgrows its half moves to
+    // the heap.
+    static constexpr size_t kInlineStateBytes = 16 * sizeof(float);
+    alignas(float) uint8_t m_InlineStates[2][kInlineStateBytes];
     NetworkStateRecord m_LastReceivedState{kMemNetwork};
     Node m_AllViewsNode;
     bool m_InitialStateReceived = false;
