@@ -84,6 +84,8 @@ public:
         uint64_t word = offset != 0 ? uint64_t(out[0]) << 56 : 0;
         uint64_t place = uint64_t(1) << (31 - offset);
         size_t pair = 0;
+        // Unrolled whole where the count is known when compiled.
+#pragma GCC unroll 12
         for (; 2 * pair + 2 <= count; ++pair, place >>= 2)
         {
             const uint64_t second = code(2 * pair + 1) * place;

@@ -178,25 +178,14 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
     {
         const size_t length = std::min(kRun, count - first);
         uint32_t changed = 0;
-        // Four values from the run's i-th on: the scalar test below, lane by lane.
-        const auto four = [&](size_t i) {
-            const size_t index = first + i;
-            const Simd::float4 value = Simd::Load(values + index);
-            const Simd::float4 maxDelta = Simd::Load(maxDeltas + index);
-            const Simd::float4 last = Simd::Load(reinterpret_cast<const float*>(previous + index * sizeof(float)));
-            const Simd::mask4 moved = Simd::Either(Simd::LessEqual(maxDelta, Simd::Splat(0.0f)),
-                                                   Simd::GreaterEqual(Simd::Abs(Simd::Sub(value, last)), maxDelta));
-            Simd::Store(reinterpret_cast<float*>(record + index * sizeof(float)), Simd::Select(moved, value, last));
-            changed |= Simd::MaskBits(moved) << i;
-        };
         size_t i = 0;
         for (; i + 4 <= length && first + i + 4 <= recorded; i += 4)
-            four(i);
+            changed |= ChangesOfFour(values, maxDeltas, previous, record, first + i) << i;
         // A shorter rest of a run the record holds whole: its last four values, the lanes done
         // already giving the same record values and change bits again.
         if (i < length && length >= 4 && first + length <= recorded)
         {
-            four(length - 4);
+            changed |= ChangesOfFour(values, maxDeltas, previous, record, first + length - 4) << (length - 4);
             i = length;
         }
         for (; i < length; ++i)
@@ -220,17 +209,22 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
             m_Stream.WriteMarkedFloats(values + first, length);
             continue;
         }
-        NetKit::BitStream::Appender codes(m_Stream, length * 33);
-        for (i = 0; i < length; ++i)
-        {
-            const uint64_t moved = (changed >> i) & 1;
-            uint32_t bits;
-            std::memcpy(&bits, values + first + i, sizeof(bits));
-            codes.Append((uint64_t(0) - moved) & ((uint64_t(1) << 63) | (uint64_t(bits) << 31)), 1 + 32 * moved);
-        }
+        WriteFloatCodes(values + first, changed, length);
     }
     if (anyChanged != 0)
         m_Written = true;
+}
+
+void NetworkStateSerializer::WriteFloatCodes(const float* values, uint32_t changed, size_t count)
+{
+    NetKit::BitStream::Appender codes(m_Stream, count * 33);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint64_t moved = (changed >> i) & 1;
+        uint32_t bits;
+        std::memcpy(&bits, values + i, sizeof(bits));
+        codes.Append((uint64_t(0) - moved) & ((uint64_t(1) << 63) | (uint64_t(bits) << 31)), 1 + 32 * moved);
+    }
 }
 
 void NetworkStateSerializer::SerializeChar(char& value)

@@ -7,6 +7,7 @@
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/NetKitTypes.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -59,6 +60,18 @@ public:
         else
             SerializeFloatsInTurn(values, maxDeltas, count);
     }
+    // SerializeFloats on a run whose length is known when compiled. Writing against a previous
+    // record that holds the whole run is inline and without loops: a transform's state takes
+    // this way on every pass.
+    template<size_t kCount>
+    [[gnu::always_inline]] void SerializeFloats(float (&values)[kCount], const float (&maxDeltas)[kCount])
+    {
+        static_assert(kCount >= 4 && kCount <= NetKit::BitStream::kMostMarked, "the run goes to the stream at once");
+        if (IsDelta() && !m_Reading && HoldsPrevious(kCount * sizeof(float)))
+            WriteRecordedFloatChanges<kCount>(values, maxDeltas);
+        else
+            SerializeFloats(values, maxDeltas, kCount);
+    }
     // Each component as a float of its own, with its own change bit.
     void SerializeVector3(Vector3f& value, float maxDelta);
     void SerializeQuaternion(Quaternionf& value, float maxDelta);
@@ -96,6 +109,49 @@ private:
     // Delta writing of a run of floats: for each its change bit, and the value when it moved by
     // its tolerance or more; the new record grows once for the whole run.
     void WriteFloatChanges(const float* values, const float* maxDeltas, size_t count);
+    // WriteFloatChanges on a run of kCount values whose previous ones the record holds.
+    template<size_t kCount>
+    [[gnu::always_inline]] void WriteRecordedFloatChanges(const float* values, const float* maxDeltas)
+    {
+        uint8_t* const record = m_NewState->append_uninitialized(kCount * sizeof(float));
+        const uint8_t* const previous = m_Previous + m_PreviousCursor;
+        m_PreviousCursor += kCount * sizeof(float);
+        uint32_t changed = 0;
+#pragma GCC unroll 8
+        for (size_t index = 0; index + 4 <= kCount; index += 4)
+            changed |= ChangesOfFour(values, maxDeltas, previous, record, index) << index;
+        // A rest shorter than four: the last four values, the lanes done already giving the same
+        // record values and change bits again.
+        if constexpr (kCount % 4 != 0)
+            changed |= ChangesOfFour(values, maxDeltas, previous, record, kCount - 4) << (kCount - 4);
+        if (changed == (uint32_t(1) << kCount) - 1)
+            m_Stream.WriteMarkedFloats(values, kCount);
+        else
+            WriteFloatCodes(values, changed, kCount);
+        if (changed != 0)
+            m_Written = true;
+    }
+    // Four values from the index on: which moved by their tolerance or more (bit i for value
+    // index + i), each of them or else its previous value to the record.
+    static uint32_t ChangesOfFour(const float* values, const float* maxDeltas, const uint8_t* previous, uint8_t* record,
+                                  size_t index)
+    {
+        const Simd::float4 value = Simd::Load(values + index);
+        const Simd::float4 maxDelta = Simd::Load(maxDeltas + index);
+        const Simd::float4 last = Simd::Load(reinterpret_cast<const float*>(previous + index * sizeof(float)));
+        const Simd::mask4 moved = Simd::Either(Simd::LessEqual(maxDelta, Simd::Splat(0.0f)),
+                                               Simd::GreaterEqual(Simd::Abs(Simd::Sub(value, last)), maxDelta));
+        Simd::Store(reinterpret_cast<float*>(record + index * sizeof(float)), Simd::Select(moved, value, last));
+        return Simd::MaskBits(moved);
+    }
+    // The codes of count values (at most kMostMarked), bit i of changed telling whether value i
+    // moved: the change bit 0, or the change bit 1 and the value's 32 bits.
+    void WriteFloatCodes(const float* values, uint32_t changed, size_t count);
+    // Whether the previous record holds size bytes from the cursor.
+    bool HoldsPrevious(size_t size) const
+    {
+        return m_PreviousCursor <= m_PreviousLength && size <= m_PreviousLength - m_PreviousCursor;
+    }
     // SerializeFloat on each value in turn.
     void SerializeFloatsInTurn(float* values, const float* maxDeltas, size_t count);
     // The previous value at the cursor, which advances by its size; zero bytes where the record
@@ -103,7 +159,7 @@ private:
     // not a call.
     void TakePrevious(void* value, size_t size)
     {
-        if (m_PreviousCursor <= m_PreviousLength && size <= m_PreviousLength - m_PreviousCursor)
+        if (HoldsPrevious(size))
             std::memcpy(value, m_Previous + m_PreviousCursor, size);
         else
             std::memset(value, 0, size);

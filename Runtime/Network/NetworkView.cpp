@@ -47,8 +47,9 @@ void SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& ser
         physics->SetRigidbodyState(rigidbody, state);
 }
 
-// Inline: a transform's state pack is then one call, the serializer's.
-inline void SerializeTransform(Transform& transform, NetworkStateSerializer& serializer)
+// Inline, forced since its delta write is inline too: a transform's state pack then makes no
+// call of its own.
+[[gnu::always_inline]] inline void SerializeTransform(Transform& transform, NetworkStateSerializer& serializer)
 {
     // Position, rotation and scale as one run of ten floats; reading, all start at zero.
     static constexpr float kTolerances[10] = {
@@ -67,7 +68,7 @@ inline void SerializeTransform(Transform& transform, NetworkStateSerializer& ser
     }
     else
         std::fill(std::begin(values), std::end(values), 0.0F);
-    serializer.SerializeFloats(values, kTolerances, 10);
+    serializer.SerializeFloats(values, kTolerances);
     if (serializer.IsReading() && serializer.IsOK())
         transform.SetLocalTRS(Vector3f(values[0], values[1], values[2]),
                               Quaternionf(values[3], values[4], values[5], values[6]),

@@ -341,6 +341,75 @@ TEST(NetworkStateSerializer, ShortPreviousRecordsGiveZeroAndEmptyValues)
     EXPECT_EQ(next.size(), 1u + 4u + 4u);
 }
 
+// A run of kCount floats in the form whose length is known when compiled, from every bit offset,
+// against previous records that hold all, some or none of them: the same bits, record and written
+// flag as the run given with its length.
+template<size_t kCount>
+void ExpectFixedRunMatchesRunOfLength()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (size_t offset = 0; offset < 8; ++offset)
+    {
+        for (const size_t recordedFloats : {size_t(0), kCount / 2, kCount})
+        {
+            for (int pattern = 0; pattern < 3; ++pattern)
+            {
+                float values[kCount], maxDeltas[kCount], lastSent[kCount];
+                for (size_t i = 0; i < kCount; ++i)
+                {
+                    lastSent[i] = i % 5 == 2 ? 0.0f : static_cast<float>(i) * 0.75f - 0.1f / static_cast<float>(i + 3);
+                    // Every value moved; or by turns unchanged, below the tolerance, a negative zero
+                    // against zero, moved, a NaN; or none moved by its tolerance.
+                    const float moves[5] = {0.0f, 0.00001f, 0.0f, 2.5f, nan};
+                    if (pattern == 0)
+                        values[i] = -32.0f - 1.0f / static_cast<float>(i + 7);
+                    else if (pattern == 1)
+                        values[i] = i % 5 == 2 ? -0.0f : lastSent[i] + moves[i % 5];
+                    else
+                        values[i] = lastSent[i] + 0.00001f;
+                    maxDeltas[i] = pattern == 1 && i % 7 == 6 ? 0.0f : 0.0001f;
+                }
+                NetworkStateRecord previous(recordedFloats * sizeof(float), kMemNetwork);
+                std::memcpy(previous.data(), lastSent, recordedFloats * sizeof(float));
+
+                BitStream stream, expected;
+                for (size_t bit = 0; bit < offset; ++bit)
+                {
+                    stream.WriteBit(bit % 2 == 0);
+                    expected.WriteBit(bit % 2 == 0);
+                }
+                NetworkStateRecord next, expectedNext;
+                NetworkStateSerializer writer(stream, next, previous.data(), previous.size(), false);
+                NetworkStateSerializer reference(expected, expectedNext, previous.data(), previous.size(), false);
+                float written[kCount], referenced[kCount];
+                std::memcpy(written, values, sizeof(values));
+                std::memcpy(referenced, values, sizeof(values));
+                writer.SerializeFloats(written, maxDeltas);
+                reference.SerializeFloats(referenced, maxDeltas, kCount);
+
+                const std::string where = std::to_string(kCount) + " values from bit " + std::to_string(offset) +
+                                          ", " + std::to_string(recordedFloats) + " recorded, pattern " +
+                                          std::to_string(pattern);
+                ASSERT_EQ(stream.GetNumberOfBitsUsed(), expected.GetNumberOfBitsUsed()) << where;
+                EXPECT_EQ(UsedBytes(stream), UsedBytes(expected)) << where;
+                ASSERT_EQ(next.size(), expectedNext.size()) << where;
+                EXPECT_EQ(std::memcmp(next.data(), expectedNext.data(), next.size()), 0) << where;
+                EXPECT_EQ(writer.GetWritten(), reference.GetWritten()) << where;
+            }
+        }
+    }
+}
+
+TEST(NetworkStateSerializer, FloatRunsOfALengthKnownWhenCompiledMatchRunsGivenWithTheirLength)
+{
+    ExpectFixedRunMatchesRunOfLength<4>();
+    ExpectFixedRunMatchesRunOfLength<7>();
+    ExpectFixedRunMatchesRunOfLength<10>();
+    ExpectFixedRunMatchesRunOfLength<13>();
+    ExpectFixedRunMatchesRunOfLength<16>();
+    ExpectFixedRunMatchesRunOfLength<24>();
+}
+
 // Runs of floats of any length, longer than the serializer's own runs included, against previous
 // records that hold all, some or none of them: each value's change bit and bits, and the record,
 // are those of the value on its own.
