@@ -63,6 +63,17 @@ public:
         StoreTopBits(first, firstCount);
         StoreTopBits(second, secondCount);
     }
+    // Reset, then the two-word WriteTopBits (the first count a whole number of bytes): the same
+    // bits, stored without looking at what the stream held.
+    void AssignTopBits(uint64_t first, size_t firstCount, uint64_t second, size_t secondCount)
+    {
+        m_BitsUsed = 0;
+        m_ReadOffset = 0;
+        uint8_t* const out = ReserveBits(firstCount + 64);
+        StoreWord(out, first);
+        StoreWord(out + firstCount / 8, second);
+        m_BitsUsed = firstCount + secondCount;
+    }
     // At most kMostMarked floats, each behind a set bit: the bits of WriteBit(true) and
     // WriteFloat on each in turn.
     static constexpr size_t kMostMarked = 24;

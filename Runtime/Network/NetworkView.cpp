@@ -126,6 +126,7 @@ NetworkView::NetworkView(MemLabelId label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_ManagerNode(this), m_AllViewsNode(this)
 {
     m_OwnerAddress.binaryAddress = 0;
+    m_CompactViewID = m_ViewID.GetCompactForm();
     // Both records start empty in their halves of the view's room.
     m_LastSentState.assign_external(m_InlineStates[0], m_InlineStates[0] + kInlineStateBytes);
     m_LastSentState.clear();
@@ -155,6 +156,7 @@ void NetworkView::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_StateSynchronization, "m_StateSynchronization");
     transfer.Transfer(m_Observed, "m_Observed");
     transfer.Transfer(m_ViewID, "m_ViewID", kMetaFlagNotEditable);
+    m_CompactViewID = m_ViewID.GetCompactForm();
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(NetworkView)
@@ -167,7 +169,10 @@ void NetworkView::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         return;
     manager->AddView(m_AllViewsNode);
     if ((awakeMode & kDidLoadFromDisk) != 0 && m_ViewID.IsSceneID())
+    {
         m_ViewID.SetLevelPrefix(static_cast<uint32_t>(manager->GetLevelPrefix()));
+        m_CompactViewID = m_ViewID.GetCompactForm();
+    }
 }
 
 void NetworkView::Reset()
@@ -260,6 +265,7 @@ void NetworkView::SetViewID(const NetworkViewID& id)
         m_ScopeBits.Resize(manager->GetPlayerSlotCount(), true);
     }
     m_ViewID = id;
+    m_CompactViewID = id.GetCompactForm();
 }
 
 void NetworkView::SetGroup(uint32_t group)
@@ -452,13 +458,10 @@ bool NetworkView::SerializeObserved(NetworkStateSerializer& serializer, const Ne
 bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, NetworkStateRecord* newState,
                             const uint8_t* base, size_t baseLength, NetworkStateMessage kind)
 {
-    stream.Reset();
-    if (manager.GetUseProxy() && manager.IsClient())
-        stream.WriteUInt8(kMsgProxyToServer);
     // The pass's time when a state pass runs; the clock is read only outside one.
     const std::optional<NetKit::NetTime>& passTime = manager.GetStateScratch().passTime;
     const NetKit::NetTime time = passTime.has_value() ? *passTime : manager.GetNetworkTimeMilliseconds();
-    const NetworkViewID::CompactForm id = m_ViewID.GetCompactForm();
+    const NetworkViewID::CompactForm id = m_CompactViewID;
     if (id.bitCount == 0)
     {
         ErrorStringObject(FormatString("The view ID %s is beyond what a state message can carry: the state is not sent",
@@ -468,9 +471,18 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
         stream.Reset();
         return false;
     }
-    // The time-stamp marker, the 64-bit time, the kind byte and the view ID, as two words.
-    stream.WriteTopBits((uint64_t(NetKit::kMessageTimestamp) << 56) | ((time >> 16) << 8), 56,
-                        (time << 48) | (uint64_t(kind) << 40) | (id.word >> 24), 24 + id.bitCount);
+    // The time-stamp marker, the 64-bit time, the kind byte and the view ID, as two words; a
+    // client sending through the proxy puts the proxy's message ID before them.
+    const uint64_t stamp = (uint64_t(NetKit::kMessageTimestamp) << 56) | ((time >> 16) << 8);
+    const uint64_t rest = (time << 48) | (uint64_t(kind) << 40) | (id.word >> 24);
+    if (manager.GetUseProxy() && manager.IsClient())
+    {
+        stream.Reset();
+        stream.WriteUInt8(kMsgProxyToServer);
+        stream.WriteTopBits(stamp, 56, rest, 24 + id.bitCount);
+    }
+    else
+        stream.AssignTopBits(stamp, 56, rest, 24 + id.bitCount);
     Tamso::Component* const observed = ResolveObserved();
     if (observed == nullptr)
     {

@@ -166,6 +166,8 @@ private:
     DynamicBitset m_ScopeBits;
     DynamicBitset m_InitialStateBits;
     NetworkViewID m_ViewID;
+    // m_ViewID's compact form, kept with it wherever it changes: each state message carries it.
+    NetworkViewID::CompactForm m_CompactViewID;
     PPtr<Tamso::Component> m_Observed;
     Tamso::Component* m_ObservedCache = nullptr;
     int m_ObservedCacheID = 0;

@@ -324,6 +324,43 @@ TEST(NetKitBitStream, TwoWordsTopBitsMatchTheTwoWrittenInTurn)
     }
 }
 
+// Two words' top bits assigned to a stream that held other bits, the first a whole number of
+// bytes, match a reset and the two written in turn, with later writes still in their place.
+TEST(NetKitBitStream, AssignedTopBitsMatchAResetAndTheTwoWrittenInTurn)
+{
+    const uint64_t first = 0xC35AF0960FA53C81ULL;
+    const uint64_t second = 0x7EFFFFFFFFFFFF01ULL;
+    const auto top = [](uint64_t word, size_t length) {
+        return length == 0 ? 0 : word & (~uint64_t(0) << (64 - length));
+    };
+    for (size_t held = 0; held < 100; held += 33)
+    {
+        for (size_t firstCount = 0; firstCount <= 56; firstCount += 8)
+        {
+            for (size_t secondCount = 0; secondCount <= 56; ++secondCount)
+            {
+                BitStream assigned, inTurn;
+                for (size_t bit = 0; bit < held; ++bit)
+                {
+                    assigned.WriteBit(true);
+                    inTurn.WriteBit(true);
+                }
+                bool read = false;
+                assigned.ReadBit(read);
+                assigned.AssignTopBits(top(first, firstCount), firstCount, top(second, secondCount), secondCount);
+                inTurn.Reset();
+                inTurn.WriteTopBits(top(first, firstCount), firstCount, top(second, secondCount), secondCount);
+                EXPECT_EQ(assigned.GetReadOffset(), 0u);
+                assigned.WriteUInt8(0xA5);
+                inTurn.WriteUInt8(0xA5);
+                ASSERT_EQ(assigned.GetNumberOfBitsUsed(), inTurn.GetNumberOfBitsUsed());
+                ASSERT_EQ(StreamBytes(assigned), StreamBytes(inTurn))
+                    << "held " << held << " lengths " << firstCount << " " << secondCount;
+            }
+        }
+    }
+}
+
 // Marked floats give the bits of each one's change bit and value written in turn, for every count
 // up to the most, at every starting bit, in a stream whose spare room holds set bits, with later
 // writes still in their place; the floats' low and high bits are set, so that a code one bit off

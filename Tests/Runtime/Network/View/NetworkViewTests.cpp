@@ -395,6 +395,24 @@ TEST_F(NetworkViewTest, ASceneViewLoadedFromAFileTakesTheCurrentLevelPrefix)
     EXPECT_TRUE(view.GetViewID() == NetworkViewID(3, 12, NetworkViewID::kScene));
 }
 
+// A state message names the view by the ID it has when it is sent: the one set last, with the
+// level prefix a load gave it.
+TEST_F(NetworkViewTest, AStateMessageCarriesTheViewIDAsItIsNow)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    NetworkView& view = MakeView(AllocatedView(3), kStateSyncUnreliable);
+    ForgetSent();
+    StatePass();
+    LastStateTo(kFirstClient, AllocatedView(3));
+    view.SetViewID(NetworkViewID(0, 12, NetworkViewID::kScene));
+    manager->SetLevelPrefix(20);
+    view.AwakeAfterLoad(kDidLoadFromDisk);
+    ForgetSent();
+    StatePass();
+    LastStateTo(kFirstClient, NetworkViewID(20, 12, NetworkViewID::kScene));
+}
+
 // The bytes of the state messages peers expect, for a delta view with an allocated ID and a plain
 // one with a long scene ID: the initial state, then an update after some values moved. The time
 // stamp (bytes 1 to 8) is the pass's network time and is checked by range.
