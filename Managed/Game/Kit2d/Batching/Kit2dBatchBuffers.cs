@@ -53,8 +53,8 @@ public class Kit2dBatchBuffers
     }
 
     // The count vertices from o on get the colour, now or with the run they continue; a range
-    // outside the channel is filled at once, to fail where it would.
-    public void FillColor(int o, int count, Color32 c)
+    // outside the channel is filled at once, to fail where it would. The colour is read in place.
+    public void FillColor(int o, int count, ref Color32 c)
     {
         if (o == runEnd && runEnd > runStart && c.r == runColor.r && c.g == runColor.g && c.b == runColor.b && c.a == runColor.a)
         {

@@ -26,18 +26,20 @@ public class Kit2dBatchRepeats
         hasTint = false;
     }
 
-    // Kit2dSpriteGeometry.PackTint of the tint.
+    // Kit2dSpriteGeometry.PackTint of the tint, kept here until the next call. Channels that
+    // compare equal give the same colour whatever the signs of their zeros, so the tint is
+    // compared by value. Both are taken by reference: a copy of either costs more than the rest.
     [MethodImpl(MethodImplOptions.AggressiveInlining)]
-    public Color32 PackedTint(Color c, bool premultiply)
+    public ref Color32 PackedTint(ref Color c, bool premultiply)
     {
-        if (!hasTint || premultiply != tintPremultiplied || !Same(c.r, tint.r) || !Same(c.g, tint.g) || !Same(c.b, tint.b) || !Same(c.a, tint.a))
+        if (!hasTint || premultiply != tintPremultiplied || c.r != tint.r || c.g != tint.g || c.b != tint.b || c.a != tint.a)
         {
             packedTint = Kit2dSpriteGeometry.PackTint(c, premultiply);
             tint = c;
             tintPremultiplied = premultiply;
             hasTint = true;
         }
-        return packedTint;
+        return ref packedTint;
     }
 
     // Kit2dSpriteGeometry.WriteNineSliceGeometry of the record at scale one: its texture
@@ -79,21 +81,16 @@ public class Kit2dBatchRepeats
     [MethodImpl(MethodImplOptions.AggressiveInlining)]
     bool IsPanelOf(Kit2dSpriteEntry entry, Kit2dBatchedSprite record)
     {
-        return ReferenceEquals(entry, panelEntry) && record.pivot == panelPivot && Same(record.areaSize, panelSize)
-               && Same(record.regionLowerLeft, panelLowerLeft) && Same(record.regionUpperRight, panelUpperRight)
-               && Same(record.boxDepth, panelDepth);
+        return ReferenceEquals(entry, panelEntry) && record.pivot == panelPivot && Same(ref record.areaSize, ref panelSize)
+               && Same(ref record.regionLowerLeft, ref panelLowerLeft) && Same(ref record.regionUpperRight, ref panelUpperRight)
+               && Same(ref record.boxDepth, ref panelDepth);
     }
 
+    // The same bits for every value but NaN, which is never the same: equal, and zeros of one
+    // sign. Read in place: a copy of either costs more than the comparison.
     [MethodImpl(MethodImplOptions.AggressiveInlining)]
-    static bool Same(Vector2 a, Vector2 b)
+    static bool Same(ref Vector2 a, ref Vector2 b)
     {
-        return Same(a.x, b.x) && Same(a.y, b.y);
-    }
-
-    // The same bits for every value but NaN, which is never the same: equal, and zeros of one sign.
-    [MethodImpl(MethodImplOptions.AggressiveInlining)]
-    static bool Same(float a, float b)
-    {
-        return a == b && (a != 0 || 1 / a == 1 / b);
+        return a.x == b.x && a.y == b.y && (a.x != 0 || 1 / a.x == 1 / b.x) && (a.y != 0 || 1 / a.y == 1 / b.y);
     }
 }

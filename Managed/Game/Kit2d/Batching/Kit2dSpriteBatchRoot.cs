@@ -597,7 +597,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         if (vertexCount > 0 && kind != Kit2dBatchedKind.Text)
         {
             bool premultiply = entry != null && record.spriteAtlas.alphaPremultiplied;
-            b.FillColor(o, vertexCount, repeats.PackedTint(record.tint, premultiply));
+            b.FillColor(o, vertexCount, ref repeats.PackedTint(ref record.tint, premultiply));
         }
     }
 
