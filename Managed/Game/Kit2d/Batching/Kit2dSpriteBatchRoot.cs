@@ -569,7 +569,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             switch (kind)
             {
                 case Kit2dBatchedKind.Sprite:
-                    Kit2dSpriteGeometry.WritePlainGeometry(null, b.texCoords, b.normals, b.tangents, o, entry, UnitScale);
+                    Kit2dSpriteGeometry.WritePlainChannels(b.texCoords, b.normals, b.tangents, o, entry);
                     Kit2dSpriteGeometry.WritePlainIndices(indices, firstIndex, o, entry);
                     local = entry.vertexPositions;
                     localStart = 0;

@@ -105,24 +105,10 @@ public static class Kit2dSpriteGeometry
         indices = entry.triangleIndices.Length;
     }
 
-    // Without positions to write, the caller reads the entry's own.
-    public static void WritePlainGeometry(Vector3[] positions, Vector2[] texCoords, Vector3[] normals, Vector4[] tangents,
-                                          int start, Kit2dSpriteEntry entry, Vector3 scale)
+    // The entry's texture coordinates, normals and tangents from start on; its positions are
+    // read where they are by the caller, which places them.
+    public static void WritePlainChannels(Vector2[] texCoords, Vector3[] normals, Vector4[] tangents, int start, Kit2dSpriteEntry entry)
     {
-        // Written component by component: a struct call per vertex costs more than the vertex.
-        if (positions != null)
-        {
-            Vector3[] source = entry.vertexPositions;
-            float sx = scale.x, sy = scale.y, sz = scale.z;
-            for (int i = 0; i < source.Length; i++)
-            {
-                Vector3 v = source[i];
-                v.x *= sx;
-                v.y *= sy;
-                v.z *= sz;
-                positions[start + i] = v;
-            }
-        }
         Vector2[] uvs = entry.texCoords;
         for (int i = 0; i < uvs.Length; i++)
             texCoords[start + i] = uvs[i];
