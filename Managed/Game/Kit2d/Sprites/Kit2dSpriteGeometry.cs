@@ -310,41 +310,34 @@ public static class Kit2dSpriteGeometry
         }
     }
 
-    static readonly int[] NineSliceTable = NineSliceTriangles();
+    // The lower-left grid vertex of each of the nine cells, the centre cell last so that a hollow
+    // panel stops before it.
+    static readonly int[] NineSliceCorners = { 0, 1, 2, 4, 6, 8, 9, 10, 5 };
     // The grid lines of the panel being written; the kit runs on the main thread only.
     static readonly float[] NineSliceRows = new float[4];
     static readonly float[] NineSliceColumns = new float[4];
 
-    // The nine cells as triangle pairs over the grid, the centre cell last so that a hollow panel
-    // stops before it.
-    static int[] NineSliceTriangles()
-    {
-        int[] cells = { 0, 1, 2, 3, 5, 6, 7, 8, 4 };
-        int[] triangles = new int[54];
-        for (int i = 0; i < 9; i++)
-        {
-            int row = cells[i] / 3;
-            int column = cells[i] % 3;
-            int lowerLeft = 4 * row + column;
-            int upperLeft = lowerLeft + 4;
-            triangles[6 * i] = lowerLeft;
-            triangles[6 * i + 1] = upperLeft + 1;
-            triangles[6 * i + 2] = lowerLeft + 1;
-            triangles[6 * i + 3] = upperLeft;
-            triangles[6 * i + 4] = upperLeft + 1;
-            triangles[6 * i + 5] = lowerLeft;
-        }
-        return triangles;
-    }
-
+    // Each cell as a pair of triangles over the grid, from its lower-left and upper-left
+    // vertices.
     public static void WriteNineSliceIndices(int[] indices, int start, int firstVertex, Kit2dSpriteEntry entry, bool hollow)
     {
         if (!IsQuad(entry))
             return;
-        int[] triangles = NineSliceTable;
-        int count = hollow ? 48 : 54;
-        for (int i = 0; i < count; i++)
-            indices[start + i] = firstVertex + triangles[i];
+        int[] corners = NineSliceCorners;
+        int cells = hollow ? 8 : 9;
+        int j = start;
+        for (int i = 0; i < cells; i++)
+        {
+            int lowerLeft = firstVertex + corners[i];
+            int upperLeft = lowerLeft + 4;
+            indices[j] = lowerLeft;
+            indices[j + 1] = upperLeft + 1;
+            indices[j + 2] = lowerLeft + 1;
+            indices[j + 3] = upperLeft;
+            indices[j + 4] = upperLeft + 1;
+            indices[j + 5] = lowerLeft;
+            j += 6;
+        }
     }
 
     static void RepeatCounts(Kit2dSpriteEntry entry, Vector2 size, out int columns, out int rows)
