@@ -9,7 +9,9 @@ using TamsoEngine;
 // records write every index of their runs, since the mesh keeps a copy of the indices it was given.
 public class Kit2dMaterialRuns
 {
-    readonly List<int> plannedSizes = new List<int>();
+    // The planned runs' index counts, the first plannedRuns of them.
+    int[] plannedSizes = new int[4];
+    int plannedRuns;
     readonly List<int[]> kept = new List<int[]>();
     Material planned;
     readonly List<Material> materials = new List<Material>();
@@ -36,12 +38,14 @@ public class Kit2dMaterialRuns
     // A record of the material and index count, ahead of its Begin.
     public void Plan(Material material, int indexCount)
     {
-        if (plannedSizes.Count == 0 || !SameRun(material, planned))
+        if (plannedRuns == 0 || !SameRun(material, planned))
         {
             planned = material;
-            plannedSizes.Add(0);
+            if (plannedRuns == plannedSizes.Length)
+                System.Array.Resize(ref plannedSizes, 2 * plannedRuns);
+            plannedSizes[plannedRuns++] = 0;
         }
-        plannedSizes[plannedSizes.Count - 1] += indexCount;
+        plannedSizes[plannedRuns - 1] += indexCount;
     }
 
     // The open run goes on for a record of its material.
@@ -57,7 +61,7 @@ public class Kit2dMaterialRuns
         End();
         current = material;
         int run = lists.Count;
-        int size = run < plannedSizes.Count ? plannedSizes[run] : 64;
+        int size = run < plannedRuns ? plannedSizes[run] : 64;
         if (run < kept.Count && kept[run].Length == size)
         {
             currentList = kept[run];
@@ -76,7 +80,7 @@ public class Kit2dMaterialRuns
     {
         kept.Clear();
         kept.AddRange(lists);
-        plannedSizes.Clear();
+        plannedRuns = 0;
         planned = null;
         materials.Clear();
         lists.Clear();

@@ -239,11 +239,14 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         }
         order = OfLength(order, n);
         newIndex = OfLength(newIndex, n);
-        int[] next = { 0, opaqueCount, opaqueCount + otherCount };
+        // The next place of each group, in locals: counters in an array would make each step wait
+        // for the one before to be stored.
+        int nextOpaque = 0, nextOther = opaqueCount, nextEmpty = opaqueCount + otherCount;
         bool moved = false;
         for (int i = 0; i < n; i++)
         {
-            int k = next[groups[i]]++;
+            int group = groups[i];
+            int k = group == Opaque ? nextOpaque++ : group == Other ? nextOther++ : nextEmpty++;
             order[k] = i;
             newIndex[i] = k;
             moved |= k != i;
@@ -315,7 +318,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         skipped = OfLength(skipped, batchedSprites.Length);
         for (int i = 0; i < batchedSprites.Length; i++)
         {
-            string fault = FaultOf(batchedSprites[i], lookups[i]);
+            string fault = FaultOf(batchedSprites[i], ref lookups[i]);
             skipped[i] = fault != null;
             if (fault == null)
                 continue;
@@ -323,7 +326,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         }
     }
 
-    string FaultOf(Kit2dBatchedSprite record, Kit2dBatchLookup lookup)
+    string FaultOf(Kit2dBatchedSprite record, ref Kit2dBatchLookup lookup)
     {
         if (record.kind == Kit2dBatchedKind.Empty)
             return null;
