@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -108,30 +110,84 @@ bool SameRotationAndScale(const Matrix4x4f& a, const Matrix4x4f& b)
     return true;
 }
 
-// Each direction of in moved by the transform into out; the choice between the kinds of transform
-// is made once for all of them, not per vertex.
-template<class Direction, class Move>
-void MoveDirections(const StridedIterator<Direction>& in, const StridedIterator<Direction>& out, uint32_t count,
-                    const Move& move)
+// A matrix as four column lanes. Each lane of a product sums x * column 0, y * column 1 and
+// z * column 2 (then column 3 for a point) in the order MultiplyVector3 and MultiplyPoint3 sum
+// them, with no fused multiply-add, so it holds the float they give for that row.
+struct MatrixColumns
 {
-    for (uint32_t v = 0; v < count; ++v)
-        out[v] = move(in[v]);
+    explicit MatrixColumns(const Matrix4x4f& matrix)
+        : x(Simd::Load(matrix.GetPtr())), y(Simd::Load(matrix.GetPtr() + 4)), z(Simd::Load(matrix.GetPtr() + 8)),
+          w(Simd::Load(matrix.GetPtr() + 12))
+    {
+    }
+    Simd::float4 Vector(const float* v) const
+    {
+        return Simd::Add(Simd::Add(Simd::Mul(x, Simd::Splat(v[0])), Simd::Mul(y, Simd::Splat(v[1]))),
+                         Simd::Mul(z, Simd::Splat(v[2])));
+    }
+    Simd::float4 Point(const float* v) const { return Simd::Add(Vector(v), w); }
+
+    Simd::float4 x, y, z, w;
+};
+
+// A channel walked element by element: the loops step pointers instead of multiplying an index
+// by the stride at every access.
+template<class T>
+struct ChannelWalk
+{
+    ChannelWalk(const StridedIterator<T>& begin, uint32_t first)
+        : pointer(begin.GetPointer() + static_cast<size_t>(first) * begin.GetStride()), stride(begin.GetStride())
+    {
+    }
+    T& operator*() const { return *reinterpret_cast<T*>(pointer); }
+    float* Floats() const { return reinterpret_cast<float*>(pointer); }
+    void Next() { pointer += stride; }
+
+    uint8_t* pointer;
+    std::ptrdiff_t stride;
+};
+
+// count elements of in copied to out.
+template<class T>
+void CopyElements(ChannelWalk<T> in, ChannelWalk<T> out, uint32_t count)
+{
+    for (uint32_t v = 0; v < count; ++v, in.Next(), out.Next())
+        *out = *in;
 }
 
-template<class Direction, class Turn>
-void TurnDirections(const NormalTransform& transform, const StridedIterator<Direction>& in, const StridedIterator<Direction>& out,
-                    uint32_t count, const Turn& turn)
+template<class T>
+void FillElements(ChannelWalk<T> out, uint32_t count, const T& value)
 {
-    const Matrix4x4f& matrix = transform.matrix;
+    for (uint32_t v = 0; v < count; ++v, out.Next())
+        *out = value;
+}
+
+// Each direction's x, y and z turned by the normal transform into out, renormalized when it asks;
+// the w of a tangent is copied. The choice is made once for all of them, not per vertex.
+template<class Direction>
+void TurnDirections(const NormalTransform& transform, ChannelWalk<Direction> in, ChannelWalk<Direction> out,
+                    uint32_t count)
+{
+    const MatrixColumns columns(transform.matrix);
+    constexpr bool kHasW = sizeof(Direction) == sizeof(Vector4f);
     if (transform.renormalize)
     {
-        const auto move = [&](const Vector3f& v) { return NormalizeSafe(matrix.MultiplyVector3(v)); };
-        MoveDirections(in, out, count, [&](const Direction& d) { return turn(d, move); });
+        for (uint32_t v = 0; v < count; ++v, in.Next(), out.Next())
+        {
+            Vector3f turned;
+            Simd::Store3(turned.GetPtr(), columns.Vector(in.Floats()));
+            const Vector3f moved = NormalizeSafe(turned);
+            if constexpr (kHasW)
+                out.Floats()[3] = in.Floats()[3];
+            std::memcpy(out.Floats(), moved.GetPtr(), sizeof(Vector3f));
+        }
+        return;
     }
-    else
+    for (uint32_t v = 0; v < count; ++v, in.Next(), out.Next())
     {
-        const auto move = [&](const Vector3f& v) { return matrix.MultiplyVector3(v); };
-        MoveDirections(in, out, count, [&](const Direction& d) { return turn(d, move); });
+        if constexpr (kHasW)
+            out.Floats()[3] = in.Floats()[3];
+        Simd::Store3(out.Floats(), columns.Vector(in.Floats()));
     }
 }
 
@@ -139,41 +195,30 @@ void CopyInstancePositions(const CombineInstance& instance, Mesh& destination, u
 {
     const Mesh& source = *instance.mesh;
     const uint32_t count = source.GetVertexCount();
-    const StridedIterator<Vector3f> positions = source.GetVertexBegin();
-    const StridedIterator<Vector3f> outPositions = destination.GetVertexBegin();
-    if (useMatrices)
+    ChannelWalk<Vector3f> in(source.GetVertexBegin(), 0);
+    ChannelWalk<Vector3f> out(destination.GetVertexBegin(), first);
+    if (!useMatrices)
     {
-        const Matrix4x4f& matrix = instance.transform;
-        for (uint32_t v = 0; v < count; ++v)
-            outPositions[first + v] = matrix.MultiplyPoint3(positions[v]);
+        CopyElements(in, out, count);
+        return;
     }
-    else
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            outPositions[first + v] = positions[v];
-    }
+    const MatrixColumns columns(instance.transform);
+    for (uint32_t v = 0; v < count; ++v, in.Next(), out.Next())
+        Simd::Store3(out.Floats(), columns.Point(in.Floats()));
 }
 
 // Normals turned with the instance when it has matrices; (0, 1, 0) where the source has none.
 void CopyInstanceNormals(const Mesh& source, Mesh& destination, uint32_t first, uint32_t count,
                          const NormalTransform& normals, bool useMatrices)
 {
-    const StridedIterator<Vector3f> outNormals(&destination.GetNormalBegin()[first], destination.GetNormalBegin().GetStride());
-    const StridedIterator<Vector3f> in = source.GetNormalBegin();
+    const ChannelWalk<Vector3f> out(destination.GetNormalBegin(), first);
+    const ChannelWalk<Vector3f> in(source.GetNormalBegin(), 0);
     if (!HasChannel(source, kShaderChannelNormal))
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            outNormals[v] = Vector3f(0.0f, 1.0f, 0.0f);
-    }
+        FillElements(out, count, Vector3f(0.0f, 1.0f, 0.0f));
     else if (!useMatrices)
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            outNormals[v] = in[v];
-    }
+        CopyElements(in, out, count);
     else
-    {
-        TurnDirections(normals, in, outNormals, count, [](const Vector3f& n, const auto& move) { return move(n); });
-    }
+        TurnDirections(normals, in, out, count);
 }
 
 // Tangents turned with the instance when it has matrices, keeping w; (1, 0, 0, 1) where the
@@ -181,41 +226,23 @@ void CopyInstanceNormals(const Mesh& source, Mesh& destination, uint32_t first, 
 void CopyInstanceTangents(const Mesh& source, Mesh& destination, uint32_t first, uint32_t count,
                           const NormalTransform& normals, bool useMatrices)
 {
-    const StridedIterator<Vector4f> outTangents(&destination.GetTangentBegin()[first], destination.GetTangentBegin().GetStride());
-    const StridedIterator<Vector4f> in = source.GetTangentBegin();
+    const ChannelWalk<Vector4f> out(destination.GetTangentBegin(), first);
+    const ChannelWalk<Vector4f> in(source.GetTangentBegin(), 0);
     if (!HasChannel(source, kShaderChannelTangent))
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            outTangents[v] = Vector4f(1.0f, 0.0f, 0.0f, 1.0f);
-    }
+        FillElements(out, count, Vector4f(1.0f, 0.0f, 0.0f, 1.0f));
     else if (!useMatrices)
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            outTangents[v] = in[v];
-    }
+        CopyElements(in, out, count);
     else
-    {
-        TurnDirections(normals, in, outTangents, count, [](const Vector4f& tangent, const auto& move) {
-            const Vector3f moved = move(Vector3f(tangent.x, tangent.y, tangent.z));
-            return Vector4f(moved.x, moved.y, moved.z, tangent.w);
-        });
-    }
+        TurnDirections(normals, in, out, count);
 }
 
 void CopyInstanceUVs(const Mesh& source, Mesh& destination, uint32_t first, uint32_t count)
 {
-    const StridedIterator<Vector2f> out = destination.GetUvBegin(0);
-    const StridedIterator<Vector2f> in = source.GetUvBegin(0);
+    const ChannelWalk<Vector2f> out(destination.GetUvBegin(0), first);
     if (HasChannel(source, kShaderChannelTexCoord0))
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            out[first + v] = in[v];
-    }
+        CopyElements(ChannelWalk<Vector2f>(source.GetUvBegin(0), 0), out, count);
     else
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            out[first + v] = Vector2f(0.0f, 0.0f);
-    }
+        FillElements(out, count, Vector2f(0.0f, 0.0f));
 }
 
 // The second coordinates under the instance's lightmap tiling and offset, taken from the first
@@ -223,45 +250,36 @@ void CopyInstanceUVs(const Mesh& source, Mesh& destination, uint32_t first, uint
 void CopyInstanceLightmapUVs(const CombineInstance& instance, Mesh& destination, uint32_t first, uint32_t count)
 {
     const Mesh& source = *instance.mesh;
-    const StridedIterator<Vector2f> out = destination.GetUvBegin(1);
+    ChannelWalk<Vector2f> out(destination.GetUvBegin(1), first);
     const int sourceChannel = HasChannel(source, kShaderChannelTexCoord1) ? 1
                               : HasChannel(source, kShaderChannelTexCoord0) ? 0
                                                                              : -1;
     const Vector4f& tiling = instance.lightmapTilingOffset;
-    const bool identity = IsDefaultTilingOffset(tiling);
-    const StridedIterator<Vector2f> in =
-        sourceChannel >= 0 ? source.GetUvBegin(sourceChannel) : StridedIterator<Vector2f>();
     if (sourceChannel < 0)
     {
-        for (uint32_t v = 0; v < count; ++v)
-            out[first + v] = Vector2f(0.0f, 0.0f);
+        FillElements(out, count, Vector2f(0.0f, 0.0f));
+        return;
     }
-    else if (identity)
+    ChannelWalk<Vector2f> in(source.GetUvBegin(sourceChannel), 0);
+    if (IsDefaultTilingOffset(tiling))
     {
-        for (uint32_t v = 0; v < count; ++v)
-            out[first + v] = in[v];
+        CopyElements(in, out, count);
+        return;
     }
-    else
+    for (uint32_t v = 0; v < count; ++v, in.Next(), out.Next())
     {
-        for (uint32_t v = 0; v < count; ++v)
-            out[first + v] = Vector2f(in[v].x * tiling.x + tiling.z, in[v].y * tiling.y + tiling.w);
+        const Vector2f uv = *in;
+        *out = Vector2f(uv.x * tiling.x + tiling.z, uv.y * tiling.y + tiling.w);
     }
 }
 
 void CopyInstanceColors(const Mesh& source, Mesh& destination, uint32_t first, uint32_t count)
 {
-    const StridedIterator<ColorRGBA32> out = destination.GetColorBegin();
-    const StridedIterator<ColorRGBA32> in = source.GetColorBegin();
+    const ChannelWalk<ColorRGBA32> out(destination.GetColorBegin(), first);
     if (HasChannel(source, kShaderChannelColor))
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            out[first + v] = in[v];
-    }
+        CopyElements(ChannelWalk<ColorRGBA32>(source.GetColorBegin(), 0), out, count);
     else
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            out[first + v] = ColorRGBA32(255, 255, 255, 255);
-    }
+        FillElements(out, count, ColorRGBA32(255, 255, 255, 255));
 }
 
 void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
