@@ -127,7 +127,7 @@ namespace TamsoEngine
                 int meshInstanceID = sources[i].meshInstanceID;
                 int m = batch.AddMesh();
                 batch.meshes[m].meshInstanceID = meshInstanceID;
-                batch.meshes[m].transform = inverseRoot * sources[i].localToWorldMatrix;
+                Matrix4x4.Multiply(ref inverseRoot, ref sources[i].localToWorldMatrix, out batch.meshes[m].transform);
                 batch.meshes[m].lightmapTilingOffset = sources[i].lightmapTilingOffset;
 
                 int materialCount = sources[i].materialCount;
