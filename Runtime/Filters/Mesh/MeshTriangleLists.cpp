@@ -16,6 +16,40 @@ struct ListScan
     AABB bounds = AABB::zero;
 };
 
+// What a pass over a list's indices finds: the lowest and highest index and the corners of the
+// positions they name, grown as x, y and z lanes, each lane as Min and Max of Vector3f would grow
+// it; an empty box to begin with.
+struct IndexSweep
+{
+    uint32_t lowestIndex = 0xFFFF;
+    uint32_t highestIndex = 0;
+    Simd::float4 lowest = Simd::Splat(Vector3f::infinityVec.x);
+    Simd::float4 highest = Simd::Splat(-Vector3f::infinityVec.x);
+};
+
+// False at the first index past the vertices. The loop is made once with the positions and once
+// without, so that neither tests for them at every index.
+template<bool kWithPositions>
+bool SweepIndices(const uint16_t* indices, uint32_t count, uint32_t vertexCount, const StridedIterator<Vector3f>& positions,
+                  IndexSweep& sweep)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t index = indices[i];
+        if (index >= vertexCount)
+            return false;
+        sweep.lowestIndex = std::min(sweep.lowestIndex, index);
+        sweep.highestIndex = std::max(sweep.highestIndex, index);
+        if constexpr (kWithPositions)
+        {
+            const Simd::float4 position = Simd::Load3(positions[index].GetPtr());
+            sweep.lowest = Simd::Min(sweep.lowest, position);
+            sweep.highest = Simd::Max(sweep.highest, position);
+        }
+    }
+    return true;
+}
+
 // The checks SetIndices makes of a 16-bit triangle list, with its messages. A list that passes
 // also gets the vertex range and bounds RecalculateSubMeshVertexRange and RecalculateSubMeshBounds
 // find for it, read in the same pass: the corners grow over the indices in the same order with the
@@ -31,41 +65,26 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
     const uint32_t vertexCount = mesh.GetVertexCount();
     const bool hasPositions = mesh.GetVertexData().HasChannel(kShaderChannelVertex);
     const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
-    uint32_t lowestIndex = 0xFFFF;
-    uint32_t highestIndex = 0;
-    // The corners grow as x, y and z lanes, each lane as Min and Max of Vector3f would grow it; an
-    // empty box to begin with.
-    Simd::float4 lowest = Simd::Splat(Vector3f::infinityVec.x);
-    Simd::float4 highest = Simd::Splat(-Vector3f::infinityVec.x);
-    for (uint32_t i = 0; i < count; ++i)
+    IndexSweep sweep;
+    const bool inRange = hasPositions ? SweepIndices<true>(indices, count, vertexCount, positions, sweep)
+                                      : SweepIndices<false>(indices, count, vertexCount, positions, sweep);
+    if (!inRange)
     {
-        const uint32_t index = indices[i];
-        if (index >= vertexCount)
-        {
-            ErrorStringWithID("Failed setting triangles. Some indices are referencing out of bounds vertices.",
-                              mesh.GetInstanceID());
-            return false;
-        }
-        lowestIndex = std::min(lowestIndex, index);
-        highestIndex = std::max(highestIndex, index);
-        if (hasPositions)
-        {
-            const Simd::float4 position = Simd::Load3(positions[index].GetPtr());
-            lowest = Simd::Min(lowest, position);
-            highest = Simd::Max(highest, position);
-        }
+        ErrorStringWithID("Failed setting triangles. Some indices are referencing out of bounds vertices.",
+                          mesh.GetInstanceID());
+        return false;
     }
     scan = ListScan();
     if (count == 0)
         return true;
-    scan.firstVertex = lowestIndex;
-    scan.vertexCount = highestIndex - lowestIndex + 1;
+    scan.firstVertex = sweep.lowestIndex;
+    scan.vertexCount = sweep.highestIndex - sweep.lowestIndex + 1;
     if (hasPositions)
     {
         Vector3f low;
         Vector3f high;
-        Simd::Store3(low.GetPtr(), lowest);
-        Simd::Store3(high.GetPtr(), highest);
+        Simd::Store3(low.GetPtr(), sweep.lowest);
+        Simd::Store3(high.GetPtr(), sweep.highest);
         scan.bounds = AABB(MinMaxAABB(low, high));
     }
     return true;
