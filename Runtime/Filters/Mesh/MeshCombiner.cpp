@@ -11,6 +11,10 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr float kScaleTolerance = 1e-5f;
@@ -455,7 +459,21 @@ void WriteOffsetIndices(const Index* indices, size_t count, bool mirrored, uint3
             out[i] = static_cast<uint16_t>(static_cast<uint32_t>(indices[count - 1 - i]) + base);
         return;
     }
-    for (size_t i = 0; i < count; ++i)
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Stored 16-bit lists eight at a time: a 16-bit lane adds modulo 65536, which is what the cast
+    // of the 32-bit sum to 16 bits keeps.
+    if constexpr (sizeof(Index) == sizeof(uint16_t))
+    {
+        const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(base)));
+        for (; i + 8 <= count; i += 8)
+        {
+            const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(read, offset));
+        }
+    }
+#endif
+    for (; i < count; ++i)
         out[i] = static_cast<uint16_t>(static_cast<uint32_t>(indices[i]) + base);
 }
 }
