@@ -1,9 +1,14 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Utilities/Log.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -16,44 +21,55 @@ struct ListScan
     AABB bounds = AABB::zero;
 };
 
-// What a pass over a list's indices finds: the lowest and highest index and the corners of the
-// positions they name, grown as x, y and z lanes, each lane as Min and Max of Vector3f would grow
-// it; an empty box to begin with.
-struct IndexSweep
+// The lowest and highest index of a list; 0xFFFF and 0 for an empty one.
+struct IndexRange
 {
-    uint32_t lowestIndex = 0xFFFF;
-    uint32_t highestIndex = 0;
-    Simd::float4 lowest = Simd::Splat(Vector3f::infinityVec.x);
-    Simd::float4 highest = Simd::Splat(-Vector3f::infinityVec.x);
+    uint32_t lowest = 0xFFFF;
+    uint32_t highest = 0;
 };
 
-// False at the first index past the vertices. The loop is made once with the positions and once
-// without, so that neither tests for them at every index.
-template<bool kWithPositions>
-bool SweepIndices(const uint16_t* indices, uint32_t count, uint32_t vertexCount, const StridedIterator<Vector3f>& positions,
-                  IndexSweep& sweep)
+IndexRange FindIndexRange(const uint16_t* indices, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; ++i)
+    IndexRange range;
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Eight indices at a time. SSE2 orders signed 16-bit lanes, so each index is compared with its
+    // top bit flipped, which orders the unsigned values the same way.
+    if (count >= 8)
     {
-        const uint32_t index = indices[i];
-        if (index >= vertexCount)
-            return false;
-        sweep.lowestIndex = std::min(sweep.lowestIndex, index);
-        sweep.highestIndex = std::max(sweep.highestIndex, index);
-        if constexpr (kWithPositions)
+        const __m128i flip = _mm_set1_epi16(INT16_MIN);
+        __m128i lowest = _mm_set1_epi16(INT16_MAX);
+        __m128i highest = flip;
+        for (; i + 8 <= count; i += 8)
         {
-            const Simd::float4 position = Simd::Load3(positions[index].GetPtr());
-            sweep.lowest = Simd::Min(sweep.lowest, position);
-            sweep.highest = Simd::Max(sweep.highest, position);
+            const __m128i read = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), flip);
+            lowest = _mm_min_epi16(lowest, read);
+            highest = _mm_max_epi16(highest, read);
         }
+        // The eight lanes folded into lane 0: halves, then quarters, then neighbours.
+        lowest = _mm_min_epi16(lowest, _mm_shuffle_epi32(lowest, _MM_SHUFFLE(1, 0, 3, 2)));
+        highest = _mm_max_epi16(highest, _mm_shuffle_epi32(highest, _MM_SHUFFLE(1, 0, 3, 2)));
+        lowest = _mm_min_epi16(lowest, _mm_shuffle_epi32(lowest, _MM_SHUFFLE(2, 3, 0, 1)));
+        highest = _mm_max_epi16(highest, _mm_shuffle_epi32(highest, _MM_SHUFFLE(2, 3, 0, 1)));
+        lowest = _mm_min_epi16(lowest, _mm_shufflelo_epi16(lowest, _MM_SHUFFLE(2, 3, 0, 1)));
+        highest = _mm_max_epi16(highest, _mm_shufflelo_epi16(highest, _MM_SHUFFLE(2, 3, 0, 1)));
+        range.lowest = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(lowest, flip))) & 0xFFFFu;
+        range.highest = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(highest, flip))) & 0xFFFFu;
     }
-    return true;
+#endif
+    for (; i < count; ++i)
+    {
+        range.lowest = std::min<uint32_t>(range.lowest, indices[i]);
+        range.highest = std::max<uint32_t>(range.highest, indices[i]);
+    }
+    return range;
 }
 
 // The checks SetIndices makes of a 16-bit triangle list, with its messages. A list that passes
 // also gets the vertex range and bounds RecalculateSubMeshVertexRange and RecalculateSubMeshBounds
-// find for it, read in the same pass: the corners grow over the indices in the same order with the
-// same operands, so they hold the same bits.
+// find for it. Every index is checked against the vertices first, through the highest one, so that
+// the pass over the positions needs no test; the corners grow over the indices in the same order
+// with the same operands as there, so they hold the same bits.
 bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count, ListScan& scan)
 {
     if (count % 3 != 0)
@@ -63,12 +79,8 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
         return false;
     }
     const uint32_t vertexCount = mesh.GetVertexCount();
-    const bool hasPositions = mesh.GetVertexData().HasChannel(kShaderChannelVertex);
-    const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
-    IndexSweep sweep;
-    const bool inRange = hasPositions ? SweepIndices<true>(indices, count, vertexCount, positions, sweep)
-                                      : SweepIndices<false>(indices, count, vertexCount, positions, sweep);
-    if (!inRange)
+    const IndexRange range = FindIndexRange(indices, count);
+    if (count != 0 && range.highest >= vertexCount)
     {
         ErrorStringWithID("Failed setting triangles. Some indices are referencing out of bounds vertices.",
                           mesh.GetInstanceID());
@@ -77,16 +89,26 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
     scan = ListScan();
     if (count == 0)
         return true;
-    scan.firstVertex = sweep.lowestIndex;
-    scan.vertexCount = sweep.highestIndex - sweep.lowestIndex + 1;
-    if (hasPositions)
+    scan.firstVertex = range.lowest;
+    scan.vertexCount = range.highest - range.lowest + 1;
+    if (!mesh.GetVertexData().HasChannel(kShaderChannelVertex))
+        return true;
+    // The corners grow as x, y and z lanes, each lane as Min and Max of Vector3f would grow it; an
+    // empty box to begin with.
+    const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
+    Simd::float4 lowest = Simd::Splat(Vector3f::infinityVec.x);
+    Simd::float4 highest = Simd::Splat(-Vector3f::infinityVec.x);
+    for (uint32_t i = 0; i < count; ++i)
     {
-        Vector3f low;
-        Vector3f high;
-        Simd::Store3(low.GetPtr(), sweep.lowest);
-        Simd::Store3(high.GetPtr(), sweep.highest);
-        scan.bounds = AABB(MinMaxAABB(low, high));
+        const Simd::float4 position = Simd::Load3(positions[indices[i]].GetPtr());
+        lowest = Simd::Min(lowest, position);
+        highest = Simd::Max(highest, position);
     }
+    Vector3f low;
+    Vector3f high;
+    Simd::Store3(low.GetPtr(), lowest);
+    Simd::Store3(high.GetPtr(), highest);
+    scan.bounds = AABB(MinMaxAABB(low, high));
     return true;
 }
 }
