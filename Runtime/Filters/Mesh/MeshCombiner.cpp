@@ -286,9 +286,49 @@ void CopyInstanceColors(const Mesh& source, Mesh& destination, uint32_t first, u
         FillElements(out, count, ColorRGBA32(255, 255, 255, 255));
 }
 
+// The usual lit and textured mesh: positions, normals and first texture coordinates, the source
+// holding all three and the normals turned without renormalizing. Its vertices go in one pass that
+// writes all three channels of a vertex, instead of one pass per channel: each channel lands in
+// bytes of its own, so the order of the writes changes nothing. False, with nothing written, for
+// any other case.
+bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
+                             uint32_t first, bool useMatrices, uint32_t channels)
+{
+    constexpr uint32_t kLitTextured =
+        ChannelBit(kShaderChannelVertex) | ChannelBit(kShaderChannelNormal) | ChannelBit(kShaderChannelTexCoord0);
+    const Mesh& source = *instance.mesh;
+    if (!useMatrices || channels != kLitTextured || normals.renormalize || !HasChannel(source, kShaderChannelNormal) ||
+        !HasChannel(source, kShaderChannelTexCoord0))
+        return false;
+    const MatrixColumns points(instance.transform);
+    const MatrixColumns directions(normals.matrix);
+    ChannelWalk<Vector3f> inPositions(source.GetVertexBegin(), 0);
+    ChannelWalk<Vector3f> inNormals(source.GetNormalBegin(), 0);
+    ChannelWalk<Vector2f> inUVs(source.GetUvBegin(0), 0);
+    ChannelWalk<Vector3f> outPositions(destination.GetVertexBegin(), first);
+    ChannelWalk<Vector3f> outNormals(destination.GetNormalBegin(), first);
+    ChannelWalk<Vector2f> outUVs(destination.GetUvBegin(0), first);
+    const uint32_t count = source.GetVertexCount();
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        Simd::Store3(outPositions.Floats(), points.Point(inPositions.Floats()));
+        Simd::Store3(outNormals.Floats(), directions.Vector(inNormals.Floats()));
+        *outUVs = *inUVs;
+        inPositions.Next();
+        inNormals.Next();
+        inUVs.Next();
+        outPositions.Next();
+        outNormals.Next();
+        outUVs.Next();
+    }
+    return true;
+}
+
 void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
                           uint32_t first, bool useMatrices, uint32_t channels)
 {
+    if (CopyLitTexturedVertices(instance, normals, destination, first, useMatrices, channels))
+        return;
     const Mesh& source = *instance.mesh;
     const uint32_t count = source.GetVertexCount();
     CopyInstancePositions(instance, destination, first, useMatrices);
