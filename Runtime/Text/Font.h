@@ -178,6 +178,14 @@ private:
     void InvokeRebuildCallback();
     // Writes a block of texels (pitch x rows bytes at x, y) when it lies inside the texture.
     void UploadTexels(Texture2D& texture, const uint8_t* bytes, int x, int y, int width, int height);
+    // The face and glyph index of the character by the whole search: the font's names, its
+    // fallbacks, the system and default fallback faces, then the built-in font's; null when none
+    // has it. Kept out of line: most glyphs are found in the font's own face first.
+    [[gnu::noinline]] FT_FaceRec_* SearchGlyphFace(uint32_t character, FontStyle style, uint32_t& glyph);
+    // Lays the glyph's coverage out as packed rows, turned when flipped, and writes it to the
+    // texture at the texel position; out of line, since a font without a device never runs it.
+    [[gnu::noinline]] void UploadGlyph(Texture2D& texture, const uint8_t* bitmap, int sourceWidth, int sourceHeight,
+                                       int pitch, bool flipped, int x, int y);
 
     int m_AsciiStartOffset = 0;
     float m_Kerning = 1.0F;

@@ -42,16 +42,10 @@ void Font::LoadFaceFromMemory()
         m_FaceMap.Insert(FontFaceKey{family, 0}, OpenFontFace(reinterpret_cast<const uint8_t*>(m_FontData.data()), m_FontData.size()));
 }
 
-const uint8_t* Font::RenderGlyph(int code, int size, FontStyle style, RenderedGlyph& rendered)
+FT_FaceRec_* Font::SearchGlyphFace(uint32_t character, FontStyle style, uint32_t& glyph)
 {
-    rendered = RenderedGlyph{};
-    if (size == 0)
-        size = m_FontSize;
-
-    const uint32_t character = static_cast<uint32_t>(code);
     FontFaceMapList fallbacks;
     GatherFallbackFaces(m_FallbackFonts, fallbacks);
-    uint32_t glyph = 0;
     FT_Face face = GetFaceForCharacter(m_FaceMap, m_FontNames, fallbacks, style, character, &glyph);
     if (face == nullptr)
     {
@@ -67,6 +61,23 @@ const uint8_t* Font::RenderGlyph(int code, int size, FontStyle style, RenderedGl
                                            &glyph);
         }
     }
+    return face;
+}
+
+const uint8_t* Font::RenderGlyph(int code, int size, FontStyle style, RenderedGlyph& rendered)
+{
+    rendered = RenderedGlyph{};
+    if (size == 0)
+        size = m_FontSize;
+
+    const uint32_t character = static_cast<uint32_t>(code);
+    // The search's first answer, the font's own face of its first name, is tried here; the rest
+    // of the search lies out of the way of the glyphs that take this answer.
+    FT_Face face = nullptr;
+    uint32_t glyph = 0;
+    if (m_FontNames.empty() || !m_FaceMap.Find(m_FontNames.front(), style, face) || face == nullptr ||
+        (glyph = FT_Get_Char_Index(face, character)) == 0)
+        face = SearchGlyphFace(character, style, glyph);
     if (face == nullptr)
         return nullptr;
 

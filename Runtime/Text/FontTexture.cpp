@@ -187,6 +187,29 @@ void Font::AddCharacterInfo(const Rectf& uv, const Rectf& vert, float advance, i
     InsertIntoTables(info);
 }
 
+void Font::UploadGlyph(Texture2D& texture, const uint8_t* bitmap, int sourceWidth, int sourceHeight, int pitch,
+                       bool flipped, int x, int y)
+{
+    const int width = flipped ? sourceHeight : sourceWidth;
+    const int height = flipped ? sourceWidth : sourceHeight;
+    GlyphTexels oriented;
+    if (flipped)
+    {
+        uint8_t* const turned = oriented.Reserve(static_cast<size_t>(width) * height);
+        TurnGlyph(bitmap, sourceWidth, sourceHeight, pitch, turned);
+        bitmap = turned;
+    }
+    else if (width < pitch)
+    {
+        uint8_t* const packed = oriented.Reserve(static_cast<size_t>(width) * height);
+        for (int r = 0; r < height; ++r)
+            std::memcpy(packed + static_cast<size_t>(r) * width, bitmap + static_cast<size_t>(r) * pitch,
+                        static_cast<size_t>(width));
+        bitmap = packed;
+    }
+    UploadTexels(texture, bitmap, x, y, width, height);
+}
+
 bool Font::AddCharacterToTexture(int code, int size, FontStyle style)
 {
     RenderedGlyph rendered;
@@ -222,24 +245,7 @@ bool Font::AddCharacterToTexture(int code, int size, FontStyle style)
     // The texels are laid out for the device only: without one nothing reads them.
     Texture2D* const texture = bitmap != nullptr && IsGfxDeviceAvailable() ? AsTexture2D(GetTexture()) : nullptr;
     if (texture != nullptr)
-    {
-        GlyphTexels oriented;
-        if (flipped)
-        {
-            uint8_t* const turned = oriented.Reserve(static_cast<size_t>(width) * height);
-            TurnGlyph(bitmap, sourceWidth, sourceHeight, pitch, turned);
-            bitmap = turned;
-        }
-        else if (width < pitch)
-        {
-            uint8_t* const packed = oriented.Reserve(static_cast<size_t>(width) * height);
-            for (int r = 0; r < height; ++r)
-                std::memcpy(packed + static_cast<size_t>(r) * width, bitmap + static_cast<size_t>(r) * pitch,
-                            static_cast<size_t>(width));
-            bitmap = packed;
-        }
-        UploadTexels(*texture, bitmap, texelX + padding, texelY + padding, width, height);
-    }
+        UploadGlyph(*texture, bitmap, sourceWidth, sourceHeight, pitch, flipped, texelX + padding, texelY + padding);
     const float texWidth = static_cast<float>(m_TexWidth);
     const float texHeight = static_cast<float>(m_TexHeight);
     const Rectf uv(static_cast<float>(texelX) / texWidth, static_cast<float>(texelY + height + 2 * padding) / texHeight,
