@@ -193,14 +193,27 @@ void StripStyleSuffix(FontString& name, const char* suffix, int bit, int& style)
 }
 }
 
+namespace
+{
+// The entry of the family and style, or null. Out of line, so that the answer of the last entry
+// found again, which glyph after glyph gets, runs through a few lines of code only.
+template<class FaceTable>
+[[gnu::noinline]] const typename FaceTable::value_type* FindFaceEntry(const FaceTable& faces, const FontString& family,
+                                                                    int style)
+{
+    const auto found = faces.find(FontFaceKey{family, style});
+    return found != faces.end() ? &*found : nullptr;
+}
+}
+
 bool FontFaceMap::Find(const FontString& family, int style, FT_FaceRec_*& face) const
 {
     if (m_LastFound == nullptr || m_LastFound->first.style != style || m_LastFound->first.family != family)
     {
-        const auto found = m_Faces.find(FontFaceKey{family, style});
-        if (found == m_Faces.end())
+        const Entry* const found = FindFaceEntry(m_Faces, family, style);
+        if (found == nullptr)
             return false;
-        m_LastFound = &*found;
+        m_LastFound = found;
     }
     face = m_LastFound->second;
     return true;
