@@ -313,16 +313,39 @@ void CloseFontFace(FT_FaceRec_* face)
         FT_Done_Face(face);
 }
 
-bool SetFaceCharSize(FT_FaceRec_* face, int points)
+bool SetFaceStyleAndSize(FT_FaceRec_* face, FontStyle style, int points)
 {
-    // The face's client field holds the size last set; a face is opened with none.
-    const intptr_t size = static_cast<intptr_t>(points);
-    if (reinterpret_cast<intptr_t>(face->generic.data) == size && size != 0)
+    // The face's client field holds what was last set through here, a face being opened with
+    // neither: the size in its low 32 bits, and one more than the transform's synthetic styles
+    // above them.
+    static_assert(sizeof(uintptr_t) >= sizeof(uint64_t), "the face's client field holds 64 bits");
+    constexpr FT_Fixed kFixedOne = 0x10000;
+    constexpr uint64_t kSizeBits = 0xffffffffu;
+    const int faceBits = StyleBitsFromFlags(face->style_flags);
+    const bool wider = (style & kFontStyleBold) != 0 && (faceBits & kFontStyleBold) == 0;
+    const bool slanted = (style & kFontStyleItalic) != 0 && (faceBits & kFontStyleItalic) == 0;
+    const uint64_t transformTag = (uint64_t{wider} | uint64_t{slanted} << 1) + 1;
+    uint64_t state = reinterpret_cast<uintptr_t>(face->generic.data);
+    if (state >> 32 != transformTag)
+    {
+        FT_Matrix transform;
+        transform.xx = wider ? kFixedOne * 5 / 4 : kFixedOne;
+        transform.xy = slanted ? kFixedOne / 4 : 0;
+        transform.yx = 0;
+        transform.yy = kFixedOne;
+        FT_Set_Transform(face, &transform, nullptr);
+        state = (state & kSizeBits) | transformTag << 32;
+    }
+    const uint64_t size = static_cast<uint32_t>(points);
+    if ((state & kSizeBits) == size && size != 0)
+    {
+        face->generic.data = reinterpret_cast<void*>(static_cast<uintptr_t>(state));
         return true;
-    face->generic.data = nullptr;
+    }
+    face->generic.data = reinterpret_cast<void*>(static_cast<uintptr_t>(state & ~kSizeBits));
     if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(points) * 64, 72, 72) != 0)
         return false;
-    face->generic.data = reinterpret_cast<void*>(size);
+    face->generic.data = reinterpret_cast<void*>(static_cast<uintptr_t>((state & ~kSizeBits) | size));
     return true;
 }
 

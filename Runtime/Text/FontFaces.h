@@ -91,9 +91,10 @@ FT_FaceRec_* OpenFontFace(const char* path, int faceIndex);
 void CloseFontFace(FT_FaceRec_* face);
 // Style bits (1 bold, 2 italic) from a face's FreeType style flags.
 int GetFaceStyleBits(const FT_FaceRec_* face);
-// Sets the face's nominal size, in points at 72 dots an inch, unless it was the last one set
-// through here; false when FreeType refuses it.
-bool SetFaceCharSize(FT_FaceRec_* face, int points);
+// Sets the face's transform for the style, a quarter wider for bold and slanted by a quarter for
+// italic where the face itself lacks the style, and its nominal size, in points at 72 dots an
+// inch; each unless it was the last one set through here. False when FreeType refuses the size.
+bool SetFaceStyleAndSize(FT_FaceRec_* face, FontStyle style, int points);
 
 // The face of the key: the font's own, a fallback font's, or one opened from the system font
 // table into faceMap (a failed open is remembered there).

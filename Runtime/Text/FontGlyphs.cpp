@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr FT_Fixed kFixedOne = 0x10000;
-
 void GatherFallbackFaces(const Font::FallbackFonts& fonts, FontFaceMapList& faces)
 {
     for (const PPtr<Font>& reference : fonts)
@@ -81,14 +79,7 @@ const uint8_t* Font::RenderGlyph(int code, int size, FontStyle style, RenderedGl
     if (face == nullptr)
         return nullptr;
 
-    const int faceBits = GetFaceStyleBits(face);
-    FT_Matrix transform;
-    transform.xx = (style & kFontStyleBold) != 0 && (faceBits & kFontStyleBold) == 0 ? kFixedOne * 5 / 4 : kFixedOne;
-    transform.xy = (style & kFontStyleItalic) != 0 && (faceBits & kFontStyleItalic) == 0 ? kFixedOne / 4 : 0;
-    transform.yx = 0;
-    transform.yy = kFixedOne;
-    FT_Set_Transform(face, &transform, nullptr);
-    if (!SetFaceCharSize(face, size))
+    if (!SetFaceStyleAndSize(face, style, size))
         return nullptr;
 
     const int32_t flags = GetFreeTypeLoadFlags(GetFontRenderingMode());
