@@ -14,6 +14,8 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     public const int GeneratePhysics = 1;
     public const int FlattenDepth = 2;
     const int OpaqueQueue = 2000;
+    // The render queue groups records are ordered by.
+    const int OpaqueGroup = 0, OtherGroup = 1, EmptyGroup = 2;
     static readonly Comparison<Kit2dBatchedSprite> ParentOrder = CompareParentIndex;
     // The records' geometry is written at scale one and scaled as it is placed.
     static readonly Vector3 UnitScale = Vector3.One;
@@ -210,54 +212,52 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     // records, each group in its stored order; parent indices follow their records.
     public void OrderByRenderQueue()
     {
-        LookUpRecords();
         int n = batchedSprites.Length;
-        const int Opaque = 0, Other = 1, Empty = 2;
         groups = OfLength(groups, n);
+        LookUpRecords(groups);
         int opaqueCount = 0, otherCount = 0;
         Material last = null;
         int lastQueue = 0;
+        // Records whose groups already come in order keep their places.
+        bool inOrder = true;
         for (int i = 0; i < n; i++)
         {
-            Material material = lookups[i].material;
-            if (batchedSprites[i].kind == Kit2dBatchedKind.Empty)
+            if (groups[i] != EmptyGroup)
             {
-                groups[i] = Empty;
-                continue;
+                Material material = lookups[i].material;
+                if ((object)material != null && !ReferenceEquals(material, last))
+                {
+                    last = material;
+                    lastQueue = material.renderQueue;
+                }
+                bool opaque = (object)material == null || lastQueue == OpaqueQueue;
+                groups[i] = opaque ? OpaqueGroup : OtherGroup;
+                if (opaque)
+                    opaqueCount++;
+                else
+                    otherCount++;
             }
-            if ((object)material != null && !ReferenceEquals(material, last))
-            {
-                last = material;
-                lastQueue = material.renderQueue;
-            }
-            bool opaque = (object)material == null || lastQueue == OpaqueQueue;
-            groups[i] = opaque ? Opaque : Other;
-            if (opaque)
-                opaqueCount++;
-            else
-                otherCount++;
+            inOrder &= i == 0 || groups[i] >= groups[i - 1];
+        }
+        Kit2dBatchedSprite[] ordered = new Kit2dBatchedSprite[n];
+        if (inOrder)
+        {
+            // The same records in a new array, copied in one block.
+            Array.Copy(batchedSprites, ordered, n);
+            batchedSprites = ordered;
+            return;
         }
         order = OfLength(order, n);
         newIndex = OfLength(newIndex, n);
         // The next place of each group, in locals: counters in an array would make each step wait
         // for the one before to be stored.
         int nextOpaque = 0, nextOther = opaqueCount, nextEmpty = opaqueCount + otherCount;
-        bool moved = false;
         for (int i = 0; i < n; i++)
         {
             int group = groups[i];
-            int k = group == Opaque ? nextOpaque++ : group == Other ? nextOther++ : nextEmpty++;
+            int k = group == OpaqueGroup ? nextOpaque++ : group == OtherGroup ? nextOther++ : nextEmpty++;
             order[k] = i;
             newIndex[i] = k;
-            moved |= k != i;
-        }
-        Kit2dBatchedSprite[] ordered = new Kit2dBatchedSprite[n];
-        if (!moved)
-        {
-            // The same records in a new array, copied in one block.
-            Array.Copy(batchedSprites, ordered, n);
-            batchedSprites = ordered;
-            return;
         }
         for (int k = 0; k < n; k++)
         {
@@ -281,8 +281,10 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         return array != null && array.Length == length ? array : new T[length];
     }
 
-    // Each record's entry, font and material once; records of one atlas share its resolve.
-    void LookUpRecords()
+    // Each record's entry, font and material once; records of one atlas share its resolve. With
+    // groups, the Empty records' group as well, so that the order pass need not look at the
+    // records again.
+    void LookUpRecords(int[] groups)
     {
         lookups = OfLength(lookups, batchedSprites.Length);
         Kit2dSpriteAtlas lastAtlas = null, lastEffective = null;
@@ -290,6 +292,8 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         {
             Kit2dBatchedSprite record = batchedSprites[i];
             lookups[i] = new Kit2dBatchLookup();
+            if (groups != null)
+                groups[i] = record.kind == Kit2dBatchedKind.Empty ? EmptyGroup : OpaqueGroup;
             if (record.kind == Kit2dBatchedKind.Empty)
                 continue;
             if (record.kind == Kit2dBatchedKind.Text)
@@ -316,17 +320,22 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     void FindUnusableRecords()
     {
         skipped = OfLength(skipped, batchedSprites.Length);
+        Material live = null;
         for (int i = 0; i < batchedSprites.Length; i++)
         {
-            string fault = FaultOf(batchedSprites[i], ref lookups[i]);
+            string fault = FaultOf(batchedSprites[i], ref lookups[i], ref live);
             skipped[i] = fault != null;
             if (fault == null)
                 continue;
             Debug.LogErrorMessage("Sprite batch " + name + ": record " + i + " is left out: " + fault, this);
+            // What handles the log may destroy objects.
+            live = null;
         }
     }
 
-    string FaultOf(Kit2dBatchedSprite record, ref Kit2dBatchLookup lookup)
+    // live: the material last found alive, which a run of records of one material then checks
+    // once instead of at each record.
+    string FaultOf(Kit2dBatchedSprite record, ref Kit2dBatchLookup lookup, ref Material live)
     {
         if (record.kind == Kit2dBatchedKind.Empty)
             return null;
@@ -343,7 +352,20 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         {
             return "its entry " + record.entryIndex + " is not in its atlas";
         }
-        return (object)lookup.material == null || lookup.material == null ? "it has no material" : null;
+        return IsMissing(lookup.material, ref live) ? "it has no material" : null;
+    }
+
+    // Null or destroyed.
+    static bool IsMissing(Material material, ref Material live)
+    {
+        if ((object)material == null)
+            return true;
+        if (ReferenceEquals(material, live))
+            return false;
+        if (material == null)
+            return true;
+        live = material;
+        return false;
     }
 
     // A fill called on its own, outside a build, looks the records up first.
@@ -351,7 +373,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     {
         if (lookups.Length == batchedSprites.Length && skipped.Length == batchedSprites.Length)
             return;
-        LookUpRecords();
+        LookUpRecords(null);
         FindUnusableRecords();
     }
 
@@ -456,11 +478,30 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         repeats.Forget();
         checkedPositions = null;
         int drawn = CountDrawn();
+        runs.Clear();
+        bool everyVertex;
+        int total = PlanRecords(drawn, out everyVertex);
+        buffers.Allocate(total, everyVertex);
+        runs.EveryIndexWritten = everyVertex;
+        WriteRecords(drawn);
+        buffers.FlushColors();
+        runs.End();
+        if (batchMesh != null)
+            buffers.AssignTo(batchMesh, runs);
+        if (renderer != null)
+            renderer.sharedMaterials = runs.Materials();
+    }
+
+    // Each drawn record's channels, vertex and index counts and material run, ahead of the
+    // writes; the total vertex count, and whether the records write every vertex they count.
+    // The passes over the records are methods of their own, which keeps each loop's values in
+    // registers.
+    int PlanRecords(int drawn, out bool everyVertex)
+    {
         vertexCounts = OfLength(vertexCounts, drawn);
         indexCounts = OfLength(indexCounts, drawn);
         int total = 0;
-        bool everyVertex = true;
-        runs.Clear();
+        everyVertex = true;
         for (int i = 0; i < drawn; i++)
         {
             vertexCounts[i] = 0;
@@ -478,8 +519,12 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             total += vertices;
             runs.Plan(lookups[i].material, indices);
         }
-        buffers.Allocate(total, everyVertex);
-        runs.EveryIndexWritten = everyVertex;
+        return total;
+    }
+
+    // Each drawn record's geometry written and placed where its counts put it.
+    void WriteRecords(int drawn)
+    {
         bool flatten = HasBuildOption(FlattenDepth);
         // Records only moved are placed without the matrix product, unless normals or tangents
         // are to be turned.
@@ -498,23 +543,19 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             WriteRecordGeometry(record, lookups[i].entry, lookups[i].font, o, count, runs.OpenIndices, firstIndex, out local, out localStart);
             if (movable && IsOne(ref record.meshScale) && Kit2dBatchBuffers.Moves(ref record.batchMatrix)
                 && LocalIsFinite(record.kind, local, localStart, count))
-            {
                 buffers.PlaceMoved(local, localStart, o, count, ref record.batchMatrix, flatten);
-            }
             else
-            {
-                Matrix4x4 m;
-                ScaledByBatch(batchScale, ref record.batchMatrix, out m);
-                buffers.Place(local, localStart, o, count, ref m, record, flatten);
-            }
+                PlaceScaled(record, local, localStart, o, count, flatten);
             o += count;
         }
-        buffers.FlushColors();
-        runs.End();
-        if (batchMesh != null)
-            buffers.AssignTo(batchMesh, runs);
-        if (renderer != null)
-            renderer.sharedMaterials = runs.Materials();
+    }
+
+    // The record's points placed by the product of the batch scale and its matrix.
+    void PlaceScaled(Kit2dBatchedSprite record, Vector3[] local, int localStart, int o, int count, bool flatten)
+    {
+        Matrix4x4 m;
+        ScaledByBatch(batchScale, ref record.batchMatrix, out m);
+        buffers.Place(local, localStart, o, count, ref m, record, flatten);
     }
 
     // Whether the record's writes give each of its counted vertices a position, texture
