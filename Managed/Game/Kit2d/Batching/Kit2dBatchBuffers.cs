@@ -170,8 +170,10 @@ public class Kit2dBatchBuffers
     // may be the channel itself.
     public void PlaceMoved(Vector3[] from, int fromStart, int o, int count, ref Matrix4x4 m, bool flattenDepth)
     {
-        // A zero translation is +0, chosen outright: the runtime folds an added +0 away.
-        double tx = m.e03 == 0 ? 0 : m.e03, ty = m.e13 == 0 ? 0 : m.e13, tz = m.e23 == 0 ? 0 : m.e23;
+        // A zero translation is +0, chosen outright: the runtime folds an added +0 away. Each
+        // float sum is formed in double and rounded once as it is stored, as a double sum cast
+        // to float is, with one conversion fewer: the cast converts to float and back first.
+        float tx = m.e03 == 0 ? 0 : m.e03, ty = m.e13 == 0 ? 0 : m.e13, tz = m.e23 == 0 ? 0 : m.e23;
         Vector3[] p = positions;
         int shift = fromStart - o;
         int end = o + count;
@@ -179,9 +181,9 @@ public class Kit2dBatchBuffers
         {
             ref Vector3 v = ref from[i + shift];
             ref Vector3 placed = ref p[i];
-            placed.x = (float)(v.x + tx);
-            placed.y = (float)(v.y + ty);
-            placed.z = (float)(v.z + tz);
+            placed.x = v.x + tx;
+            placed.y = v.y + ty;
+            placed.z = v.z + tz;
         }
         if (flattenDepth)
         {
