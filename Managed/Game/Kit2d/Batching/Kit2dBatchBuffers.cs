@@ -192,12 +192,21 @@ public class Kit2dBatchBuffers
         }
     }
 
-    // The identity but for its translation, which is finite, up to the signs of its zeros.
+    // The identity but for its translation, which is finite, up to the signs of its zeros; told
+    // from one sum, without a branch per element. Each element's difference from the identity's,
+    // squared in double, is zero only for an equal element, since no float's square underflows
+    // in double; a sum of squares is zero only when all of them are, and NaN or infinite when an
+    // element is. A translation element minus itself is zero when it is finite, NaN otherwise.
     [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public static bool Moves(ref Matrix4x4 m)
     {
-        return m.e00 == 1 && m.e11 == 1 && m.e22 == 1 && m.e33 == 1 && m.e01 == 0 && m.e02 == 0 && m.e10 == 0 && m.e12 == 0 && m.e20 == 0
-               && m.e21 == 0 && m.e30 == 0 && m.e31 == 0 && m.e32 == 0 && m.e03 - m.e03 == 0 && m.e13 - m.e13 == 0 && m.e23 - m.e23 == 0;
+        double d0 = m.e00 - 1.0, d1 = m.e11 - 1.0, d2 = m.e22 - 1.0, d3 = m.e33 - 1.0;
+        double diagonal = d0 * d0 + d1 * d1 + (d2 * d2 + d3 * d3);
+        double a0 = m.e01, a1 = m.e02, a2 = m.e10, a3 = m.e12, a4 = m.e20, a5 = m.e21, a6 = m.e30, a7 = m.e31, a8 = m.e32;
+        double others = a0 * a0 + a1 * a1 + a2 * a2 + (a3 * a3 + a4 * a4 + a5 * a5) + (a6 * a6 + a7 * a7 + a8 * a8);
+        double t0 = m.e03, t1 = m.e13, t2 = m.e23;
+        double translation = (t0 - t0) + (t1 - t1) + (t2 - t2);
+        return diagonal + others + translation == 0;
     }
 
     // Whether count points from start are all finite: exactly when the sum of their coordinates
