@@ -219,6 +219,16 @@ void StartAtOffset(BitStream& reused, BitStream& expected, size_t offset, size_t
         expected.WriteBit(bit % 2 == 0);
     }
 }
+
+// Two words for the two-word writes, with their low and high bits set so that a bit out of
+// place shows, and the top length bits of a word, the rest cleared.
+constexpr uint64_t kFirstWord = 0xC35AF0960FA53C81ULL;
+constexpr uint64_t kSecondWord = 0x7EFFFFFFFFFFFF01ULL;
+
+uint64_t TopBits(uint64_t word, size_t length)
+{
+    return length == 0 ? 0 : word & (~uint64_t(0) << (64 - length));
+}
 }
 
 // Every run length at every starting bit matches the bits written one at a time, also in a
@@ -297,11 +307,6 @@ TEST(NetKitBitStream, AppendedRunsMatchSingleBitsAtEveryStartingBit)
 // and for every pair of lengths, with later writes still in their place.
 TEST(NetKitBitStream, TwoWordsTopBitsMatchTheTwoWrittenInTurn)
 {
-    const uint64_t first = 0xC35AF0960FA53C81ULL;
-    const uint64_t second = 0x7EFFFFFFFFFFFF01ULL;
-    const auto top = [](uint64_t word, size_t length) {
-        return length == 0 ? 0 : word & (~uint64_t(0) << (64 - length));
-    };
     BitStream together;
     for (size_t offset = 0; offset < 8; ++offset)
     {
@@ -311,9 +316,9 @@ TEST(NetKitBitStream, TwoWordsTopBitsMatchTheTwoWrittenInTurn)
             {
                 BitStream inTurn;
                 StartAtOffset(together, inTurn, offset, 24);
-                together.WriteTopBits(top(first, firstCount), firstCount, top(second, secondCount), secondCount);
-                inTurn.WriteTopBits(top(first, firstCount), firstCount);
-                inTurn.WriteTopBits(top(second, secondCount), secondCount);
+                together.WriteTopBits(TopBits(kFirstWord, firstCount), firstCount, TopBits(kSecondWord, secondCount), secondCount);
+                inTurn.WriteTopBits(TopBits(kFirstWord, firstCount), firstCount);
+                inTurn.WriteTopBits(TopBits(kSecondWord, secondCount), secondCount);
                 together.WriteUInt8(0xA5);
                 inTurn.WriteUInt8(0xA5);
                 ASSERT_EQ(together.GetNumberOfBitsUsed(), inTurn.GetNumberOfBitsUsed());
@@ -328,11 +333,6 @@ TEST(NetKitBitStream, TwoWordsTopBitsMatchTheTwoWrittenInTurn)
 // bytes, match a reset and the two written in turn, with later writes still in their place.
 TEST(NetKitBitStream, AssignedTopBitsMatchAResetAndTheTwoWrittenInTurn)
 {
-    const uint64_t first = 0xC35AF0960FA53C81ULL;
-    const uint64_t second = 0x7EFFFFFFFFFFFF01ULL;
-    const auto top = [](uint64_t word, size_t length) {
-        return length == 0 ? 0 : word & (~uint64_t(0) << (64 - length));
-    };
     for (size_t held = 0; held < 100; held += 33)
     {
         for (size_t firstCount = 0; firstCount <= 56; firstCount += 8)
@@ -347,9 +347,9 @@ TEST(NetKitBitStream, AssignedTopBitsMatchAResetAndTheTwoWrittenInTurn)
                 }
                 bool read = false;
                 assigned.ReadBit(read);
-                assigned.AssignTopBits(top(first, firstCount), firstCount, top(second, secondCount), secondCount);
+                assigned.AssignTopBits(TopBits(kFirstWord, firstCount), firstCount, TopBits(kSecondWord, secondCount), secondCount);
                 inTurn.Reset();
-                inTurn.WriteTopBits(top(first, firstCount), firstCount, top(second, secondCount), secondCount);
+                inTurn.WriteTopBits(TopBits(kFirstWord, firstCount), firstCount, TopBits(kSecondWord, secondCount), secondCount);
                 EXPECT_EQ(assigned.GetReadOffset(), 0u);
                 assigned.WriteUInt8(0xA5);
                 inTurn.WriteUInt8(0xA5);
