@@ -42,7 +42,10 @@ void FontGlyphPacker::ClearOccupied()
     m_EmptyUsed.clear();
 }
 
-void FontGlyphPacker::MarkOccupied(const Rect& rect)
+// The steps of a placement (marking, testing and pushing, the candidates' updates, the page's
+// search) are inlined into Place: a glyph is placed between FreeType's calls, and one body without
+// calls of its own keeps fewer of FreeType's lines out of the instruction cache.
+[[gnu::always_inline]] inline void FontGlyphPacker::MarkOccupied(const Rect& rect)
 {
     if (rect.width <= 0 || rect.height <= 0)
     {
@@ -90,7 +93,7 @@ bool FontGlyphPacker::IsRectFree(const Rect& rect) const
     return std::none_of(m_EmptyUsed.begin(), m_EmptyUsed.end(), overlaps);
 }
 
-bool FontGlyphPacker::IsFreeOnBitmap(Rect& rect) const
+[[gnu::always_inline]] inline bool FontGlyphPacker::IsFreeOnBitmap(Rect& rect) const
 {
     const int y0 = rect.y;
     const int y1 = rect.y + rect.height;
@@ -188,7 +191,7 @@ size_t FontGlyphPacker::FindCandidateSlot(const Point& point) const
     return static_cast<size_t>(base - m_Candidates.data()) + (key(*base) < wanted ? 1 : 0);
 }
 
-void FontGlyphPacker::InsertCandidate(const Point& point)
+[[gnu::always_inline]] inline void FontGlyphPacker::InsertCandidate(const Point& point)
 {
     const size_t index = FindCandidateSlot(point);
     if (index < m_Candidates.size() && m_Candidates[index] == point)
@@ -198,7 +201,7 @@ void FontGlyphPacker::InsertCandidate(const Point& point)
         ++m_Search;
 }
 
-void FontGlyphPacker::ReplaceCandidate(size_t at, const Point& point)
+[[gnu::always_inline]] inline void FontGlyphPacker::ReplaceCandidate(size_t at, const Point& point)
 {
     // The slot the point takes once the candidate is gone: one less past the candidate.
     const size_t found = FindCandidateSlot(point);
@@ -224,7 +227,7 @@ void FontGlyphPacker::ReplaceCandidate(size_t at, const Point& point)
     m_Search = index <= at ? at + 1 : at;
 }
 
-bool FontGlyphPacker::PlaceOnPage(int width, int height, Rect& placed)
+[[gnu::always_inline]] inline bool FontGlyphPacker::PlaceOnPage(int width, int height, Rect& placed)
 {
     // While the bitmap shows every used rectangle, candidates are tested and pushed on it alone.
     const bool onBitmap = width > 0 && height > 0 && m_EmptyUsed.empty();

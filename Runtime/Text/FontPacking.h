@@ -54,6 +54,8 @@ public:
     const std::vector<Rect, stl_allocator<Rect, kMemFont>>& GetUsedRects() const { return m_Used; }
 
 private:
+    // PlaceOnPage and the steps it takes (IsFreeOnBitmap, MarkOccupied and the candidates'
+    // updates) are defined inline in FontPacking.cpp, in the one placement path.
     // The first free candidate from the remembered position (then once from the start), placed.
     bool PlaceOnPage(int width, int height, Rect& placed);
     // Whether the rectangle is free and, when it is, moves it left, then up, while it stays free

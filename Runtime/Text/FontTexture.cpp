@@ -171,8 +171,10 @@ void Font::GrowCachedTexture(int largestSize)
     m_Packer.SetCellSize(std::min(m_TexWidth, std::max(m_Packer.GetCellSize(), NextPowerOfTwo(largestSize * 4))));
 }
 
-void Font::AddCharacterInfo(const Rectf& uv, const Rectf& vert, float advance, int code, bool flipped, int size,
-                            FontStyle style)
+// Inlined into AddCharacterToTexture, which runs between FreeType's calls glyph after glyph: code
+// without a call of its own keeps fewer of FreeType's lines out of the instruction cache.
+[[gnu::always_inline]] inline void Font::AddCharacterInfo(const Rectf& uv, const Rectf& vert, float advance, int code,
+                                                          bool flipped, int size, FontStyle style)
 {
     CharacterInfo info;
     info.index = static_cast<uint32_t>(code - m_AsciiStartOffset);
