@@ -15,7 +15,6 @@ namespace
 // What a taken list gives its submesh: the vertex range and the bounds.
 struct ListScan
 {
-    uint32_t subMesh = 0;
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     AABB bounds = AABB::zero;
@@ -31,7 +30,6 @@ struct IndexRange
 IndexRange FindIndexRange(const uint16_t* indices, uint32_t count)
 {
     IndexRange range;
-    uint32_t i = 0;
 #if defined(__SSE2__)
     // Eight indices at a time. SSE2 orders signed 16-bit lanes, so each index is compared with its
     // top bit flipped, which orders the unsigned values the same way.
@@ -40,12 +38,16 @@ IndexRange FindIndexRange(const uint16_t* indices, uint32_t count)
         const __m128i flip = _mm_set1_epi16(INT16_MIN);
         __m128i lowest = _mm_set1_epi16(INT16_MAX);
         __m128i highest = flip;
-        for (; i + 8 <= count; i += 8)
-        {
-            const __m128i read = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), flip);
+        const auto take = [&](const uint16_t* eight) {
+            const __m128i read = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(eight)), flip);
             lowest = _mm_min_epi16(lowest, read);
             highest = _mm_max_epi16(highest, read);
-        }
+        };
+        for (uint32_t i = 0; i + 8 <= count; i += 8)
+            take(indices + i);
+        // The last eight cover the rest: an index seen twice leaves the lowest and highest as they are.
+        if (count % 8 != 0)
+            take(indices + count - 8);
         // The eight lanes folded into lane 0: halves, then quarters, then neighbours.
         lowest = _mm_min_epi16(lowest, _mm_shuffle_epi32(lowest, _MM_SHUFFLE(1, 0, 3, 2)));
         highest = _mm_max_epi16(highest, _mm_shuffle_epi32(highest, _MM_SHUFFLE(1, 0, 3, 2)));
@@ -55,9 +57,10 @@ IndexRange FindIndexRange(const uint16_t* indices, uint32_t count)
         highest = _mm_max_epi16(highest, _mm_shufflelo_epi16(highest, _MM_SHUFFLE(2, 3, 0, 1)));
         range.lowest = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(lowest, flip))) & 0xFFFFu;
         range.highest = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(highest, flip))) & 0xFFFFu;
+        return range;
     }
 #endif
-    for (; i < count; ++i)
+    for (uint32_t i = 0; i < count; ++i)
     {
         range.lowest = std::min<uint32_t>(range.lowest, indices[i]);
         range.highest = std::max<uint32_t>(range.highest, indices[i]);
@@ -94,15 +97,22 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
     if (!mesh.GetVertexData().HasChannel(kShaderChannelVertex))
         return true;
     // The corners grow as x, y and z lanes, each lane as Min and Max of Vector3f would grow it; an
-    // empty box to begin with.
+    // empty box to begin with. Each position is read as four floats, which the vertex buffer's 16
+    // spare bytes past its data keep inside it: the fourth lane is never stored.
     const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
     Simd::float4 lowest = Simd::Splat(Vector3f::infinityVec.x);
     Simd::float4 highest = Simd::Splat(-Vector3f::infinityVec.x);
-    for (uint32_t i = 0; i < count; ++i)
+    // A triangle a step: the count is a multiple of 3, and the corners take its three positions in
+    // turn, as one index a step would.
+    const uint8_t* const base = positions.GetPointer();
+    const size_t stride = static_cast<size_t>(positions.GetStride());
+    for (const uint16_t* triangle = indices; triangle != indices + count; triangle += 3)
     {
-        const Simd::float4 position = Simd::Load3(positions[indices[i]].GetPtr());
-        lowest = Simd::Min(lowest, position);
-        highest = Simd::Max(highest, position);
+        const Simd::float4 a = Simd::Load(reinterpret_cast<const float*>(base + triangle[0] * stride));
+        const Simd::float4 b = Simd::Load(reinterpret_cast<const float*>(base + triangle[1] * stride));
+        const Simd::float4 c = Simd::Load(reinterpret_cast<const float*>(base + triangle[2] * stride));
+        lowest = Simd::Min(Simd::Min(Simd::Min(lowest, a), b), c);
+        highest = Simd::Max(Simd::Max(Simd::Max(highest, a), b), c);
     }
     Vector3f low;
     Vector3f high;
@@ -125,8 +135,11 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
     }
     dynamic_array<uint8_t> packed(kMemVertexData);
     packed.reserve(packedBytes);
-    dynamic_array<ListScan> changed(kMemTempAlloc);
-    changed.reserve(GetSubMeshCount());
+    // Lists taken one after another lie one after another in the run given and in the new buffer
+    // alike, so they are copied as one block when the next list does not follow them.
+    const uint8_t* runSource = nullptr;
+    size_t runStart = 0;
+    bool anyTaken = false;
     size_t read = 0;
     for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
     {
@@ -137,32 +150,41 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
             read += count;
         ListScan scan;
         const bool take = count != kKeepSubMeshIndices && ScanTriangleList(*this, given, count, scan);
-        const uint16_t* const kept = GetSubMeshBuffer(subMesh);
-        const uint8_t* const source = reinterpret_cast<const uint8_t*>(take ? given : kept);
-        const size_t bytes = 2 * static_cast<size_t>(take ? count : (kept != nullptr ? range.indexCount : 0));
         const size_t firstByte = packed.size();
-        packed.resize_uninitialized(firstByte + bytes);
-        if (bytes != 0)
-            std::memcpy(packed.data() + firstByte, source, bytes);
         if (take)
         {
+            if (runSource == nullptr)
+            {
+                runSource = reinterpret_cast<const uint8_t*>(given);
+                runStart = firstByte;
+            }
+            packed.resize_uninitialized(firstByte + 2 * static_cast<size_t>(count));
             range.topology = kPrimitiveTriangles;
-            scan.subMesh = subMesh;
-            changed.push_back(scan);
+            range.firstVertex = scan.firstVertex;
+            range.vertexCount = scan.vertexCount;
+            range.localAABB = scan.bounds;
+            anyTaken = true;
+        }
+        else
+        {
+            // The lists taken before this one, then its kept indices.
+            if (runSource != nullptr && firstByte != runStart)
+                std::memcpy(packed.data() + runStart, runSource, firstByte - runStart);
+            runSource = nullptr;
+            const uint16_t* const kept = GetSubMeshBuffer(subMesh);
+            const size_t bytes = kept != nullptr ? 2 * static_cast<size_t>(range.indexCount) : 0;
+            packed.resize_uninitialized(firstByte + bytes);
+            if (bytes != 0)
+                std::memcpy(packed.data() + firstByte, kept, bytes);
         }
         range.firstByte = static_cast<uint32_t>(firstByte);
-        range.indexCount = static_cast<uint32_t>(bytes / 2);
+        range.indexCount = static_cast<uint32_t>((packed.size() - firstByte) / 2);
     }
+    if (runSource != nullptr && packed.size() != runStart)
+        std::memcpy(packed.data() + runStart, runSource, packed.size() - runStart);
     m_IndexBuffer.swap(packed);
-    if (changed.empty())
+    if (!anyTaken)
         return;
-    for (const ListScan& scan : changed)
-    {
-        SubMesh& range = m_SubMeshes[scan.subMesh];
-        range.firstVertex = scan.firstVertex;
-        range.vertexCount = scan.vertexCount;
-        range.localAABB = scan.bounds;
-    }
     NotifyBoundsChanged();
     SetChannelsDirty(0, true);
 }
