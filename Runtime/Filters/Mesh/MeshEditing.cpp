@@ -544,14 +544,18 @@ void Mesh::RecalculateBounds()
     const StridedIterator<Vector3f> positions = GetVertexBegin();
     if (hasPositions)
     {
-        // As x, y and z lanes, each lane as Min and Max grow it.
+        // As x, y and z lanes, each lane as Min and Max grow it. Each position is read as four
+        // floats, which the vertex buffer's 16 spare bytes past its data keep inside it: the fourth
+        // lane is never stored.
         Simd::float4 low = Simd::Splat(lowest.x);
         Simd::float4 high = Simd::Splat(highest.x);
-        for (uint32_t v = 0; v < vertexCount; ++v)
+        const uint8_t* position = positions.GetPointer();
+        const size_t stride = static_cast<size_t>(positions.GetStride());
+        for (const uint8_t* const end = position + vertexCount * stride; position != end; position += stride)
         {
-            const Simd::float4 position = Simd::Load3(positions[v].GetPtr());
-            low = Simd::Min(low, position);
-            high = Simd::Max(high, position);
+            const Simd::float4 read = Simd::Load(reinterpret_cast<const float*>(position));
+            low = Simd::Min(low, read);
+            high = Simd::Max(high, read);
         }
         Simd::Store3(lowest.GetPtr(), low);
         Simd::Store3(highest.GetPtr(), high);
