@@ -517,13 +517,10 @@ void Mesh::SetSubMeshCount(uint32_t count)
     }
     else
     {
+        SubMesh added;
+        added.firstByte = static_cast<uint32_t>(m_IndexBuffer.size());
         m_SubMeshes.reserve(count);
-        for (uint32_t i = current; i < count; ++i)
-        {
-            SubMesh added;
-            added.firstByte = static_cast<uint32_t>(m_IndexBuffer.size());
-            m_SubMeshes.push_back(added);
-        }
+        m_SubMeshes.resize_initialized(count, added);
         RecalculateBounds();
     }
 }
