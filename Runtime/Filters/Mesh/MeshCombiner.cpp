@@ -286,13 +286,24 @@ void CopyInstanceColors(const Mesh& source, Mesh& destination, uint32_t first, u
         FillElements(out, count, ColorRGBA32(255, 255, 255, 255));
 }
 
+// The last instance whose vertices CopyLitTexturedVertices placed: its mesh (null for none) and
+// its first vertex in the destination.
+struct LitTexturedPlacement
+{
+    const Mesh* mesh = nullptr;
+    uint32_t first = 0;
+};
+
 // The usual lit and textured mesh: positions, normals and first texture coordinates, the source
 // holding all three and the normals turned without renormalizing. Its vertices go in one pass that
 // writes all three channels of a vertex, instead of one pass per channel: each channel lands in
-// bytes of its own, so the order of the writes changes nothing. False, with nothing written, for
-// any other case.
+// bytes of its own, so the order of the writes changes nothing. The turned normals and the texture
+// coordinates depend only on the mesh and the normal transform, so an instance of the mesh last
+// placed, under the same normal transform (the caller forgets the last placement when the transform
+// changes), copies them from that instance's vertices. False, with nothing written, for any other
+// case.
 bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
-                             uint32_t first, bool useMatrices, uint32_t channels)
+                             uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& last)
 {
     constexpr uint32_t kLitTextured =
         ChannelBit(kShaderChannelVertex) | ChannelBit(kShaderChannelNormal) | ChannelBit(kShaderChannelTexCoord0);
@@ -301,14 +312,32 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
         !HasChannel(source, kShaderChannelTexCoord0))
         return false;
     const MatrixColumns points(instance.transform);
-    const MatrixColumns directions(normals.matrix);
     ChannelWalk<Vector3f> inPositions(source.GetVertexBegin(), 0);
-    ChannelWalk<Vector3f> inNormals(source.GetNormalBegin(), 0);
-    ChannelWalk<Vector2f> inUVs(source.GetUvBegin(0), 0);
     ChannelWalk<Vector3f> outPositions(destination.GetVertexBegin(), first);
     ChannelWalk<Vector3f> outNormals(destination.GetNormalBegin(), first);
     ChannelWalk<Vector2f> outUVs(destination.GetUvBegin(0), first);
     const uint32_t count = source.GetVertexCount();
+    if (last.mesh == &source)
+    {
+        ChannelWalk<Vector3f> placedNormals(destination.GetNormalBegin(), last.first);
+        ChannelWalk<Vector2f> placedUVs(destination.GetUvBegin(0), last.first);
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            Simd::Store3(outPositions.Floats(), points.Point(inPositions.Floats()));
+            *outNormals = *placedNormals;
+            *outUVs = *placedUVs;
+            inPositions.Next();
+            outPositions.Next();
+            outNormals.Next();
+            outUVs.Next();
+            placedNormals.Next();
+            placedUVs.Next();
+        }
+        return true;
+    }
+    const MatrixColumns directions(normals.matrix);
+    ChannelWalk<Vector3f> inNormals(source.GetNormalBegin(), 0);
+    ChannelWalk<Vector2f> inUVs(source.GetUvBegin(0), 0);
     for (uint32_t v = 0; v < count; ++v)
     {
         Simd::Store3(outPositions.Floats(), points.Point(inPositions.Floats()));
@@ -321,13 +350,15 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
         outNormals.Next();
         outUVs.Next();
     }
+    last.mesh = &source;
+    last.first = first;
     return true;
 }
 
 void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
-                          uint32_t first, bool useMatrices, uint32_t channels)
+                          uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& lastLitTextured)
 {
-    if (CopyLitTexturedVertices(instance, normals, destination, first, useMatrices, channels))
+    if (CopyLitTexturedVertices(instance, normals, destination, first, useMatrices, channels, lastLitTextured))
         return;
     const Mesh& source = *instance.mesh;
     const uint32_t count = source.GetVertexCount();
@@ -466,6 +497,7 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     // placed apart mostly share: it is worked out again only when it differs from the last one.
     NormalTransform normals;
     const Matrix4x4f* turned = nullptr;
+    LitTexturedPlacement lastLitTextured;
     for (size_t i = 0; i < count; ++i)
     {
         const CombineInstance& instance = instances[i];
@@ -475,8 +507,9 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
         {
             normals = MakeNormalTransform(instance.transform);
             turned = &instance.transform;
+            lastLitTextured = LitTexturedPlacement();
         }
-        CopyInstanceVertices(instance, normals, destination, position, useMatrices, layout.channels);
+        CopyInstanceVertices(instance, normals, destination, position, useMatrices, layout.channels, lastLitTextured);
         position += instance.mesh->GetVertexCount();
     }
     if (layout.skinned)

@@ -83,6 +83,63 @@ TEST_F(MeshCombinerTest, AMirroringMatrixReversesTheWindingWithOrWithoutApplying
     }
 }
 
+// An instance of the mesh placed last under the same rotation takes the turned normals and the
+// texture coordinates already placed; a change of mesh or of rotation turns them anew.
+TEST_F(MeshCombinerTest, LitTexturedInstancesTurnTheirNormalsByTheirOwnMatrices)
+{
+    const auto litTextured = [this](float shift) -> Mesh& {
+        std::vector<Vector3f> positions;
+        std::vector<Vector3f> normals;
+        std::vector<Vector2f> uv;
+        for (int v = 0; v < 3; ++v)
+        {
+            positions.push_back(Vector3f(0.1f * v + shift, -2.7f * v, 0.37f - v));
+            normals.push_back(Vector3f(shift + v, v % 2 == 0 ? 1.0f : -0.5f, 0.25f * v));
+            uv.push_back(Vector2f(0.3f * v + shift, -1.0f / (v + 1)));
+        }
+        Mesh& mesh = NewMesh(positions, {0, 1, 2});
+        mesh.SetNormals(normals.data(), normals.size());
+        mesh.SetUv(0, uv.data(), uv.size());
+        return mesh;
+    };
+    Mesh& a = litTextured(0.0f);
+    Mesh& b = litTextured(5.0f);
+    // Quarter turns about z and about x, so that the normals take the matrices themselves.
+    Matrix4x4f aboutZ;
+    aboutZ.SetIdentity();
+    aboutZ.Get(0, 0) = 0.0f;
+    aboutZ.Get(0, 1) = -1.0f;
+    aboutZ.Get(1, 0) = 1.0f;
+    aboutZ.Get(1, 1) = 0.0f;
+    Matrix4x4f aboutX;
+    aboutX.SetIdentity();
+    aboutX.Get(1, 1) = 0.0f;
+    aboutX.Get(1, 2) = -1.0f;
+    aboutX.Get(2, 1) = 1.0f;
+    aboutX.Get(2, 2) = 0.0f;
+    std::vector<Matrix4x4f> matrices = {aboutZ, aboutZ, aboutZ, aboutZ, aboutX, aboutX};
+    for (size_t i = 0; i < matrices.size(); ++i)
+        matrices[i].Get(0, 3) = 1.5f * i;
+    const Mesh* const meshes[] = {&a, &a, &b, &a, &a, &a};
+    std::vector<CombineInstance> instances;
+    for (size_t i = 0; i < matrices.size(); ++i)
+        instances.push_back(Instance(const_cast<Mesh*>(meshes[i]), &matrices[i]));
+    Mesh& result = NewMesh(MeshShape{}, "Result");
+    ASSERT_TRUE(CombineMeshes(instances.data(), instances.size(), result, true, true));
+    ASSERT_EQ(result.GetVertexCount(), 3u * instances.size());
+    for (size_t i = 0; i < instances.size(); ++i)
+    {
+        for (uint32_t v = 0; v < 3; ++v)
+        {
+            const uint32_t placed = static_cast<uint32_t>(3 * i) + v;
+            const Mesh& source = *meshes[i];
+            EXPECT_EQ(result.GetVertexBegin()[placed], matrices[i].MultiplyPoint3(source.GetVertexBegin()[v])) << placed;
+            EXPECT_EQ(result.GetNormalBegin()[placed], matrices[i].MultiplyVector3(source.GetNormalBegin()[v])) << placed;
+            EXPECT_EQ(result.GetUvBegin(0)[placed], source.GetUvBegin(0)[v]) << placed;
+        }
+    }
+}
+
 TEST_F(MeshCombinerTest, UnmergedInstancesKeepOneSubmeshEachAndANullOneStaysEmpty)
 {
     Mesh& a = NewMesh(MeshShape{});
