@@ -1,4 +1,5 @@
 #include "Runtime/Text/FontFaces.h"
+#include "Runtime/Text/FontFaceSize.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -206,16 +207,13 @@ template<class FaceTable>
 }
 }
 
-bool FontFaceMap::Find(const FontString& family, int style, FT_FaceRec_*& face) const
+bool FontFaceMap::FindAndRemember(const FontString& family, int style, FT_FaceRec_*& face) const
 {
-    if (m_LastFound == nullptr || m_LastFound->first.style != style || m_LastFound->first.family != family)
-    {
-        const Entry* const found = FindFaceEntry(m_Faces, family, style);
-        if (found == nullptr)
-            return false;
-        m_LastFound = found;
-    }
-    face = m_LastFound->second;
+    const Entry* const found = FindFaceEntry(m_Faces, family, style);
+    if (found == nullptr)
+        return false;
+    m_LastFound = found;
+    face = found->second;
     return true;
 }
 
@@ -313,18 +311,13 @@ void CloseFontFace(FT_FaceRec_* face)
         FT_Done_Face(face);
 }
 
-bool SetFaceStyleAndSize(FT_FaceRec_* face, FontStyle style, int points)
+bool ChangeFaceStyleAndSize(FT_FaceRec_* face, FontStyle style, int points)
 {
-    // The face's client field holds what was last set through here, a face being opened with
-    // neither: the size in its low 32 bits, and one more than the transform's synthetic styles
-    // above them.
-    static_assert(sizeof(uintptr_t) >= sizeof(uint64_t), "the face's client field holds 64 bits");
     constexpr FT_Fixed kFixedOne = 0x10000;
     constexpr uint64_t kSizeBits = 0xffffffffu;
-    const int faceBits = StyleBitsFromFlags(face->style_flags);
-    const bool wider = (style & kFontStyleBold) != 0 && (faceBits & kFontStyleBold) == 0;
-    const bool slanted = (style & kFontStyleItalic) != 0 && (faceBits & kFontStyleItalic) == 0;
-    const uint64_t transformTag = (uint64_t{wider} | uint64_t{slanted} << 1) + 1;
+    const uint64_t transformTag = FaceTransformTag(face, style);
+    const bool wider = ((transformTag - 1) & 1) != 0;
+    const bool slanted = ((transformTag - 1) & 2) != 0;
     uint64_t state = reinterpret_cast<uintptr_t>(face->generic.data);
     if (state >> 32 != transformTag)
     {
@@ -438,19 +431,11 @@ const uint8_t* ConvertTo8BitCoverage(const FT_Bitmap_& source, int& pitch)
     return converted.buffer;
 }
 
-int32_t GetFreeTypeLoadFlags(FontRenderingMode mode)
+static_assert(FT_LOAD_NO_HINTING == 0x2 && FT_LOAD_DEFAULT == 0x0 && FT_LOAD_TARGET_MONO == 0x20000,
+              "the load flags GetFreeTypeLoadFlags gives by value");
+
+int32_t GetFreeTypeLoadFlagsOfUnknownMode()
 {
-    switch (mode)
-    {
-    case kFontRenderingUnhinted:
-    case kFontRenderingSystemDefault:
-        return FT_LOAD_NO_HINTING;
-    case kFontRenderingHinted:
-        return FT_LOAD_DEFAULT;
-    case kFontRenderingHintedMonochrome:
-        return FT_LOAD_TARGET_MONO;
-    default:
-        ErrorString("Unknown font rendering mode.");
-        return FT_LOAD_NO_HINTING;
-    }
+    ErrorString("Unknown font rendering mode.");
+    return FT_LOAD_NO_HINTING;
 }

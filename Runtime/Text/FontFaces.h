@@ -43,8 +43,14 @@ public:
     // Whether the key was ever stored; face gets what it maps to.
     bool Find(const FontFaceKey& key, FT_FaceRec_*& face) const { return Find(key.family, key.style, face); }
     // The same without a key to build: a font asks for the same face glyph after glyph, so the
-    // last entry found is tried first.
-    bool Find(const FontString& family, int style, FT_FaceRec_*& face) const;
+    // last entry found is tried first, inline; the map is searched out of line.
+    bool Find(const FontString& family, int style, FT_FaceRec_*& face) const
+    {
+        if (m_LastFound == nullptr || m_LastFound->first.style != style || m_LastFound->first.family != family)
+            return FindAndRemember(family, style, face);
+        face = m_LastFound->second;
+        return true;
+    }
     // Stores the face under the key, closing a face stored there before.
     void Insert(const FontFaceKey& key, FT_FaceRec_* face);
     void Clear();
@@ -52,6 +58,8 @@ public:
 
 private:
     typedef std::pair<const FontFaceKey, FT_FaceRec_*> Entry;
+    // Searches the map and remembers the entry found.
+    bool FindAndRemember(const FontString& family, int style, FT_FaceRec_*& face) const;
     std::map<FontFaceKey, FT_FaceRec_*, std::less<FontFaceKey>, stl_allocator<Entry, kMemFont>> m_Faces;
     mutable const Entry* m_LastFound = nullptr;  // null after a change
 };
@@ -91,10 +99,6 @@ FT_FaceRec_* OpenFontFace(const char* path, int faceIndex);
 void CloseFontFace(FT_FaceRec_* face);
 // Style bits (1 bold, 2 italic) from a face's FreeType style flags.
 int GetFaceStyleBits(const FT_FaceRec_* face);
-// Sets the face's transform for the style, a quarter wider for bold and slanted by a quarter for
-// italic where the face itself lacks the style, and its nominal size, in points at 72 dots an
-// inch; each unless it was the last one set through here. False when FreeType refuses the size.
-bool SetFaceStyleAndSize(FT_FaceRec_* face, FontStyle style, int points);
 
 // The face of the key: the font's own, a fallback font's, or one opened from the system font
 // table into faceMap (a failed open is remembered there).
@@ -122,5 +126,28 @@ enum FontRenderingMode : int
     kFontRenderingSystemDefault = 3      // unhinted
 };
 
-// FreeType load flags for a font rendering mode.
-int32_t GetFreeTypeLoadFlags(FontRenderingMode mode);
+// Reports an unknown font rendering mode ("Unknown font rendering mode.") and gives the load flags
+// it renders with.
+[[gnu::cold]] int32_t GetFreeTypeLoadFlagsOfUnknownMode();
+
+// FreeType load flags for a font rendering mode: FT_LOAD_NO_HINTING, FT_LOAD_DEFAULT and
+// FT_LOAD_TARGET_MONO by value (FontFaces.cpp checks them against FreeType's), inline since a
+// font asks for them glyph after glyph.
+inline int32_t GetFreeTypeLoadFlags(FontRenderingMode mode)
+{
+    constexpr int32_t kNoHinting = 0x2;
+    constexpr int32_t kDefault = 0x0;
+    constexpr int32_t kTargetMono = 0x20000;
+    switch (mode)
+    {
+    case kFontRenderingUnhinted:
+    case kFontRenderingSystemDefault:
+        return kNoHinting;
+    case kFontRenderingHinted:
+        return kDefault;
+    case kFontRenderingHintedMonochrome:
+        return kTargetMono;
+    default:
+        return GetFreeTypeLoadFlagsOfUnknownMode();
+    }
+}

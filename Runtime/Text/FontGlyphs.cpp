@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontFaceSize.h"
 #include "Runtime/Utilities/Log.h"
 
 // The dynamic font's faces and the rendering of one glyph into 8-bit coverage.
