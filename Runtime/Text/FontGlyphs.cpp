@@ -1,8 +1,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cmath>
-
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFaceSize.h"
 #include "Runtime/Utilities/Log.h"
@@ -100,7 +98,9 @@ const uint8_t* Font::RenderGlyph(int code, int size, FontStyle style, RenderedGl
     rendered.height = static_cast<int>(bitmap.rows);
     rendered.vert = Rectf(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top) - m_Ascent,
                           static_cast<float>(rendered.width), -static_cast<float>(rendered.height));
-    rendered.advance = static_cast<float>(std::floor(static_cast<double>(slot->advance.x) / 64.0 + 0.5));
+    // The advance in 26.6 fixed point rounded to whole pixels, halves up: the floor of x / 64 + 1/2,
+    // an integer that converts to the same float as the double it equals.
+    rendered.advance = static_cast<float>((slot->advance.x + 32) >> 6);
     if (rendered.width * rendered.height == 0 || bytes == nullptr || rendered.pitch < rendered.width)
         return nullptr;
     return bytes;
