@@ -62,6 +62,8 @@ void FontGlyphPacker::ClearOccupied()
     {
         const uint64_t mask = BandMask(band, y0, y1);
         uint64_t* const columns = BandColumns(band);
+        // A glyph spans some twenty columns: four a step.
+#pragma GCC unroll 4
         for (int x = x0; x < x1; ++x)
             columns[x] |= mask;
     }
@@ -113,9 +115,19 @@ bool FontGlyphPacker::IsRectFree(const Rect& rect) const
     const uint64_t topMask = BandMask(firstBand, y0, y1);
     const uint64_t bottomMask = BandMask(lastBand, y0, y1);
     const auto covered = [=](int column) { return ((top[column] & topMask) | (bottom[column] & bottomMask)) != 0; };
-    // The covered texels of the rectangle's columns in its top band, for the push up below.
+    // The covered texels of the rectangle's columns in its top band, for the push up below. Two
+    // columns a step: a covered pair refuses the rectangle as its covered column would.
     uint64_t topBand = 0;
-    for (int column = rect.x; column < rect.x + rect.width; ++column)
+    const int end = rect.x + rect.width;
+    int column = rect.x;
+    for (; column + 2 <= end; column += 2)
+    {
+        const uint64_t topPair = top[column] | top[column + 1];
+        if (((topPair & topMask) | ((bottom[column] | bottom[column + 1]) & bottomMask)) != 0)
+            return false;
+        topBand |= topPair;
+    }
+    if (column < end)
     {
         if (covered(column))
             return false;
