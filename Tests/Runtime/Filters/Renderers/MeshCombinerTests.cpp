@@ -104,19 +104,19 @@ TEST_F(MeshCombinerTest, LitTexturedInstancesTurnTheirNormalsByTheirOwnMatrices)
     };
     Mesh& a = litTextured(0.0f);
     Mesh& b = litTextured(5.0f);
-    // Quarter turns about z and about x, so that the normals take the matrices themselves.
-    Matrix4x4f aboutZ;
-    aboutZ.SetIdentity();
-    aboutZ.Get(0, 0) = 0.0f;
-    aboutZ.Get(0, 1) = -1.0f;
-    aboutZ.Get(1, 0) = 1.0f;
-    aboutZ.Get(1, 1) = 0.0f;
-    Matrix4x4f aboutX;
-    aboutX.SetIdentity();
-    aboutX.Get(1, 1) = 0.0f;
-    aboutX.Get(1, 2) = -1.0f;
-    aboutX.Get(2, 1) = 1.0f;
-    aboutX.Get(2, 2) = 0.0f;
+    // Quarter turns about z and about x (turning axis a towards axis b), so that the normals take
+    // the matrices themselves.
+    const auto quarterTurn = [](int a, int b) {
+        Matrix4x4f turn;
+        turn.SetIdentity();
+        turn.Get(a, a) = 0.0f;
+        turn.Get(a, b) = -1.0f;
+        turn.Get(b, a) = 1.0f;
+        turn.Get(b, b) = 0.0f;
+        return turn;
+    };
+    const Matrix4x4f aboutZ = quarterTurn(0, 1);
+    const Matrix4x4f aboutX = quarterTurn(1, 2);
     std::vector<Matrix4x4f> matrices = {aboutZ, aboutZ, aboutZ, aboutZ, aboutX, aboutX};
     for (size_t i = 0; i < matrices.size(); ++i)
         matrices[i].Get(0, 3) = 1.5f * i;
