@@ -123,6 +123,12 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
     // costs more than the shared marking saves: scripts that make large arrays every frame (mesh
     // channels, pixels) spent a third of their time there. The environment may choose otherwise.
     setenv("GC_MARKERS", "2", 0);
+    // The collector's heap starts at 16 MB. From its default start of under a megabyte it grows only
+    // when a collection frees too little, and it collects after every third of the heap allocated:
+    // a script heap of a few hundred kilobytes live collected after every 250 KB, so scripts that
+    // build a few record or vertex arrays collected on nearly every call, each time marking the
+    // whole live heap again. The environment may choose otherwise.
+    setenv("GC_INITIAL_HEAP_SIZE", "16777216", 0);
     // The heap walk of unused-asset collection needs every static area the runtime makes.
     ManagedStaticAreas::StartTracking();
     MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
