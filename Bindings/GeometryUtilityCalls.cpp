@@ -1,6 +1,8 @@
 #include "Bindings/GeometryUtilityCalls.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "Bindings/RendererCalls.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -48,6 +50,21 @@ BatchSourceObjects FindBatchSourceObjects(Tamso::GameObject* gameObject)
     return objects;
 }
 
+// Whether the identity times the matrix gives it back bit for bit. Each element of the product is
+// the element itself plus products of 0 with the others, which are zeros: they leave a nonzero
+// element as it is and make +0 of -0 (unless all of them are -0), and an infinite or NaN element
+// anywhere in the column makes the sum NaN.
+bool IsUnchangedByIdentity(const Matrix4x4f& matrix)
+{
+    // On the elements' bits: an all-ones exponent is infinite or NaN, and -0 is the sign bit alone.
+    uint32_t bits[16];
+    std::memcpy(bits, matrix.m_Data, sizeof(bits));
+    uint32_t refused = 0;
+    for (const uint32_t element : bits)
+        refused |= static_cast<uint32_t>((element & 0x7f800000u) == 0x7f800000u) | static_cast<uint32_t>(element == 0x80000000u);
+    return refused == 0;
+}
+
 // What the planning reads of the game object through its filter, the filter's mesh and renderer,
 // with the rules that skip it tested in the planning's order.
 ScriptingStaticBatchSource DescribeStaticBatchSource(const BatchSourceObjects& objects)
@@ -83,6 +100,7 @@ ScriptingStaticBatchSource DescribeStaticBatchSource(const BatchSourceObjects& o
     source.vertexCount = static_cast<int32_t>(mesh->GetVertexCount());
     source.subMeshCount = static_cast<int32_t>(mesh->GetSubMeshCount());
     transform->GetLocalToWorldMatrix(source.localToWorldMatrix);
+    source.matrixUnchangedByIdentity = IsUnchangedByIdentity(source.localToWorldMatrix);
     source.lightmapTilingOffset = renderer->GetLightmapST();
     source.state = StaticBatchSourceState::kBatchable;
     return source;

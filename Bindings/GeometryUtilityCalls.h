@@ -51,8 +51,9 @@ struct ScriptingStaticBatchSource
     Matrix4x4f localToWorldMatrix;
     Vector4f lightmapTilingOffset;
     StaticBatchSourceState state;
+    bool matrixUnchangedByIdentity;
 };
-static_assert(sizeof(ScriptingStaticBatchSource) == 108, "the managed StaticBatchSource's layout");
+static_assert(sizeof(ScriptingStaticBatchSource) == 112, "the managed StaticBatchSource's layout");
 
 // Fills sources[first] to sources[first + count - 1] from the game objects at the same indices; a
 // range outside either array raises ArgumentException and fills nothing.

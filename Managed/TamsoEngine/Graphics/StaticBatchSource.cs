@@ -26,5 +26,9 @@ namespace TamsoEngine
         public Matrix4x4 localToWorldMatrix;
         public Vector4 lightmapTilingOffset;
         public StaticBatchSourceState state;
+        // Whether every element of the matrix is finite and none is -0: a matrix that the identity
+        // times it gives back bit for bit, as does any matrix of ones on the diagonal and zeros
+        // elsewhere.
+        public bool matrixUnchangedByIdentity;
     }
 }

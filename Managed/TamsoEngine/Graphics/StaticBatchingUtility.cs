@@ -97,6 +97,7 @@ namespace TamsoEngine
                 rootTransform = staticBatchRoot.transform;
             }
             StaticBatchSource[] sources = SortByMaterialAndLightmap(gos);
+            bool identityRoot = IsIdentity(ref inverseRoot);
 
             OpenBatch batch = new OpenBatch(gos.Length);
             int batchIndex = 0;
@@ -127,7 +128,10 @@ namespace TamsoEngine
                 int meshInstanceID = sources[i].meshInstanceID;
                 int m = batch.AddMesh();
                 batch.meshes[m].meshInstanceID = meshInstanceID;
-                Matrix4x4.Multiply(ref inverseRoot, ref sources[i].localToWorldMatrix, out batch.meshes[m].transform);
+                if (identityRoot && sources[i].matrixUnchangedByIdentity)
+                    batch.meshes[m].transform = sources[i].localToWorldMatrix;
+                else
+                    Matrix4x4.Multiply(ref inverseRoot, ref sources[i].localToWorldMatrix, out batch.meshes[m].transform);
                 batch.meshes[m].lightmapTilingOffset = sources[i].lightmapTilingOffset;
 
                 int materialCount = sources[i].materialCount;
@@ -152,6 +156,16 @@ namespace TamsoEngine
                 batchVertexCount += vertexCount;
             }
             MakeBatch(batch, rootTransform, batchIndex);
+        }
+
+        // Ones on the diagonal and zeros (of either sign) elsewhere: a matrix that times a matrix
+        // of finite elements without -0 gives that matrix back.
+        static bool IsIdentity(ref Matrix4x4 m)
+        {
+            return m.e00 == 1f && m.e01 == 0f && m.e02 == 0f && m.e03 == 0f &&
+                   m.e10 == 0f && m.e11 == 1f && m.e12 == 0f && m.e13 == 0f &&
+                   m.e20 == 0f && m.e21 == 0f && m.e22 == 1f && m.e23 == 0f &&
+                   m.e30 == 0f && m.e31 == 0f && m.e32 == 0f && m.e33 == 1f;
         }
 
         // The renderer keeps the first subMeshCount of its materials, with a warning.

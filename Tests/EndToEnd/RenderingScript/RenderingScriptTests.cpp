@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"StaticBatchingCases", "Order"},
                     TestSupport::CaseTableName{"StaticBatchingCases", "Batches"},
                     TestSupport::CaseTableName{"StaticBatchingCases", "MaterialsAndRoot"},
-                    TestSupport::CaseTableName{"StaticBatchingCases", "SkippedGameObjects"}),
+                    TestSupport::CaseTableName{"StaticBatchingCases", "SkippedGameObjects"},
+                    TestSupport::CaseTableName{"StaticBatchingCases", "SignedZeros"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;

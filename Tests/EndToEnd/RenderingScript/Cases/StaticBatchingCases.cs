@@ -192,5 +192,25 @@ namespace TamsoTests
             t.True("and nothing is built", !c.isPartOfStaticBatch && !d.isPartOfStaticBatch);
             yield return null;
         }
+
+        // Without a root the records' matrices are the identity times the world matrices, which
+        // turns a -0 translation into +0: vertices at x = -0 whose every product is -0 land at +0.
+        public static IEnumerator SignedZeros(CaseTable t)
+        {
+            Material material = RenderingProbe.NewMaterial("Zeros");
+            MeshRenderer[] placed = new MeshRenderer[2];
+            for (int i = 0; i < placed.Length; i++)
+            {
+                Mesh mesh = new Mesh();
+                mesh.vertices = new Vector3[] { new Vector3(-0f, -1f, -1f), new Vector3(-0f, -1f, -1f), new Vector3(-0f, -1f, -1f) };
+                mesh.triangles = new int[] { 0, 1, 2 };
+                placed[i] = Static("Zero " + i, mesh, new Material[] { material }, new Vector3(-0f, 0f, 0f));
+            }
+            StaticBatchingUtility.Combine(new GameObject[] { placed[0].gameObject, placed[1].gameObject }, null);
+            Mesh combined = MeshOf(placed[0]);
+            t.True("combined", combined == MeshOf(placed[1]) && placed[0].isPartOfStaticBatch);
+            t.Exact("the product's +0", combined.bounds.center, new Vector3(0f, -1f, -1f));
+            yield return null;
+        }
     }
 }
