@@ -97,7 +97,7 @@ namespace TamsoEngine
                 rootTransform = staticBatchRoot.transform;
             }
             StaticBatchSource[] sources = SortByMaterialAndLightmap(gos);
-            bool identityRoot = IsIdentity(ref inverseRoot);
+            bool identityRoot = IsExactIdentity(ref inverseRoot);
 
             OpenBatch batch = new OpenBatch(gos.Length);
             int batchIndex = 0;
@@ -158,9 +158,9 @@ namespace TamsoEngine
             MakeBatch(batch, rootTransform, batchIndex);
         }
 
-        // Ones on the diagonal and zeros (of either sign) elsewhere: a matrix that times a matrix
-        // of finite elements without -0 gives that matrix back.
-        static bool IsIdentity(ref Matrix4x4 m)
+        // Ones on the diagonal and zeros (of either sign) elsewhere, with no tolerance, unlike
+        // isIdentity: a matrix that times a matrix of finite elements without -0 gives it back.
+        static bool IsExactIdentity(ref Matrix4x4 m)
         {
             return m.e00 == 1f && m.e01 == 0f && m.e02 == 0f && m.e03 == 0f &&
                    m.e10 == 0f && m.e11 == 1f && m.e12 == 0f && m.e13 == 0f &&
