@@ -20,6 +20,11 @@
 namespace
 {
 constexpr size_t kFrustumPlaneCount = 6;
+// The cache lines asked for of each component of a batched game object: the filter, the renderer
+// and the transform hold what batching reads and writes within them.
+constexpr size_t kPrefetchedComponentLines = 4;
+// How many game objects ahead the set-up asks for the next game object's components.
+constexpr size_t kSetUpLookahead = 4;
 
 // The game object's filter as a script finds it (its first component that is a filter), or null.
 MeshFilter* FindMeshFilter(Tamso::GameObject& gameObject)
@@ -150,7 +155,9 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
     if (first < 0 || count < 0 || static_cast<size_t>(first) > size || static_cast<size_t>(count) > size - first)
         RaiseArgumentException("The range %d to %d is outside the game objects or their records", first, first + count);
     // A run of game objects at a time, each step over the whole run: the reads of one game object
-    // wait on memory the engine scattered, and those of the run's others proceed meanwhile.
+    // wait on memory the engine scattered, and those of the run's others proceed meanwhile. The
+    // memory is asked for first, a level of the game object's references for the whole run at a
+    // time, so that the reads find it on its way.
     constexpr size_t kRun = 32;
     const size_t end = static_cast<size_t>(first) + static_cast<size_t>(count);
     for (size_t runStart = static_cast<size_t>(first); runStart < end; runStart += kRun)
@@ -158,7 +165,21 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
         const size_t runLength = std::min(kRun, end - runStart);
         Tamso::GameObject* found[kRun];
         for (size_t j = 0; j < runLength; ++j)
+        {
             found[j] = gameObjects[runStart + j];
+            if (found[j] != nullptr)
+                found[j]->PrefetchComponentList();
+        }
+        for (size_t j = 0; j < runLength; ++j)
+        {
+            if (found[j] != nullptr)
+                found[j]->PrefetchComponentEntries();
+        }
+        for (size_t j = 0; j < runLength; ++j)
+        {
+            if (found[j] != nullptr)
+                found[j]->PrefetchComponents(kPrefetchedComponentLines);
+        }
         BatchSourceObjects objects[kRun];
         for (size_t j = 0; j < runLength; ++j)
             objects[j] = FindBatchSourceObjects(found[j]);
@@ -179,7 +200,13 @@ void SetUpStaticBatchRenderers(const ScriptingArrayArg<ScriptingBatchSubMeshInst
     for (size_t i = 0; i < subMeshes.size(); ++i)
     {
         // Each step may run scripts (a renderer that leaves the scene tells its game object), so
-        // every game object is looked at only when its turn comes.
+        // every game object is looked at only when its turn comes. The one a few steps on is looked
+        // up now only to ask for its memory.
+        if (i + kSetUpLookahead < subMeshes.size())
+        {
+            if (const Tamso::GameObject* const ahead = gameObjects[i + kSetUpLookahead])
+                ahead->PrefetchComponents(kPrefetchedComponentLines);
+        }
         Tamso::GameObject* const gameObject = gameObjects[i];
         MeshFilter* const filter = gameObject != nullptr ? FindMeshFilter(*gameObject) : nullptr;
         if (filter == nullptr)

@@ -108,6 +108,24 @@ public:
         PrefetchLine(&m_Component);
         PrefetchLine(&m_SupportedMessages);
     }
+    // Asks the memory, without waiting, for what finding and reading components touches, in the
+    // order each step needs the one before it: the component list's header, then its entries, then
+    // the first linesEach cache lines of every component (a renderer spreads what it is asked over
+    // its first few hundred bytes). A walk over many game objects made apart takes each step for a
+    // run of them before the next.
+    void PrefetchComponentList() const { PrefetchLine(&m_Component); }
+    void PrefetchComponentEntries() const { PrefetchArray(m_Component.data(), m_Component.size()); }
+    void PrefetchComponents(size_t linesEach) const
+    {
+        for (const ComponentPair& entry : m_Component)
+        {
+            if (entry.component.IsTagged())
+                continue;
+            const char* const first = reinterpret_cast<const char*>(entry.component.GetUntaggedObject());
+            for (size_t line = 0; first != nullptr && line < linesEach; ++line)
+                PrefetchLine(first + line * kCacheLineBytes);
+        }
+    }
 
     // Layer 0-31 and tag (0 = "Untagged"); both announce "OnLayersChanged".
     uint32_t GetLayer() const { return m_Layer; }

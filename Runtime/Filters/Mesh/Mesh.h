@@ -187,7 +187,11 @@ public:
     const uint16_t* GetIndexBufferData() const;
     const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_IndexBuffer; }
     uint32_t GetPrimitiveCount() const;
+    // Adds empty submeshes or drops trailing ones; growing recomputes the bounds.
     void SetSubMeshCount(uint32_t count);
+    // The same without recomputing anything: for a caller that sets every added submesh and has
+    // set the mesh's box for its vertices.
+    void ResizeSubMeshes(uint32_t count);
 
     // ---- Bounds and normals ----
     const AABB& GetBounds() const { return m_LocalAABB; }

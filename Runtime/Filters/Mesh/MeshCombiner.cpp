@@ -134,6 +134,30 @@ struct MatrixColumns
     Simd::float4 x, y, z, w;
 };
 
+// The box of the positions written, grown as x, y and z lanes in vertex order, as Min and Max
+// grow it in RecalculateBounds, so that it holds the bits that pass would give the mesh.
+struct PositionBox
+{
+    void Take(Simd::float4 position)
+    {
+        low = Simd::Min(low, position);
+        high = Simd::Max(high, position);
+    }
+    AABB Bounds(uint32_t vertexCount) const
+    {
+        if (vertexCount == 0)
+            return AABB::zero;
+        Vector3f lowest;
+        Vector3f highest;
+        Simd::Store3(lowest.GetPtr(), low);
+        Simd::Store3(highest.GetPtr(), high);
+        return AABB(MinMaxAABB(lowest, highest));
+    }
+
+    Simd::float4 low = Simd::Splat(Vector3f::infinityVec.x);
+    Simd::float4 high = Simd::Splat(-Vector3f::infinityVec.x);
+};
+
 // A channel walked element by element: the loops step pointers instead of multiplying an index
 // by the stride at every access.
 template<class T>
@@ -195,20 +219,33 @@ void TurnDirections(const NormalTransform& transform, ChannelWalk<Direction> in,
     }
 }
 
-void CopyInstancePositions(const CombineInstance& instance, Mesh& destination, uint32_t first, bool useMatrices)
+void CopyInstancePositions(const CombineInstance& instance, Mesh& destination, uint32_t first, bool useMatrices,
+                           PositionBox& box)
 {
     const Mesh& source = *instance.mesh;
     const uint32_t count = source.GetVertexCount();
     ChannelWalk<Vector3f> in(source.GetVertexBegin(), 0);
     ChannelWalk<Vector3f> out(destination.GetVertexBegin(), first);
+    // The corners grow in a local box, which stays in registers: the writes could alias the caller's.
+    PositionBox grown = box;
     if (!useMatrices)
     {
         CopyElements(in, out, count);
+        // Each copied position read back as four floats, which the vertex buffer's 16 spare bytes
+        // past its data keep inside it.
+        for (uint32_t v = 0; v < count; ++v, out.Next())
+            grown.Take(Simd::Load(out.Floats()));
+        box = grown;
         return;
     }
     const MatrixColumns columns(instance.transform);
     for (uint32_t v = 0; v < count; ++v, in.Next(), out.Next())
-        Simd::Store3(out.Floats(), columns.Point(in.Floats()));
+    {
+        const Simd::float4 moved = columns.Point(in.Floats());
+        grown.Take(moved);
+        Simd::Store3(out.Floats(), moved);
+    }
+    box = grown;
 }
 
 // Normals turned with the instance when it has matrices; (0, 1, 0) where the source has none.
@@ -303,7 +340,8 @@ struct LitTexturedPlacement
 // changes), copies them from that instance's vertices. False, with nothing written, for any other
 // case.
 bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
-                             uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& last)
+                             uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& last,
+                             PositionBox& box)
 {
     constexpr uint32_t kLitTextured =
         ChannelBit(kShaderChannelVertex) | ChannelBit(kShaderChannelNormal) | ChannelBit(kShaderChannelTexCoord0);
@@ -317,13 +355,17 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     ChannelWalk<Vector3f> outNormals(destination.GetNormalBegin(), first);
     ChannelWalk<Vector2f> outUVs(destination.GetUvBegin(0), first);
     const uint32_t count = source.GetVertexCount();
+    // The corners grow in a local box, which stays in registers: the writes could alias the caller's.
+    PositionBox grown = box;
     if (last.mesh == &source)
     {
         ChannelWalk<Vector3f> placedNormals(destination.GetNormalBegin(), last.first);
         ChannelWalk<Vector2f> placedUVs(destination.GetUvBegin(0), last.first);
         for (uint32_t v = 0; v < count; ++v)
         {
-            Simd::Store3(outPositions.Floats(), points.Point(inPositions.Floats()));
+            const Simd::float4 moved = points.Point(inPositions.Floats());
+            grown.Take(moved);
+            Simd::Store3(outPositions.Floats(), moved);
             *outNormals = *placedNormals;
             *outUVs = *placedUVs;
             inPositions.Next();
@@ -333,6 +375,7 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
             placedNormals.Next();
             placedUVs.Next();
         }
+        box = grown;
         return true;
     }
     const MatrixColumns directions(normals.matrix);
@@ -340,7 +383,9 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     ChannelWalk<Vector2f> inUVs(source.GetUvBegin(0), 0);
     for (uint32_t v = 0; v < count; ++v)
     {
-        Simd::Store3(outPositions.Floats(), points.Point(inPositions.Floats()));
+        const Simd::float4 moved = points.Point(inPositions.Floats());
+        grown.Take(moved);
+        Simd::Store3(outPositions.Floats(), moved);
         Simd::Store3(outNormals.Floats(), directions.Vector(inNormals.Floats()));
         *outUVs = *inUVs;
         inPositions.Next();
@@ -350,19 +395,21 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
         outNormals.Next();
         outUVs.Next();
     }
+    box = grown;
     last.mesh = &source;
     last.first = first;
     return true;
 }
 
 void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
-                          uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& lastLitTextured)
+                          uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& lastLitTextured,
+                          PositionBox& box)
 {
-    if (CopyLitTexturedVertices(instance, normals, destination, first, useMatrices, channels, lastLitTextured))
+    if (CopyLitTexturedVertices(instance, normals, destination, first, useMatrices, channels, lastLitTextured, box))
         return;
     const Mesh& source = *instance.mesh;
     const uint32_t count = source.GetVertexCount();
-    CopyInstancePositions(instance, destination, first, useMatrices);
+    CopyInstancePositions(instance, destination, first, useMatrices, box);
     if ((channels & ChannelBit(kShaderChannelNormal)) != 0)
         CopyInstanceNormals(source, destination, first, count, normals, useMatrices);
     if ((channels & ChannelBit(kShaderChannelTangent)) != 0)
@@ -498,6 +545,7 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     NormalTransform normals;
     const Matrix4x4f* turned = nullptr;
     LitTexturedPlacement lastLitTextured;
+    PositionBox box;
     for (size_t i = 0; i < count; ++i)
     {
         const CombineInstance& instance = instances[i];
@@ -509,11 +557,14 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
             turned = &instance.transform;
             lastLitTextured = LitTexturedPlacement();
         }
-        CopyInstanceVertices(instance, normals, destination, position, useMatrices, layout.channels, lastLitTextured);
+        CopyInstanceVertices(instance, normals, destination, position, useMatrices, layout.channels, lastLitTextured,
+                             box);
         position += instance.mesh->GetVertexCount();
     }
     if (layout.skinned)
         CombineSkinning(instances, count, layout.vertexCount, layout.bindPoseCount, destination);
+    // The box of every position, as RecalculateBounds would find it; the submeshes are set later.
+    destination.SetBounds(box.Bounds(layout.vertexCount));
     destination.SetChannelsDirty(layout.channels, false);
     return true;
 }
@@ -594,14 +645,15 @@ void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& de
     size_t total = 0;
     if (mergeSubMeshes)
     {
-        destination.SetSubMeshCount(1);
+        destination.ResizeSubMeshes(1);
         for (size_t i = 0; i < count; ++i)
             total += CombineInstanceIndices(instances[i], useGivenVertexOffsets, runningOffset, buffer.data() + total);
         destination.SetIndices(buffer.data(), static_cast<uint32_t>(total), 0, kPrimitiveTriangles, kIndices16Bit);
         return;
     }
-    // One submesh per instance, all set in one pass; a null mesh leaves its submesh as it is.
-    destination.SetSubMeshCount(static_cast<uint32_t>(count));
+    // One submesh per instance, all set in one pass; a null mesh leaves its submesh as it is. The
+    // mesh's box came with its vertices.
+    destination.ResizeSubMeshes(static_cast<uint32_t>(count));
     dynamic_array<uint32_t> counts(kMemTempAlloc);
     counts.resize_uninitialized(count);
     for (size_t j = 0; j < count; ++j)

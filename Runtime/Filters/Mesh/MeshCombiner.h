@@ -39,12 +39,14 @@ bool CombineMeshes(const CombineInstance* instances, size_t count, Mesh& destina
 
 // The vertex pass: the valid instances' vertices appended channel by channel into the
 // destination (positions, normals and tangents transformed when asked), with skinning data and
-// re-based bone indices. Refused (false, logged, nothing changed) past 65535 vertices.
+// re-based bone indices, and the mesh's box of the positions. Refused (false, logged, nothing
+// changed) past 65535 vertices.
 bool CombineMeshVertices(const CombineInstance* instances, size_t count, const char* name, Mesh& destination,
                          bool useMatrices);
 
 // The index pass: 16-bit triangles per instance, reversed for mirroring matrices, offset by the
-// running vertex count or by the instances' given offsets.
+// running vertex count or by the instances' given offsets. The mesh's box stays as the vertex pass
+// set it.
 void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& destination, bool mergeSubMeshes,
                         bool useGivenVertexOffsets);
 

@@ -502,6 +502,14 @@ uint32_t Mesh::GetPrimitiveCount() const
 void Mesh::SetSubMeshCount(uint32_t count)
 {
     const uint32_t current = GetSubMeshCount();
+    ResizeSubMeshes(count);
+    if (count > current)
+        RecalculateBounds();
+}
+
+void Mesh::ResizeSubMeshes(uint32_t count)
+{
+    const uint32_t current = GetSubMeshCount();
     if (count == current)
         return;
     ReleaseDeviceToken();
@@ -521,7 +529,6 @@ void Mesh::SetSubMeshCount(uint32_t count)
         added.firstByte = static_cast<uint32_t>(m_IndexBuffer.size());
         m_SubMeshes.reserve(count);
         m_SubMeshes.resize_initialized(count, added);
-        RecalculateBounds();
     }
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "MeshDrawingFixture.h"
 #include "Runtime/Filters/Mesh/MeshCombiner.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Math/Quaternion.h"
 
 namespace
 {
@@ -157,6 +161,63 @@ TEST_F(MeshCombinerTest, UnmergedInstancesKeepOneSubmeshEachAndANullOneStaysEmpt
     EXPECT_TRUE(Indices(result, 1).empty());
     EXPECT_EQ(Indices(result, 2), (std::vector<uint32_t>{3, 4, 5, 3, 5, 6}));
     EXPECT_EQ(result.GetVertexCount(), 7u);
+}
+
+// The vertex pass gives the mesh its box, which the index pass keeps: the box, and every submesh's,
+// hold the bits RecalculateBounds finds afterwards, whichever way the positions were placed and
+// with a position that is not a number among them.
+TEST_F(MeshCombinerTest, TheVertexPassLeavesTheBoxRecalculatingFinds)
+{
+    struct Case
+    {
+        const char* name;
+        bool litTextured;
+        bool useMatrices;
+    };
+    const Case cases[] = {{"lit and textured", true, true}, {"positions only", false, true}, {"without matrices", false, false}};
+    const auto sameBits = [](const AABB& a, const AABB& b) { return std::memcmp(&a, &b, sizeof(AABB)) == 0; };
+    for (const Case& test : cases)
+    {
+        std::vector<Vector3f> positions = {Vector3f(0.3f, -1.7f, 2.0f), Vector3f(-4.1f, 0.25f, 0.5f),
+                                           Vector3f(1.0f, 3.5f, -0.75f), Vector3f(0.0f, 0.0f, 9.0f)};
+        Mesh& source = NewMesh(positions, {0, 1, 2, 1, 2, 3});
+        std::vector<Vector3f> withNaN = positions;
+        withNaN[1].y = std::numeric_limits<float>::quiet_NaN();
+        Mesh& odd = NewMesh(withNaN, {0, 1, 2});
+        for (Mesh* mesh : {&source, &odd})
+        {
+            if (!test.litTextured)
+                continue;
+            const std::vector<Vector3f> normals(positions.size(), Vector3f(0.0f, 1.0f, 0.0f));
+            const std::vector<Vector2f> uv(positions.size(), Vector2f(0.5f, 0.25f));
+            mesh->SetNormals(normals.data(), normals.size());
+            mesh->SetUv(0, uv.data(), uv.size());
+        }
+        // Two placements of one mesh under one rotation (the second copies the first's normals),
+        // then the other mesh turned and scaled.
+        Matrix4x4f moved;
+        moved.SetTranslate(Vector3f(10.0f, -3.0f, 0.5f));
+        Matrix4x4f movedAgain;
+        movedAgain.SetTranslate(Vector3f(-6.0f, 2.0f, 1.5f));
+        Matrix4x4f turned;
+        turned.SetTranslationRotationScale(Vector3f(-2.0f, 1.0f, 4.0f), AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 0.7f),
+                      Vector3f(2.0f, 2.0f, 2.0f));
+        const CombineInstance instances[] = {Instance(&source, &moved), Instance(&source, &movedAgain),
+                                             Instance(&odd, &turned)};
+        Mesh& result = NewMesh(MeshShape{}, "Result");
+        ASSERT_TRUE(CombineMeshVertices(instances, 3, "Result", result, test.useMatrices)) << test.name;
+        CombineMeshIndices(instances, 3, result, false, false);
+        const AABB combined = result.GetBounds();
+        std::vector<AABB> subMeshes;
+        for (uint32_t subMesh = 0; subMesh < result.GetSubMeshCount(); ++subMesh)
+            subMeshes.push_back(result.GetSubMesh(subMesh).localAABB);
+        result.RecalculateBounds();
+        EXPECT_TRUE(sameBits(combined, result.GetBounds())) << test.name;
+        EXPECT_FALSE(sameBits(combined, AABB::zero)) << test.name;
+        ASSERT_EQ(subMeshes.size(), 3u) << test.name;
+        for (uint32_t subMesh = 0; subMesh < 3; ++subMesh)
+            EXPECT_TRUE(sameBits(subMeshes[subMesh], result.GetSubMesh(subMesh).localAABB)) << test.name << " " << subMesh;
+    }
 }
 
 TEST_F(MeshCombinerTest, AnInvalidSubmeshWarnsAndAddsNoVerticesNorOffset)
