@@ -20,11 +20,9 @@
 namespace
 {
 constexpr size_t kFrustumPlaneCount = 6;
-// The cache lines asked for of each component of a batched game object: the filter, the renderer
-// and the transform hold what batching reads and writes within them.
+// The cache lines asked for of each component of a game object before batching reads it: the
+// filter, the renderer and the transform hold what it reads within them.
 constexpr size_t kPrefetchedComponentLines = 4;
-// How many game objects ahead the set-up asks for the next game object's components.
-constexpr size_t kSetUpLookahead = 4;
 
 // The game object's filter as a script finds it (its first component that is a filter), or null.
 MeshFilter* FindMeshFilter(Tamso::GameObject& gameObject)
@@ -200,13 +198,7 @@ void SetUpStaticBatchRenderers(const ScriptingArrayArg<ScriptingBatchSubMeshInst
     for (size_t i = 0; i < subMeshes.size(); ++i)
     {
         // Each step may run scripts (a renderer that leaves the scene tells its game object), so
-        // every game object is looked at only when its turn comes. The one a few steps on is looked
-        // up now only to ask for its memory.
-        if (i + kSetUpLookahead < subMeshes.size())
-        {
-            if (const Tamso::GameObject* const ahead = gameObjects[i + kSetUpLookahead])
-                ahead->PrefetchComponents(kPrefetchedComponentLines);
-        }
+        // every game object is looked at only when its turn comes.
         Tamso::GameObject* const gameObject = gameObjects[i];
         MeshFilter* const filter = gameObject != nullptr ? FindMeshFilter(*gameObject) : nullptr;
         if (filter == nullptr)
