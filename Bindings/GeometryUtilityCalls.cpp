@@ -20,9 +20,10 @@
 namespace
 {
 constexpr size_t kFrustumPlaneCount = 6;
-// The cache lines asked for of each component of a game object before batching reads it: the
-// filter, the renderer and the transform hold what it reads within them.
-constexpr size_t kPrefetchedComponentLines = 4;
+// The cache lines asked for of each component of a game object before batching reads it: what it
+// reads of the renderer is spread over most of the renderer's object. Fewer lines left the
+// gathering slower, and more gained nothing.
+constexpr size_t kPrefetchedComponentLines = 12;
 
 // The game object's filter as a script finds it (its first component that is a filter), or null.
 MeshFilter* FindMeshFilter(Tamso::GameObject& gameObject)

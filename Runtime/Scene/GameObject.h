@@ -111,8 +111,8 @@ public:
     // Asks the memory, without waiting, for what finding and reading components touches, in the
     // order each step needs the one before it: the component list's header, then its entries, then
     // the first linesEach cache lines of every component (a renderer spreads what it is asked over
-    // its first few hundred bytes). A walk over many game objects made apart takes each step for a
-    // run of them before the next.
+    // most of its object). A walk over many game objects made apart takes each step for a run of
+    // them before the next.
     void PrefetchComponentList() const { PrefetchLine(&m_Component); }
     void PrefetchComponentEntries() const { PrefetchArray(m_Component.data(), m_Component.size()); }
     void PrefetchComponents(size_t linesEach) const
