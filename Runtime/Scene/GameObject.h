@@ -105,7 +105,7 @@ public:
     // game object: the component list's header and the mask, which lie less than a line apart.
     void PrefetchMessageData() const
     {
-        PrefetchLine(&m_Component);
+        PrefetchComponentList();
         PrefetchLine(&m_SupportedMessages);
     }
     // Asks the memory, without waiting, for what finding and reading components touches, in the

@@ -7,6 +7,7 @@
 
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Math/SimdBox.h"
 #include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -134,30 +135,6 @@ struct MatrixColumns
     Simd::float4 x, y, z, w;
 };
 
-// The box of the positions written, grown as x, y and z lanes in vertex order, as Min and Max
-// grow it in RecalculateBounds, so that it holds the bits that pass would give the mesh.
-struct PositionBox
-{
-    void Take(Simd::float4 position)
-    {
-        low = Simd::Min(low, position);
-        high = Simd::Max(high, position);
-    }
-    AABB Bounds(uint32_t vertexCount) const
-    {
-        if (vertexCount == 0)
-            return AABB::zero;
-        Vector3f lowest;
-        Vector3f highest;
-        Simd::Store3(lowest.GetPtr(), low);
-        Simd::Store3(highest.GetPtr(), high);
-        return AABB(MinMaxAABB(lowest, highest));
-    }
-
-    Simd::float4 low = Simd::Splat(Vector3f::infinityVec.x);
-    Simd::float4 high = Simd::Splat(-Vector3f::infinityVec.x);
-};
-
 // A channel walked element by element: the loops step pointers instead of multiplying an index
 // by the stride at every access.
 template<class T>
@@ -220,14 +197,14 @@ void TurnDirections(const NormalTransform& transform, ChannelWalk<Direction> in,
 }
 
 void CopyInstancePositions(const CombineInstance& instance, Mesh& destination, uint32_t first, bool useMatrices,
-                           PositionBox& box)
+                           SimdBox& box)
 {
     const Mesh& source = *instance.mesh;
     const uint32_t count = source.GetVertexCount();
     ChannelWalk<Vector3f> in(source.GetVertexBegin(), 0);
     ChannelWalk<Vector3f> out(destination.GetVertexBegin(), first);
     // The corners grow in a local box, which stays in registers: the writes could alias the caller's.
-    PositionBox grown = box;
+    SimdBox grown = box;
     if (!useMatrices)
     {
         CopyElements(in, out, count);
@@ -341,7 +318,7 @@ struct LitTexturedPlacement
 // case.
 bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
                              uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& last,
-                             PositionBox& box)
+                             SimdBox& box)
 {
     constexpr uint32_t kLitTextured =
         ChannelBit(kShaderChannelVertex) | ChannelBit(kShaderChannelNormal) | ChannelBit(kShaderChannelTexCoord0);
@@ -356,7 +333,7 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     ChannelWalk<Vector2f> outUVs(destination.GetUvBegin(0), first);
     const uint32_t count = source.GetVertexCount();
     // The corners grow in a local box, which stays in registers: the writes could alias the caller's.
-    PositionBox grown = box;
+    SimdBox grown = box;
     if (last.mesh == &source)
     {
         ChannelWalk<Vector3f> placedNormals(destination.GetNormalBegin(), last.first);
@@ -403,7 +380,7 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
 
 void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
                           uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& lastLitTextured,
-                          PositionBox& box)
+                          SimdBox& box)
 {
     if (CopyLitTexturedVertices(instance, normals, destination, first, useMatrices, channels, lastLitTextured, box))
         return;
@@ -545,7 +522,7 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     NormalTransform normals;
     const Matrix4x4f* turned = nullptr;
     LitTexturedPlacement lastLitTextured;
-    PositionBox box;
+    SimdBox box;
     for (size_t i = 0; i < count; ++i)
     {
         const CombineInstance& instance = instances[i];
@@ -563,8 +540,9 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     }
     if (layout.skinned)
         CombineSkinning(instances, count, layout.vertexCount, layout.bindPoseCount, destination);
-    // The box of every position, as RecalculateBounds would find it; the submeshes are set later.
-    destination.SetBounds(box.Bounds(layout.vertexCount));
+    // The box of every position, grown in vertex order as RecalculateBounds grows it, so that it
+    // holds the same bits; the submeshes are set later.
+    destination.SetBounds(layout.vertexCount != 0 ? box.Bounds() : AABB::zero);
     destination.SetChannelsDirty(layout.channels, false);
     return true;
 }

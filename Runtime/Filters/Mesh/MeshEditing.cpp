@@ -6,6 +6,7 @@
 #include "Runtime/Geometry/TriangleStrips.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/SimdBox.h"
 #include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -540,7 +541,6 @@ void Mesh::SetBounds(const AABB& bounds)
 
 void Mesh::RecalculateBounds()
 {
-    // The corners grow in locals, which stay in registers; an empty box to begin with.
     Vector3f lowest = Vector3f::infinityVec;
     Vector3f highest = -Vector3f::infinityVec;
     const uint32_t vertexCount = GetVertexCount();
@@ -548,21 +548,15 @@ void Mesh::RecalculateBounds()
     const StridedIterator<Vector3f> positions = GetVertexBegin();
     if (hasPositions)
     {
-        // As x, y and z lanes, each lane as Min and Max grow it. Each position is read as four
-        // floats, which the vertex buffer's 16 spare bytes past its data keep inside it: the fourth
-        // lane is never stored.
-        Simd::float4 low = Simd::Splat(lowest.x);
-        Simd::float4 high = Simd::Splat(highest.x);
+        // Each position is read as four floats, which the vertex buffer's 16 spare bytes past its
+        // data keep inside it.
+        SimdBox box;
         const uint8_t* position = positions.GetPointer();
         const size_t stride = static_cast<size_t>(positions.GetStride());
         for (const uint8_t* const end = position + vertexCount * stride; position != end; position += stride)
-        {
-            const Simd::float4 read = Simd::Load(reinterpret_cast<const float*>(position));
-            low = Simd::Min(low, read);
-            high = Simd::Max(high, read);
-        }
-        Simd::Store3(lowest.GetPtr(), low);
-        Simd::Store3(highest.GetPtr(), high);
+            box.Take(Simd::Load(reinterpret_cast<const float*>(position)));
+        lowest = box.Lowest();
+        highest = box.Highest();
         for (const BlendShapeVertex& shapeVertex : m_Shapes.vertices)
         {
             if (shapeVertex.index < vertexCount)

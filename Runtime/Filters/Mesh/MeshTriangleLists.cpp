@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Math/SimdBox.h"
 #include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -96,12 +97,10 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
     scan.vertexCount = range.highest - range.lowest + 1;
     if (!mesh.GetVertexData().HasChannel(kShaderChannelVertex))
         return true;
-    // The corners grow as x, y and z lanes, each lane as Min and Max of Vector3f would grow it; an
-    // empty box to begin with. Each position is read as four floats, which the vertex buffer's 16
-    // spare bytes past its data keep inside it: the fourth lane is never stored.
+    // Each position is read as four floats, which the vertex buffer's 16 spare bytes past its data
+    // keep inside it.
     const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
-    Simd::float4 lowest = Simd::Splat(Vector3f::infinityVec.x);
-    Simd::float4 highest = Simd::Splat(-Vector3f::infinityVec.x);
+    SimdBox box;
     // A triangle a step: the count is a multiple of 3, and the corners take its three positions in
     // turn, as one index a step would.
     const uint8_t* const base = positions.GetPointer();
@@ -111,14 +110,11 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
         const Simd::float4 a = Simd::Load(reinterpret_cast<const float*>(base + triangle[0] * stride));
         const Simd::float4 b = Simd::Load(reinterpret_cast<const float*>(base + triangle[1] * stride));
         const Simd::float4 c = Simd::Load(reinterpret_cast<const float*>(base + triangle[2] * stride));
-        lowest = Simd::Min(Simd::Min(Simd::Min(lowest, a), b), c);
-        highest = Simd::Max(Simd::Max(Simd::Max(highest, a), b), c);
+        box.Take(a);
+        box.Take(b);
+        box.Take(c);
     }
-    Vector3f low;
-    Vector3f high;
-    Simd::Store3(low.GetPtr(), lowest);
-    Simd::Store3(high.GetPtr(), highest);
-    scan.bounds = AABB(MinMaxAABB(low, high));
+    scan.bounds = box.Bounds();
     return true;
 }
 }
