@@ -5,14 +5,32 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+
+namespace
+{
+constexpr int kStartAttempts = 7;
+}
 
 VirtualXServer::VirtualXServer(int width, int height)
 {
-    for (int attempt = 0; attempt < 5 && m_Display.empty(); ++attempt)
+    // Xvfb may take a number whose lock file is gone while its socket is still held, and then stops
+    // with "server already running"; started again at once it takes the same number. Each new
+    // attempt waits twice as long as the one before (about three seconds in all) for the socket to
+    // be given up.
+    std::chrono::milliseconds wait(50);
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt)
     {
-        if (!Start(width, height))
-            Stop();
+        if (Start(width, height))
+            return;
+        Stop();
+        if (attempt + 1 < kStartAttempts)
+        {
+            std::this_thread::sleep_for(wait);
+            wait *= 2;
+        }
     }
 }
 

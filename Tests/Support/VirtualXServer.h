@@ -6,7 +6,8 @@
 
 // A virtual X server of its own for a test program: Xvfb on the first free display number, which
 // it reports when it is ready. DISPLAY names it while it runs. Servers started at the same moment
-// by other programs may contend for a number: a server that does not come up is started again.
+// by or stopping in other programs may contend for a number: a server that does not come up is
+// started again after a growing wait.
 // Only the server it started is ever stopped.
 class VirtualXServer
 {
