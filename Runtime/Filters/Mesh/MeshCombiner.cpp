@@ -308,6 +308,32 @@ struct LitTexturedPlacement
     uint32_t first = 0;
 };
 
+// One more instance of the mesh last placed: its positions placed and boxed, and the normals and
+// texture coordinates of the instance placed `behind` vertices before copied. Out of line, so that
+// its loop keeps the box in registers: inlined in the combining's large body, the box went through
+// the stack at every vertex.
+[[gnu::noinline]] SimdBox PlaceLikePlaced(const Matrix4x4f& transform, ChannelWalk<Vector3f> inPositions,
+                                          ChannelWalk<Vector3f> outPositions, ChannelWalk<Vector3f> outNormals,
+                                          ChannelWalk<Vector2f> outUVs, uint32_t behind, uint32_t count, SimdBox grown)
+{
+    const MatrixColumns points(transform);
+    const std::ptrdiff_t normalsBehind = static_cast<std::ptrdiff_t>(behind) * outNormals.stride;
+    const std::ptrdiff_t uvsBehind = static_cast<std::ptrdiff_t>(behind) * outUVs.stride;
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        const Simd::float4 moved = points.Point(inPositions.Floats());
+        grown.Take(moved);
+        Simd::Store3(outPositions.Floats(), moved);
+        std::memcpy(outNormals.pointer, outNormals.pointer - normalsBehind, sizeof(Vector3f));
+        std::memcpy(outUVs.pointer, outUVs.pointer - uvsBehind, sizeof(Vector2f));
+        inPositions.Next();
+        outPositions.Next();
+        outNormals.Next();
+        outUVs.Next();
+    }
+    return grown;
+}
+
 // The usual lit and textured mesh: positions, normals and first texture coordinates, the source
 // holding all three and the normals turned without renormalizing. Its vertices go in one pass that
 // writes all three channels of a vertex, instead of one pass per channel: each channel lands in
@@ -326,35 +352,20 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     if (!useMatrices || channels != kLitTextured || normals.renormalize || !HasChannel(source, kShaderChannelNormal) ||
         !HasChannel(source, kShaderChannelTexCoord0))
         return false;
-    const MatrixColumns points(instance.transform);
     ChannelWalk<Vector3f> inPositions(source.GetVertexBegin(), 0);
     ChannelWalk<Vector3f> outPositions(destination.GetVertexBegin(), first);
     ChannelWalk<Vector3f> outNormals(destination.GetNormalBegin(), first);
     ChannelWalk<Vector2f> outUVs(destination.GetUvBegin(0), first);
     const uint32_t count = source.GetVertexCount();
-    // The corners grow in a local box, which stays in registers: the writes could alias the caller's.
-    SimdBox grown = box;
     if (last.mesh == &source)
     {
-        ChannelWalk<Vector3f> placedNormals(destination.GetNormalBegin(), last.first);
-        ChannelWalk<Vector2f> placedUVs(destination.GetUvBegin(0), last.first);
-        for (uint32_t v = 0; v < count; ++v)
-        {
-            const Simd::float4 moved = points.Point(inPositions.Floats());
-            grown.Take(moved);
-            Simd::Store3(outPositions.Floats(), moved);
-            *outNormals = *placedNormals;
-            *outUVs = *placedUVs;
-            inPositions.Next();
-            outPositions.Next();
-            outNormals.Next();
-            outUVs.Next();
-            placedNormals.Next();
-            placedUVs.Next();
-        }
-        box = grown;
+        box = PlaceLikePlaced(instance.transform, inPositions, outPositions, outNormals, outUVs, first - last.first,
+                              count, box);
         return true;
     }
+    // The corners grow in a local box, which stays in registers: the writes could alias the caller's.
+    SimdBox grown = box;
+    const MatrixColumns points(instance.transform);
     const MatrixColumns directions(normals.matrix);
     ChannelWalk<Vector3f> inNormals(source.GetNormalBegin(), 0);
     ChannelWalk<Vector2f> inUVs(source.GetUvBegin(0), 0);
