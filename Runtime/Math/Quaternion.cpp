@@ -19,9 +19,10 @@ float MakeAnglePositive(float angle)
         return angle - (2.0f * std::numbers::pi_v<float>);
     return angle;
 }
-}
 
-void QuaternionToMatrix3x3(const Quaternionf& q, Matrix3x3f& out)
+// The rotation's 3x3 elements into out, which either matrix kind's Get addresses.
+template<class Matrix>
+void WriteRotation(const Quaternionf& q, Matrix& out)
 {
     const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
     const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
@@ -37,12 +38,21 @@ void QuaternionToMatrix3x3(const Quaternionf& q, Matrix3x3f& out)
     out.Get(2, 1) = yz + wx;
     out.Get(2, 2) = 1.0f - (xx + yy);
 }
+}
 
+void QuaternionToMatrix3x3(const Quaternionf& q, Matrix3x3f& out)
+{
+    WriteRotation(q, out);
+}
+
+// Written in place: the matrix is built for every transform whose world matrix is asked for.
 void QuaternionToMatrix4x4(const Quaternionf& q, Matrix4x4f& out)
 {
-    Matrix3x3f rotation;
-    QuaternionToMatrix3x3(q, rotation);
-    out = Matrix4x4f::FromMatrix3x3(rotation);
+    WriteRotation(q, out);
+    for (int column = 0; column < 3; ++column)
+        out.Get(3, column) = 0.0f;
+    out.Get(0, 3) = out.Get(1, 3) = out.Get(2, 3) = 0.0f;
+    out.Get(3, 3) = 1.0f;
 }
 
 void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& out)
