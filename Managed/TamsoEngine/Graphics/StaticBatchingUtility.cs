@@ -44,40 +44,32 @@ namespace TamsoEngine
             Combine(kept.ToArray(), staticBatchRoot);
         }
 
-        // The records of the open batch: arrays that grow by doubling and serve batch after batch,
-        // filled in place, so that a record is never copied on its way to the native side.
+        // The records of the open batch: arrays that serve batch after batch, filled in place, so
+        // that a record is never copied on its way to the native side. A batch holds at most one
+        // mesh record per game object, so the mesh records never outgrow the game objects; the
+        // sub-mesh records grow by doubling.
         sealed class OpenBatch
         {
-            public MeshSubsetCombineUtility.MeshInstance[] meshes;
+            public readonly MeshSubsetCombineUtility.MeshInstance[] meshes;
             public int meshCount;
             public MeshSubsetCombineUtility.SubMeshInstance[] subMeshes;
             // The game object of each sub-mesh record, index for index.
             public GameObject[] subMeshGameObjects;
             public int subMeshCount;
 
-            public OpenBatch(int capacity)
+            public OpenBatch(int gameObjectCount)
             {
-                meshes = new MeshSubsetCombineUtility.MeshInstance[capacity];
-                subMeshes = new MeshSubsetCombineUtility.SubMeshInstance[capacity];
-                subMeshGameObjects = new GameObject[capacity];
+                meshes = new MeshSubsetCombineUtility.MeshInstance[gameObjectCount];
+                subMeshes = new MeshSubsetCombineUtility.SubMeshInstance[gameObjectCount];
+                subMeshGameObjects = new GameObject[gameObjectCount];
             }
 
-            public int AddMesh()
+            // Room for one more sub-mesh record; the caller tests for it, so that the usual call
+            // costs nothing.
+            public void GrowSubMeshes()
             {
-                if (meshCount == meshes.Length)
-                    System.Array.Resize(ref meshes, 2 * meshCount + 1);
-                return meshCount++;
-            }
-
-            public int AddSubMesh(GameObject gameObject)
-            {
-                if (subMeshCount == subMeshes.Length)
-                {
-                    System.Array.Resize(ref subMeshes, 2 * subMeshCount + 1);
-                    System.Array.Resize(ref subMeshGameObjects, subMeshes.Length);
-                }
-                subMeshGameObjects[subMeshCount] = gameObject;
-                return subMeshCount++;
+                System.Array.Resize(ref subMeshes, 2 * subMeshCount + 1);
+                System.Array.Resize(ref subMeshGameObjects, subMeshes.Length);
             }
 
             public void Clear()
@@ -112,10 +104,11 @@ namespace TamsoEngine
                     StaticBatchingUtility.InternalGatherSources(gos, i, count, sources);
                     gathered = i + count;
                 }
-                if (sources[i].state != StaticBatchSourceState.Batchable)
+                ref StaticBatchSource source = ref sources[i];
+                if (source.state != StaticBatchSourceState.Batchable)
                     continue;
 
-                int vertexCount = sources[i].vertexCount;
+                int vertexCount = source.vertexCount;
                 if (batchVertexCount + vertexCount > MaxVerticesInBatch)
                 {
                     if (MakeBatch(batch, rootTransform, batchIndex))
@@ -125,17 +118,20 @@ namespace TamsoEngine
                     batchVertexCount = 0;
                 }
 
-                int meshInstanceID = sources[i].meshInstanceID;
-                int m = batch.AddMesh();
-                batch.meshes[m].meshInstanceID = meshInstanceID;
-                if (identityRoot && sources[i].matrixUnchangedByIdentity)
-                    batch.meshes[m].transform = sources[i].localToWorldMatrix;
+                // Each record is reached once and filled where it lies, instead of the array being
+                // indexed again for every field.
+                int meshInstanceID = source.meshInstanceID;
+                int m = batch.meshCount++;
+                ref MeshSubsetCombineUtility.MeshInstance mesh = ref batch.meshes[m];
+                mesh.meshInstanceID = meshInstanceID;
+                if (identityRoot && source.matrixUnchangedByIdentity)
+                    mesh.transform = source.localToWorldMatrix;
                 else
-                    Matrix4x4.Multiply(ref inverseRoot, ref sources[i].localToWorldMatrix, out batch.meshes[m].transform);
-                batch.meshes[m].lightmapTilingOffset = sources[i].lightmapTilingOffset;
+                    Matrix4x4.Multiply(ref inverseRoot, ref source.localToWorldMatrix, out mesh.transform);
+                mesh.lightmapTilingOffset = source.lightmapTilingOffset;
 
-                int materialCount = sources[i].materialCount;
-                int subMeshCount = sources[i].subMeshCount;
+                int materialCount = source.materialCount;
+                int subMeshCount = source.subMeshCount;
                 if (materialCount > subMeshCount)
                 {
                     TrimMaterials(gos[i], subMeshCount);
@@ -143,15 +139,20 @@ namespace TamsoEngine
                     // The warning may have run scripts.
                     gathered = i + 1;
                 }
-                int gameObjectInstanceID = gos[i].GetInstanceIdentifier();
+                GameObject gameObject = gos[i];
+                int gameObjectInstanceID = gameObject.GetInstanceIdentifier();
                 for (int j = 0; j < materialCount; j++)
                 {
-                    int k = batch.AddSubMesh(gos[i]);
-                    batch.subMeshes[k].meshInstanceID = meshInstanceID;
-                    batch.subMeshes[k].vertexOffset = batchVertexCount;
-                    batch.subMeshes[k].gameObjectInstanceID = gameObjectInstanceID;
-                    batch.subMeshes[k].subMeshIndex = j;
-                    batch.subMeshes[k].transform = batch.meshes[m].transform;
+                    if (batch.subMeshCount == batch.subMeshes.Length)
+                        batch.GrowSubMeshes();
+                    int k = batch.subMeshCount++;
+                    batch.subMeshGameObjects[k] = gameObject;
+                    ref MeshSubsetCombineUtility.SubMeshInstance subMesh = ref batch.subMeshes[k];
+                    subMesh.meshInstanceID = meshInstanceID;
+                    subMesh.vertexOffset = batchVertexCount;
+                    subMesh.gameObjectInstanceID = gameObjectInstanceID;
+                    subMesh.subMeshIndex = j;
+                    subMesh.transform = mesh.transform;
                 }
                 batchVertexCount += vertexCount;
             }
