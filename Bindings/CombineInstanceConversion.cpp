@@ -1,48 +1,34 @@
 #include "Bindings/CombineInstanceConversion.h"
 
-#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Serialize/LastPPtrLookup.h"
+#include "Runtime/Serialize/PPtr.h"
 
 namespace
 {
-Mesh* MeshOfInstanceID(int32_t instanceID)
+const Vector4f kNoLightmapTilingOffset(1.0f, 1.0f, 0.0f, 0.0f);
+
+// Every field of an element written, so that the elements need not be constructed first.
+void SetInstance(CombineInstance& out, Mesh* mesh, int subMeshIndex, const Matrix4x4f& transform,
+                 const Vector4f& lightmapTilingOffset, int vertexOffset)
 {
-    return instanceID != 0 ? static_cast<Mesh*>(PPtr<Mesh>(instanceID)) : nullptr;
+    out.mesh = mesh;
+    out.subMeshIndex = subMeshIndex;
+    out.transform = transform;
+    out.lightmapTilingOffset = lightmapTilingOffset;
+    out.vertexOffset = vertexOffset;
 }
-
-// The meshes of a run of records, looked up once for each run of equal instance IDs (batched
-// objects mostly share their mesh).
-class MeshLookup
-{
-public:
-    Mesh* Find(int32_t instanceID)
-    {
-        if (!m_Found || instanceID != m_InstanceID)
-        {
-            m_Mesh = MeshOfInstanceID(instanceID);
-            m_InstanceID = instanceID;
-            m_Found = true;
-        }
-        return m_Mesh;
-    }
-
-private:
-    int32_t m_InstanceID = 0;
-    Mesh* m_Mesh = nullptr;
-    bool m_Found = false;
-};
 }
 
 CombineInstances CombineInstancesFromScripting(std::span<const ScriptingCombineInstance> instances)
 {
     CombineInstances combined(kMemTempAlloc);
-    combined.resize_initialized(instances.size());
+    combined.resize_uninitialized(instances.size());
     for (size_t i = 0; i < instances.size(); ++i)
     {
         const ScriptingCombineInstance& source = instances[i];
-        combined[i].mesh = MeshOfInstanceID(source.meshInstanceID);
-        combined[i].subMeshIndex = source.subMeshIndex;
-        combined[i].transform = source.transform;
+        SetInstance(combined[i], PPtr<Mesh>(source.meshInstanceID), source.subMeshIndex, source.transform,
+                    kNoLightmapTilingOffset, 0);
     }
     return combined;
 }
@@ -50,28 +36,23 @@ CombineInstances CombineInstancesFromScripting(std::span<const ScriptingCombineI
 CombineInstances CombineInstancesFromBatchMeshes(std::span<const ScriptingBatchMeshInstance> meshes)
 {
     CombineInstances combined(kMemTempAlloc);
-    combined.resize_initialized(meshes.size());
-    MeshLookup lookup;
+    combined.resize_uninitialized(meshes.size());
+    // Batched objects mostly share their mesh.
+    LastPPtrLookup<Mesh> lookup;
     for (size_t i = 0; i < meshes.size(); ++i)
-    {
-        combined[i].mesh = lookup.Find(meshes[i].meshInstanceID);
-        combined[i].transform = meshes[i].transform;
-        combined[i].lightmapTilingOffset = meshes[i].lightmapTilingOffset;
-    }
+        SetInstance(combined[i], lookup.Find(PPtr<Mesh>(meshes[i].meshInstanceID)), 0, meshes[i].transform,
+                    meshes[i].lightmapTilingOffset, 0);
     return combined;
 }
 
 CombineInstances CombineInstancesFromBatchSubMeshes(std::span<const ScriptingBatchSubMeshInstance> subMeshes)
 {
     CombineInstances combined(kMemTempAlloc);
-    combined.resize_initialized(subMeshes.size());
-    MeshLookup lookup;
+    combined.resize_uninitialized(subMeshes.size());
+    // Batched objects mostly share their mesh.
+    LastPPtrLookup<Mesh> lookup;
     for (size_t i = 0; i < subMeshes.size(); ++i)
-    {
-        combined[i].mesh = lookup.Find(subMeshes[i].meshInstanceID);
-        combined[i].subMeshIndex = subMeshes[i].subMeshIndex;
-        combined[i].transform = subMeshes[i].transform;
-        combined[i].vertexOffset = subMeshes[i].vertexOffset;
-    }
+        SetInstance(combined[i], lookup.Find(PPtr<Mesh>(subMeshes[i].meshInstanceID)), subMeshes[i].subMeshIndex,
+                    subMeshes[i].transform, kNoLightmapTilingOffset, subMeshes[i].vertexOffset);
     return combined;
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/LastPPtrLookup.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
@@ -69,9 +70,16 @@ bool IsUnchangedByIdentity(const Matrix4x4f& matrix)
     return refused == 0;
 }
 
+// The meshes and first materials of the game objects gathered together, which mostly share them.
+struct BatchSourceLookups
+{
+    LastPPtrLookup<Mesh> meshes;
+    LastPPtrLookup<Tamso::Material> materials;
+};
+
 // What the planning reads of the game object through its filter, the filter's mesh and renderer,
 // with the rules that skip it tested in the planning's order.
-ScriptingStaticBatchSource DescribeStaticBatchSource(const BatchSourceObjects& objects)
+ScriptingStaticBatchSource DescribeStaticBatchSource(const BatchSourceObjects& objects, BatchSourceLookups& lookups)
 {
     ScriptingStaticBatchSource source = {};
     source.lightmapIndex = -1;
@@ -89,11 +97,11 @@ ScriptingStaticBatchSource DescribeStaticBatchSource(const BatchSourceObjects& o
     {
         source.materialCount = renderer->GetMaterialCount();
         const Tamso::Material* const first =
-            source.materialCount != 0 ? static_cast<Tamso::Material*>(renderer->GetMaterial(0)) : nullptr;
+            source.materialCount != 0 ? lookups.materials.Find(renderer->GetMaterial(0)) : nullptr;
         source.materialInstanceID = first != nullptr ? first->GetInstanceID() : 0;
         source.lightmapIndex = renderer->GetLightmapIndexInt();
     }
-    const Mesh* const mesh = static_cast<Mesh*>(objects.filter->GetSharedMesh());
+    const Mesh* const mesh = lookups.meshes.Find(objects.filter->GetSharedMesh());
     if (mesh == nullptr || !mesh->GetIsReadable() || renderer == nullptr || !renderer->GetEnabled() ||
         renderer->GetStaticBatchIndex() != 0)
         return source;
@@ -159,6 +167,7 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
     // time, so that the reads find it on its way.
     constexpr size_t kRun = 32;
     const size_t end = static_cast<size_t>(first) + static_cast<size_t>(count);
+    BatchSourceLookups lookups;
     for (size_t runStart = static_cast<size_t>(first); runStart < end; runStart += kRun)
     {
         const size_t runLength = std::min(kRun, end - runStart);
@@ -183,7 +192,7 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
         for (size_t j = 0; j < runLength; ++j)
             objects[j] = FindBatchSourceObjects(found[j]);
         for (size_t j = 0; j < runLength; ++j)
-            sources[runStart + j] = DescribeStaticBatchSource(objects[j]);
+            sources[runStart + j] = DescribeStaticBatchSource(objects[j], lookups);
     }
 }
 
