@@ -125,7 +125,7 @@ namespace TamsoEngine
                 ref MeshSubsetCombineUtility.MeshInstance mesh = ref batch.meshes[m];
                 mesh.meshInstanceID = meshInstanceID;
                 if (identityRoot && source.matrixUnchangedByIdentity)
-                    mesh.transform = source.localToWorldMatrix;
+                    CopyMatrix(ref source.localToWorldMatrix, ref mesh.transform);
                 else
                     Matrix4x4.Multiply(ref inverseRoot, ref source.localToWorldMatrix, out mesh.transform);
                 mesh.lightmapTilingOffset = source.lightmapTilingOffset;
@@ -152,7 +152,7 @@ namespace TamsoEngine
                     subMesh.vertexOffset = batchVertexCount;
                     subMesh.gameObjectInstanceID = gameObjectInstanceID;
                     subMesh.subMeshIndex = j;
-                    subMesh.transform = mesh.transform;
+                    CopyMatrix(ref mesh.transform, ref subMesh.transform);
                 }
                 batchVertexCount += vertexCount;
             }
@@ -167,6 +167,16 @@ namespace TamsoEngine
                    m.e10 == 0f && m.e11 == 1f && m.e12 == 0f && m.e13 == 0f &&
                    m.e20 == 0f && m.e21 == 0f && m.e22 == 1f && m.e23 == 0f &&
                    m.e30 == 0f && m.e31 == 0f && m.e32 == 0f && m.e33 == 1f;
+        }
+
+        // Element by element: the runtime copies a matrix assigned whole through a temporary, with two
+        // calls to its block copy.
+        static void CopyMatrix(ref Matrix4x4 from, ref Matrix4x4 to)
+        {
+            to.e00 = from.e00; to.e10 = from.e10; to.e20 = from.e20; to.e30 = from.e30;
+            to.e01 = from.e01; to.e11 = from.e11; to.e21 = from.e21; to.e31 = from.e31;
+            to.e02 = from.e02; to.e12 = from.e12; to.e22 = from.e22; to.e32 = from.e32;
+            to.e03 = from.e03; to.e13 = from.e13; to.e23 = from.e23; to.e33 = from.e33;
         }
 
         // The renderer keeps the first subMeshCount of its materials, with a warning.
