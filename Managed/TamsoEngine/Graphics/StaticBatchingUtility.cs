@@ -64,8 +64,8 @@ namespace TamsoEngine
                 subMeshGameObjects = new GameObject[gameObjectCount];
             }
 
-            // Room for one more sub-mesh record; the caller tests for it, so that the usual call
-            // costs nothing.
+            // Doubles the room for sub-mesh records. The caller tests for room first, so that adding
+            // a record makes no call.
             public void GrowSubMeshes()
             {
                 System.Array.Resize(ref subMeshes, 2 * subMeshCount + 1);
