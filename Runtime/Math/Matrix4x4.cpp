@@ -8,6 +8,7 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/SimdFloat4.h"
 
 namespace
 {
@@ -126,7 +127,9 @@ Matrix4x4f& Matrix4x4f::Transpose()
 Matrix4x4f& Matrix4x4f::SetTranslationRotation(const Vector3f& position, const Quaternionf& rotation)
 {
     QuaternionToMatrix4x4(rotation, *this);
-    SetPosition(position);
+    // The translation column in one store, as the rotation's columns: a transform's matrix is read
+    // back whole right away.
+    Simd::Store(m_Data + 12, Simd::Set(position.x, position.y, position.z, 1.0f));
     return *this;
 }
 

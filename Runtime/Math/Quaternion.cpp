@@ -5,6 +5,7 @@
 
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/SimdFloat4.h"
 
 namespace
 {
@@ -20,39 +21,50 @@ float MakeAnglePositive(float angle)
     return angle;
 }
 
-// The rotation's 3x3 elements into out, which either matrix kind's Get addresses.
-template<class Matrix>
-void WriteRotation(const Quaternionf& q, Matrix& out)
+// The rotation's 3x3 elements, element rc in row r and column c.
+struct RotationElements
+{
+    float m00, m01, m02;
+    float m10, m11, m12;
+    float m20, m21, m22;
+};
+
+RotationElements MakeRotationElements(const Quaternionf& q)
 {
     const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
     const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
     const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
     const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    out.Get(0, 0) = 1.0f - (yy + zz);
-    out.Get(0, 1) = xy - wz;
-    out.Get(0, 2) = xz + wy;
-    out.Get(1, 0) = xy + wz;
-    out.Get(1, 1) = 1.0f - (xx + zz);
-    out.Get(1, 2) = yz - wx;
-    out.Get(2, 0) = xz - wy;
-    out.Get(2, 1) = yz + wx;
-    out.Get(2, 2) = 1.0f - (xx + yy);
+    return RotationElements{1.0f - (yy + zz), xy - wz,          xz + wy,
+                            xy + wz,          1.0f - (xx + zz), yz - wx,
+                            xz - wy,          yz + wx,          1.0f - (xx + yy)};
 }
 }
 
 void QuaternionToMatrix3x3(const Quaternionf& q, Matrix3x3f& out)
 {
-    WriteRotation(q, out);
+    const RotationElements r = MakeRotationElements(q);
+    out.Get(0, 0) = r.m00;
+    out.Get(0, 1) = r.m01;
+    out.Get(0, 2) = r.m02;
+    out.Get(1, 0) = r.m10;
+    out.Get(1, 1) = r.m11;
+    out.Get(1, 2) = r.m12;
+    out.Get(2, 0) = r.m20;
+    out.Get(2, 1) = r.m21;
+    out.Get(2, 2) = r.m22;
 }
 
-// Written in place: the matrix is built for every transform whose world matrix is asked for.
+// A column a store: the matrix of a transform is mostly read back whole right away, and a read that
+// spans several smaller writes still on their way waits until they have landed.
 void QuaternionToMatrix4x4(const Quaternionf& q, Matrix4x4f& out)
 {
-    WriteRotation(q, out);
-    for (int column = 0; column < 3; ++column)
-        out.Get(3, column) = 0.0f;
-    out.Get(0, 3) = out.Get(1, 3) = out.Get(2, 3) = 0.0f;
-    out.Get(3, 3) = 1.0f;
+    const RotationElements r = MakeRotationElements(q);
+    float* const columns = out.GetPtr();
+    Simd::Store(columns, Simd::Set(r.m00, r.m10, r.m20, 0.0f));
+    Simd::Store(columns + 4, Simd::Set(r.m01, r.m11, r.m21, 0.0f));
+    Simd::Store(columns + 8, Simd::Set(r.m02, r.m12, r.m22, 0.0f));
+    Simd::Store(columns + 12, Simd::Set(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& out)

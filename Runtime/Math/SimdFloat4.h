@@ -16,6 +16,8 @@ typedef __m128 float4;
 
 inline float4 Load(const float* p) { return _mm_loadu_ps(p); }
 inline float4 Splat(float v) { return _mm_set1_ps(v); }
+// Lanes 0 to 3 from x to w.
+inline float4 Set(float x, float y, float z, float w) { return _mm_setr_ps(x, y, z, w); }
 inline void Store(float* p, float4 v) { _mm_storeu_ps(p, v); }
 // Stores lanes 0-2 only: exactly 12 bytes.
 inline void Store3(float* p, float4 v)
@@ -74,6 +76,7 @@ inline float4 Load(const float* p)
     return v;
 }
 inline float4 Splat(float v) { return float4{{v, v, v, v}}; }
+inline float4 Set(float x, float y, float z, float w) { return float4{{x, y, z, w}}; }
 inline void Store(float* p, float4 v) { std::memcpy(p, v.v, sizeof(v.v)); }
 inline void Store3(float* p, float4 v) { p[0] = v.v[0]; p[1] = v.v[1]; p[2] = v.v[2]; }
 inline float4 Add(float4 a, float4 b) { return float4{{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
