@@ -6,8 +6,6 @@
 
 namespace
 {
-const Vector4f kNoLightmapTilingOffset(1.0f, 1.0f, 0.0f, 0.0f);
-
 // Every field of an element written, so that the elements need not be constructed first.
 void SetInstance(CombineInstance& out, Mesh* mesh, int subMeshIndex, const Matrix4x4f& transform,
                  const Vector4f& lightmapTilingOffset, int vertexOffset)

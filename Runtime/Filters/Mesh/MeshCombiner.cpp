@@ -33,7 +33,7 @@ bool HasChannel(const Mesh& mesh, int channel)
 
 bool IsDefaultTilingOffset(const Vector4f& tilingOffset)
 {
-    return tilingOffset == Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+    return tilingOffset == kNoLightmapTilingOffset;
 }
 
 bool IsSkinned(const Mesh& mesh)

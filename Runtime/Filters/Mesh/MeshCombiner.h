@@ -9,6 +9,9 @@
 
 class Mesh;
 
+// The lightmap tiling and offset that leave second texture coordinates as they are.
+inline constexpr Vector4f kNoLightmapTilingOffset(1.0f, 1.0f, 0.0f, 0.0f);
+
 // One source of a mesh combination: a submesh of a mesh placed by a matrix.
 struct CombineInstance
 {
@@ -18,7 +21,7 @@ struct CombineInstance
     int subMeshIndex = 0;
     Matrix4x4f transform;
     // (scale u, scale v, offset u, offset v) applied to the second texture coordinates.
-    Vector4f lightmapTilingOffset = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+    Vector4f lightmapTilingOffset = kNoLightmapTilingOffset;
     // The instance's first vertex in the result, when the caller gives the offsets.
     int vertexOffset = 0;
 };
