@@ -78,12 +78,12 @@ struct BatchSourceLookups
 };
 
 // What the planning reads of the game object through its filter, the filter's mesh and renderer,
-// with the rules that skip it tested in the planning's order.
-ScriptingStaticBatchSource DescribeStaticBatchSource(const BatchSourceObjects& objects, BatchSourceLookups& lookups)
+// with the rules that skip it tested in the planning's order; a batchable one's mesh record too.
+ScriptingStaticBatchSource DescribeStaticBatchSource(const BatchSourceObjects& objects, BatchSourceLookups& lookups,
+                                                     ScriptingBatchMeshInstance& record)
 {
     ScriptingStaticBatchSource source = {};
     source.lightmapIndex = -1;
-    source.localToWorldMatrix.SetIdentity();
     source.state = StaticBatchSourceState::kSkipped;
     if (objects.gameObject == nullptr)
     {
@@ -108,12 +108,12 @@ ScriptingStaticBatchSource DescribeStaticBatchSource(const BatchSourceObjects& o
     const Transform* const transform = objects.gameObject->GetTransform();
     if (transform == nullptr)
         RaiseNullExceptionEmpty();
-    source.meshInstanceID = mesh->GetInstanceID();
     source.vertexCount = static_cast<int32_t>(mesh->GetVertexCount());
     source.subMeshCount = static_cast<int32_t>(mesh->GetSubMeshCount());
-    transform->GetLocalToWorldMatrix(source.localToWorldMatrix);
-    source.matrixUnchangedByIdentity = IsUnchangedByIdentity(source.localToWorldMatrix);
-    source.lightmapTilingOffset = renderer->GetLightmapST();
+    record.meshInstanceID = mesh->GetInstanceID();
+    transform->GetLocalToWorldMatrix(record.transform);
+    source.matrixUnchangedByIdentity = IsUnchangedByIdentity(record.transform);
+    record.lightmapTilingOffset = renderer->GetLightmapST();
     source.state = StaticBatchSourceState::kBatchable;
     return source;
 }
@@ -156,9 +156,10 @@ void CombineBatchIndices(const ScriptingArrayArg<ScriptingBatchSubMeshInstance>&
 }
 
 void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects, int first, int count,
-                              const ScriptingArrayArg<ScriptingStaticBatchSource>& sources)
+                              const ScriptingArrayArg<ScriptingStaticBatchSource>& sources,
+                              const ScriptingArrayArg<ScriptingBatchMeshInstance>& meshes)
 {
-    const size_t size = std::min(gameObjects.size(), sources.size());
+    const size_t size = std::min({gameObjects.size(), sources.size(), meshes.size()});
     if (first < 0 || count < 0 || static_cast<size_t>(first) > size || static_cast<size_t>(count) > size - first)
         RaiseArgumentException("The range %d to %d is outside the game objects or their records", first, first + count);
     // A run of game objects at a time, each step over the whole run: the reads of one game object
@@ -167,6 +168,8 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
     // time, so that the reads find it on its way.
     constexpr size_t kRun = 32;
     const size_t end = static_cast<size_t>(first) + static_cast<size_t>(count);
+    ScriptingStaticBatchSource* const described = sources.data();
+    ScriptingBatchMeshInstance* const records = meshes.data();
     BatchSourceLookups lookups;
     for (size_t runStart = static_cast<size_t>(first); runStart < end; runStart += kRun)
     {
@@ -192,7 +195,7 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
         for (size_t j = 0; j < runLength; ++j)
             objects[j] = FindBatchSourceObjects(found[j]);
         for (size_t j = 0; j < runLength; ++j)
-            sources[runStart + j] = DescribeStaticBatchSource(objects[j], lookups);
+            described[runStart + j] = DescribeStaticBatchSource(objects[j], lookups, records[runStart + j]);
     }
 }
 

@@ -42,23 +42,22 @@ enum class StaticBatchSourceState : int32_t
 // runtime lays it out. It holds no reference, so its size is the same on the 32-bit device and here.
 struct ScriptingStaticBatchSource
 {
-    int32_t meshInstanceID;
     int32_t vertexCount;
     int32_t subMeshCount;
     int32_t materialCount;
     int32_t materialInstanceID;
     int32_t lightmapIndex;
-    Matrix4x4f localToWorldMatrix;
-    Vector4f lightmapTilingOffset;
     StaticBatchSourceState state;
     bool matrixUnchangedByIdentity;
 };
-static_assert(sizeof(ScriptingStaticBatchSource) == 112, "the managed StaticBatchSource's layout");
+static_assert(sizeof(ScriptingStaticBatchSource) == 28, "the managed StaticBatchSource's layout");
 
-// Fills sources[first] to sources[first + count - 1] from the game objects at the same indices; a
-// range outside either array raises ArgumentException and fills nothing.
+// Fills sources[first] to sources[first + count - 1] from the game objects at the same indices,
+// and the mesh record at the index of each batchable one (its mesh, world matrix and lightmap
+// tiling); a range outside any of the arrays raises ArgumentException and fills nothing.
 void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects, int first, int count,
-                              const ScriptingArrayArg<ScriptingStaticBatchSource>& sources);
+                              const ScriptingArrayArg<ScriptingStaticBatchSource>& sources,
+                              const ScriptingArrayArg<ScriptingBatchMeshInstance>& meshes);
 // Points each record's game object's filter and renderer at the combined mesh, in record order;
 // arrays of different lengths raise ArgumentException and change nothing.
 void SetUpStaticBatchRenderers(const ScriptingArrayArg<ScriptingBatchSubMeshInstance>& subMeshes,

@@ -10,11 +10,11 @@ namespace TamsoEngine
     }
 
     // What static batching reads of one game object, filled in by the engine for many game objects
-    // in one call.
+    // in one call. The mesh, its matrix and the lightmap tiling of a batchable one go straight into
+    // its mesh record.
     internal struct StaticBatchSource
     {
-        // The filter's shared mesh; with its counts, set for a batchable game object only.
-        public int meshInstanceID;
+        // The filter's shared mesh's counts, set for a batchable game object only.
         public int vertexCount;
         public int subMeshCount;
         // The filter's renderer: its material count, first material (0 for none) and lightmap index
@@ -22,13 +22,10 @@ namespace TamsoEngine
         public int materialCount;
         public int materialInstanceID;
         public int lightmapIndex;
-        // The filter's transform and the renderer's lightmap scale and offset, for a batchable one.
-        public Matrix4x4 localToWorldMatrix;
-        public Vector4 lightmapTilingOffset;
         public StaticBatchSourceState state;
-        // Whether every element of the matrix is finite and none is -0: a matrix that the identity
-        // times it gives back bit for bit, as does any matrix of ones on the diagonal and zeros
-        // elsewhere.
+        // Whether every element of the record's matrix is finite and none is -0: a matrix that the
+        // identity times it gives back bit for bit, as does any matrix of ones on the diagonal and
+        // zeros elsewhere.
         public bool matrixUnchangedByIdentity;
     }
 }

@@ -45,9 +45,10 @@ namespace TamsoEngine
         }
 
         // The records of the open batch: arrays that serve batch after batch, filled in place, so
-        // that a record is never copied on its way to the native side. A batch holds at most one
-        // mesh record per game object, so the mesh records never outgrow the game objects; the
-        // sub-mesh records grow by doubling.
+        // that a record is never copied on its way to the native side. The gathering writes each
+        // batchable game object's mesh record at the game object's own index; the batch's records
+        // move down to the front, which never passes a record not yet taken, since a batch holds at
+        // most one mesh record per game object taken before. The sub-mesh records grow by doubling.
         sealed class OpenBatch
         {
             public readonly MeshSubsetCombineUtility.MeshInstance[] meshes;
@@ -57,9 +58,9 @@ namespace TamsoEngine
             public GameObject[] subMeshGameObjects;
             public int subMeshCount;
 
-            public OpenBatch(int gameObjectCount)
+            public OpenBatch(MeshSubsetCombineUtility.MeshInstance[] gatheredMeshes, int gameObjectCount)
             {
-                meshes = new MeshSubsetCombineUtility.MeshInstance[gameObjectCount];
+                meshes = gatheredMeshes;
                 subMeshes = new MeshSubsetCombineUtility.SubMeshInstance[gameObjectCount];
                 subMeshGameObjects = new GameObject[gameObjectCount];
             }
@@ -88,10 +89,11 @@ namespace TamsoEngine
                 inverseRoot = staticBatchRoot.transform.worldToLocalMatrix;
                 rootTransform = staticBatchRoot.transform;
             }
-            StaticBatchSource[] sources = SortByMaterialAndLightmap(gos);
+            MeshSubsetCombineUtility.MeshInstance[] gatheredMeshes;
+            StaticBatchSource[] sources = SortByMaterialAndLightmap(gos, out gatheredMeshes);
             bool identityRoot = IsExactIdentity(ref inverseRoot);
 
-            OpenBatch batch = new OpenBatch(gos.Length);
+            OpenBatch batch = new OpenBatch(gatheredMeshes, gos.Length);
             int batchIndex = 0;
             int batchVertexCount = 0;
             // The sources before this index are as the engine holds them now.
@@ -101,7 +103,7 @@ namespace TamsoEngine
                 if (i == gathered)
                 {
                     int count = System.Math.Min(GatherWindow, gos.Length - i);
-                    StaticBatchingUtility.InternalGatherSources(gos, i, count, sources);
+                    StaticBatchingUtility.InternalGatherSources(gos, i, count, sources, batch.meshes);
                     gathered = i + count;
                 }
                 ref StaticBatchSource source = ref sources[i];
@@ -120,15 +122,17 @@ namespace TamsoEngine
 
                 // Each record is reached once and filled where it lies, instead of the array being
                 // indexed again for every field.
-                int meshInstanceID = source.meshInstanceID;
                 int m = batch.meshCount++;
                 ref MeshSubsetCombineUtility.MeshInstance mesh = ref batch.meshes[m];
-                mesh.meshInstanceID = meshInstanceID;
-                if (identityRoot && source.matrixUnchangedByIdentity)
-                    CopyMatrix(ref source.localToWorldMatrix, ref mesh.transform);
-                else
-                    Matrix4x4.Multiply(ref inverseRoot, ref source.localToWorldMatrix, out mesh.transform);
-                mesh.lightmapTilingOffset = source.lightmapTilingOffset;
+                if (m != i)
+                    CopyMeshInstance(ref batch.meshes[i], ref mesh);
+                if (!identityRoot || !source.matrixUnchangedByIdentity)
+                {
+                    // The product is written element by element over the matrix it reads.
+                    Matrix4x4 localToWorld = mesh.transform;
+                    Matrix4x4.Multiply(ref inverseRoot, ref localToWorld, out mesh.transform);
+                }
+                int meshInstanceID = mesh.meshInstanceID;
 
                 int materialCount = source.materialCount;
                 int subMeshCount = source.subMeshCount;
@@ -169,6 +173,13 @@ namespace TamsoEngine
                    m.e30 == 0f && m.e31 == 0f && m.e32 == 0f && m.e33 == 1f;
         }
 
+        static void CopyMeshInstance(ref MeshSubsetCombineUtility.MeshInstance from, ref MeshSubsetCombineUtility.MeshInstance to)
+        {
+            to.meshInstanceID = from.meshInstanceID;
+            CopyMatrix(ref from.transform, ref to.transform);
+            to.lightmapTilingOffset = from.lightmapTilingOffset;
+        }
+
         // Element by element: the runtime copies a matrix assigned whole through a temporary, with two
         // calls to its block copy.
         static void CopyMatrix(ref Matrix4x4 from, ref Matrix4x4 to)
@@ -193,12 +204,13 @@ namespace TamsoEngine
 
         // Reads what batching needs of every game object, then sorts gos in place by the instance ID
         // of the first material, then the lightmap index, both ascending (equal keys in any order);
-        // the records come back in the sorted order. A null or destroyed entry raises
-        // NullReferenceException before anything is sorted.
-        static StaticBatchSource[] SortByMaterialAndLightmap(GameObject[] gos)
+        // the records and the mesh records come back in the sorted order. A null or destroyed entry
+        // raises NullReferenceException before anything is sorted.
+        static StaticBatchSource[] SortByMaterialAndLightmap(GameObject[] gos, out MeshSubsetCombineUtility.MeshInstance[] meshes)
         {
             StaticBatchSource[] sources = new StaticBatchSource[gos.Length];
-            StaticBatchingUtility.InternalGatherSources(gos, 0, gos.Length, sources);
+            meshes = new MeshSubsetCombineUtility.MeshInstance[gos.Length];
+            StaticBatchingUtility.InternalGatherSources(gos, 0, gos.Length, sources, meshes);
             long[] keys = new long[gos.Length];
             for (int i = 0; i < gos.Length; i++)
             {
@@ -220,11 +232,14 @@ namespace TamsoEngine
             System.Array.Sort(keys, order);
             GameObject[] unsorted = (GameObject[])gos.Clone();
             StaticBatchSource[] sortedSources = new StaticBatchSource[gos.Length];
+            MeshSubsetCombineUtility.MeshInstance[] sortedMeshes = new MeshSubsetCombineUtility.MeshInstance[gos.Length];
             for (int i = 0; i < order.Length; i++)
             {
                 gos[i] = unsorted[order[i]];
                 sortedSources[i] = sources[order[i]];
+                CopyMeshInstance(ref meshes[order[i]], ref sortedMeshes[i]);
             }
+            meshes = sortedMeshes;
             return sortedSources;
         }
 

@@ -48,14 +48,20 @@ namespace TamsoTests
             Material second = RenderingProbe.NewMaterial("Second");
             Material low = first.GetInstanceIdentifier() < second.GetInstanceIdentifier() ? first : second;
             Material high = low == first ? second : first;
-            MeshRenderer a = Static("A", Strip(3, 1), high);
-            MeshRenderer b = Static("B", Strip(3, 1), low);
+            Material[] highOnly = { high };
+            Material[] lowOnly = { low };
+            MeshRenderer a = Static("A", Strip(3, 1), highOnly, new Vector3(10f, 0f, 0f));
+            MeshRenderer b = Static("B", Strip(4, 1), lowOnly, new Vector3(20f, 0f, 0f));
             b.lightmapIndex = 4;
-            MeshRenderer c = Static("C", Strip(3, 1), low);
+            MeshRenderer c = Static("C", Strip(5, 1), lowOnly, new Vector3(30f, 0f, 0f));
             c.lightmapIndex = 2;
             GameObject[] gos = { a.gameObject, b.gameObject, c.gameObject };
             StaticBatchingUtility.Combine(gos, null);
             t.True("by material, then by lightmap", gos[0] == c.gameObject && gos[1] == b.gameObject && gos[2] == a.gameObject);
+            // Each renderer draws its own vertices, placed by its own matrix, after the reordering.
+            t.Near("the first renderer's vertices", a.bounds.center, new Vector3(10.001f, 0.25f, 0f), 1e-4f);
+            t.Near("the second renderer's vertices", b.bounds.center, new Vector3(20.001f, 0.25f, 0f), 1e-4f);
+            t.Near("the third renderer's vertices", c.bounds.center, new Vector3(30.001f, 0.25f, 0f), 1e-4f);
             t.True("the combined renderers share one mesh", MeshOf(a) == MeshOf(b) && MeshOf(b) == MeshOf(c));
             t.Equal("the name of the first batch without a root", MeshOf(a).name, "Combined Mesh (root: scene)");
             t.True("part of a static batch", a.isPartOfStaticBatch && b.isPartOfStaticBatch && c.isPartOfStaticBatch);
