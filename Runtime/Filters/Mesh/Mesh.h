@@ -22,6 +22,7 @@ namespace PhysicsKit
 class CollisionMesh;
 }
 struct CompressedMesh;
+struct TriangleListSpan;
 struct MessageIdentifier;
 class VBO;
 
@@ -170,8 +171,13 @@ public:
     // counts[i] (kKeepSubMeshIndices, or i beyond subMeshCount, leaves it as it is). Each list is
     // checked and scanned as SetIndices does it, and one that is refused keeps its indices; the
     // users hear of the change once.
+    // With spans, a list whose span is known takes its vertex range from it and its bounds from
+    // the span's vertices in order, without reading its indices; the caller vouches that the list
+    // draws every vertex of the span and no other. The bounds are the same numbers its indices
+    // would give; a corner at zero may take the other sign.
     static constexpr uint32_t kKeepSubMeshIndices = 0xFFFFFFFFu;
-    void SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, uint32_t subMeshCount);
+    void SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, uint32_t subMeshCount,
+                            const TriangleListSpan* spans = nullptr);
     // The submesh's triangles (strips and quads converted), or every submesh's in order.
     void GetTriangles(dynamic_array<uint32_t>& triangles, uint32_t subMesh) const;
     void GetTriangles(dynamic_array<uint32_t>& triangles) const;

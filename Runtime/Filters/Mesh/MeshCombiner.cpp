@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/TriangleListSpan.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/SimdBox.h"
 #include "Runtime/Math/SimdFloat4.h"
@@ -591,6 +592,42 @@ void WriteOffsetIndices(const Index* indices, size_t count, bool mirrored, uint3
 }
 }
 
+namespace
+{
+// The spans of the source lists the instances copy, each found once for a run of instances of
+// one submesh of one mesh.
+class SourceListSpans
+{
+public:
+    // The span of the instance's list moved by the base, which its copy draws in full; an empty
+    // span when the stored list does not draw its span in full, when it is not a triangle list,
+    // or when the base would carry an index past 16 bits.
+    TriangleListSpan Moved(const CombineInstance& instance, int base)
+    {
+        if (instance.mesh != m_Mesh || instance.subMeshIndex != m_SubMesh)
+        {
+            m_Mesh = instance.mesh;
+            m_SubMesh = instance.subMeshIndex;
+            const SubMesh& stored = instance.mesh->GetSubMesh(static_cast<uint32_t>(instance.subMeshIndex));
+            const uint16_t* const indices = instance.mesh->GetSubMeshBuffer(static_cast<uint32_t>(instance.subMeshIndex));
+            m_Span = stored.topology == kPrimitiveTriangles && indices != nullptr ? FindDenseSpan(indices, stored.indexCount)
+                                                                                  : TriangleListSpan();
+        }
+        const int64_t first = static_cast<int64_t>(m_Span.firstVertex) + base;
+        if (!m_Span.IsKnown() || first < 0 || first + m_Span.vertexCount > 0x10000)
+            return {};
+        TriangleListSpan moved = m_Span;
+        moved.firstVertex = static_cast<uint32_t>(first);
+        return moved;
+    }
+
+private:
+    const Mesh* m_Mesh = nullptr;
+    int m_SubMesh = -1;
+    TriangleListSpan m_Span;
+};
+}
+
 size_t CombineInstanceIndices(const CombineInstance& instance, bool useGivenVertexOffset, int& runningVertexOffset,
                               uint16_t* out)
 {
@@ -645,17 +682,24 @@ void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& de
     destination.ResizeSubMeshes(static_cast<uint32_t>(count));
     dynamic_array<uint32_t> counts(kMemTempAlloc);
     counts.resize_uninitialized(count);
+    dynamic_array<TriangleListSpan> spans(kMemTempAlloc);
+    spans.resize_uninitialized(count);
+    SourceListSpans sourceSpans;
     for (size_t j = 0; j < count; ++j)
     {
+        spans[j] = TriangleListSpan();
         if (instances[j].mesh == nullptr)
         {
             counts[j] = Mesh::kKeepSubMeshIndices;
             continue;
         }
+        const int base = useGivenVertexOffsets ? instances[j].vertexOffset : runningOffset;
         const size_t written =
             CombineInstanceIndices(instances[j], useGivenVertexOffsets, runningOffset, buffer.data() + total);
         counts[j] = static_cast<uint32_t>(written);
+        if (written != 0)
+            spans[j] = sourceSpans.Moved(instances[j], base);
         total += written;
     }
-    destination.SetTriangleLists16(buffer.data(), counts.data(), static_cast<uint32_t>(count));
+    destination.SetTriangleLists16(buffer.data(), counts.data(), static_cast<uint32_t>(count), spans.data());
 }

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/TriangleListSpan.h"
 #include "Runtime/Math/SimdBox.h"
 #include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Utilities/Log.h"
@@ -69,6 +71,24 @@ IndexRange FindIndexRange(const uint16_t* indices, uint32_t count)
     return range;
 }
 
+bool RefuseListLength(const Mesh& mesh, uint32_t count)
+{
+    if (count % 3 == 0)
+        return false;
+    ErrorStringWithID("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
+                      mesh.GetInstanceID());
+    return true;
+}
+
+bool RefuseVertexReach(const Mesh& mesh, uint32_t count, uint32_t highest)
+{
+    if (count == 0 || highest < mesh.GetVertexCount())
+        return false;
+    ErrorStringWithID("Failed setting triangles. Some indices are referencing out of bounds vertices.",
+                      mesh.GetInstanceID());
+    return true;
+}
+
 // The checks SetIndices makes of a 16-bit triangle list, with its messages. A list that passes
 // also gets the vertex range and bounds RecalculateSubMeshVertexRange and RecalculateSubMeshBounds
 // find for it. Every index is checked against the vertices first, through the highest one, so that
@@ -76,20 +96,11 @@ IndexRange FindIndexRange(const uint16_t* indices, uint32_t count)
 // with the same operands as there, so they hold the same bits.
 bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count, ListScan& scan)
 {
-    if (count % 3 != 0)
-    {
-        ErrorStringWithID("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
-                          mesh.GetInstanceID());
+    if (RefuseListLength(mesh, count))
         return false;
-    }
-    const uint32_t vertexCount = mesh.GetVertexCount();
     const IndexRange range = FindIndexRange(indices, count);
-    if (count != 0 && range.highest >= vertexCount)
-    {
-        ErrorStringWithID("Failed setting triangles. Some indices are referencing out of bounds vertices.",
-                          mesh.GetInstanceID());
+    if (RefuseVertexReach(mesh, count, range.highest))
         return false;
-    }
     scan = ListScan();
     if (count == 0)
         return true;
@@ -117,9 +128,61 @@ bool ScanTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t count,
     scan.bounds = box.Bounds();
     return true;
 }
+
+// The same checks and results for a list that draws exactly the vertices of its span, from the
+// span: its positions are read in order, each once, instead of through the indices.
+bool ScanSpannedTriangleList(const Mesh& mesh, uint32_t count, const TriangleListSpan& span, ListScan& scan)
+{
+    if (RefuseListLength(mesh, count))
+        return false;
+    const uint32_t highest = span.firstVertex + span.vertexCount - 1;
+    if (RefuseVertexReach(mesh, count, highest))
+        return false;
+    scan = ListScan();
+    scan.firstVertex = span.firstVertex;
+    scan.vertexCount = span.vertexCount;
+    if (!mesh.GetVertexData().HasChannel(kShaderChannelVertex))
+        return true;
+    const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
+    const size_t stride = static_cast<size_t>(positions.GetStride());
+    const uint8_t* position = positions.GetPointer() + span.firstVertex * stride;
+    SimdBox box;
+    for (uint32_t v = 0; v < span.vertexCount; ++v, position += stride)
+        box.Take(Simd::Load(reinterpret_cast<const float*>(position)));
+    scan.bounds = box.Bounds();
+    return true;
+}
 }
 
-void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, uint32_t subMeshCount)
+TriangleListSpan FindDenseSpan(const uint16_t* indices, size_t count)
+{
+    if (count == 0)
+        return {};
+    const IndexRange range = FindIndexRange(indices, static_cast<uint32_t>(count));
+    const uint32_t width = range.highest - range.lowest + 1;
+    if (width > count)
+        return {};
+    // One bit a vertex of the range, each set by the indices that draw it.
+    dynamic_array<uint64_t> drawn(kMemTempAlloc);
+    drawn.resize_initialized((width + 63) / 64, 0);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t offset = indices[i] - range.lowest;
+        drawn[offset / 64] |= uint64_t{1} << (offset % 64);
+    }
+    uint32_t drawnCount = 0;
+    for (const uint64_t word : drawn)
+        drawnCount += static_cast<uint32_t>(std::popcount(word));
+    if (drawnCount != width)
+        return {};
+    TriangleListSpan span;
+    span.firstVertex = range.lowest;
+    span.vertexCount = width;
+    return span;
+}
+
+void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, uint32_t subMeshCount,
+                              const TriangleListSpan* spans)
 {
     ReleaseDeviceToken();
     // Room for the indices given and the ones kept, reserved once.
@@ -145,7 +208,9 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
         if (count != kKeepSubMeshIndices)
             read += count;
         ListScan scan;
-        const bool take = count != kKeepSubMeshIndices && ScanTriangleList(*this, given, count, scan);
+        const bool spanned = count != kKeepSubMeshIndices && count != 0 && spans != nullptr && spans[subMesh].IsKnown();
+        const bool take = count != kKeepSubMeshIndices && (spanned ? ScanSpannedTriangleList(*this, count, spans[subMesh], scan)
+                                                                   : ScanTriangleList(*this, given, count, scan));
         const size_t firstByte = packed.size();
         if (take)
         {

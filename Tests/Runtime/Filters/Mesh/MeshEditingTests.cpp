@@ -9,6 +9,7 @@
 #include "ChannelMasks.h"
 #include "LogCapture.h"
 #include "MeshTestSupport.h"
+#include "Runtime/Filters/Mesh/TriangleListSpan.h"
 
 namespace
 {
@@ -266,6 +267,81 @@ TEST_F(MeshEditingTest, SettingAllTriangleListsAtOnceMatchesSettingEachAndKeepsR
         EXPECT_EQ(once.GetSubMesh(subMesh).localAABB, each.GetSubMesh(subMesh).localAABB) << subMesh;
     }
     EXPECT_EQ(once.GetTotalIndexCount(), 9u);
+}
+
+TEST(TriangleListSpanTest, AListThatDrawsEveryVertexOfItsRangeSpansIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint16_t> indices;
+        uint32_t firstVertex;
+        uint32_t vertexCount;
+    };
+    const Case cases[] = {
+        {"empty", {}, 0, 0},
+        {"one triangle", {0, 1, 2}, 0, 3},
+        {"a range off zero, each vertex twice", {4, 3, 2, 2, 3, 4}, 2, 3},
+        {"one vertex three times", {5, 5, 5}, 5, 1},
+        {"skips a vertex", {0, 1, 3}, 0, 0},
+        {"fewer indices than the range", {0, 100, 50}, 0, 0},
+        {"the highest index there is", {65533, 65534, 65535}, 65533, 3},
+    };
+    for (const Case& test : cases)
+    {
+        const TriangleListSpan span = FindDenseSpan(test.indices.data(), test.indices.size());
+        EXPECT_EQ(span.firstVertex, test.firstVertex) << test.name;
+        EXPECT_EQ(span.vertexCount, test.vertexCount) << test.name;
+        EXPECT_EQ(span.IsKnown(), test.vertexCount != 0) << test.name;
+    }
+    // Wider than 64 vertices, in reverse: every one drawn, then one of them past the first 64 not.
+    std::vector<uint16_t> wide(70);
+    for (size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<uint16_t>(wide.size() - 1 - i + 10);
+    const TriangleListSpan span = FindDenseSpan(wide.data(), wide.size());
+    EXPECT_EQ(span.firstVertex, 10u);
+    EXPECT_EQ(span.vertexCount, 70u);
+    wide[3] = 10;
+    EXPECT_FALSE(FindDenseSpan(wide.data(), wide.size()).IsKnown());
+}
+
+TEST_F(MeshEditingTest, ASpannedListTakesItsRangeAndBoundsFromItsVertices)
+{
+    // Vertex 3 lies far from the others, so that a box through the wrong vertices shows.
+    std::vector<Vector3f> positions = Positions(6);
+    positions[3] = Vector3f(-50.0f, 80.0f, 7.0f);
+    Mesh& scanned = NewMesh();
+    Mesh& spanned = NewMesh();
+    const uint16_t lists[] = {1, 2, 3, 3, 2, 1, 4, 5, 4};
+    const uint32_t counts[] = {6, 3};
+    for (Mesh* mesh : {&scanned, &spanned})
+    {
+        mesh->SetVertices(positions.data(), positions.size());
+        mesh->SetSubMeshCount(2);
+    }
+    scanned.SetTriangleLists16(lists, counts, 2);
+    const TriangleListSpan spans[] = {FindDenseSpan(lists, 6), FindDenseSpan(lists + 6, 3)};
+    ASSERT_TRUE(spans[0].IsKnown() && spans[1].IsKnown());
+    spanned.SetTriangleLists16(lists, counts, 2, spans);
+    EXPECT_EQ(Triangles(spanned), Triangles(scanned));
+    for (uint32_t subMesh = 0; subMesh < 2; ++subMesh)
+    {
+        EXPECT_EQ(spanned.GetSubMesh(subMesh).firstVertex, scanned.GetSubMesh(subMesh).firstVertex) << subMesh;
+        EXPECT_EQ(spanned.GetSubMesh(subMesh).vertexCount, scanned.GetSubMesh(subMesh).vertexCount) << subMesh;
+        EXPECT_EQ(spanned.GetSubMesh(subMesh).localAABB, scanned.GetSubMesh(subMesh).localAABB) << subMesh;
+    }
+    EXPECT_EQ(spanned.GetSubMesh(0).localAABB.GetCenter().y, (2.0f + 80.0f) / 2.0f);
+
+    // The checks stand: a span past the vertices and a length that is no multiple of 3 are refused
+    // with their messages, and the submeshes keep their lists.
+    const TriangleListSpan past[] = {TriangleListSpan{4, 3}, TriangleListSpan{0, 2}};
+    const uint32_t badCounts[] = {3, 4};
+    const uint16_t bad[] = {4, 5, 6, 0, 1, 0, 1};
+    LogCapture capture;
+    spanned.SetTriangleLists16(bad, badCounts, 2, past);
+    EXPECT_EQ(capture.Count("Failed setting triangles. Some indices are referencing out of bounds vertices."), 1);
+    EXPECT_EQ(capture.Count("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."), 1);
+    EXPECT_EQ(Triangles(spanned), Triangles(scanned));
 }
 
 TEST_F(MeshEditingTest, OnlySizingARangeWritesZeroIndicesAndScansNothing)

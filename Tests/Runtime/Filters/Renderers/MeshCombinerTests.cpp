@@ -163,6 +163,50 @@ TEST_F(MeshCombinerTest, UnmergedInstancesKeepOneSubmeshEachAndANullOneStaysEmpt
     EXPECT_EQ(result.GetVertexCount(), 7u);
 }
 
+// A submesh copied from a list that draws every vertex of its range takes its range and box from
+// those vertices; one that skips a vertex and one that is mirrored take theirs as a rescan of their
+// indices finds them. A given offset that carries the indices past 16 bits is refused.
+TEST_F(MeshCombinerTest, UnmergedSubmeshesSpanTheVerticesTheirIndicesDraw)
+{
+    std::vector<Vector3f> positions = {Vector3f(0.3f, -1.7f, 2.0f), Vector3f(-4.1f, 0.25f, 0.5f),
+                                       Vector3f(1.0f, 3.5f, -0.75f), Vector3f(0.0f, 0.0f, 9.0f)};
+    Mesh& dense = NewMesh(positions, {0, 1, 2, 2, 1, 3});
+    // Vertex 2, which the list skips, lies far outside the others.
+    positions[2] = Vector3f(40.0f, -30.0f, 20.0f);
+    Mesh& skipping = NewMesh(positions, {0, 1, 3, 3, 1, 0});
+    Matrix4x4f moved;
+    moved.SetTranslate(Vector3f(5.0f, 0.0f, -2.0f));
+    const Matrix4x4f mirror = Mirror();
+    CombineInstance instances[] = {Instance(&dense, &moved), Instance(&skipping, &moved), Instance(&dense, &mirror)};
+    Mesh& result = NewMesh(MeshShape{}, "Result");
+    ASSERT_TRUE(CombineMeshVertices(instances, 3, "Result", result, true));
+    CombineMeshIndices(instances, 3, result, false, false);
+    ASSERT_EQ(result.GetSubMeshCount(), 3u);
+    std::vector<SubMesh> combined;
+    for (uint32_t subMesh = 0; subMesh < 3; ++subMesh)
+        combined.push_back(result.GetSubMesh(subMesh));
+    for (uint32_t subMesh = 0; subMesh < 3; ++subMesh)
+    {
+        result.RecalculateSubMeshVertexRange(subMesh);
+        result.RecalculateSubMeshBounds(subMesh);
+        const SubMesh& rescanned = result.GetSubMesh(subMesh);
+        EXPECT_EQ(combined[subMesh].firstVertex, rescanned.firstVertex) << subMesh;
+        EXPECT_EQ(combined[subMesh].vertexCount, rescanned.vertexCount) << subMesh;
+        EXPECT_EQ(combined[subMesh].localAABB, rescanned.localAABB) << subMesh;
+    }
+    EXPECT_EQ(combined[1].firstVertex, 4u);
+    EXPECT_EQ(combined[1].vertexCount, 4u);
+    EXPECT_LT(combined[1].localAABB.GetCenter().x + combined[1].localAABB.GetExtent().x, 40.0f);
+
+    instances[0].vertexOffset = 65534;
+    instances[1].vertexOffset = 4;
+    instances[2].vertexOffset = 8;
+    const LogCapture log;
+    CombineMeshIndices(instances, 3, result, false, true);
+    EXPECT_EQ(log.Count("Failed setting triangles. Some indices are referencing out of bounds vertices."), 1);
+    EXPECT_EQ(Indices(result, 1), (std::vector<uint32_t>{4, 5, 7, 7, 5, 4}));
+}
+
 // The vertex pass gives the mesh its box, which the index pass keeps: the box, and every submesh's,
 // hold the bits RecalculateBounds finds afterwards, whichever way the positions were placed and
 // with a position that is not a number among them.
