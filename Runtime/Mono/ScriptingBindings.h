@@ -126,23 +126,25 @@ private:
     ScriptingObjectPtr m_Wrapper;
 };
 
-// A managed array of value elements laid out as T, read and written in place; null is empty.
+// A managed array of value elements laid out as T, read and written in place; null is empty. The
+// runtime does not move an array while a call that holds it runs, so its elements are found once.
 template<class T>
 class ScriptingArrayArg
 {
 public:
     explicit ScriptingArrayArg(MonoArray* array)
-        : m_Array(AsScripting(array)), m_Size(static_cast<size_t>(GetScriptingArraySize(m_Array)))
+        : m_Array(AsScripting(array)), m_Size(static_cast<size_t>(GetScriptingArraySize(m_Array))),
+          m_Elements(m_Size != 0 ? GetScriptingArrayElements<T>(m_Array) : nullptr)
     {
     }
 
-    T* data() const { return m_Size != 0 ? GetScriptingArrayElements<T>(m_Array) : nullptr; }
+    T* data() const { return m_Elements; }
     size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }
-    T& operator[](size_t index) const { return data()[index]; }
-    T* begin() const { return data(); }
-    T* end() const { return data() + m_Size; }
-    std::span<T> span() const { return {data(), m_Size}; }
+    T& operator[](size_t index) const { return m_Elements[index]; }
+    T* begin() const { return m_Elements; }
+    T* end() const { return m_Elements + m_Size; }
+    std::span<T> span() const { return {m_Elements, m_Size}; }
 
     ScriptingArrayPtr GetArray() const { return m_Array; }
     bool IsNull() const { return m_Array == nullptr; }
@@ -150,6 +152,7 @@ public:
 private:
     ScriptingArrayPtr m_Array;
     size_t m_Size;
+    T* m_Elements;
 };
 
 // A managed array of engine objects; each element is resolved when it is read (null for a null or
@@ -159,17 +162,16 @@ class ScriptingObjectArrayArg
 {
 public:
     explicit ScriptingObjectArrayArg(MonoArray* array)
-        : m_Array(AsScripting(array)), m_Size(static_cast<size_t>(GetScriptingArraySize(m_Array)))
+        : m_Array(AsScripting(array)), m_Size(static_cast<size_t>(GetScriptingArraySize(m_Array))),
+          m_Elements(m_Size != 0 ? GetScriptingArrayObjectElementPtr(m_Array, 0) : nullptr)
     {
     }
 
     size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }
     T* operator[](size_t index) const { return ScriptingObjectToNative<T>(GetWrapper(index)); }
-    ScriptingObjectPtr GetWrapper(size_t index) const
-    {
-        return GetScriptingArrayObjectElement(m_Array, static_cast<int>(index));
-    }
+    // Read again at every call: scripts that run meanwhile may store another element.
+    ScriptingObjectPtr GetWrapper(size_t index) const { return m_Elements[index]; }
 
     ScriptingArrayPtr GetArray() const { return m_Array; }
     bool IsNull() const { return m_Array == nullptr; }
@@ -177,6 +179,8 @@ public:
 private:
     ScriptingArrayPtr m_Array;
     size_t m_Size;
+    // The array's element slots, where the runtime keeps the array while the call holds it.
+    const ScriptingObjectPtr* m_Elements;
 };
 
 // A managed string array, converted element by element; null is empty.
