@@ -22,9 +22,9 @@ namespace
 {
 constexpr size_t kFrustumPlaneCount = 6;
 // The cache lines asked for of each component of a game object before batching reads it: what it
-// reads of the renderer is spread over most of the renderer's object. Fewer lines left the
-// gathering slower, and more gained nothing.
-constexpr size_t kPrefetchedComponentLines = 12;
+// reads of the renderer is spread over the whole of the renderer's object, which eight lines hold
+// wherever it starts. More lines asked for more than the gathering reads, and left it slower.
+constexpr size_t kPrefetchedComponentLines = 8;
 
 // The game object's filter as a script finds it (its first component that is a filter), or null.
 MeshFilter* FindMeshFilter(Tamso::GameObject& gameObject)
