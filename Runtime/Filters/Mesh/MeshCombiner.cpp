@@ -590,10 +590,7 @@ void WriteOffsetIndices(const Index* indices, size_t count, bool mirrored, uint3
     for (; i < count; ++i)
         out[i] = static_cast<uint16_t>(static_cast<uint32_t>(indices[i]) + base);
 }
-}
 
-namespace
-{
 // The spans of the source lists the instances copy, each found once for a run of instances of
 // one submesh of one mesh.
 class SourceListSpans
@@ -683,11 +680,10 @@ void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& de
     dynamic_array<uint32_t> counts(kMemTempAlloc);
     counts.resize_uninitialized(count);
     dynamic_array<TriangleListSpan> spans(kMemTempAlloc);
-    spans.resize_uninitialized(count);
+    spans.resize_initialized(count, TriangleListSpan());
     SourceListSpans sourceSpans;
     for (size_t j = 0; j < count; ++j)
     {
-        spans[j] = TriangleListSpan();
         if (instances[j].mesh == nullptr)
         {
             counts[j] = Mesh::kKeepSubMeshIndices;

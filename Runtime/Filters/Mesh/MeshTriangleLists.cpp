@@ -143,6 +143,7 @@ bool ScanSpannedTriangleList(const Mesh& mesh, uint32_t count, const TriangleLis
     scan.vertexCount = span.vertexCount;
     if (!mesh.GetVertexData().HasChannel(kShaderChannelVertex))
         return true;
+    // Read as four floats each, like the scan through the indices.
     const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
     const size_t stride = static_cast<size_t>(positions.GetStride());
     const uint8_t* position = positions.GetPointer() + span.firstVertex * stride;
