@@ -168,8 +168,6 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
     // time, so that the reads find it on its way.
     constexpr size_t kRun = 32;
     const size_t end = static_cast<size_t>(first) + static_cast<size_t>(count);
-    ScriptingStaticBatchSource* const described = sources.data();
-    ScriptingBatchMeshInstance* const records = meshes.data();
     BatchSourceLookups lookups;
     for (size_t runStart = static_cast<size_t>(first); runStart < end; runStart += kRun)
     {
@@ -195,7 +193,7 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
         for (size_t j = 0; j < runLength; ++j)
             objects[j] = FindBatchSourceObjects(found[j]);
         for (size_t j = 0; j < runLength; ++j)
-            described[runStart + j] = DescribeStaticBatchSource(objects[j], lookups, records[runStart + j]);
+            sources[runStart + j] = DescribeStaticBatchSource(objects[j], lookups, meshes[runStart + j]);
     }
 }
 
