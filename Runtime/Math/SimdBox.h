@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Math/Vector3.h"
@@ -33,3 +36,13 @@ struct SimdBox
     Simd::float4 low = Simd::Splat(Vector3f::infinityVec.x);
     Simd::float4 high = Simd::Splat(-Vector3f::infinityVec.x);
 };
+
+// The box of count positions read in order from first, stride bytes apart, each read as four
+// floats (so the fourth float of a position must be readable).
+inline SimdBox BoxOfPositions(const uint8_t* first, size_t stride, uint32_t count)
+{
+    SimdBox box;
+    for (uint32_t v = 0; v < count; ++v, first += stride)
+        box.Take(Simd::Load(reinterpret_cast<const float*>(first)));
+    return box;
+}

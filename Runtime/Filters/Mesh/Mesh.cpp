@@ -89,6 +89,7 @@ void Mesh::Transfer(TransferFunction& transfer)
     if constexpr (TransferFunction::IsReading())
     {
         DropSkinningCaches();
+        m_PlacedVertexRuns.clear();
         m_VerticesDirty = true;
         m_IndicesDirty = true;
     }
@@ -256,6 +257,8 @@ void Mesh::SetChannelsDirty(uint32_t changedChannels, bool indicesChanged)
         MarkCollisionStale();
         DropBonesBoundsCache();
     }
+    if ((changedChannels & ChannelBit(kShaderChannelVertex)) != 0)
+        m_PlacedVertexRuns.clear();
     NotifyUsers(kOnDidModifyMesh);
 }
 

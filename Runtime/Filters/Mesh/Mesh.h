@@ -54,6 +54,16 @@ enum CollisionMeshKind
     kConvexCollisionMesh = 1
 };
 
+// A run of vertices that a combining placed, with the corners of the box of their positions
+// taken in order.
+struct PlacedVertexRun
+{
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    Vector3f lowest;
+    Vector3f highest;
+};
+
 // The mesh asset: vertex data, a 16-bit index buffer cut into submeshes, bounds, skinning data
 // and blend shapes, with the device buffer and the collision meshes made from them. Main thread
 // only, except reading and AwakeAfterLoadThreaded on the loading thread before the mesh is
@@ -133,6 +143,12 @@ public:
     void ResizeVerticesForOverwrite(uint32_t vertexCount, uint32_t channels);
     // ResizeVertices with the current count and channels.
     void RefreshVertexLayout();
+    // The runs a combining just placed, in ascending order of first vertex, kept until the
+    // positions change: the triangle lists set next over exactly such a run take its box from
+    // here instead of reading its positions again.
+    void KeepPlacedVertexRuns(dynamic_array<PlacedVertexRun>&& runs);
+    // The runs kept, if the positions have not changed since; nothing is kept afterwards.
+    dynamic_array<PlacedVertexRun> TakePlacedVertexRuns();
     // Adds a white colour channel when the request contains colour and the mesh has none.
     void EnsureColorChannel(uint32_t requestedChannels);
 
@@ -172,7 +188,7 @@ public:
     // checked and scanned as SetIndices does it, and one that is refused keeps its indices; the
     // users hear of the change once.
     // With spans, a list whose span is known takes its vertex range from it and its bounds from
-    // the span's vertices in order, without reading its indices; the caller vouches that the list
+    // the span (when it has them) or from the span's vertices in order, without reading its indices; the caller vouches that the list
     // draws every vertex of the span and no other. The bounds are the same numbers its indices
     // would give; a corner at zero may take the other sign.
     static constexpr uint32_t kKeepSubMeshIndices = 0xFFFFFFFFu;
@@ -316,6 +332,7 @@ private:
     dynamic_array<BoneInfluence2> m_CachedSkin2{kMemGeometry};
     dynamic_array<int32_t> m_CachedSkin1{kMemGeometry};
     dynamic_array<MinMaxAABB> m_CachedBonesBounds{kMemGeometry};
+    dynamic_array<PlacedVertexRun> m_PlacedVertexRuns{kMemGeometry};
     int m_MaxBoneIndex = -1;
 
     AABB m_LocalAABB{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};

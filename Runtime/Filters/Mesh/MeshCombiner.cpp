@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/TriangleListSpan.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/SimdBox.h"
 #include "Runtime/Math/SimdFloat4.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -197,15 +199,28 @@ void TurnDirections(const NormalTransform& transform, ChannelWalk<Direction> in,
     }
 }
 
+// The boxes the placed positions grow: the whole mesh's, and the current instance's run's.
+struct PlacementBoxes
+{
+    void Take(Simd::float4 position)
+    {
+        mesh.Take(position);
+        run.Take(position);
+    }
+
+    SimdBox mesh;
+    SimdBox run;
+};
+
 void CopyInstancePositions(const CombineInstance& instance, Mesh& destination, uint32_t first, bool useMatrices,
-                           SimdBox& box)
+                           PlacementBoxes& box)
 {
     const Mesh& source = *instance.mesh;
     const uint32_t count = source.GetVertexCount();
     ChannelWalk<Vector3f> in(source.GetVertexBegin(), 0);
     ChannelWalk<Vector3f> out(destination.GetVertexBegin(), first);
-    // The corners grow in a local box, which stays in registers: the writes could alias the caller's.
-    SimdBox grown = box;
+    // The corners grow in local boxes, which stay in registers: the writes could alias the caller's.
+    PlacementBoxes grown = box;
     if (!useMatrices)
     {
         CopyElements(in, out, count);
@@ -301,21 +316,77 @@ void CopyInstanceColors(const Mesh& source, Mesh& destination, uint32_t first, u
         FillElements(out, count, ColorRGBA32(255, 255, 255, 255));
 }
 
-// The last instance whose vertices CopyLitTexturedVertices placed: its mesh (null for none) and
-// its first vertex in the destination.
+// Whether lanes 0-2 are finite (neither infinite nor NaN).
+bool IsFinite3(Simd::float4 v)
+{
+    return (Simd::MaskBits(Simd::LessEqual(Simd::Abs(v), Simd::Splat(std::numeric_limits<float>::max()))) & 7u) == 7u;
+}
+
+// The last instance whose vertices CopyLitTexturedVertices placed: its mesh (null for none) and its
+// first vertex in the destination. When the destination lays every vertex out packed (position,
+// normal, texture coordinates: 32 bytes) and the instance's numbers are all finite, also each
+// vertex's turned position (the position before the translation) with the turned normal's x in
+// the fourth lane, and the box of the turned positions.
 struct LitTexturedPlacement
 {
+    void Forget()
+    {
+        mesh = nullptr;
+        turnedKnown = false;
+    }
+
     const Mesh* mesh = nullptr;
     uint32_t first = 0;
+    bool turnedKnown = false;
+    dynamic_array<Vector4f> turned{kMemTempAlloc};
+    SimdBox turnedBox;
 };
+
+// Whether the destination's channels lie packed in one run of 32-byte vertices: position, normal,
+// then texture coordinates.
+bool IsPackedLitTextured(const ChannelWalk<Vector3f>& positions, const ChannelWalk<Vector3f>& normals,
+                         const ChannelWalk<Vector2f>& uvs)
+{
+    constexpr std::ptrdiff_t kPackedStride = 2 * sizeof(Vector3f) + sizeof(Vector2f);
+    return positions.stride == kPackedStride && normals.stride == kPackedStride && uvs.stride == kPackedStride &&
+           normals.pointer == positions.pointer + sizeof(Vector3f) &&
+           uvs.pointer == positions.pointer + 2 * sizeof(Vector3f);
+}
+
+// One more instance of the mesh last placed, under the same rotation and scale, in the packed
+// layout: each vertex is the placed one's with the translation added to its turned position, which
+// gives the position's bits as the whole matrix gives them (the translation is added last). The
+// box needs no look at the vertices. A sum rounds no lower for a larger term, so the least sum is
+// the least term's; a zero sum is -0 only if both terms are, and then every sum is its term, so
+// which of equal zeros the box keeps is the turned box's choice; a NaN or infinite translation
+// makes the whole lane the same. A box grows by a box as it grows by its positions in order, as
+// long as none is a NaN, which finite turned positions rule out.
+void PlaceTranslated(const LitTexturedPlacement& placed, Simd::float4 translation, uint32_t behind, float* out,
+                     PlacementBoxes& box)
+{
+    // The normal's x in the fourth lane, plus -0, stays as it is.
+    const Simd::float4 added = Simd::WithW(translation, Simd::Splat(-0.0f));
+    const Vector4f* turned = placed.turned.data();
+    const float* from = out - static_cast<std::ptrdiff_t>(behind) * 8;
+    for (size_t v = 0; v < placed.turned.size(); ++v, out += 8, from += 8)
+    {
+        Simd::Store(out, Simd::Add(Simd::Load(turned[v].GetPtr()), added));
+        Simd::Store(out + 4, Simd::Load(from + 4));
+    }
+    box.run.low = Simd::Add(placed.turnedBox.low, translation);
+    box.run.high = Simd::Add(placed.turnedBox.high, translation);
+    box.mesh.low = Simd::Min(box.mesh.low, box.run.low);
+    box.mesh.high = Simd::Max(box.mesh.high, box.run.high);
+}
 
 // One more instance of the mesh last placed: its positions placed and boxed, and the normals and
 // texture coordinates of the instance placed `behind` vertices before copied. Out of line, so that
-// its loop keeps the box in registers: inlined in the combining's large body, the box went through
-// the stack at every vertex.
-[[gnu::noinline]] SimdBox PlaceLikePlaced(const Matrix4x4f& transform, ChannelWalk<Vector3f> inPositions,
-                                          ChannelWalk<Vector3f> outPositions, ChannelWalk<Vector3f> outNormals,
-                                          ChannelWalk<Vector2f> outUVs, uint32_t behind, uint32_t count, SimdBox grown)
+// its loop keeps the boxes in registers: inlined in the combining's large body, the box went
+// through the stack at every vertex.
+[[gnu::noinline]] PlacementBoxes PlaceLikePlaced(const Matrix4x4f& transform, ChannelWalk<Vector3f> inPositions,
+                                                 ChannelWalk<Vector3f> outPositions, ChannelWalk<Vector3f> outNormals,
+                                                 ChannelWalk<Vector2f> outUVs, uint32_t behind, uint32_t count,
+                                                 PlacementBoxes grown)
 {
     const MatrixColumns points(transform);
     const std::ptrdiff_t normalsBehind = static_cast<std::ptrdiff_t>(behind) * outNormals.stride;
@@ -345,7 +416,7 @@ struct LitTexturedPlacement
 // case.
 bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
                              uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& last,
-                             SimdBox& box)
+                             PlacementBoxes& box)
 {
     constexpr uint32_t kLitTextured =
         ChannelBit(kShaderChannelVertex) | ChannelBit(kShaderChannelNormal) | ChannelBit(kShaderChannelTexCoord0);
@@ -358,22 +429,36 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     ChannelWalk<Vector3f> outNormals(destination.GetNormalBegin(), first);
     ChannelWalk<Vector2f> outUVs(destination.GetUvBegin(0), first);
     const uint32_t count = source.GetVertexCount();
+    const bool packed = IsPackedLitTextured(outPositions, outNormals, outUVs);
+    const float* const placedFirst = outPositions.Floats();
     if (last.mesh == &source)
     {
-        box = PlaceLikePlaced(instance.transform, inPositions, outPositions, outNormals, outUVs, first - last.first,
-                              count, box);
+        if (last.turnedKnown && packed)
+            PlaceTranslated(last, Simd::Load(instance.transform.GetPtr() + 12), first - last.first,
+                            outPositions.Floats(), box);
+        else
+            box = PlaceLikePlaced(instance.transform, inPositions, outPositions, outNormals, outUVs,
+                                  first - last.first, count, box);
         return true;
     }
-    // The corners grow in a local box, which stays in registers: the writes could alias the caller's.
-    SimdBox grown = box;
+    // The corners grow in local boxes, which stay in registers: the writes could alias the caller's.
+    PlacementBoxes grown = box;
+    SimdBox turnedBox;
     const MatrixColumns points(instance.transform);
     const MatrixColumns directions(normals.matrix);
     ChannelWalk<Vector3f> inNormals(source.GetNormalBegin(), 0);
     ChannelWalk<Vector2f> inUVs(source.GetUvBegin(0), 0);
+    last.turned.resize_uninitialized(packed ? count : 0);
     for (uint32_t v = 0; v < count; ++v)
     {
-        const Simd::float4 moved = points.Point(inPositions.Floats());
+        const Simd::float4 turned = points.Vector(inPositions.Floats());
+        const Simd::float4 moved = Simd::Add(turned, points.w);
         grown.Take(moved);
+        if (packed)
+        {
+            Simd::Store(last.turned[v].GetPtr(), turned);
+            turnedBox.Take(turned);
+        }
         Simd::Store3(outPositions.Floats(), moved);
         Simd::Store3(outNormals.Floats(), directions.Vector(inNormals.Floats()));
         *outUVs = *inUVs;
@@ -387,12 +472,22 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     box = grown;
     last.mesh = &source;
     last.first = first;
+    last.turnedBox = turnedBox;
+    // The normal's x joins each turned position, from the vertex as written.
+    last.turnedKnown = packed;
+    const float* written = placedFirst;
+    for (uint32_t v = 0; packed && v < count; ++v, written += 8)
+    {
+        const Simd::float4 joined = Simd::WithW(Simd::Load(last.turned[v].GetPtr()), Simd::Load(written));
+        Simd::Store(last.turned[v].GetPtr(), joined);
+        last.turnedKnown = last.turnedKnown && IsFinite3(joined) && std::isfinite(written[3]);
+    }
     return true;
 }
 
 void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
                           uint32_t first, bool useMatrices, uint32_t channels, LitTexturedPlacement& lastLitTextured,
-                          SimdBox& box)
+                          PlacementBoxes& box)
 {
     if (CopyLitTexturedVertices(instance, normals, destination, first, useMatrices, channels, lastLitTextured, box))
         return;
@@ -534,7 +629,12 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     NormalTransform normals;
     const Matrix4x4f* turned = nullptr;
     LitTexturedPlacement lastLitTextured;
-    SimdBox box;
+    PlacementBoxes box;
+    // Each instance's run of vertices with its box.
+    const bool placesPositions = (layout.channels & ChannelBit(kShaderChannelVertex)) != 0;
+    dynamic_array<PlacedVertexRun> runs(kMemGeometry);
+    if (placesPositions)
+        runs.reserve(count);
     for (size_t i = 0; i < count; ++i)
     {
         const CombineInstance& instance = instances[i];
@@ -544,18 +644,29 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
         {
             normals = MakeNormalTransform(instance.transform);
             turned = &instance.transform;
-            lastLitTextured = LitTexturedPlacement();
+            lastLitTextured.Forget();
         }
+        box.run = SimdBox();
         CopyInstanceVertices(instance, normals, destination, position, useMatrices, layout.channels, lastLitTextured,
                              box);
-        position += instance.mesh->GetVertexCount();
+        const uint32_t placed = instance.mesh->GetVertexCount();
+        if (placesPositions && placed != 0)
+        {
+            PlacedVertexRun& run = runs.push_back_uninitialized();
+            run.firstVertex = position;
+            run.vertexCount = placed;
+            Simd::Store3(run.lowest.GetPtr(), box.run.low);
+            Simd::Store3(run.highest.GetPtr(), box.run.high);
+        }
+        position += placed;
     }
     if (layout.skinned)
         CombineSkinning(instances, count, layout.vertexCount, layout.bindPoseCount, destination);
     // The box of every position, grown in vertex order as RecalculateBounds grows it, so that it
     // holds the same bits; the submeshes are set later.
-    destination.SetBounds(layout.vertexCount != 0 ? box.Bounds() : AABB::zero);
+    destination.SetBounds(layout.vertexCount != 0 ? box.mesh.Bounds() : AABB::zero);
     destination.SetChannelsDirty(layout.channels, false);
+    destination.KeepPlacedVertexRuns(std::move(runs));
     return true;
 }
 
@@ -623,6 +734,41 @@ private:
     int m_SubMesh = -1;
     TriangleListSpan m_Span;
 };
+
+// The placed runs found for spans in turn: a cursor that moves on over the runs, since spans
+// mostly come in the order of their runs, and a search for a span that comes before it.
+class PlacedRunFinder
+{
+public:
+    explicit PlacedRunFinder(const dynamic_array<PlacedVertexRun>& runs) : m_Runs(runs) {}
+
+    // The span with the box of the placed run it covers exactly, if there is one.
+    TriangleListSpan WithBounds(TriangleListSpan span)
+    {
+        if (!span.IsKnown() || m_Runs.empty())
+            return span;
+        if (m_Next == m_Runs.size() || m_Runs[m_Next].firstVertex > span.firstVertex)
+        {
+            m_Next = static_cast<size_t>(
+                std::lower_bound(m_Runs.begin(), m_Runs.end(), span.firstVertex,
+                                 [](const PlacedVertexRun& run, uint32_t first) { return run.firstVertex < first; }) -
+                m_Runs.begin());
+        }
+        while (m_Next < m_Runs.size() && m_Runs[m_Next].firstVertex < span.firstVertex)
+            ++m_Next;
+        if (m_Next < m_Runs.size() && m_Runs[m_Next].firstVertex == span.firstVertex &&
+            m_Runs[m_Next].vertexCount == span.vertexCount)
+        {
+            span.hasBounds = true;
+            span.bounds = AABB(MinMaxAABB(m_Runs[m_Next].lowest, m_Runs[m_Next].highest));
+        }
+        return span;
+    }
+
+private:
+    const dynamic_array<PlacedVertexRun>& m_Runs;
+    size_t m_Next = 0;
+};
 }
 
 size_t CombineInstanceIndices(const CombineInstance& instance, bool useGivenVertexOffset, int& runningVertexOffset,
@@ -655,6 +801,8 @@ size_t CombineInstanceIndices(const CombineInstance& instance, bool useGivenVert
 void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& destination, bool mergeSubMeshes,
                         bool useGivenVertexOffsets)
 {
+    const dynamic_array<PlacedVertexRun> runs = destination.TakePlacedVertexRuns();
+    PlacedRunFinder placedRuns(runs);
     // Strips and quads turn into more triangle indices than they store.
     size_t capacity = 0;
     for (size_t i = 0; i < count; ++i)
@@ -694,7 +842,7 @@ void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& de
             CombineInstanceIndices(instances[j], useGivenVertexOffsets, runningOffset, buffer.data() + total);
         counts[j] = static_cast<uint32_t>(written);
         if (written != 0)
-            spans[j] = sourceSpans.Moved(instances[j], base);
+            spans[j] = placedRuns.WithBounds(sourceSpans.Moved(instances[j], base));
         total += written;
     }
     destination.SetTriangleLists16(buffer.data(), counts.data(), static_cast<uint32_t>(count), spans.data());

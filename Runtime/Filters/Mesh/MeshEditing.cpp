@@ -85,6 +85,7 @@ bool LayoutDiffers(const VertexData& data, uint32_t vertexCount, uint32_t channe
 
 uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channels)
 {
+    m_PlacedVertexRuns.clear();
     const uint32_t current = GetAvailableChannels();
     const StreamsLayout streams = GetWantedStreamsLayout();
     const ChannelsLayout& formats = GetWantedChannelsLayout();
@@ -99,6 +100,7 @@ uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channels)
 
 void Mesh::ResizeVerticesForOverwrite(uint32_t vertexCount, uint32_t channels)
 {
+    m_PlacedVertexRuns.clear();
     const StreamsLayout streams = GetWantedStreamsLayout();
     const ChannelsLayout& formats = GetWantedChannelsLayout();
     if (&formats != &kChannelsLayoutUncompressed)
@@ -117,6 +119,22 @@ void Mesh::ResizeVerticesForOverwrite(uint32_t vertexCount, uint32_t channels)
 void Mesh::RefreshVertexLayout()
 {
     ResizeVertices(GetVertexCount(), GetAvailableChannels());
+}
+
+void Mesh::KeepPlacedVertexRuns(dynamic_array<PlacedVertexRun>&& runs)
+{
+    m_PlacedVertexRuns = std::move(runs);
+}
+
+dynamic_array<PlacedVertexRun> Mesh::TakePlacedVertexRuns()
+{
+    dynamic_array<PlacedVertexRun> runs(std::move(m_PlacedVertexRuns));
+    m_PlacedVertexRuns.clear();
+    // Runs past the vertices the mesh holds now were kept for other vertices.
+    const uint32_t vertexCount = GetVertexCount();
+    if (!runs.empty() && runs.back().firstVertex + static_cast<uint64_t>(runs.back().vertexCount) > vertexCount)
+        runs.clear();
+    return runs;
 }
 
 void Mesh::EnsureColorChannel(uint32_t requestedChannels)

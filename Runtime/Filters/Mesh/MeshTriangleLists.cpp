@@ -143,14 +143,15 @@ bool ScanSpannedTriangleList(const Mesh& mesh, uint32_t count, const TriangleLis
     scan.vertexCount = span.vertexCount;
     if (!mesh.GetVertexData().HasChannel(kShaderChannelVertex))
         return true;
+    if (span.hasBounds)
+    {
+        scan.bounds = span.bounds;
+        return true;
+    }
     // Read as four floats each, like the scan through the indices.
     const StridedIterator<Vector3f> positions = mesh.GetVertexBegin();
     const size_t stride = static_cast<size_t>(positions.GetStride());
-    const uint8_t* position = positions.GetPointer() + span.firstVertex * stride;
-    SimdBox box;
-    for (uint32_t v = 0; v < span.vertexCount; ++v, position += stride)
-        box.Take(Simd::Load(reinterpret_cast<const float*>(position)));
-    scan.bounds = box.Bounds();
+    scan.bounds = BoxOfPositions(positions.GetPointer() + span.firstVertex * stride, stride, span.vertexCount).Bounds();
     return true;
 }
 }

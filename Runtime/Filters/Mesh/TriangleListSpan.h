@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Math/AABB.h"
+
 // The vertices a 16-bit triangle list draws when it draws every vertex from its lowest index to its
 // highest and no other: then its vertex range is the span, and its bounds are those of the span's
 // vertices. An empty span says nothing of the list.
@@ -10,6 +12,9 @@ struct TriangleListSpan
 {
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
+    // The box of the span's positions taken in order, when the one who found the span knows it.
+    bool hasBounds = false;
+    AABB bounds = AABB::zero;
 
     bool IsKnown() const { return vertexCount != 0; }
 };

@@ -7,6 +7,7 @@
 #include "Runtime/Filters/Mesh/MeshCombiner.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/SimdBox.h"
 
 namespace
 {
@@ -140,6 +141,163 @@ TEST_F(MeshCombinerTest, LitTexturedInstancesTurnTheirNormalsByTheirOwnMatrices)
             EXPECT_EQ(result.GetVertexBegin()[placed], matrices[i].MultiplyPoint3(source.GetVertexBegin()[v])) << placed;
             EXPECT_EQ(result.GetNormalBegin()[placed], matrices[i].MultiplyVector3(source.GetNormalBegin()[v])) << placed;
             EXPECT_EQ(result.GetUvBegin(0)[placed], source.GetUvBegin(0)[v]) << placed;
+        }
+    }
+}
+
+// Instances of one lit and textured mesh under one rotation and scale take the first one's turned
+// positions plus their own translation: every vertex holds the bits its own matrix gives it, and
+// the boxes the bits RecalculateBounds finds, whatever the translation or the source hold.
+TEST_F(MeshCombinerTest, TranslatedInstancesOfOneMeshPlaceTheBitsTheirMatricesGive)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        Vector3f translation;
+        // The second position, which for a zero on x turns to -0 under the negative scale.
+        Vector3f odd;
+        bool nanNormal;
+    };
+    const Vector3f plain(-4.1f, 0.25f, 0.5f);
+    const Case cases[] = {
+        {"ordinary", Vector3f(7.25f, -3.0f, 0.125f), plain, false},
+        {"translation -0", Vector3f(-0.0f, 2.0f, 0.0f), Vector3f(0.0f, 0.25f, 0.5f), false},
+        {"translation +0 with a turned -0", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.25f, 0.5f), false},
+        {"infinite translation", Vector3f(kInfinity, 1.0f, 1.0f), plain, false},
+        {"NaN translation", Vector3f(1.0f, kNaN, 1.0f), plain, false},
+        {"sum past the largest float", Vector3f(std::numeric_limits<float>::max(), 0.0f, 0.0f), plain, false},
+        {"NaN position", Vector3f(3.0f, 3.0f, 3.0f), Vector3f(1.0f, kNaN, 1.0f), false},
+        {"infinite position, opposite translation", Vector3f(1.0f, -kInfinity, 1.0f), Vector3f(1.0f, kInfinity, 1.0f), false},
+        {"NaN normal", Vector3f(3.0f, 3.0f, 3.0f), plain, true},
+    };
+    const auto sameBits = [](const AABB& a, const AABB& b) { return std::memcmp(&a, &b, sizeof(AABB)) == 0; };
+    const auto sameVector = [](const Vector3f& a, const Vector3f& b) { return std::memcmp(&a, &b, sizeof(Vector3f)) == 0; };
+    for (const Case& test : cases)
+    {
+        const std::vector<Vector3f> positions = {Vector3f(0.3f, -1.7f, 2.0f), test.odd, Vector3f(3e38f, 3.5f, -0.75f),
+                                                 Vector3f(0.0f, 0.0f, 9.0f)};
+        std::vector<Vector3f> normals(positions.size(), Vector3f(0.0f, 1.0f, 0.0f));
+        if (test.nanNormal)
+            normals[2].x = kNaN;
+        const std::vector<Vector2f> uv(positions.size(), Vector2f(0.5f, 0.25f));
+        Mesh& source = NewMesh(positions, {0, 1, 2, 1, 2, 3});
+        source.SetNormals(normals.data(), normals.size());
+        source.SetUv(0, uv.data(), uv.size());
+        // A half turn about y with a negative scale on x: x keeps its axis with its sign flipped.
+        const Quaternionf halfTurn = AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 3.14159265f);
+        std::vector<Matrix4x4f> matrices(3);
+        const Vector3f firstPlaces[] = {Vector3f(1.0f, 2.0f, 3.0f), test.translation, Vector3f(-5.0f, 0.5f, 2.0f)};
+        for (size_t i = 0; i < matrices.size(); ++i)
+            matrices[i].SetTranslationRotationScale(firstPlaces[i], halfTurn, Vector3f(-1.0f, 1.0f, 1.0f));
+        std::vector<CombineInstance> instances;
+        for (const Matrix4x4f& matrix : matrices)
+            instances.push_back(Instance(&source, &matrix));
+        Mesh& result = NewMesh(MeshShape{}, "Result");
+        ASSERT_TRUE(CombineMeshVertices(instances.data(), instances.size(), "Result", result, true)) << test.name;
+        CombineMeshIndices(instances.data(), instances.size(), result, false, false);
+        for (size_t i = 0; i < instances.size(); ++i)
+        {
+            for (uint32_t v = 0; v < positions.size(); ++v)
+            {
+                const uint32_t placed = static_cast<uint32_t>(positions.size() * i) + v;
+                EXPECT_TRUE(sameVector(result.GetVertexBegin()[placed], matrices[i].MultiplyPoint3(positions[v])))
+                    << test.name << " " << placed;
+                EXPECT_TRUE(sameVector(result.GetNormalBegin()[placed], matrices[i].MultiplyVector3(normals[v])))
+                    << test.name << " " << placed;
+                EXPECT_EQ(result.GetUvBegin(0)[placed], uv[v]) << test.name << " " << placed;
+            }
+        }
+        // Each submesh draws its instance's vertices, so its box is theirs read in order.
+        ASSERT_EQ(result.GetSubMeshCount(), instances.size()) << test.name;
+        const size_t stride = static_cast<size_t>(result.GetVertexBegin().GetStride());
+        for (uint32_t subMesh = 0; subMesh < instances.size(); ++subMesh)
+        {
+            const uint8_t* const first = result.GetVertexBegin().GetPointer() + subMesh * positions.size() * stride;
+            const AABB read = BoxOfPositions(first, stride, static_cast<uint32_t>(positions.size())).Bounds();
+            EXPECT_TRUE(sameBits(result.GetSubMesh(subMesh).localAABB, read)) << test.name << " " << subMesh;
+        }
+        const AABB combined = result.GetBounds();
+        result.RecalculateBounds();
+        EXPECT_TRUE(sameBits(combined, result.GetBounds())) << test.name;
+    }
+}
+
+// Of equal zero corners the box keeps the last one placed, as growing it by every position does:
+// on x the first instance's positions are all +0 and the second's all -0, so the box is -0 to -0.
+TEST_F(MeshCombinerTest, TranslatedInstancesKeepTheLastZeroCornerPlaced)
+{
+    const std::vector<Vector3f> positions = {Vector3f(0.0f, -0.25f, -0.5f), Vector3f(0.0f, -2.0f, -3.0f),
+                                             Vector3f(0.0f, -1.0f, -1.0f)};
+    Mesh& source = NewMesh(positions, {0, 1, 2});
+    const std::vector<Vector3f> normals(positions.size(), Vector3f(0.0f, 1.0f, 0.0f));
+    const std::vector<Vector2f> uv(positions.size(), Vector2f(0.5f, 0.25f));
+    source.SetNormals(normals.data(), normals.size());
+    source.SetUv(0, uv.data(), uv.size());
+    // x mirrored: every position turns to -0 + -0 + -0 on x, then takes each translation.
+    Matrix4x4f first;
+    first.SetScale(Vector3f(-1.0f, 1.0f, 1.0f));
+    first.SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    Matrix4x4f second = first;
+    second.SetPosition(Vector3f(-0.0f, 0.0f, 0.0f));
+    const CombineInstance instances[] = {Instance(&source, &first), Instance(&source, &second)};
+    Mesh& result = NewMesh(MeshShape{}, "Result");
+    ASSERT_TRUE(CombineMeshVertices(instances, 2, "Result", result, true));
+    const AABB combined = result.GetBounds();
+    EXPECT_TRUE(std::signbit(combined.GetCenter().x));
+    result.RecalculateBounds();
+    EXPECT_EQ(std::memcmp(&combined, &result.GetBounds(), sizeof(AABB)), 0);
+}
+
+// The index pass takes each submesh's box from the vertex pass only while the positions stand as
+// it placed them: positions set or resized in between are boxed anew.
+TEST_F(MeshCombinerTest, SubmeshBoxesFollowPositionsChangedBetweenThePasses)
+{
+    struct Case
+    {
+        const char* name;
+        bool move;
+        bool resize;
+    };
+    const Case cases[] = {{"unchanged", false, false}, {"positions set", true, false}, {"vertices resized", false, true}};
+    for (const Case& test : cases)
+    {
+        const std::vector<Vector3f> positions = {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f),
+                                                 Vector3f(0.0f, 1.0f, 0.0f)};
+        Mesh& source = NewMesh(positions, {0, 1, 2});
+        Matrix4x4f moved;
+        moved.SetTranslate(Vector3f(10.0f, 0.0f, 0.0f));
+        const CombineInstance instances[] = {Instance(&source), Instance(&source, &moved)};
+        Mesh& result = NewMesh(MeshShape{}, "Result");
+        ASSERT_TRUE(CombineMeshVertices(instances, 2, "Result", result, true)) << test.name;
+        if (test.move)
+        {
+            std::vector<Vector3f> elsewhere(6, Vector3f(-3.0f, -3.0f, -3.0f));
+            elsewhere[5] = Vector3f(-2.0f, -1.0f, -3.0f);
+            result.SetVertices(elsewhere.data(), elsewhere.size());
+        }
+        if (test.resize)
+            result.ResizeVertices(4, result.GetAvailableChannels());
+        if (test.resize)
+        {
+            // Only the first instance's vertices are left to draw.
+            CombineMeshIndices(instances, 1, result, false, false);
+        }
+        else
+        {
+            CombineMeshIndices(instances, 2, result, false, false);
+        }
+        const std::vector<AABB> found = [&result] {
+            std::vector<AABB> boxes;
+            for (uint32_t subMesh = 0; subMesh < result.GetSubMeshCount(); ++subMesh)
+                boxes.push_back(result.GetSubMesh(subMesh).localAABB);
+            return boxes;
+        }();
+        for (uint32_t subMesh = 0; subMesh < found.size(); ++subMesh)
+        {
+            result.RecalculateSubMeshBounds(subMesh);
+            EXPECT_EQ(found[subMesh], result.GetSubMesh(subMesh).localAABB) << test.name << " " << subMesh;
         }
     }
 }
