@@ -211,21 +211,22 @@ namespace TamsoEngine
             StaticBatchSource[] sources = new StaticBatchSource[gos.Length];
             meshes = new MeshSubsetCombineUtility.MeshInstance[gos.Length];
             StaticBatchingUtility.InternalGatherSources(gos, 0, gos.Length, sources, meshes);
-            long[] keys = new long[gos.Length];
+            // Objects of one material and lightmap, the usual case, need no sort.
+            bool sorted = true;
+            long previous = long.MinValue;
             for (int i = 0; i < gos.Length; i++)
             {
                 if (sources[i].state == StaticBatchSourceState.Missing)
                     throw new System.NullReferenceException();
-                // The material ID in the high word; the lightmap index, its sign bit flipped, in the
-                // low one, so that one signed comparison orders both.
-                keys[i] = ((long)sources[i].materialInstanceID << 32) | (uint)(sources[i].lightmapIndex ^ int.MinValue);
+                long key = SortKey(ref sources[i]);
+                sorted = sorted && previous <= key;
+                previous = key;
             }
-            // Objects of one material and lightmap, the usual case, need no sort.
-            bool sorted = true;
-            for (int i = 1; i < keys.Length && sorted; i++)
-                sorted = keys[i - 1] <= keys[i];
             if (sorted)
                 return sources;
+            long[] keys = new long[gos.Length];
+            for (int i = 0; i < gos.Length; i++)
+                keys[i] = SortKey(ref sources[i]);
             int[] order = new int[gos.Length];
             for (int i = 0; i < order.Length; i++)
                 order[i] = i;
@@ -241,6 +242,13 @@ namespace TamsoEngine
             }
             meshes = sortedMeshes;
             return sortedSources;
+        }
+
+        // The material ID in the high word; the lightmap index, its sign bit flipped, in the low one,
+        // so that one signed comparison orders both.
+        static long SortKey(ref StaticBatchSource source)
+        {
+            return ((long)source.materialInstanceID << 32) | (uint)(source.lightmapIndex ^ int.MinValue);
         }
 
         // The first count elements of the array: the array itself when it holds no more.
