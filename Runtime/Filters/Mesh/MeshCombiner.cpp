@@ -82,7 +82,7 @@ CombinedLayout SurveyInstances(const CombineInstance* instances, size_t count)
 // How an instance's normals and tangents follow its matrix.
 struct NormalTransform
 {
-    Matrix4x4f matrix;
+    Matrix4x4f matrix{};
     bool renormalize = false;
 };
 
@@ -431,14 +431,11 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     const uint32_t count = source.GetVertexCount();
     const bool packed = IsPackedLitTextured(outPositions, outNormals, outUVs);
     const float* const placedFirst = outPositions.Floats();
+    // The caller places one itself when the turned positions are known.
     if (last.mesh == &source)
     {
-        if (last.turnedKnown && packed)
-            PlaceTranslated(last, Simd::Load(instance.transform.GetPtr() + 12), first - last.first,
-                            outPositions.Floats(), box);
-        else
-            box = PlaceLikePlaced(instance.transform, inPositions, outPositions, outNormals, outUVs,
-                                  first - last.first, count, box);
+        box = PlaceLikePlaced(instance.transform, inPositions, outPositions, outNormals, outUVs, first - last.first,
+                              count, box);
         return true;
     }
     // The corners grow in local boxes, which stay in registers: the writes could alias the caller's.
@@ -633,6 +630,8 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     // Each instance's run of vertices with its box.
     const bool placesPositions = (layout.channels & ChannelBit(kShaderChannelVertex)) != 0;
     dynamic_array<PlacedVertexRun> runs(kMemGeometry);
+    // The first position, whose vertex starts a packed layout's vertices.
+    float* const packedPositions = reinterpret_cast<float*>(destination.GetVertexBegin().GetPointer());
     if (placesPositions)
         runs.reserve(count);
     for (size_t i = 0; i < count; ++i)
@@ -647,8 +646,13 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
             lastLitTextured.Forget();
         }
         box.run = SimdBox();
-        CopyInstanceVertices(instance, normals, destination, position, useMatrices, layout.channels, lastLitTextured,
-                             box);
+        // One more instance of the mesh last placed goes straight to its place.
+        if (lastLitTextured.mesh == instance.mesh && lastLitTextured.turnedKnown)
+            PlaceTranslated(lastLitTextured, Simd::Load(instance.transform.GetPtr() + 12), position - lastLitTextured.first,
+                            packedPositions + 8 * static_cast<size_t>(position), box);
+        else
+            CopyInstanceVertices(instance, normals, destination, position, useMatrices, layout.channels,
+                                 lastLitTextured, box);
         const uint32_t placed = instance.mesh->GetVertexCount();
         if (placesPositions && placed != 0)
         {
