@@ -189,8 +189,8 @@ public:
     // users hear of the change once.
     // With spans, a list whose span is known takes its vertex range from it and its bounds from
     // the span (when it has them) or from the span's vertices in order, without reading its
-    // indices; the caller vouches that the list draws every vertex of the span and no other. The bounds are the same numbers its indices
-    // would give; a corner at zero may take the other sign.
+    // indices; the caller vouches that the list draws every vertex of the span and no other. The
+    // bounds are the same numbers its indices would give; a corner at zero may take the other sign.
     static constexpr uint32_t kKeepSubMeshIndices = 0xFFFFFFFFu;
     void SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, uint32_t subMeshCount,
                             const TriangleListSpan* spans = nullptr);
