@@ -316,10 +316,10 @@ void CopyInstanceColors(const Mesh& source, Mesh& destination, uint32_t first, u
         FillElements(out, count, ColorRGBA32(255, 255, 255, 255));
 }
 
-// Whether lanes 0-2 are finite (neither infinite nor NaN).
-bool IsFinite3(Simd::float4 v)
+// Whether every lane is finite (neither infinite nor NaN).
+bool IsFinite(Simd::float4 v)
 {
-    return (Simd::MaskBits(Simd::LessEqual(Simd::Abs(v), Simd::Splat(std::numeric_limits<float>::max()))) & 7u) == 7u;
+    return Simd::MaskBits(Simd::LessEqual(Simd::Abs(v), Simd::Splat(std::numeric_limits<float>::max()))) == 0xFu;
 }
 
 // The last instance whose vertices CopyLitTexturedVertices placed: its mesh (null for none) and its
@@ -429,8 +429,6 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     ChannelWalk<Vector3f> outNormals(destination.GetNormalBegin(), first);
     ChannelWalk<Vector2f> outUVs(destination.GetUvBegin(0), first);
     const uint32_t count = source.GetVertexCount();
-    const bool packed = IsPackedLitTextured(outPositions, outNormals, outUVs);
-    const float* const placedFirst = outPositions.Floats();
     // The caller places one itself when the turned positions are known.
     if (last.mesh == &source)
     {
@@ -445,19 +443,24 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     const MatrixColumns directions(normals.matrix);
     ChannelWalk<Vector3f> inNormals(source.GetNormalBegin(), 0);
     ChannelWalk<Vector2f> inUVs(source.GetUvBegin(0), 0);
+    const bool packed = IsPackedLitTextured(outPositions, outNormals, outUVs);
+    bool turnedKnown = packed;
     last.turned.resize_uninitialized(packed ? count : 0);
     for (uint32_t v = 0; v < count; ++v)
     {
         const Simd::float4 turned = points.Vector(inPositions.Floats());
         const Simd::float4 moved = Simd::Add(turned, points.w);
         grown.Take(moved);
-        if (packed)
-        {
-            Simd::Store(last.turned[v].GetPtr(), turned);
-            turnedBox.Take(turned);
-        }
         Simd::Store3(outPositions.Floats(), moved);
         Simd::Store3(outNormals.Floats(), directions.Vector(inNormals.Floats()));
+        if (packed)
+        {
+            // With the normal's x as written, which follows the position.
+            const Simd::float4 joined = Simd::WithW(turned, Simd::Load(outPositions.Floats()));
+            Simd::Store(last.turned[v].GetPtr(), joined);
+            turnedBox.Take(turned);
+            turnedKnown = turnedKnown && IsFinite(joined);
+        }
         *outUVs = *inUVs;
         inPositions.Next();
         inNormals.Next();
@@ -470,15 +473,7 @@ bool CopyLitTexturedVertices(const CombineInstance& instance, const NormalTransf
     last.mesh = &source;
     last.first = first;
     last.turnedBox = turnedBox;
-    // The normal's x joins each turned position, from the vertex as written.
-    last.turnedKnown = packed;
-    const float* written = placedFirst;
-    for (uint32_t v = 0; packed && v < count; ++v, written += 8)
-    {
-        const Simd::float4 joined = Simd::WithW(Simd::Load(last.turned[v].GetPtr()), Simd::Load(written));
-        Simd::Store(last.turned[v].GetPtr(), joined);
-        last.turnedKnown = last.turnedKnown && IsFinite3(joined) && std::isfinite(written[3]);
-    }
+    last.turnedKnown = turnedKnown;
     return true;
 }
 
