@@ -8,10 +8,10 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshCombiner.h"
 #include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/ProjectionPlanes.h"
-#include "Runtime/Mono/ComponentsByScriptingType.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -26,32 +26,41 @@ constexpr size_t kFrustumPlaneCount = 6;
 // wherever it starts. More lines asked for more than the gathering reads, and left it slower.
 constexpr size_t kPrefetchedComponentLines = 8;
 
-// The game object's filter as a script finds it (its first component that is a filter), or null.
-MeshFilter* FindMeshFilter(Tamso::GameObject& gameObject)
-{
-    Tamso::Component* found = nullptr;
-    return FindFirstComponentOfClassID(gameObject, true, ClassID(MeshFilter), found) ? static_cast<MeshFilter*>(found) : nullptr;
-}
-
-Renderer* FindRenderer(const Tamso::GameObject& gameObject)
-{
-    return static_cast<Renderer*>(gameObject.QueryComponentDerivedFrom(ClassID(Renderer)));
-}
-
 // A game object with the filter and renderer scripts would find on it.
 struct BatchSourceObjects
 {
     Tamso::GameObject* gameObject = nullptr;
     MeshFilter* filter = nullptr;
-    const Renderer* renderer = nullptr;
+    Renderer* renderer = nullptr;
 };
 
+// The game object's filter as a script finds it (its first component that is a filter) and, when
+// it has one, its first renderer, both found in one walk over its components.
 BatchSourceObjects FindBatchSourceObjects(Tamso::GameObject* gameObject)
 {
     BatchSourceObjects objects;
     objects.gameObject = gameObject;
-    objects.filter = gameObject != nullptr ? FindMeshFilter(*gameObject) : nullptr;
-    objects.renderer = objects.filter != nullptr ? FindRenderer(*gameObject) : nullptr;
+    if (gameObject == nullptr)
+        return objects;
+    const Tamso::GameObject::ComponentPair* filterEntry = nullptr;
+    const Tamso::GameObject::ComponentPair* rendererEntry = nullptr;
+    for (const Tamso::GameObject::ComponentPair& entry : gameObject->GetComponentContainer())
+    {
+        if (filterEntry == nullptr && Object::IsDerivedFromClassID(entry.classID, ClassID(MeshFilter)))
+            filterEntry = &entry;
+        if (rendererEntry == nullptr && Object::IsDerivedFromClassID(entry.classID, ClassID(Renderer)))
+            rendererEntry = &entry;
+        if (filterEntry != nullptr && rendererEntry != nullptr)
+            break;
+    }
+    objects.filter = filterEntry != nullptr ? static_cast<MeshFilter*>(filterEntry->component.GetObject()) : nullptr;
+    if (objects.filter == nullptr || rendererEntry == nullptr)
+        return objects;
+    // An entry whose component is gone or of another class is passed over, as the query does.
+    Tamso::Component* const renderer = rendererEntry->component.GetObject();
+    objects.renderer = renderer != nullptr && Object::IsDerivedFromClassID(renderer->GetClassID(), ClassID(Renderer))
+                           ? static_cast<Renderer*>(renderer)
+                           : static_cast<Renderer*>(gameObject->QueryComponentDerivedFrom(ClassID(Renderer)));
     return objects;
 }
 
@@ -204,18 +213,25 @@ void SetUpStaticBatchRenderers(const ScriptingArrayArg<ScriptingBatchSubMeshInst
 {
     if (subMeshes.size() != gameObjects.size())
         RaiseArgumentException("%zu submesh records for %zu game objects", subMeshes.size(), gameObjects.size());
-    const PPtr<Mesh> combined(combinedMesh.GetInstanceID());
+    // A mesh gone already is given by its instance ID, as a script would give it.
+    Mesh* const combined = combinedMesh;
+    const PPtr<Mesh> combinedID(combinedMesh.GetInstanceID());
     const PPtr<Transform> root(staticBatchRootTransform.GetInstanceID());
     for (size_t i = 0; i < subMeshes.size(); ++i)
     {
         // Each step may run scripts (a renderer that leaves the scene tells its game object), so
         // every game object is looked at only when its turn comes.
-        Tamso::GameObject* const gameObject = gameObjects[i];
-        MeshFilter* const filter = gameObject != nullptr ? FindMeshFilter(*gameObject) : nullptr;
-        if (filter == nullptr)
+        // Setting the filter's mesh runs no script, so the renderer found with the filter is still
+        // the one after it. The first renderer, when a mesh renderer, is the first mesh renderer,
+        // which the filter gives the mesh.
+        const BatchSourceObjects objects = FindBatchSourceObjects(gameObjects[i]);
+        if (objects.filter == nullptr)
             RaiseNullExceptionEmpty();
-        filter->SetSharedMesh(combined);
-        Renderer* const renderer = gameObject != nullptr ? FindRenderer(*gameObject) : nullptr;
+        Renderer* const renderer = objects.renderer;
+        if (combined != nullptr && renderer != nullptr && renderer->GetClassID() == ClassID(MeshRenderer))
+            objects.filter->SetSharedMeshObject(combined, static_cast<MeshRenderer*>(renderer));
+        else
+            objects.filter->SetSharedMesh(combinedID);
         if (renderer == nullptr)
             RaiseNullExceptionEmpty();
         SetRendererSubsetIndex(*renderer, subMeshes[i].subMeshIndex, static_cast<int>(i));

@@ -62,6 +62,17 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
         s_MeshChangedCallback(*this);
 }
 
+void MeshFilter::SetSharedMeshObject(Mesh* mesh, MeshRenderer* renderer)
+{
+    m_Mesh = PPtr<Mesh>(mesh);
+    if (GetGameObject() == nullptr)
+        return;
+    if (renderer != nullptr)
+        renderer->SetSharedMeshObject(mesh);
+    if (s_MeshChangedCallback != nullptr)
+        s_MeshChangedCallback(*this);
+}
+
 void MeshFilter::SetMeshChangedCallback(MeshChangedCallback callback)
 {
     s_MeshChangedCallback = callback;

@@ -5,6 +5,8 @@
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class MeshRenderer;
+
 // The component that names the mesh its game object shows, and hands it to the game object's
 // mesh renderer (class MeshRenderer exactly) whenever it changes, after load and when a
 // renderer is added later. Main thread only.
@@ -26,6 +28,9 @@ public:
     // Stores the mesh and hands it to the renderer and the mesh-changed callback.
     void SetSharedMesh(PPtr<Mesh> mesh);
     void SetSharedMeshObject(Mesh* mesh) { SetSharedMesh(PPtr<Mesh>(mesh)); }
+    // The same from a caller that found the game object's first mesh renderer (null when it has
+    // none): neither it nor the mesh is looked up again.
+    void SetSharedMeshObject(Mesh* mesh, MeshRenderer* renderer);
     // The filter's private copy of its mesh, made on first use and shown from then on.
     Mesh* GetInstantiatedMesh();
     // Gives the renderer the filter's mesh when it shows another one.

@@ -286,9 +286,14 @@ void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
     UpdateCachedMesh();
 }
 
-void MeshRenderer::UpdateCachedMesh()
+void MeshRenderer::SetSharedMeshObject(Mesh* mesh)
 {
-    Mesh* const mesh = m_Mesh;
+    m_Mesh = PPtr<Mesh>(mesh);
+    SetCachedMesh(mesh);
+}
+
+void MeshRenderer::SetCachedMesh(Mesh* mesh)
+{
     if (mesh == m_CachedMesh)
         return;
     if (m_CachedMesh != nullptr)

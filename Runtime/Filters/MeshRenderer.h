@@ -46,6 +46,8 @@ public:
     int GetMeshID() const;
 
     void SetSharedMesh(PPtr<Mesh> mesh);
+    // The same for a mesh in hand, which is not looked up again.
+    void SetSharedMeshObject(Mesh* mesh);
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
     Mesh* GetCachedMesh() const { return m_CachedMesh; }
     // The mesh every draw uses: the cached mesh or its scaled copy, built or freed as the
@@ -62,7 +64,8 @@ private:
         Mesh* mesh = nullptr;
     };
 
-    void UpdateCachedMesh();
+    void UpdateCachedMesh() { SetCachedMesh(m_Mesh); }
+    void SetCachedMesh(Mesh* mesh);
     void MeshChanged();
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
     static void OnDidModifyMeshBounds(Object* receiver, int messageID, MessageData& data);

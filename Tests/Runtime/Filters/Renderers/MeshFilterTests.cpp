@@ -33,6 +33,22 @@ TEST_F(MeshFilterTest, TheFilterHandsItsMeshToTheRendererAndToOneAddedLater)
     EXPECT_EQ(added->GetCachedMesh(), &first);
 }
 
+TEST_F(MeshFilterTest, AFilterToldItsRendererHandsItTheMeshAndOnlyIt)
+{
+    Mesh& first = NewMesh(MeshShape{});
+    Mesh& second = NewMesh(MeshShape{});
+    MeshRenderer& renderer = NewRenderer(&first);
+    MeshFilter& filter = FilterOf(renderer);
+    filter.SetSharedMeshObject(&second, &renderer);
+    EXPECT_EQ(filter.GetSharedMesh().GetInstanceID(), second.GetInstanceID());
+    EXPECT_EQ(renderer.GetSharedMesh().GetInstanceID(), second.GetInstanceID());
+    EXPECT_EQ(renderer.GetCachedMesh(), &second);
+    // Told of no renderer, the filter changes its own mesh alone.
+    filter.SetSharedMeshObject(&first, nullptr);
+    EXPECT_EQ(filter.GetSharedMesh().GetInstanceID(), first.GetInstanceID());
+    EXPECT_EQ(renderer.GetCachedMesh(), &second);
+}
+
 TEST_F(MeshFilterTest, TheInstantiatedMeshIsAPrivateCopyShownFromThenOn)
 {
     Mesh& shared = NewMesh(MeshShape{}, "Shared");
