@@ -191,8 +191,10 @@ public:
     // the span (when it has them) or from the span's vertices in order, without reading its
     // indices; the caller vouches that the list draws every vertex of the span and no other. The
     // bounds are the same numbers its indices would give; a corner at zero may take the other sign.
+    // The run is handed over: when every list is taken, it becomes the mesh's index buffer as it
+    // is, with no copy.
     static constexpr uint32_t kKeepSubMeshIndices = 0xFFFFFFFFu;
-    void SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, uint32_t subMeshCount,
+    void SetTriangleLists16(dynamic_array<uint8_t> indices, const uint32_t* counts, uint32_t subMeshCount,
                             const TriangleListSpan* spans = nullptr);
     // The submesh's triangles (strips and quads converted), or every submesh's in order.
     void GetTriangles(dynamic_array<uint32_t>& triangles, uint32_t subMesh) const;

@@ -44,6 +44,13 @@ bool IsSkinned(const Mesh& mesh)
     return !mesh.GetBindposes().empty() && !mesh.GetBoneWeights().empty();
 }
 
+// An instance contributes when it has a mesh with vertex data and a submesh index within it.
+bool IsValidCombineInstance(const CombineInstance& instance)
+{
+    return instance.mesh != nullptr && instance.mesh->HasVertexData() && instance.subMeshIndex >= 0 &&
+           static_cast<uint32_t>(instance.subMeshIndex) < instance.mesh->GetSubMeshCount();
+}
+
 // What the valid instances add up to.
 struct CombinedLayout
 {
@@ -58,6 +65,7 @@ CombinedLayout SurveyInstances(const CombineInstance* instances, size_t count)
     CombinedLayout layout;
     constexpr int kCopiedChannels[] = {kShaderChannelNormal, kShaderChannelColor, kShaderChannelTexCoord0,
                                        kShaderChannelTexCoord1, kShaderChannelTangent};
+    const Mesh* surveyed = nullptr;
     for (size_t i = 0; i < count; ++i)
     {
         const CombineInstance& instance = instances[i];
@@ -65,16 +73,20 @@ CombinedLayout SurveyInstances(const CombineInstance* instances, size_t count)
             continue;
         const Mesh& mesh = *instance.mesh;
         layout.vertexCount += mesh.GetVertexCount();
+        layout.bindPoseCount += static_cast<uint32_t>(mesh.GetBindposes().size());
+        if (!IsDefaultTilingOffset(instance.lightmapTilingOffset))
+            layout.channels |= ChannelBit(kShaderChannelTexCoord1);
+        // The channels and skinning of the mesh just surveyed are in already.
+        if (&mesh == surveyed)
+            continue;
+        surveyed = &mesh;
         for (const int channel : kCopiedChannels)
         {
             if (HasChannel(mesh, channel))
                 layout.channels |= ChannelBit(channel);
         }
-        if (!IsDefaultTilingOffset(instance.lightmapTilingOffset))
-            layout.channels |= ChannelBit(kShaderChannelTexCoord1);
         if (IsSkinned(mesh))
             layout.skinned = true;
-        layout.bindPoseCount += static_cast<uint32_t>(mesh.GetBindposes().size());
     }
     return layout;
 }
@@ -544,12 +556,6 @@ void CombineSkinning(const CombineInstance* instances, size_t count, uint32_t ve
 }
 }
 
-bool IsValidCombineInstance(const CombineInstance& instance)
-{
-    return instance.mesh != nullptr && instance.mesh->HasVertexData() && instance.subMeshIndex >= 0 &&
-           static_cast<uint32_t>(instance.subMeshIndex) < instance.mesh->GetSubMeshCount();
-}
-
 bool CombineMeshes(const CombineInstance* instances, size_t count, Mesh& destination, bool mergeSubMeshes,
                    bool useMatrices)
 {
@@ -802,23 +808,27 @@ void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& de
 {
     const dynamic_array<PlacedVertexRun> runs = destination.TakePlacedVertexRuns();
     PlacedRunFinder placedRuns(runs);
-    // Strips and quads turn into more triangle indices than they store.
+    // A triangle list copies as many indices as it stores; strips and quads turn into more.
     size_t capacity = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        if (IsValidCombineInstance(instances[i]))
-            capacity += instances[i].mesh->GetSubMesh(static_cast<uint32_t>(instances[i].subMeshIndex)).indexCount * 3;
+        if (!IsValidCombineInstance(instances[i]))
+            continue;
+        const SubMesh& subMesh = instances[i].mesh->GetSubMesh(static_cast<uint32_t>(instances[i].subMeshIndex));
+        capacity += subMesh.indexCount * (subMesh.topology == kPrimitiveTriangles ? 1 : 3);
     }
-    dynamic_array<uint16_t> buffer(kMemTempAlloc);
-    buffer.resize_uninitialized(capacity + 1);
+    // The run of 16-bit indices, which becomes the mesh's index buffer.
+    dynamic_array<uint8_t> run(kMemVertexData);
+    run.resize_uninitialized(2 * capacity + 2);
+    uint16_t* const buffer = reinterpret_cast<uint16_t*>(run.data());
     int runningOffset = 0;
     size_t total = 0;
     if (mergeSubMeshes)
     {
         destination.ResizeSubMeshes(1);
         for (size_t i = 0; i < count; ++i)
-            total += CombineInstanceIndices(instances[i], useGivenVertexOffsets, runningOffset, buffer.data() + total);
-        destination.SetIndices(buffer.data(), static_cast<uint32_t>(total), 0, kPrimitiveTriangles, kIndices16Bit);
+            total += CombineInstanceIndices(instances[i], useGivenVertexOffsets, runningOffset, buffer + total);
+        destination.SetIndices(buffer, static_cast<uint32_t>(total), 0, kPrimitiveTriangles, kIndices16Bit);
         return;
     }
     // One submesh per instance, all set in one pass; a null mesh leaves its submesh as it is. The
@@ -827,22 +837,22 @@ void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& de
     dynamic_array<uint32_t> counts(kMemTempAlloc);
     counts.resize_uninitialized(count);
     dynamic_array<TriangleListSpan> spans(kMemTempAlloc);
-    spans.resize_initialized(count, TriangleListSpan());
+    spans.resize_uninitialized(count);
     SourceListSpans sourceSpans;
     for (size_t j = 0; j < count; ++j)
     {
         if (instances[j].mesh == nullptr)
         {
             counts[j] = Mesh::kKeepSubMeshIndices;
+            spans[j] = TriangleListSpan();
             continue;
         }
         const int base = useGivenVertexOffsets ? instances[j].vertexOffset : runningOffset;
-        const size_t written =
-            CombineInstanceIndices(instances[j], useGivenVertexOffsets, runningOffset, buffer.data() + total);
+        const size_t written = CombineInstanceIndices(instances[j], useGivenVertexOffsets, runningOffset, buffer + total);
         counts[j] = static_cast<uint32_t>(written);
-        if (written != 0)
-            spans[j] = placedRuns.WithBounds(sourceSpans.Moved(instances[j], base));
+        spans[j] = written != 0 ? placedRuns.WithBounds(sourceSpans.Moved(instances[j], base)) : TriangleListSpan();
         total += written;
     }
-    destination.SetTriangleLists16(buffer.data(), counts.data(), static_cast<uint32_t>(count), spans.data());
+    run.resize_uninitialized(2 * total);
+    destination.SetTriangleLists16(std::move(run), counts.data(), static_cast<uint32_t>(count), spans.data());
 }

@@ -28,9 +28,6 @@ struct CombineInstance
 
 typedef dynamic_array<CombineInstance> CombineInstances;
 
-// An instance contributes when it has a mesh with vertex data and a submesh index within it.
-bool IsValidCombineInstance(const CombineInstance& instance);
-
 // Checks the instances and the destination, then combines the vertices, the indices (one
 // submesh per instance, or all merged into one), the bounds and the layout. Every refusal is
 // logged and leaves the destination as it was: a destination or source that does not allow

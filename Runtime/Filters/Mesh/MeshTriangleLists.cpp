@@ -183,37 +183,43 @@ TriangleListSpan FindDenseSpan(const uint16_t* indices, size_t count)
     return span;
 }
 
-void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, uint32_t subMeshCount,
+void Mesh::SetTriangleLists16(dynamic_array<uint8_t> indices, const uint32_t* counts, uint32_t subMeshCount,
                               const TriangleListSpan* spans)
 {
     ReleaseDeviceToken();
-    // Room for the indices given and the ones kept, reserved once.
-    size_t packedBytes = 0;
-    for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
-    {
-        const uint32_t count = subMesh < subMeshCount ? counts[subMesh] : kKeepSubMeshIndices;
-        packedBytes += 2 * static_cast<size_t>(count != kKeepSubMeshIndices ? count : m_SubMeshes[subMesh].indexCount);
-    }
+    const uint16_t* const run = reinterpret_cast<const uint16_t*>(indices.data());
+    // Room for the indices given and the ones kept.
+    const auto packedBytes = [&] {
+        size_t bytes = 0;
+        for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
+        {
+            const uint32_t count = subMesh < subMeshCount ? counts[subMesh] : kKeepSubMeshIndices;
+            bytes += 2 * static_cast<size_t>(count != kKeepSubMeshIndices ? count : m_SubMeshes[subMesh].indexCount);
+        }
+        return bytes;
+    };
+    // The new buffer, made only once a list is kept: until then the lists taken lie in the run
+    // given as they will lie in the buffer, and are copied as one block when the next list does
+    // not follow them.
     dynamic_array<uint8_t> packed(kMemVertexData);
-    packed.reserve(packedBytes);
-    // Lists taken one after another lie one after another in the run given and in the new buffer
-    // alike, so they are copied as one block when the next list does not follow them.
+    bool packing = false;
     const uint8_t* runSource = nullptr;
     size_t runStart = 0;
     bool anyTaken = false;
     size_t read = 0;
+    size_t written = 0;
     for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
     {
         SubMesh& range = m_SubMeshes[subMesh];
         const uint32_t count = subMesh < subMeshCount ? counts[subMesh] : kKeepSubMeshIndices;
-        const uint16_t* const given = indices + read;
+        const uint16_t* const given = run + read;
         if (count != kKeepSubMeshIndices)
             read += count;
         ListScan scan;
         const bool spanned = count != kKeepSubMeshIndices && count != 0 && spans != nullptr && spans[subMesh].IsKnown();
         const bool take = count != kKeepSubMeshIndices && (spanned ? ScanSpannedTriangleList(*this, count, spans[subMesh], scan)
                                                                    : ScanTriangleList(*this, given, count, scan));
-        const size_t firstByte = packed.size();
+        const size_t firstByte = written;
         if (take)
         {
             if (runSource == nullptr)
@@ -221,7 +227,7 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
                 runSource = reinterpret_cast<const uint8_t*>(given);
                 runStart = firstByte;
             }
-            packed.resize_uninitialized(firstByte + 2 * static_cast<size_t>(count));
+            written += 2 * static_cast<size_t>(count);
             range.topology = kPrimitiveTriangles;
             range.firstVertex = scan.firstVertex;
             range.vertexCount = scan.vertexCount;
@@ -230,7 +236,13 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
         }
         else
         {
+            if (!packing)
+            {
+                packing = true;
+                packed.reserve(packedBytes());
+            }
             // The lists taken before this one, then its kept indices.
+            packed.resize_uninitialized(written);
             if (runSource != nullptr && firstByte != runStart)
                 std::memcpy(packed.data() + runStart, runSource, firstByte - runStart);
             runSource = nullptr;
@@ -239,13 +251,24 @@ void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, u
             packed.resize_uninitialized(firstByte + bytes);
             if (bytes != 0)
                 std::memcpy(packed.data() + firstByte, kept, bytes);
+            written += bytes;
         }
         range.firstByte = static_cast<uint32_t>(firstByte);
-        range.indexCount = static_cast<uint32_t>((packed.size() - firstByte) / 2);
+        range.indexCount = static_cast<uint32_t>((written - firstByte) / 2);
     }
-    if (runSource != nullptr && packed.size() != runStart)
-        std::memcpy(packed.data() + runStart, runSource, packed.size() - runStart);
-    m_IndexBuffer.swap(packed);
+    if (packing)
+    {
+        packed.resize_uninitialized(written);
+        if (runSource != nullptr && written != runStart)
+            std::memcpy(packed.data() + runStart, runSource, written - runStart);
+        m_IndexBuffer.swap(packed);
+    }
+    else
+    {
+        // Every list taken, one after another from the run's start.
+        indices.resize_uninitialized(written);
+        m_IndexBuffer.swap(indices);
+    }
     if (!anyTaken)
         return;
     NotifyBoundsChanged();

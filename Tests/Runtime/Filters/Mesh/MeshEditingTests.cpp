@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -13,6 +14,16 @@
 
 namespace
 {
+// A run of 16-bit indices as the mesh takes it over.
+template<size_t N>
+dynamic_array<uint8_t> IndexRun(const uint16_t (&indices)[N])
+{
+    dynamic_array<uint8_t> run(kMemVertexData);
+    run.resize_uninitialized(sizeof(indices));
+    std::memcpy(run.data(), indices, sizeof(indices));
+    return run;
+}
+
 std::vector<uint32_t> Triangles(const Mesh& mesh)
 {
     dynamic_array<uint32_t> triangles(kMemTempAlloc);
@@ -252,7 +263,7 @@ TEST_F(MeshEditingTest, SettingAllTriangleListsAtOnceMatchesSettingEachAndKeepsR
     ASSERT_TRUE(each.SetIndices(first, 6, 0, kPrimitiveTriangles, kIndices16Bit));
     ASSERT_TRUE(each.SetIndices(nullptr, 0, 3, kPrimitiveTriangles, kIndices16Bit));
     LogCapture capture;
-    once.SetTriangleLists16(lists, counts, 4);
+    once.SetTriangleLists16(IndexRun(lists), counts, 4);
     EXPECT_EQ(capture.Count("Failed setting triangles. Some indices are referencing out of bounds vertices."), 1);
 
     EXPECT_EQ(Triangles(once), Triangles(each));
@@ -267,6 +278,22 @@ TEST_F(MeshEditingTest, SettingAllTriangleListsAtOnceMatchesSettingEachAndKeepsR
         EXPECT_EQ(once.GetSubMesh(subMesh).localAABB, each.GetSubMesh(subMesh).localAABB) << subMesh;
     }
     EXPECT_EQ(once.GetTotalIndexCount(), 9u);
+}
+
+TEST_F(MeshEditingTest, ListsTakenAfterAKeptOneFollowItsIndices)
+{
+    Mesh& mesh = NewQuad();
+    mesh.SetSubMeshCount(3);
+    const uint32_t old[3] = {3, 2, 1};
+    ASSERT_TRUE(mesh.SetIndices(old, 3, 0, kPrimitiveTriangles));
+    const uint16_t lists[] = {0, 1, 2, 2, 3, 0};
+    const uint32_t counts[] = {Mesh::kKeepSubMeshIndices, 3, 3};
+    mesh.SetTriangleLists16(IndexRun(lists), counts, 3);
+    EXPECT_EQ(Triangles(mesh), (std::vector<uint32_t>{3, 2, 1, 0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(mesh.GetSubMesh(1).firstByte, 6u);
+    EXPECT_EQ(mesh.GetSubMesh(2).firstByte, 12u);
+    EXPECT_EQ(mesh.GetSubMesh(2).firstVertex, 0u);
+    EXPECT_EQ(mesh.GetSubMesh(2).vertexCount, 4u);
 }
 
 TEST(TriangleListSpanTest, AListThatDrawsEveryVertexOfItsRangeSpansIt)
@@ -319,10 +346,13 @@ TEST_F(MeshEditingTest, ASpannedListTakesItsRangeAndBoundsFromItsVertices)
         mesh->SetVertices(positions.data(), positions.size());
         mesh->SetSubMeshCount(2);
     }
-    scanned.SetTriangleLists16(lists, counts, 2);
+    // Every list is taken: the run becomes the index buffer as it is.
+    scanned.SetTriangleLists16(IndexRun(lists), counts, 2);
+    EXPECT_EQ(Triangles(scanned), (std::vector<uint32_t>{1, 2, 3, 3, 2, 1, 4, 5, 4}));
+    EXPECT_EQ(scanned.GetSubMesh(1).firstByte, 12u);
     const TriangleListSpan spans[] = {FindDenseSpan(lists, 6), FindDenseSpan(lists + 6, 3)};
     ASSERT_TRUE(spans[0].IsKnown() && spans[1].IsKnown());
-    spanned.SetTriangleLists16(lists, counts, 2, spans);
+    spanned.SetTriangleLists16(IndexRun(lists), counts, 2, spans);
     EXPECT_EQ(Triangles(spanned), Triangles(scanned));
     for (uint32_t subMesh = 0; subMesh < 2; ++subMesh)
     {
@@ -338,7 +368,7 @@ TEST_F(MeshEditingTest, ASpannedListTakesItsRangeAndBoundsFromItsVertices)
     const uint32_t badCounts[] = {3, 4};
     const uint16_t bad[] = {4, 5, 6, 0, 1, 0, 1};
     LogCapture capture;
-    spanned.SetTriangleLists16(bad, badCounts, 2, past);
+    spanned.SetTriangleLists16(IndexRun(bad), badCounts, 2, past);
     EXPECT_EQ(capture.Count("Failed setting triangles. Some indices are referencing out of bounds vertices."), 1);
     EXPECT_EQ(capture.Count("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."), 1);
     EXPECT_EQ(Triangles(spanned), Triangles(scanned));
