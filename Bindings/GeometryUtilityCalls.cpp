@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "Bindings/RendererCalls.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -77,6 +78,14 @@ bool IsUnchangedByIdentity(const Matrix4x4f& matrix)
     for (const uint32_t element : bits)
         refused |= static_cast<uint32_t>((element & 0x7f800000u) == 0x7f800000u) | static_cast<uint32_t>(element == 0x80000000u);
     return refused == 0;
+}
+
+// The material ID in the high word; the lightmap index, its sign bit flipped, in the low one, so
+// that one signed comparison orders both.
+int64_t BatchOrderKey(const ScriptingStaticBatchSource& source)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(source.materialInstanceID)) << 32 |
+                                (static_cast<uint32_t>(source.lightmapIndex) ^ 0x80000000u));
 }
 
 // The meshes and first materials of the game objects gathered together, which mostly share them.
@@ -164,7 +173,7 @@ void CombineBatchIndices(const ScriptingArrayArg<ScriptingBatchSubMeshInstance>&
     mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
 }
 
-void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects, int first, int count,
+bool GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects, int first, int count,
                               const ScriptingArrayArg<ScriptingStaticBatchSource>& sources,
                               const ScriptingArrayArg<ScriptingBatchMeshInstance>& meshes)
 {
@@ -178,6 +187,8 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
     constexpr size_t kRun = 32;
     const size_t end = static_cast<size_t>(first) + static_cast<size_t>(count);
     BatchSourceLookups lookups;
+    bool inOrder = true;
+    int64_t previousKey = std::numeric_limits<int64_t>::min();
     for (size_t runStart = static_cast<size_t>(first); runStart < end; runStart += kRun)
     {
         const size_t runLength = std::min(kRun, end - runStart);
@@ -202,8 +213,15 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
         for (size_t j = 0; j < runLength; ++j)
             objects[j] = FindBatchSourceObjects(found[j]);
         for (size_t j = 0; j < runLength; ++j)
-            sources[runStart + j] = DescribeStaticBatchSource(objects[j], lookups, meshes[runStart + j]);
+        {
+            const ScriptingStaticBatchSource source = DescribeStaticBatchSource(objects[j], lookups, meshes[runStart + j]);
+            sources[runStart + j] = source;
+            const int64_t key = BatchOrderKey(source);
+            inOrder = inOrder && source.state != StaticBatchSourceState::kMissing && previousKey <= key;
+            previousKey = key;
+        }
     }
+    return inOrder;
 }
 
 void SetUpStaticBatchRenderers(const ScriptingArrayArg<ScriptingBatchSubMeshInstance>& subMeshes,

@@ -54,8 +54,10 @@ static_assert(sizeof(ScriptingStaticBatchSource) == 28, "the managed StaticBatch
 
 // Fills sources[first] to sources[first + count - 1] from the game objects at the same indices,
 // and the mesh record at the index of each batchable one (its mesh, world matrix and lightmap
-// tiling); a range outside any of the arrays raises ArgumentException and fills nothing.
-void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects, int first, int count,
+// tiling); a range outside any of the arrays raises ArgumentException and fills nothing. Returns
+// whether none of them is missing and they come in batching order (first material's instance ID,
+// then lightmap index, ascending).
+bool GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects, int first, int count,
                               const ScriptingArrayArg<ScriptingStaticBatchSource>& sources,
                               const ScriptingArrayArg<ScriptingBatchMeshInstance>& meshes);
 // Points each record's game object's filter and renderer at the combined mesh, in record order;

@@ -210,20 +210,14 @@ namespace TamsoEngine
         {
             StaticBatchSource[] sources = new StaticBatchSource[gos.Length];
             meshes = new MeshSubsetCombineUtility.MeshInstance[gos.Length];
-            StaticBatchingUtility.InternalGatherSources(gos, 0, gos.Length, sources, meshes);
             // Objects of one material and lightmap, the usual case, need no sort.
-            bool sorted = true;
-            long previous = long.MinValue;
+            if (StaticBatchingUtility.InternalGatherSources(gos, 0, gos.Length, sources, meshes))
+                return sources;
             for (int i = 0; i < gos.Length; i++)
             {
                 if (sources[i].state == StaticBatchSourceState.Missing)
                     throw new System.NullReferenceException();
-                long key = SortKey(ref sources[i]);
-                sorted = sorted && previous <= key;
-                previous = key;
             }
-            if (sorted)
-                return sources;
             long[] keys = new long[gos.Length];
             for (int i = 0; i < gos.Length; i++)
                 keys[i] = SortKey(ref sources[i]);

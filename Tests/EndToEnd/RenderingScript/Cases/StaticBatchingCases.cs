@@ -196,6 +196,14 @@ namespace TamsoTests
             t.Raises<NullReferenceException>("so does a destroyed one",
                                              () => StaticBatchingUtility.Combine(new GameObject[] { c.gameObject, gone, d.gameObject }, null));
             t.True("and nothing is built", !c.isPartOfStaticBatch && !d.isPartOfStaticBatch);
+            // A missing entry orders as material 0, so one of these arrays is in order by the keys
+            // alone, whichever the sign of the material's instance ID.
+            MeshRenderer e = Static("Same material", Strip(3, 1), high);
+            t.Raises<NullReferenceException>("a null entry first raises",
+                                             () => StaticBatchingUtility.Combine(new GameObject[] { null, c.gameObject, e.gameObject }, null));
+            t.Raises<NullReferenceException>("a null entry last raises",
+                                             () => StaticBatchingUtility.Combine(new GameObject[] { c.gameObject, e.gameObject, null }, null));
+            t.True("and neither builds anything", !c.isPartOfStaticBatch && !e.isPartOfStaticBatch);
             yield return null;
         }
 
