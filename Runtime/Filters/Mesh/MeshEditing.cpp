@@ -7,7 +7,6 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/SimdBox.h"
-#include "Runtime/Math/SimdFloat4.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -568,11 +567,8 @@ void Mesh::RecalculateBounds()
     {
         // Each position is read as four floats, which the vertex buffer's 16 spare bytes past its
         // data keep inside it.
-        SimdBox box;
-        const uint8_t* position = positions.GetPointer();
-        const size_t stride = static_cast<size_t>(positions.GetStride());
-        for (const uint8_t* const end = position + vertexCount * stride; position != end; position += stride)
-            box.Take(Simd::Load(reinterpret_cast<const float*>(position)));
+        const SimdBox box =
+            BoxOfPositions(positions.GetPointer(), static_cast<size_t>(positions.GetStride()), vertexCount);
         lowest = box.Lowest();
         highest = box.Highest();
         for (const BlendShapeVertex& shapeVertex : m_Shapes.vertices)
