@@ -26,8 +26,6 @@ constexpr float kInstantFade = 0.001f;
 constexpr float kFinalSampleWeight = 0.0001001f;
 constexpr float kSmallestSyncWeight = 0.0001f;
 constexpr char kQueuedCloneSuffix[] = " - Queued Clone";
-// The one deactivation that leaves the states as they are.
-constexpr int kDeactivateKeepingStates = 1;
 
 bool IsLegacyClip(const AnimationClip& clip)
 {
@@ -104,9 +102,9 @@ void Animation::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         PlayDefaultAnimation(kStopAll);
 }
 
-void Animation::Deactivate(int operation)
+void Animation::Deactivate(DeactivateOperation operation)
 {
-    if (operation == kDeactivateKeepingStates)
+    if (operation == kDeactivateKeepingState)
         return;
     Stop();
     m_Set.FreeBoundCurves();

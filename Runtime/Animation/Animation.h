@@ -65,7 +65,7 @@ public:
     // game world.
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Any operation but 1 stops everything and lets the bound curves go.
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
     void AddToManager() override;
     void RemoveFromManager() override;
 

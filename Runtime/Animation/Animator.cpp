@@ -210,7 +210,7 @@ void Animator::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     InitializeVisibilityCulling();
 }
 
-void Animator::Deactivate(int operation)
+void Animator::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     ClearBindings();

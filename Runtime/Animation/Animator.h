@@ -96,7 +96,7 @@ public:
     // Culling mode 0, apply root motion, no animate physics, a transform hierarchy; references stay.
     void Reset() override;
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
     void AddToManager() override;
     void RemoveFromManager() override;
 

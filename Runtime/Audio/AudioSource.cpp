@@ -25,8 +25,6 @@ namespace
 {
 constexpr float kMinimumDistanceGap = 0.000001F;
 constexpr int kReverbRoomOff = -10000;
-// The deactivation that leaves the component's kit objects in place.
-constexpr int kDeactivateKeepingResources = 1;
 
 void AssignFiltersOnAddComponent(Object* receiver, int, MessageData&)
 {
@@ -162,9 +160,9 @@ void AudioSource::Reset()
     CheckConsistency();
 }
 
-void AudioSource::Deactivate(int operation)
+void AudioSource::Deactivate(DeactivateOperation operation)
 {
-    if (operation == kDeactivateKeepingResources)
+    if (operation == kDeactivateKeepingState)
         return;
     Super::Deactivate(operation);
     ReleaseChannelGroups();

@@ -44,7 +44,7 @@ public:
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
     // Plays on awake; leaving stops every playback.
     void AddToManager() override;
     void RemoveFromManager() override;

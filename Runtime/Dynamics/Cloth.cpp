@@ -370,7 +370,7 @@ void Cloth::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         ChangePauseCount(true);
 }
 
-void Cloth::Deactivate(int operation)
+void Cloth::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     Release();

@@ -48,7 +48,7 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
     // Random acceleration and the pending wake-up, for the cloth in the fixed-update list.
     void FixedUpdate() override;
     void SetEnabled(bool enabled) override;

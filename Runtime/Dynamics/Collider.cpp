@@ -257,7 +257,7 @@ void Collider::RecreateShape()
     Create(nullptr);
 }
 
-void Collider::Deactivate(int operation)
+void Collider::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     ReleaseShape();

@@ -42,7 +42,7 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void MessageMaskChanged(uint32_t mask) override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
 
     virtual void SetEnabled(bool enabled);
     bool GetEnabled() const { return m_Enabled; }

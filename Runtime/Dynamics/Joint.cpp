@@ -109,7 +109,7 @@ void Joint::Reset()
     m_Axis = Vector3f(1.0f, 0.0f, 0.0f);
 }
 
-void Joint::Deactivate(int operation)
+void Joint::Deactivate(DeactivateOperation operation)
 {
     ReleasePhysicsJoint();
     Super::Deactivate(operation);

@@ -41,7 +41,7 @@ public:
     // A connected body that is the own game object's Rigidbody is cleared.
     void CheckConsistency() override;
     void Reset() override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
 
     virtual void SetAxis(const Vector3f& axis);
     virtual void SetAnchor(const Vector3f& anchor);

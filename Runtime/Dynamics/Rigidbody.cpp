@@ -263,7 +263,7 @@ void Rigidbody::MessageMaskChanged(uint32_t mask)
         m_Actor->SetGroup((mask & 0x1) ? 2 : ((mask & 0x2) ? 1 : 0));
 }
 
-void Rigidbody::Deactivate(int kind)
+void Rigidbody::Deactivate(DeactivateOperation kind)
 {
     Super::Deactivate(kind);
     if (kind != 3)

@@ -77,7 +77,7 @@ public:
     void Reset() override;
     void MessageMaskChanged(uint32_t mask) override;
     // Every kind but 3 moves the actor to the inactive-body scene.
-    void Deactivate(int kind) override;
+    void Deactivate(DeactivateOperation kind) override;
 
     // The actor in the main or the inactive-body scene; an actor in the other one moves with its
     // state.

@@ -95,7 +95,7 @@ void LODGroup::ResetFromContext()
     }
 }
 
-void LODGroup::Deactivate(int operation)
+void LODGroup::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     Unregister();

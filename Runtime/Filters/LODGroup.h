@@ -66,7 +66,7 @@ public:
     void Reset() override;
     // Three levels at 0.6, 0.3 and 0.1 without renderers.
     void ResetFromContext() override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
 
     const Vector3f& GetLocalReferencePoint() const { return m_LocalReferencePoint; }
     void SetLocalReferencePoint(const Vector3f& point);

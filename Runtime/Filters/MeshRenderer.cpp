@@ -268,7 +268,7 @@ void MeshRenderer::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     UpdateCachedMesh();
 }
 
-void MeshRenderer::Deactivate(int operation)
+void MeshRenderer::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     FreeScaledMesh();

@@ -27,7 +27,7 @@ public:
     static void CleanupClass();
 
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
     void UpdateLocalAABB() override;
     void SetSubsetIndex(int index, int subset) override;
 

@@ -171,7 +171,7 @@ void Renderer::MessageMaskChanged(uint32_t mask)
         scene->GetNode(m_SceneHandle).needsCullCallback = (gameObject->GetSupportedMessages() & kWillRenderObjectMask) != 0;
 }
 
-void Renderer::Deactivate(int operation)
+void Renderer::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     RemoveFromScene();

@@ -41,7 +41,7 @@ public:
     // One material slot.
     void ResetFromContext() override;
     void MessageMaskChanged(uint32_t mask) override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
 
     // ---- the drawable interface ----
     void RendererBecameVisible() override;

@@ -177,7 +177,7 @@ void SkinnedMeshRenderer::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     m_BlendShapeWeights.resize_initialized(size_t(m_ChannelCount), 0.0f);
 }
 
-void SkinnedMeshRenderer::Deactivate(int operation)
+void SkinnedMeshRenderer::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     m_SkinningNode.RemoveFromList();

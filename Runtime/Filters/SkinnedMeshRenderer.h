@@ -58,7 +58,7 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
     void UpdateTransformInfo() override;
     void UpdateRenderer() override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;

@@ -406,7 +406,7 @@ bool MonoBehaviour::CallDisableMethods()
     return GetInstance() != nullptr;
 }
 
-void MonoBehaviour::Deactivate(int operation)
+void MonoBehaviour::Deactivate(DeactivateOperation operation)
 {
     StopAllCoroutines();
     Super::Deactivate(operation);

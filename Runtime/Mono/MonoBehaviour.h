@@ -54,7 +54,7 @@ public:
     // OnDisable of a scriptable object and OnDestroy; a second call is refused with an error.
     void WillDestroyComponent() override;
     // Stops every coroutine, then leaves the managers.
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;

@@ -181,7 +181,7 @@ void ParticleEmitter::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     UpdateListMembership();
 }
 
-void ParticleEmitter::Deactivate(int operation)
+void ParticleEmitter::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     m_Info.hadEverEmitted = false;

@@ -50,7 +50,7 @@ public:
     static void CleanupClass();
 
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
 
     // One update: emission, then the animator, the collider and the renderer's refresh. Nothing
     // on an inactive game object or while disabled.

@@ -153,7 +153,7 @@ void ParticleSystem::ResetFromContext()
         static_cast<Renderer*>(renderer)->SetMaterial(PPtr<Tamso::Material>(), 0);
 }
 
-void ParticleSystem::Deactivate(int operation)
+void ParticleSystem::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     RemoveFromUpdateList();

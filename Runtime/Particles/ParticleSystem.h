@@ -45,7 +45,7 @@ public:
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Adds the renderer the system draws through when the game object has none.
     void ResetFromContext() override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
 
     // Playback.
     // Nothing without an active game object or for a sub-emitter. A stopped system restarts

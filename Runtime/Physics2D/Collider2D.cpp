@@ -118,7 +118,7 @@ void Collider2D::Reset()
     m_IsTrigger = false;
 }
 
-void Collider2D::Deactivate(int operation)
+void Collider2D::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     DestroyFixtures();

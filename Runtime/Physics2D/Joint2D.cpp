@@ -53,7 +53,7 @@ void Joint2D::Reset()
     m_CollideConnected = false;
 }
 
-void Joint2D::Deactivate(int operation)
+void Joint2D::Deactivate(DeactivateOperation operation)
 {
     Cleanup();
     Super::Deactivate(operation);

@@ -26,7 +26,7 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
     void AddToManager() override;
     void RemoveFromManager() override;
 

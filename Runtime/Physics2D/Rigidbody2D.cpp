@@ -141,7 +141,7 @@ void Rigidbody2D::Reset()
     m_CollisionDetection = kCollisionDetection2DDiscrete;
 }
 
-void Rigidbody2D::Deactivate(int operation)
+void Rigidbody2D::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     Cleanup();

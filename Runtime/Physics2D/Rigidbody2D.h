@@ -53,7 +53,7 @@ public:
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
 
     // The body, made when there is none.
     b2Body* Create();

@@ -79,7 +79,7 @@ void Behaviour::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     UpdateEnabledState(IsGameObjectActive());
 }
 
-void Behaviour::Deactivate(int)
+void Behaviour::Deactivate(DeactivateOperation)
 {
     UpdateEnabledState(false);
 }

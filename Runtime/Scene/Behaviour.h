@@ -33,7 +33,7 @@ public:
     virtual void RemoveFromManager() = 0;
 
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
 
     bool GetEnabled() const { return m_Enabled != 0; }
     bool IsAddedToManager() const { return m_IsAddedToManager; }

@@ -96,7 +96,7 @@ void Component::WillDestroyComponent()
 {
 }
 
-void Component::Deactivate(int)
+void Component::Deactivate(DeactivateOperation)
 {
 }
 

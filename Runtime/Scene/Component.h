@@ -10,6 +10,16 @@
 
 class Transform;
 
+// Why a component's game object stops being active, passed from GameObject::Deactivate to every
+// component the walk deactivates.
+enum DeactivateOperation
+{
+    kDeactivateNormal = 0,               // the game object was deactivated
+    kDeactivateKeepingState = 1,         // undone right away: components keep what they hold
+    kDeactivateForDestroyComponent = 2,  // the component alone is about to be destroyed
+    kDeactivateForDestroyGameObject = 3  // the game object is about to be destroyed
+};
+
 namespace Tamso
 {
 class GameObject;
@@ -38,7 +48,7 @@ public:
     virtual uint32_t GetMessageMask();
     virtual void MessageMaskChanged(uint32_t mask);
     virtual void WillDestroyComponent();
-    virtual void Deactivate(int operation);
+    virtual void Deactivate(DeactivateOperation operation);
 
     // Resolves a tagged reference and keeps the result; null while detached. Every send and
     // collision check asks, so a resolved reference is read in place.

@@ -140,7 +140,7 @@ public:
     bool IsSelfActive() const { return m_IsActive; }
     bool IsActive() const;
     void Activate();
-    void Deactivate(int operation = 0);
+    void Deactivate(DeactivateOperation operation = kDeactivateNormal);
     void SetActive(bool active);
     void SetActiveRecursively(bool state);
     // Called by the transform when its parent changed.
@@ -148,7 +148,7 @@ public:
     // Recomputes the active state of this game object and its descendants; components of game
     // objects that stop being active are deactivated (deepest first), those that become active
     // are awoken with kActivateAwakeFromLoad after the walk.
-    void ActivateAwakeRecursively(int operation);
+    void ActivateAwakeRecursively(DeactivateOperation operation);
     void UpdateActiveListNode();
     bool IsInActiveList() const { return m_ActiveListNode.IsInList(); }
 
@@ -160,7 +160,7 @@ private:
     static constexpr uint8_t kActiveNotComputed = 255;
     static constexpr TransferMetaFlags kComponentListFlags = 0x10041;
 
-    void ActivateAwakeRecursivelyInternal(int operation, AwakeAfterLoadQueue& queue);
+    void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeAfterLoadQueue& queue);
     void SetSelfActiveRecursively(bool state);
     void EraseComponentEntry(int index) { m_Component.erase(m_Component.begin() + index); }
     // The send from the first component whose class takes the message on.

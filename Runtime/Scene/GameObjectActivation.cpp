@@ -61,10 +61,10 @@ void GameObject::Activate()
     if (IsActive())
         return;
     m_IsActive = true;
-    ActivateAwakeRecursively(0);
+    ActivateAwakeRecursively(kDeactivateNormal);
 }
 
-void GameObject::Deactivate(int operation)
+void GameObject::Deactivate(DeactivateOperation operation)
 {
     if (!IsActive())
     {
@@ -80,7 +80,7 @@ void GameObject::SetActive(bool active)
     if (active)
         Activate();
     else
-        Deactivate(0);
+        Deactivate(kDeactivateNormal);
 }
 
 void GameObject::SetActiveRecursively(bool state)
@@ -92,7 +92,7 @@ void GameObject::SetActiveRecursively(bool state)
         return;
     }
     SetSelfActiveRecursively(state);
-    ActivateAwakeRecursively(0);
+    ActivateAwakeRecursively(kDeactivateNormal);
 }
 
 void GameObject::SetSelfActiveRecursively(bool state)
@@ -112,17 +112,17 @@ void GameObject::SetSelfActiveRecursively(bool state)
 void GameObject::TransformParentHasChanged()
 {
     if (m_ActiveCache != kActiveNotComputed)
-        ActivateAwakeRecursively(0);
+        ActivateAwakeRecursively(kDeactivateNormal);
 }
 
-void GameObject::ActivateAwakeRecursively(int operation)
+void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
 {
     AwakeAfterLoadQueue queue(kMemTempAlloc);
     ActivateAwakeRecursivelyInternal(operation, queue);
     queue.AwakeFromLoad(kActivateAwakeFromLoad);
 }
 
-void GameObject::ActivateAwakeRecursivelyInternal(int operation, AwakeAfterLoadQueue& queue)
+void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeAfterLoadQueue& queue)
 {
     if (m_IsActivating)
     {

@@ -13,8 +13,6 @@ using Tamso::GameObject;
 
 namespace
 {
-constexpr int kDeactivateForDestroyComponent = 2;
-constexpr int kDeactivateForDestroyGameObject = 3;
 constexpr int kDelayedDestroyMode = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
 
 const char kDestroyedTwice[] =

@@ -29,7 +29,7 @@ void OcclusionPortal::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         ApplyState(IsOpen());
 }
 
-void OcclusionPortal::Deactivate(int operation)
+void OcclusionPortal::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     if (m_PortalIndex != -1)

@@ -16,7 +16,7 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // The gate of a deactivated portal stays open.
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
 
     // m_Open while the game object is active, else true.
     bool IsOpen() const;

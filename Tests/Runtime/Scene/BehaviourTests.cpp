@@ -90,7 +90,7 @@ TEST_F(BehaviourPasses, ABehaviourThatTogglesItselfRunsAgainFromTheNextPass)
 TEST_F(BehaviourPasses, EnablingOnAnInactiveGameObjectOnlyStoresTheFlag)
 {
     TestPhaseBehaviour& behaviour = MakeBehaviour(0, false);
-    m_GameObject->Deactivate(0);
+    m_GameObject->Deactivate(kDeactivateNormal);
 
     behaviour.SetEnabled(true);
     EXPECT_TRUE(behaviour.GetEnabled());
@@ -137,7 +137,7 @@ TEST_F(BehaviourPasses, ADestroyedBehaviourLeavesItsManagers)
     m_GameObject->AddComponentInternal(static_cast<Tamso::Component*>(doomed));
     first.onUpdate = [&] {
         m_GameObject->RemoveComponentAtIndex(m_GameObject->GetComponentIndex(static_cast<Tamso::Component*>(doomed)));
-        static_cast<TestPhaseBehaviour*>(doomed)->Deactivate(0);
+        static_cast<TestPhaseBehaviour*>(doomed)->Deactivate(kDeactivateNormal);
         DeleteObject(doomed);
     };
 

@@ -174,7 +174,7 @@ TEST_F(GameObjectActivity, DeactivationReachesTheChildsComponentsFirst)
     TestMeshFilter& childFilter = AddComponent<TestMeshFilter>(child);
     SceneEvents().clear();
 
-    parent.Deactivate(3);
+    parent.Deactivate(kDeactivateForDestroyGameObject);
 
     std::vector<int> order;
     for (const SceneEvent& event : SceneEvents())
@@ -196,7 +196,7 @@ TEST_F(GameObjectActivity, DeactivatingAnInactiveGameObjectOnlyClearsItsFlag)
     AddComponent<TestMeshFilter>(child);
     SceneEvents().clear();
 
-    child.Deactivate(0);
+    child.Deactivate(kDeactivateNormal);
 
     EXPECT_FALSE(child.IsSelfActive());
     EXPECT_TRUE(SceneEvents().empty());
@@ -209,7 +209,7 @@ TEST_F(GameObjectActivity, ActivatingAGameObjectFromItsOwnDeactivationIsRefused)
     filter.onDeactivate = [&] { gameObject.Activate(); };
 
     LogCapture capture;
-    gameObject.Deactivate(0);
+    gameObject.Deactivate(kDeactivateNormal);
 
     EXPECT_TRUE(capture.Contains("GameObject is already being activated or deactivated."));
     EXPECT_FALSE(gameObject.IsActivating());

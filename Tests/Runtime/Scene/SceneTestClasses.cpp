@@ -106,7 +106,7 @@ void TestMeshFilter::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     Record(*this, "Awake", awakeMode);
 }
 
-void TestMeshFilter::Deactivate(int operation)
+void TestMeshFilter::Deactivate(DeactivateOperation operation)
 {
     Record(*this, "Deactivate", operation);
     if (onDeactivate)

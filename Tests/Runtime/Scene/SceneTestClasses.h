@@ -66,7 +66,7 @@ public:
     static void InitializeClass();
 
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
-    void Deactivate(int operation) override;
+    void Deactivate(DeactivateOperation operation) override;
     void OnLayersChanged(MessageData& data);
 
     std::function<void()> onDeactivate;

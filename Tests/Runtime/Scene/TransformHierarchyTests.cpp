@@ -92,7 +92,7 @@ TEST_F(TransformParenting, ParentingDuringActivationIsRefusedWithAnError)
     filter.onDeactivate = [&] { result = moving.SetParent(&TransformOf(parent)); };
 
     LogCapture capture;
-    parent.Deactivate(0);
+    parent.Deactivate(kDeactivateNormal);
 
     EXPECT_FALSE(result);
     EXPECT_TRUE(capture.Contains("Cannot change GameObject hierarchy while activating or deactivating the parent."));
@@ -222,7 +222,7 @@ TEST_F(TransformPaths, SceneSearchesStartAtActiveGameObjects)
     EXPECT_EQ(nullptr, FindActiveTransformByPath("/"));
     EXPECT_EQ(t, b->FindRelativeByPath("/T"));
     EXPECT_EQ(b, t->FindRelativeByPath("a//T/b"));
-    b->GetGameObject()->Deactivate(0);
+    b->GetGameObject()->Deactivate(kDeactivateNormal);
     EXPECT_EQ(nullptr, FindActiveTransformByPath("T/b"));
 }
 

@@ -377,9 +377,9 @@ TEST_F(AnimationComponentTest, DeactivationStopsEverythingAndLetsTheBoundCurvesG
     animation->Play("Walk", kStopSameLayer);
     Frame();
     EXPECT_FALSE(animation->GetStateSet().boundCurves.empty());
-    animation->Deactivate(1);
+    animation->Deactivate(kDeactivateKeepingState);
     EXPECT_TRUE(animation->IsPlaying());
-    animation->Deactivate(0);
+    animation->Deactivate(kDeactivateNormal);
     EXPECT_FALSE(animation->IsPlaying());
     EXPECT_TRUE(animation->GetStateSet().boundCurves.empty());
 }

@@ -118,7 +118,7 @@ TEST_F(ScriptLifecycle, DestructionDisablesThenDestroysOnceAndRefusesASecondDest
     MonoBehaviour* component = AddScript(MakeGameObject("Ball"), "Lifecycle");
     ASSERT_NE(component, nullptr);
     TakeTrace();
-    component->Deactivate(0);
+    component->Deactivate(kDeactivateNormal);
     component->WillDestroyComponent();
     EXPECT_EQ(TakeTrace(), "OnDisable;OnDestroy;");
     EXPECT_TRUE(component->IsDestroying());
