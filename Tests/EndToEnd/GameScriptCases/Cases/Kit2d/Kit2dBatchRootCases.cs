@@ -15,7 +15,7 @@ namespace TamsoTests
         }
 
         // A batch woken with the records.
-        static Kit2dSpriteBatchRoot Batch(int options, params Kit2dBatchedSprite[] records)
+        static Kit2dSpriteBatchRoot Batch(Kit2dBatchBuildOptions options, params Kit2dBatchedSprite[] records)
         {
             GameObject go = Kit2dFixtures.SpriteObject("Batch");
             go.SetActive(false);
@@ -61,9 +61,9 @@ namespace TamsoTests
             t.True("the opaque run first", queued.renderer.sharedMaterials[1] == late);
 
             aba.batchedSprites[0].tint = new Color(1, 0, 0, 1);
-            aba.SetBuildOption(Kit2dSpriteBatchRoot.FlattenDepth, false);
+            aba.SetBuildOption(Kit2dBatchBuildOptions.FlattenDepth, false);
             t.Exact("SetBuildOption with the state it has does not rebuild", aba.batchMesh.colors[0], Color.White);
-            aba.SetBuildOption(Kit2dSpriteBatchRoot.FlattenDepth, true);
+            aba.SetBuildOption(Kit2dBatchBuildOptions.FlattenDepth, true);
             t.Exact("a change rebuilds", aba.batchMesh.colors[0], new Color(1, 0, 0, 1));
             t.True("IsUsingAtlas is the legacy atlas's", aba.IsUsingAtlas(null) && !aba.IsUsingAtlas(a));
             aba.batchedSprites = new[] { Plain(b, 0, Vector3.Zero) };
@@ -87,7 +87,7 @@ namespace TamsoTests
             cropped.CropLowerLeft = new Vector2(0, 0);
             cropped.CropUpperRight = new Vector2(0.5f, 1);
             cropped.SetOption(Kit2dBatchedSprite.BoxColliderOption, true);
-            Kit2dSpriteBatchRoot batch = Batch(Kit2dSpriteBatchRoot.GeneratePhysics, cropped, Plain(atlas, 0, new Vector3(10, 0, 3)),
+            Kit2dSpriteBatchRoot batch = Batch(Kit2dBatchBuildOptions.GeneratePhysics, cropped, Plain(atlas, 0, new Vector3(10, 0, 3)),
                                                Plain(atlas, 1, new Vector3(20, 0, 3)));
             Mesh physics = batch.physicsMesh;
             t.Equal("a cropped box and a box entry's, none of the plain sprite without one", physics.vertexCount, 16);
@@ -98,7 +98,7 @@ namespace TamsoTests
             t.Near("the cropped box covers its visible half", crop.Size.x, 1, 4);
             t.Near("at its visible part", crop.center.x, -0.5f, 4);
 
-            batch.SetBuildOption(Kit2dSpriteBatchRoot.FlattenDepth, true);
+            batch.SetBuildOption(Kit2dBatchBuildOptions.FlattenDepth, true);
             bool flat = true;
             foreach (Vector3 v in batch.batchMesh.vertices)
                 flat &= v.z == 0;
@@ -110,7 +110,7 @@ namespace TamsoTests
                 highest = Mathf.Max(highest, v.z);
             }
             t.True("while the boxes keep their depth around 0", lowest < 0 && highest > 0);
-            batch.SetBuildOption(Kit2dSpriteBatchRoot.GeneratePhysics, false);
+            batch.SetBuildOption(Kit2dBatchBuildOptions.GeneratePhysics, false);
             yield return null;
             t.True("without physics the collider goes", batch.GetComponent<MeshCollider>() == null);
             Object.DestroyImmediate(batch.gameObject);
