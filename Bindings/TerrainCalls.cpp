@@ -124,13 +124,13 @@ MonoBehaviour* FindTerrainComponent(const TerrainInstance& terrain)
 
 TerrainInstance* TerrainOfScript(void* terrain)
 {
-    TerrainInstance* const instance = static_cast<TerrainInstance*>(terrain);
-    return TerrainInstance::IsLive(instance) ? instance : nullptr;
+    return TerrainRegistry::Resolve(TerrainHandle::FromScript(terrain));
 }
 
 void* ConstructTerrainInstance(MonoBehaviour& self)
 {
-    return TAMSO_NEW(TerrainInstance, kMemTerrain)(self.GetGameObject());
+    const TerrainInstance* const instance = TAMSO_NEW(TerrainInstance, kMemTerrain)(self.GetGameObject());
+    return instance->GetHandle().ToScript();
 }
 
 void DestroyTerrainInstance(void* terrain)
@@ -160,6 +160,12 @@ void DisableTerrainInstance(void* terrain)
     instance->FlushRenderers();
 }
 
+TerrainData* GetTerrainDataForScript(void* terrain)
+{
+    const TerrainInstance* const instance = TerrainOfScript(terrain);
+    return instance != nullptr ? instance->GetTerrainData() : nullptr;
+}
+
 void SetTerrainDataForScript(void* terrain, const ScriptingObjectArg<TerrainData>& terrainData)
 {
     if (TerrainInstance* const instance = TerrainOfScript(terrain))
@@ -169,13 +175,13 @@ void SetTerrainDataForScript(void* terrain, const ScriptingObjectArg<TerrainData
 Tamso::Material* GetTerrainMaterialTemplate(void* terrain)
 {
     const TerrainInstance* const instance = TerrainOfScript(terrain);
-    return instance != nullptr ? static_cast<Tamso::Material*>(instance->GetMaterialTemplate()) : nullptr;
+    return instance != nullptr ? static_cast<Tamso::Material*>(instance->GetSettings().materialTemplate) : nullptr;
 }
 
 void SetTerrainMaterialTemplate(void* terrain, const ScriptingObjectArg<Tamso::Material>& material)
 {
-    if (TerrainInstance* const instance = TerrainOfScript(terrain))
-        instance->SetMaterialTemplate(PPtr<Tamso::Material>(static_cast<Tamso::Material*>(material)));
+    SetTerrainSetting(terrain, &TerrainSettings::materialTemplate,
+                      PPtr<Tamso::Material>(static_cast<Tamso::Material*>(material)));
 }
 
 float SampleTerrainHeight(void* terrain, const Vector3f& worldPosition)

@@ -2,13 +2,14 @@
 
 #include "Runtime/Mono/ScriptingBindings.h"
 
+#include "Runtime/Terrain/TerrainInstance.h"
+
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class MonoBehaviour;
 class TerrainData;
-class TerrainInstance;
 class Texture2D;
 namespace Tamso
 {
@@ -63,29 +64,45 @@ void SetTerrainDetailLayer(TerrainData& self, int xBase, int yBase, int width, i
 MonoBehaviour* GetTreeData(Tree& self);
 void SetTreeData(Tree& self, const ScriptingObjectArg<MonoBehaviour>& data);
 
-// The terrain state behind a script's pointer, or null when the pointer is not a live state.
+// The terrain state a script's handle names, or null for a null or stale handle.
 TerrainInstance* TerrainOfScript(void* terrain);
 
-// A getter of the state; the value type's zero for a stale pointer.
-template<class Result>
-Result GetTerrainSetting(void* terrain, Result (TerrainInstance::*getter)() const)
+// A setting of the state; the value type's zero for a stale handle.
+template<class Field>
+Field GetTerrainSetting(void* terrain, Field TerrainSettings::*field)
 {
     const TerrainInstance* const instance = TerrainOfScript(terrain);
-    return instance != nullptr ? (instance->*getter)() : Result();
+    return instance != nullptr ? instance->GetSettings().*field : Field();
 }
 
-// A setter or operation of the state; nothing for a stale pointer.
+// Changes one setting of the state through TerrainInstance::SetSettings; nothing for a stale
+// handle.
+template<class Field, class Value>
+void SetTerrainSetting(void* terrain, Field TerrainSettings::*field, Value value)
+{
+    TerrainInstance* const instance = TerrainOfScript(terrain);
+    if (instance == nullptr)
+        return;
+    TerrainSettings settings = instance->GetSettings();
+    settings.*field = static_cast<Field>(value);
+    instance->SetSettings(settings);
+}
+
+// An operation of the state; nothing for a stale handle.
 template<class... Parameters, class... Values>
-void SetTerrainSetting(void* terrain, void (TerrainInstance::*operation)(Parameters...), Values... values)
+void RunOnTerrain(void* terrain, void (TerrainInstance::*operation)(Parameters...), Values... values)
 {
     if (TerrainInstance* const instance = TerrainOfScript(terrain))
         (instance->*operation)(values...);
 }
 
+// A new state for the component's game object; the managed component owns it through the handle
+// returned until Cleanup.
 void* ConstructTerrainInstance(MonoBehaviour& self);
 void DestroyTerrainInstance(void* terrain);
 void EnableTerrainInstance(void* terrain);
 void DisableTerrainInstance(void* terrain);
+TerrainData* GetTerrainDataForScript(void* terrain);
 void SetTerrainDataForScript(void* terrain, const ScriptingObjectArg<TerrainData>& terrainData);
 Tamso::Material* GetTerrainMaterialTemplate(void* terrain);
 void SetTerrainMaterialTemplate(void* terrain, const ScriptingObjectArg<Tamso::Material>& material);

@@ -15,8 +15,7 @@ namespace
 {
 struct CachedStrip
 {
-    uint16_t* indices = nullptr;
-    int count = 0;
+    dynamic_array<uint16_t> indices{kMemTerrain};
     bool built = false;
 };
 
@@ -180,10 +179,9 @@ void BuildStrip(int mask, CachedStrip& strip)
                                  mask).c_str());
         return;
     }
-    strip.indices = static_cast<uint16_t*>(TAMSO_MALLOC(kMemTerrain, stripIndices.size() * sizeof(uint16_t)));
+    strip.indices.resize_uninitialized(stripIndices.size());
     for (size_t i = 0; i < stripIndices.size(); ++i)
         strip.indices[i] = uint16_t(stripIndices[i]);
-    strip.count = int(stripIndices.size());
 }
 }
 
@@ -228,16 +226,13 @@ PatchIndexStrip GetPatchIndexBuffer(int edgeMask)
     CachedStrip& strip = s_PatchStrips[mask];
     if (!strip.built)
         BuildStrip(mask, strip);
-    return {strip.indices, strip.count};
+    return {strip.indices.data(), int(strip.indices.size())};
 }
 
 void ReleasePatchIndexBuffers()
 {
     for (CachedStrip& strip : s_PatchStrips)
-    {
-        TAMSO_FREE(kMemTerrain, strip.indices);
         strip = CachedStrip();
-    }
 }
 
 float GetHeightAcrossNeighbours(const Heightmap& heightmap, int x, int y, const TerrainRenderer* renderer)

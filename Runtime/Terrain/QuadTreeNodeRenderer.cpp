@@ -4,6 +4,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryPool.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Camera/Renderers/RendererScene.h"
@@ -18,20 +19,19 @@ namespace
 {
 constexpr int kNodeRendererBubbleSize = 64 * 1024;
 
-MemoryPool* s_NodeRendererPool = nullptr;
+OwnedPtr<MemoryPool, kMemPoolAlloc> s_NodeRendererPool;
 
 void CreateNodeRendererPool()
 {
     if (s_NodeRendererPool == nullptr)
-        s_NodeRendererPool = TAMSO_NEW(MemoryPool, kMemPoolAlloc)(true, "QuadTreeNodeRenderer",
-                                                                   int(sizeof(QuadTreeNodeRenderer)),
-                                                                   kNodeRendererBubbleSize, kMemPoolAlloc);
+        s_NodeRendererPool = TAMSO_NEW_OWNED(MemoryPool, kMemPoolAlloc)(true, "QuadTreeNodeRenderer",
+                                                                         int(sizeof(QuadTreeNodeRenderer)),
+                                                                         kNodeRendererBubbleSize, kMemPoolAlloc);
 }
 
 void DestroyNodeRendererPool()
 {
-    TAMSO_DELETE(s_NodeRendererPool, kMemPoolAlloc);
-    s_NodeRendererPool = nullptr;
+    s_NodeRendererPool.reset();
 }
 
 const RegisterInitCleanupCallbacks s_NodeRendererPoolCallbacks(&CreateNodeRendererPool, &DestroyNodeRendererPool, 0);

@@ -1,10 +1,8 @@
 #include "Runtime/Terrain/TerrainInstance.h"
 
 #include <algorithm>
-#include <set>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
@@ -15,20 +13,12 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TreeRenderer.h"
+#include "Runtime/Utilities/Log.h"
 
 namespace
 {
 // A record unused for more frames than this is destroyed.
 constexpr int kRendererRetentionFrames = 100;
-
-std::set<const TerrainInstance*, std::less<const TerrainInstance*>, stl_allocator<const TerrainInstance*, kMemTerrain>>&
-LiveInstances()
-{
-    static std::set<const TerrainInstance*, std::less<const TerrainInstance*>,
-                    stl_allocator<const TerrainInstance*, kMemTerrain>>
-        s_Live;
-    return s_Live;
-}
 
 Camera* CurrentCamera()
 {
@@ -43,9 +33,9 @@ int RenderedFrameCount()
 }
 }
 
-TerrainInstance::TerrainInstance(Tamso::GameObject* gameObject) : m_GameObject(gameObject), m_Renderers(kMemDynamicArray)
+TerrainInstance::TerrainInstance(Tamso::GameObject* gameObject)
+    : m_Handle(TerrainRegistry::Add(*this)), m_GameObject(gameObject)
 {
-    LiveInstances().insert(this);
 }
 
 TerrainInstance::~TerrainInstance()
@@ -53,20 +43,29 @@ TerrainInstance::~TerrainInstance()
     FlushRenderers();
     if (ITerrainManager* const manager = GetITerrainManager())
         manager->RemoveTerrain(*this);
-    for (const TerrainInstance* other : LiveInstances())
-    {
-        TerrainInstance* const instance = const_cast<TerrainInstance*>(other);
-        for (TerrainInstance** link : {&instance->m_LeftNeighbor, &instance->m_RightNeighbor,
-                                       &instance->m_BottomNeighbor, &instance->m_TopNeighbor})
-            if (*link == this)
-                *link = nullptr;
-    }
-    LiveInstances().erase(this);
+    TerrainRegistry::Remove(m_Handle);
 }
 
-bool TerrainInstance::IsLive(const TerrainInstance* instance)
+bool TerrainInstance::SetSettings(const TerrainSettings& settings)
 {
-    return instance != nullptr && LiveInstances().count(instance) != 0;
+    TerrainSettings taken = settings;
+    taken.detailObjectDensity = std::clamp(settings.detailObjectDensity, 0.0f, 1.0f);
+    if (!taken.IsValid())
+    {
+        ErrorString("Terrain settings that are not numbers are ignored.");
+        return false;
+    }
+    const bool newDensity = taken.detailObjectDensity != m_Settings.detailObjectDensity;
+    m_Settings = taken;
+    for (PerCameraRenderers& record : m_Renderers)
+    {
+        record.terrain->SetLightmapIndex(taken.lightmapIndex);
+        record.trees->SetLightmapIndex(taken.lightmapIndex);
+        record.details->SetLightmapIndex(taken.lightmapIndex);
+        if (newDensity)
+            record.details->ReloadAllDetails();
+    }
+    return true;
 }
 
 TerrainData* TerrainInstance::GetTerrainData() const
@@ -87,17 +86,7 @@ Vector3f TerrainInstance::GetPosition() const
 
 TerrainInstance* TerrainInstance::GetNeighbor(PatchSide side) const
 {
-    switch (side)
-    {
-    case kPatchSideLeft:
-        return m_LeftNeighbor;
-    case kPatchSideRight:
-        return m_RightNeighbor;
-    case kPatchSideTop:
-        return m_TopNeighbor;
-    default:
-        return m_BottomNeighbor;
-    }
+    return TerrainRegistry::Resolve(m_Neighbors[side]);
 }
 
 void TerrainInstance::OnEnable()
@@ -112,34 +101,16 @@ void TerrainInstance::OnDisable()
         data->RemoveUser(m_GameObject);
 }
 
-void TerrainInstance::SetNeighbors(TerrainInstance* left, TerrainInstance* top, TerrainInstance* right,
-                                   TerrainInstance* bottom)
+void TerrainInstance::SetNeighbors(const TerrainInstance* left, const TerrainInstance* top,
+                                   const TerrainInstance* right, const TerrainInstance* bottom)
 {
-    m_LeftNeighbor = left;
-    m_TopNeighbor = top;
-    m_RightNeighbor = right;
-    m_BottomNeighbor = bottom;
-}
-
-void TerrainInstance::SetLightmapIndex(int index)
-{
-    m_LightmapIndex = index;
-    for (PerCameraRenderers& record : m_Renderers)
-    {
-        record.terrain->SetLightmapIndex(index);
-        record.trees->SetLightmapIndex(index);
-        record.details->SetLightmapIndex(index);
-    }
-}
-
-void TerrainInstance::SetDetailObjectDensity(float density)
-{
-    const float clamped = std::clamp(density, 0.0f, 1.0f);
-    if (clamped == m_DetailObjectDensity)
-        return;
-    m_DetailObjectDensity = clamped;
-    for (PerCameraRenderers& record : m_Renderers)
-        record.details->ReloadAllDetails();
+    const auto handleOf = [](const TerrainInstance* neighbor) {
+        return neighbor != nullptr ? neighbor->GetHandle() : TerrainHandle();
+    };
+    m_Neighbors[kPatchSideLeft] = handleOf(left);
+    m_Neighbors[kPatchSideTop] = handleOf(top);
+    m_Neighbors[kPatchSideRight] = handleOf(right);
+    m_Neighbors[kPatchSideBottom] = handleOf(bottom);
 }
 
 float TerrainInstance::SampleHeight(const Vector3f& worldPosition) const
@@ -186,9 +157,8 @@ void TerrainInstance::AddTreeInstance(const TreeInstance& tree)
             record.trees->InjectTree();
             continue;
         }
-        TreeRenderer* const fresh = TAMSO_NEW(TreeRenderer, kMemTerrain)(database, GetPosition(), m_LightmapIndex);
-        TAMSO_DELETE(record.trees, kMemTerrain);
-        record.trees = fresh;
+        // The new renderer is made before the old one goes.
+        record.trees = TAMSO_NEW_OWNED(TreeRenderer, kMemTerrain)(database, GetPosition(), m_Settings.lightmapIndex);
     }
 }
 
@@ -255,14 +225,14 @@ TerrainInstance::PerCameraRenderers* TerrainInstance::GetRenderersForCurrentCame
     if (data == nullptr)
         return nullptr;
     const Vector3f position = GetPosition();
-    PerCameraRenderers record;
+    const int lightmap = m_Settings.lightmapIndex;
+    PerCameraRenderers& record = m_Renderers.emplace_back();
     record.camera = camera;
-    record.terrain = TAMSO_NEW(TerrainRenderer, kMemTerrain)(m_TerrainData, position, m_LightmapIndex);
-    record.trees = TAMSO_NEW(TreeRenderer, kMemTerrain)(data->GetTreeDatabase(), position, m_LightmapIndex);
-    record.details = TAMSO_NEW(DetailRenderer, kMemTerrain)(m_TerrainData, position, m_LightmapIndex);
+    record.terrain = TAMSO_NEW_OWNED(TerrainRenderer, kMemTerrain)(m_TerrainData, position, lightmap);
+    record.trees = TAMSO_NEW_OWNED(TreeRenderer, kMemTerrain)(data->GetTreeDatabase(), position, lightmap);
+    record.details = TAMSO_NEW_OWNED(DetailRenderer, kMemTerrain)(m_TerrainData, position, lightmap);
     record.lastUsedFrame = frame;
-    m_Renderers.push_back(record);
-    return &m_Renderers.back();
+    return &record;
 }
 
 TerrainRenderer* TerrainInstance::FindTerrainRendererForCurrentCamera()
@@ -272,39 +242,36 @@ TerrainRenderer* TerrainInstance::FindTerrainRendererForCurrentCamera()
         return nullptr;
     for (PerCameraRenderers& record : m_Renderers)
         if (record.camera == camera)
-            return record.terrain;
+            return record.terrain.get();
     return nullptr;
 }
 
-void TerrainInstance::DestroyRecord(PerCameraRenderers& record)
+void TerrainInstance::DestroyRenderers(PerCameraRenderers& record)
 {
-    TAMSO_DELETE(record.trees, kMemTerrain);
-    TAMSO_DELETE(record.terrain, kMemTerrain);
-    TAMSO_DELETE(record.details, kMemTerrain);
-    record = PerCameraRenderers();
+    record.trees.reset();
+    record.terrain.reset();
+    record.details.reset();
 }
 
 void TerrainInstance::GarbageCollectRenderers()
 {
     const int frame = RenderedFrameCount();
-    size_t kept = 0;
-    for (size_t i = 0; i < m_Renderers.size(); ++i)
+    for (RendererRecords::iterator record = m_Renderers.begin(); record != m_Renderers.end();)
     {
-        PerCameraRenderers& record = m_Renderers[i];
-        if (record.camera == nullptr || frame - record.lastUsedFrame > kRendererRetentionFrames)
+        if (record->camera != nullptr && frame - record->lastUsedFrame <= kRendererRetentionFrames)
         {
-            DestroyRecord(record);
+            ++record;
             continue;
         }
-        m_Renderers[kept++] = record;
+        DestroyRenderers(*record);
+        record = m_Renderers.erase(record);
     }
-    m_Renderers.resize_uninitialized(kept);
 }
 
 void TerrainInstance::FlushRenderers()
 {
     for (PerCameraRenderers& record : m_Renderers)
-        DestroyRecord(record);
+        DestroyRenderers(record);
     m_Renderers.clear();
     m_Renderers.shrink_to_fit();
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <vector>
+
+#include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Terrain/PatchMesh.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Terrain/TerrainHandle.h"
+#include "Runtime/Terrain/TerrainSettings.h"
 
 class Camera;
 class DetailRenderer;
@@ -15,43 +20,40 @@ struct TreeInstance;
 namespace Tamso
 {
 class GameObject;
-class Material;
 }
 
-// The native side of a terrain in a scene (the managed Terrain script component holds it): the
-// drawing settings, the neighbour links and one set of renderers per camera that draws it. It
-// hears its asset's changes and drops or refreshes those renderers. Main thread only.
+// The native side of a terrain in a scene (the managed Terrain script component holds its
+// handle): the drawing settings, the neighbour links and one set of renderers per camera that
+// draws it. It hears its asset's changes and drops or refreshes those renderers. Main thread only.
 class TerrainInstance
 {
 public:
-    // Parts drawn, as the editor render flags hold them.
-    enum RenderFlags
-    {
-        kRenderHeightmap = 1,
-        kRenderTrees = 2,
-        kRenderDetails = 4,
-        kRenderAll = 7
-    };
-
-    // The renderers of one camera; they belong to the record.
+    // The renderers of one camera, owned by the record.
     struct PerCameraRenderers
     {
         Camera* camera = nullptr;
-        TerrainRenderer* terrain = nullptr;
-        TreeRenderer* trees = nullptr;
-        DetailRenderer* details = nullptr;
+        OwnedPtr<TerrainRenderer, kMemTerrain> terrain;
+        OwnedPtr<TreeRenderer, kMemTerrain> trees;
+        OwnedPtr<DetailRenderer, kMemTerrain> details;
         // The rendered-frame count when the record was last used.
         int lastUsedFrame = 0;
     };
+    typedef std::vector<PerCameraRenderers, stl_allocator<PerCameraRenderers, kMemDynamicArray>> RendererRecords;
 
+    // Registers the state: its handle names it until it is destroyed.
     explicit TerrainInstance(Tamso::GameObject* gameObject);
-    // Destroys the records, leaves the manager and clears the neighbours' links to it.
+    // Destroys the records, leaves the manager and the registry.
     ~TerrainInstance();
     TerrainInstance(const TerrainInstance&) = delete;
     TerrainInstance& operator=(const TerrainInstance&) = delete;
 
-    // Whether the pointer is an instance that exists: scripts hold raw pointers.
-    static bool IsLive(const TerrainInstance* instance);
+    TerrainHandle GetHandle() const { return m_Handle; }
+
+    const TerrainSettings& GetSettings() const { return m_Settings; }
+    // Takes the settings, the density clamped to 0..1 first. A new density drops every record's
+    // built details; a new lightmap index is given to every record's renderers. Settings that
+    // are not valid are refused with an error (false), nothing changed.
+    bool SetSettings(const TerrainSettings& settings);
 
     // Joins (leaves) the asset's users when the asset resolves.
     void OnEnable();
@@ -67,7 +69,7 @@ public:
     // Destroys the records unused for more than 100 rendered frames or without camera.
     void GarbageCollectRenderers();
     void FlushRenderers();
-    dynamic_array<PerCameraRenderers>& GetRenderers() { return m_Renderers; }
+    const RendererRecords& GetRenderers() const { return m_Renderers; }
 
     // Height in metres under the world point relative to the terrain's origin (its y is not
     // added); 0 without an asset.
@@ -76,7 +78,10 @@ public:
     void AddTreeInstance(const TreeInstance& tree);
     // position (x, z) normalized, radius normalized; -1 for any prototype.
     void RemoveTrees(const Vector2f& position, float radius, int prototypeIndex);
-    void SetNeighbors(TerrainInstance* left, TerrainInstance* top, TerrainInstance* right, TerrainInstance* bottom);
+    // Null for none; a neighbour destroyed later reads as none.
+    void SetNeighbors(const TerrainInstance* left, const TerrainInstance* top, const TerrainInstance* right,
+                      const TerrainInstance* bottom);
+    TerrainInstance* GetNeighbor(PatchSide side) const;
     // World position of the game object's transform.
     Vector3f GetPosition() const;
 
@@ -87,71 +92,22 @@ public:
     PPtr<TerrainData> GetTerrainDataPPtr() const { return m_TerrainData; }
     // Stores the reference only: the records keep drawing the asset they were made for.
     void SetTerrainData(PPtr<TerrainData> terrainData) { m_TerrainData = terrainData; }
+    // The transform's position when the renderers were last compared with it.
     const Vector3f& GetLastPosition() const { return m_Position; }
     void SetLastPosition(const Vector3f& position) { m_Position = position; }
-
-    float GetHeightmapPixelError() const { return m_HeightmapPixelError; }
-    void SetHeightmapPixelError(float pixels) { m_HeightmapPixelError = pixels; }
-    int GetHeightmapMaximumLOD() const { return m_HeightmapMaximumLOD; }
-    void SetHeightmapMaximumLOD(int level) { m_HeightmapMaximumLOD = level; }
-    float GetBasemapDistance() const { return m_BasemapDistance; }
-    void SetBasemapDistance(float distance) { m_BasemapDistance = distance; }
-    int GetLightmapIndex() const { return m_LightmapIndex; }
-    // Also given to every record's renderers.
-    void SetLightmapIndex(int index);
-    // 1024 until a script sets it.
-    int GetLightmapSize() const { return m_LightmapSize; }
-    // Stored as given, for scripts to read back.
-    void SetLightmapSize(int size) { m_LightmapSize = size; }
-    float GetTreeDistance() const { return m_TreeDistance; }
-    void SetTreeDistance(float distance) { m_TreeDistance = distance; }
-    float GetTreeBillboardDistance() const { return m_TreeBillboardDistance; }
-    void SetTreeBillboardDistance(float distance) { m_TreeBillboardDistance = distance; }
-    float GetTreeCrossFadeLength() const { return m_TreeCrossFadeLength; }
-    void SetTreeCrossFadeLength(float length) { m_TreeCrossFadeLength = length; }
-    int GetTreeMaximumFullLODCount() const { return m_TreeMaximumFullLODCount; }
-    void SetTreeMaximumFullLODCount(int count) { m_TreeMaximumFullLODCount = count; }
-    float GetDetailObjectDistance() const { return m_DetailObjectDistance; }
-    void SetDetailObjectDistance(float distance) { m_DetailObjectDistance = distance; }
-    float GetDetailObjectDensity() const { return m_DetailObjectDensity; }
-    // Clamped to 0..1; a new value drops every record's built details.
-    void SetDetailObjectDensity(float density);
-    bool GetCastShadows() const { return m_CastShadows; }
-    void SetCastShadows(bool cast) { m_CastShadows = cast; }
-    bool GetDrawTreesAndFoliage() const { return m_DrawTreesAndFoliage; }
-    void SetDrawTreesAndFoliage(bool draw) { m_DrawTreesAndFoliage = draw; }
-    PPtr<Tamso::Material> GetMaterialTemplate() const { return m_MaterialTemplate; }
-    void SetMaterialTemplate(PPtr<Tamso::Material> material) { m_MaterialTemplate = material; }
-    int GetEditorRenderFlags() const { return m_EditorRenderFlags; }
-    void SetEditorRenderFlags(int flags) { m_EditorRenderFlags = flags; }
     int GetPendingChanges() const { return m_PendingChanges; }
-    TerrainInstance* GetNeighbor(PatchSide side) const;
 
 private:
-    void DestroyRecord(PerCameraRenderers& record);
+    // Destroys the trees', then the heightmap's, then the details' renderer.
+    static void DestroyRenderers(PerCameraRenderers& record);
 
+    const TerrainHandle m_Handle;
     PPtr<TerrainData> m_TerrainData;
     Vector3f m_Position = Vector3f(0.0f, 0.0f, 0.0f);
     Tamso::GameObject* m_GameObject;
-    float m_HeightmapPixelError = 5.0f;
-    int m_HeightmapMaximumLOD = 0;
-    float m_BasemapDistance = 1000.0f;  // metres
-    int m_LightmapIndex = -1;
-    int m_LightmapSize = 1024;
-    float m_TreeDistance = 5000.0f;         // metres
-    float m_TreeBillboardDistance = 50.0f;  // metres
-    float m_TreeCrossFadeLength = 5.0f;     // metres
-    int m_TreeMaximumFullLODCount = 50;
-    float m_DetailObjectDistance = 80.0f;  // metres
-    float m_DetailObjectDensity = 1.0f;    // a share of the painted details, 0 to 1
-    bool m_CastShadows = true;
-    bool m_DrawTreesAndFoliage = true;
-    PPtr<Tamso::Material> m_MaterialTemplate;
-    TerrainInstance* m_LeftNeighbor = nullptr;
-    TerrainInstance* m_RightNeighbor = nullptr;
-    TerrainInstance* m_BottomNeighbor = nullptr;
-    TerrainInstance* m_TopNeighbor = nullptr;
-    int m_EditorRenderFlags = kRenderAll;
+    TerrainSettings m_Settings;
+    // Indexed by PatchSide.
+    TerrainHandle m_Neighbors[kPatchSideCount];
     int m_PendingChanges = 0;
-    dynamic_array<PerCameraRenderers> m_Renderers;
+    RendererRecords m_Renderers;
 };

@@ -23,26 +23,21 @@ constexpr float kMinimumDrawDistance = 0.001f;
 
 OwnedPtr<TerrainManager, kMemTerrain> s_TerrainManager;
 
-bool HasFlag(const TerrainInstance& terrain, int flag)
+bool DrawsTrees(const TerrainSettings& settings)
 {
-    return (terrain.GetEditorRenderFlags() & flag) != 0;
+    return settings.HasRenderFlag(TerrainSettings::kRenderTrees) && settings.drawTreesAndFoliage &&
+           settings.treeDistanceMetres > kMinimumDrawDistance;
 }
 
-bool DrawsTrees(const TerrainInstance& terrain)
+bool DrawsDetails(const TerrainSettings& settings)
 {
-    return HasFlag(terrain, TerrainInstance::kRenderTrees) && terrain.GetDrawTreesAndFoliage() &&
-           terrain.GetTreeDistance() > kMinimumDrawDistance;
-}
-
-bool DrawsDetails(const TerrainInstance& terrain)
-{
-    return HasFlag(terrain, TerrainInstance::kRenderDetails) && terrain.GetDrawTreesAndFoliage() &&
-           terrain.GetDetailObjectDistance() > kMinimumDrawDistance;
+    return settings.HasRenderFlag(TerrainSettings::kRenderDetails) && settings.drawTreesAndFoliage &&
+           settings.detailObjectDistanceMetres > kMinimumDrawDistance;
 }
 
 TerrainRenderer* CurrentRendererOf(TerrainInstance* terrain)
 {
-    return TerrainInstance::IsLive(terrain) ? terrain->FindTerrainRendererForCurrentCamera() : nullptr;
+    return terrain != nullptr ? terrain->FindTerrainRendererForCurrentCamera() : nullptr;
 }
 }
 
@@ -103,20 +98,21 @@ void TerrainManager::PrepareTerrainsForCamera(uint32_t cullingMask)
             continue;
         if (TerrainData* const data = terrain->GetTerrainData())
             data->GetSplatDatabase().RecalculateBasemapIfDirty();
-        if (HasFlag(*terrain, TerrainInstance::kRenderHeightmap))
+        const TerrainSettings& settings = terrain->GetSettings();
+        if (settings.HasRenderFlag(TerrainSettings::kRenderHeightmap))
         {
-            const float basemapDistance = terrain->GetEditorRenderFlags() == TerrainInstance::kRenderHeightmap
+            const float basemapDistance = settings.editorRenderFlags == TerrainSettings::kRenderHeightmap
                                               ? std::numeric_limits<float>::max()
-                                              : terrain->GetBasemapDistance();
-            record->terrain->SelectLOD(*record->camera, terrain->GetHeightmapMaximumLOD(),
-                                       terrain->GetHeightmapPixelError(), basemapDistance);
+                                              : settings.basemapDistanceMetres;
+            record->terrain->SelectLOD(*record->camera, settings.heightmapMaximumLOD, settings.heightmapPixelError,
+                                       basemapDistance);
         }
     }
 
     for (TerrainInstance* const terrain : m_VisibleTerrains)
     {
         TerrainRenderer* const renderer = terrain->FindTerrainRendererForCurrentCamera();
-        if (renderer == nullptr || !HasFlag(*terrain, TerrainInstance::kRenderHeightmap))
+        if (renderer == nullptr || !terrain->GetSettings().HasRenderFlag(TerrainSettings::kRenderHeightmap))
             continue;
         renderer->SetNeighbors(CurrentRendererOf(terrain->GetNeighbor(kPatchSideLeft)),
                                CurrentRendererOf(terrain->GetNeighbor(kPatchSideTop)),
@@ -126,7 +122,7 @@ void TerrainManager::PrepareTerrainsForCamera(uint32_t cullingMask)
     for (TerrainInstance* const terrain : m_VisibleTerrains)
     {
         TerrainRenderer* const renderer = terrain->FindTerrainRendererForCurrentCamera();
-        if (renderer != nullptr && HasFlag(*terrain, TerrainInstance::kRenderHeightmap))
+        if (renderer != nullptr && terrain->GetSettings().HasRenderFlag(TerrainSettings::kRenderHeightmap))
             renderer->EnforceNeighbourRestriction();
     }
 
@@ -140,27 +136,31 @@ void TerrainManager::PrepareTerrainsForCamera(uint32_t cullingMask)
         lights.clear();
         if (const LightManager* const lightManager = GetLightManagerPtr())
             lightManager->GetLights(kLightDirectional, layer, lights);
-        if (HasFlag(*terrain, TerrainInstance::kRenderHeightmap))
-            record->terrain->RenderPatches(*record->camera, layer, terrain->GetCastShadows(),
-                                           terrain->GetMaterialTemplate());
-        if (DrawsDetails(*terrain))
+        const TerrainSettings& settings = terrain->GetSettings();
+        if (settings.HasRenderFlag(TerrainSettings::kRenderHeightmap))
+            record->terrain->RenderPatches(*record->camera, layer, settings.castShadows, settings.materialTemplate);
+        if (DrawsDetails(settings))
         {
             const uint64_t builtBefore = record->details->GetBuiltMeshCount();
-            record->details->Render(*record->camera, terrain->GetDetailObjectDistance(), layer,
-                                    terrain->GetDetailObjectDensity());
+            record->details->Render(*record->camera, settings.detailObjectDistanceMetres, layer,
+                                    settings.detailObjectDensity);
             m_DetailMeshesBuilt += record->details->GetBuiltMeshCount() - builtBefore;
         }
-        if (DrawsTrees(*terrain))
-            record->trees->Render(*record->camera, lights, terrain->GetTreeBillboardDistance(),
-                                  terrain->GetTreeDistance(), terrain->GetTreeCrossFadeLength(),
-                                  terrain->GetTreeMaximumFullLODCount(), layer);
+        if (DrawsTrees(settings))
+            record->trees->Render(*record->camera, lights, settings.treeBillboardDistanceMetres,
+                                  settings.treeDistanceMetres, settings.treeCrossFadeLengthMetres,
+                                  settings.treeMaximumFullLODCount, layer);
     }
 }
 
 void TerrainManager::SetLightmapIndexForAll(int index)
 {
     for (TerrainInstance* const terrain : m_ActiveTerrains)
-        terrain->SetLightmapIndex(index);
+    {
+        TerrainSettings settings = terrain->GetSettings();
+        settings.lightmapIndex = index;
+        terrain->SetSettings(settings);
+    }
 }
 
 void TerrainManager::AddTerrainAndSetActive(TerrainInstance& terrain)
@@ -186,8 +186,7 @@ void TerrainManager::ReleaseTerrainVertexBuffers()
 {
     for (TerrainInstance* const terrain : m_ActiveTerrains)
     {
-        const dynamic_array<TerrainInstance::PerCameraRenderers> records(terrain->GetRenderers());
-        for (const TerrainInstance::PerCameraRenderers& record : records)
+        for (const TerrainInstance::PerCameraRenderers& record : terrain->GetRenderers())
             record.terrain->UnloadVertexBuffers();
     }
 }
@@ -196,8 +195,7 @@ void TerrainManager::RestoreTerrainVertexBuffers()
 {
     for (TerrainInstance* const terrain : m_ActiveTerrains)
     {
-        const dynamic_array<TerrainInstance::PerCameraRenderers> records(terrain->GetRenderers());
-        for (const TerrainInstance::PerCameraRenderers& record : records)
+        for (const TerrainInstance::PerCameraRenderers& record : terrain->GetRenderers())
             record.terrain->ReloadVertexBuffers();
     }
 }
@@ -206,7 +204,7 @@ void TerrainManager::GatherTreeRenderNodes(CullResults& results)
 {
     for (TerrainInstance* const terrain : m_ActiveTerrains)
     {
-        if (!DrawsTrees(*terrain))
+        if (!DrawsTrees(terrain->GetSettings()))
             continue;
         TerrainInstance::PerCameraRenderers* const record = terrain->GetRenderersForCurrentCamera();
         if (record != nullptr && record->trees != nullptr)

@@ -26,10 +26,8 @@ TerrainRenderer::TerrainRenderer(PPtr<TerrainData> terrainData, const Vector3f& 
 TerrainRenderer::~TerrainRenderer()
 {
     m_SplatMaterials.reset();
-    for (QuadTreeNode& node : m_Nodes)
-        ReleaseVertexBuffer(node);
-    for (VBO* buffer : m_FreeVertexBuffers)
-        GetGfxDevice().DeleteVBO(buffer);
+    m_FreeVertexBuffers.clear();
+    m_VertexBuffers.clear();
 }
 
 TerrainData* TerrainRenderer::GetTerrainData() const
@@ -364,9 +362,8 @@ void TerrainRenderer::ReleaseVertexBuffer(QuadTreeNode& node)
 
 VBO* TerrainRenderer::AcquireVertexBuffer()
 {
-    // The renderer's nodes and free list hold its buffers until UnloadVertexBuffers or its end.
     if (m_FreeVertexBuffers.empty())
-        return GetGfxDevice().CreateVBO().release();
+        return m_VertexBuffers.emplace_back(GetGfxDevice().CreateVBO()).get();
     VBO* const buffer = m_FreeVertexBuffers.back();
     m_FreeVertexBuffers.pop_back();
     return buffer;
@@ -440,7 +437,7 @@ void TerrainRenderer::UnloadVertexBuffers()
         ReleaseVertexBuffer(node);
         node.flags |= QuadTreeNode::kVerticesDirty | QuadTreeNode::kIndicesDirty;
     }
-    for (VBO* buffer : m_FreeVertexBuffers)
-        GetGfxDevice().DeleteVBO(buffer);
+    // Every buffer is free now.
     m_FreeVertexBuffers.clear();
+    m_VertexBuffers.clear();
 }

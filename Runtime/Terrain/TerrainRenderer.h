@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/GfxDevice/DeviceOwners.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -34,7 +37,7 @@ struct QuadTreeNode
         kIndicesDirty = 4
     };
 
-    // Present only while the node is drawn.
+    // Present only while the node is drawn; one of its renderer's buffers.
     VBO* vertexBuffer = nullptr;
     // The strip in the buffer: its index count; drawn from index 0 over kPatchVertexCount vertices.
     int indexCount = 0;
@@ -89,7 +92,7 @@ public:
     void UnloadVertexBuffers();
     // Buffers are made again lazily: nothing to do.
     void ReloadVertexBuffers() {}
-    // The last released buffer, or a new one from the device.
+    // The last released buffer, or a new one from the device, owned by the renderer.
     VBO* AcquireVertexBuffer();
 
     // Patch (x, y) of the level, following one step across a border into a neighbour (which is
@@ -147,5 +150,7 @@ private:
 
     PPtr<TerrainData> m_TerrainData;
     int m_LightmapIndex;
+    // Every buffer made for the nodes, drawn or free; the free ones, last released last.
+    std::vector<VBOPtr, stl_allocator<VBOPtr, kMemTerrain>> m_VertexBuffers;
     dynamic_array<VBO*> m_FreeVertexBuffers;
 };

@@ -82,8 +82,10 @@ protected:
     TerrainInstance& DetailsOnly(TerrainData& data, const Vector3f& position = Vector3f(0, 0, 0))
     {
         TerrainInstance& terrain = NewTerrain(&data, position);
-        terrain.SetEditorRenderFlags(TerrainInstance::kRenderDetails);
-        terrain.SetDetailObjectDistance(500.0f);
+        EditSettings(terrain, [&](TerrainSettings& settings) {
+            settings.editorRenderFlags = TerrainSettings::kRenderDetails;
+            settings.detailObjectDistanceMetres = 500.0f;
+        });
         return terrain;
     }
 
@@ -148,11 +150,11 @@ TEST_F(DetailRendererTest, ADetailDistanceOfAThousandthOrLessNeverCallsTheRender
 {
     LoadDetailShaders();
     TerrainInstance& terrain = DetailsOnly(GrassTerrain(kDetailModeWavingMesh));
-    terrain.SetDetailObjectDistance(0.001f);
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.detailObjectDistanceMetres = 0.001f; });
     Camera& camera = NewCamera(Vector3f(4, 5, 4));
     RenderFrame(camera);
     EXPECT_EQ(DetailsOf(terrain).GetRenderCount(), 0);
-    terrain.SetDetailObjectDistance(0.002f);
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.detailObjectDistanceMetres = 0.002f; });
     RenderFrame(camera);
     EXPECT_EQ(DetailsOf(terrain).GetRenderCount(), 1);
 }
@@ -161,7 +163,7 @@ TEST_F(DetailRendererTest, AFarCameraKeepsTheEdgePatchesCachedButDrawsNone)
 {
     LoadDetailShaders();
     TerrainInstance& terrain = DetailsOnly(GrassTerrain(kDetailModeWavingMesh, 64));
-    terrain.SetDetailObjectDistance(10.0f);
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.detailObjectDistanceMetres = 10.0f; });
     Camera& camera = NewCamera(Vector3f(-500, 5, 4));
     for (int frame = 0; frame < 2; ++frame)
         RenderFrame(camera);
@@ -196,7 +198,7 @@ TEST_F(DetailRendererTest, CrossingAPatchMiddleMakesOneColumnAndDropsTheOpposite
     LoadDetailShaders();
     TerrainInstance& terrain = DetailsOnly(GrassTerrain(kDetailModeWavingMesh, 64));
     // Eight units of detail distance: two patches of range on each side of the nearest border.
-    terrain.SetDetailObjectDistance(8.0f);
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.detailObjectDistanceMetres = 8.0f; });
     Camera& camera = NewCamera(Vector3f(20, 2, 28));
     RenderFrame(camera);
     const DetailRenderer& renderer = DetailsOf(terrain);
@@ -223,7 +225,7 @@ TEST_F(DetailRendererTest, TheManagerCountsThePatchMeshesMadeNotTheEmptyPatchesA
 {
     LoadDetailShaders();
     TerrainInstance& terrain = DetailsOnly(GrassTerrain(kDetailModeWavingMesh, 64));
-    terrain.SetDetailObjectDistance(8.0f);
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.detailObjectDistanceMetres = 8.0f; });
     const ITerrainManager& manager = *GetITerrainManager();
     const uint64_t before = manager.GetDetailMeshBuildCount();
     Camera& camera = NewCamera(Vector3f(20, 2, 28));
@@ -258,7 +260,7 @@ TEST_F(DetailRendererTest, ReloadingDirtyDetailsDropsThePatchesOfAGridTheDatabas
     LoadDetailShaders();
     TerrainData& data = GrassTerrain(kDetailModeWavingMesh, 64);
     TerrainInstance& terrain = DetailsOnly(data);
-    terrain.SetDetailObjectDistance(8.0f);
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.detailObjectDistanceMetres = 8.0f; });
     Camera& camera = NewCamera(Vector3f(20, 2, 28));
     RenderFrame(camera);
     DetailRenderer& renderer = DetailsOf(terrain);

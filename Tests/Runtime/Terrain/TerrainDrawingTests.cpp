@@ -129,7 +129,7 @@ TEST_F(TerrainDrawing, FarPatchesShowTheBaseMapOfTheSameSplats)
     TerrainData& data = SplatTerrain(2);
     PaintRightHalf(data.GetSplatDatabase());
     TerrainInstance& terrain = NewTerrain(&data);
-    terrain.SetBasemapDistance(1.0f);
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.basemapDistanceMetres = 1.0f; });
     Camera& camera = TopCamera();
     const LogCapture quiet;
     RenderFrame(camera);
@@ -142,12 +142,12 @@ TEST_F(TerrainDrawing, FourPassesMakeFourPatchRenderersNearAndOneBeyondTheBaseMa
 {
     TerrainData& data = SplatTerrain(16);
     TerrainInstance& terrain = NewTerrain(&data);
-    terrain.SetHeightmapMaximumLOD(data.GetHeightmap().GetLevels());
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.heightmapMaximumLOD = data.GetHeightmap().GetLevels(); });
     Camera& camera = TopCamera();
     PrepareTerrains(camera);
     EXPECT_EQ(camera.GetIntermediateRenderers().GetRendererCount(), 4u);
     camera.GetIntermediateRenderers().Clear();
-    terrain.SetBasemapDistance(1.0f);
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.basemapDistanceMetres = 1.0f; });
     PrepareTerrains(camera);
     EXPECT_EQ(camera.GetIntermediateRenderers().GetRendererCount(), 1u);
     camera.GetIntermediateRenderers().Clear();
@@ -157,11 +157,11 @@ TEST_F(TerrainDrawing, APatchWithDeferredErrorsRebuildsItsVerticesEveryFrameUnti
 {
     TerrainData& data = SplatTerrain(1);
     TerrainInstance& terrain = NewTerrain(&data);
-    terrain.SetHeightmapMaximumLOD(data.GetHeightmap().GetLevels());
+    EditSettings(terrain, [&](TerrainSettings& settings) { settings.heightmapMaximumLOD = data.GetHeightmap().GetLevels(); });
     Camera& camera = TopCamera();
     const LogCapture quiet;
     RenderFrame(camera);
-    const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain;
+    const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain.get();
     const QuadTreeNode& root = renderer.GetNodes().back();
     ASSERT_EQ(root.state, QuadTreeNode::kDrawn);
     EXPECT_EQ(root.flags & QuadTreeNode::kVerticesDirty, 0);
@@ -195,11 +195,13 @@ TEST_F(TerrainDrawing, AnOuterBorderIsFullResolutionAndACoarserNeighbourIsStitch
     TerrainInstance& right = NewTerrain(&flat, Vector3f(64.0f, 0.0f, 0.0f));
     left.SetNeighbors(nullptr, nullptr, &right, nullptr);
     right.SetNeighbors(&left, nullptr, nullptr, nullptr);
-    left.SetHeightmapMaximumLOD(1);
-    left.SetHeightmapPixelError(0.01f);
+    EditSettings(left, [&](TerrainSettings& settings) {
+        settings.heightmapMaximumLOD = 1;
+        settings.heightmapPixelError = 0.01f;
+    });
     Camera& camera = TopCamera();
     PrepareTerrains(camera);
-    const TerrainRenderer& renderer = *left.GetRenderers()[0].terrain;
+    const TerrainRenderer& renderer = *left.GetRenderers()[0].terrain.get();
     ASSERT_EQ(right.GetRenderers()[0].terrain->GetNodes().back().state, QuadTreeNode::kDrawn);
     const Heightmap& heightmap = bumpy.GetHeightmap();
     // Level 1 on the left, the right terrain's root one level coarser.
@@ -302,7 +304,7 @@ TEST_F(TerrainDrawing, ReleasedVertexBuffersAreMadeAgainWhenThePatchesAreNextDra
     Camera& camera = TopCamera();
     const LogCapture quiet;
     RenderFrame(camera);
-    const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain;
+    const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain.get();
     const auto buffered = [&renderer] {
         int count = 0;
         for (const QuadTreeNode& node : renderer.GetNodes())

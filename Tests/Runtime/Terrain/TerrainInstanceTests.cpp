@@ -25,20 +25,20 @@ protected:
 TEST_F(TerrainInstanceTest, ANewStateHoldsTheDefaultSettings)
 {
     TerrainInstance& terrain = NewTerrain(nullptr);
-    EXPECT_EQ(terrain.GetTreeDistance(), 5000.0f);
-    EXPECT_EQ(terrain.GetTreeBillboardDistance(), 50.0f);
-    EXPECT_EQ(terrain.GetTreeCrossFadeLength(), 5.0f);
-    EXPECT_EQ(terrain.GetTreeMaximumFullLODCount(), 50);
-    EXPECT_EQ(terrain.GetDetailObjectDistance(), 80.0f);
-    EXPECT_EQ(terrain.GetDetailObjectDensity(), 1.0f);
-    EXPECT_EQ(terrain.GetHeightmapPixelError(), 5.0f);
-    EXPECT_EQ(terrain.GetBasemapDistance(), 1000.0f);
-    EXPECT_EQ(terrain.GetHeightmapMaximumLOD(), 0);
-    EXPECT_TRUE(terrain.GetCastShadows());
-    EXPECT_EQ(terrain.GetLightmapIndex(), -1);
-    EXPECT_EQ(terrain.GetLightmapSize(), 1024);
-    EXPECT_TRUE(terrain.GetDrawTreesAndFoliage());
-    EXPECT_EQ(terrain.GetEditorRenderFlags(), 7);
+    EXPECT_EQ(terrain.GetSettings().treeDistanceMetres, 5000.0f);
+    EXPECT_EQ(terrain.GetSettings().treeBillboardDistanceMetres, 50.0f);
+    EXPECT_EQ(terrain.GetSettings().treeCrossFadeLengthMetres, 5.0f);
+    EXPECT_EQ(terrain.GetSettings().treeMaximumFullLODCount, 50);
+    EXPECT_EQ(terrain.GetSettings().detailObjectDistanceMetres, 80.0f);
+    EXPECT_EQ(terrain.GetSettings().detailObjectDensity, 1.0f);
+    EXPECT_EQ(terrain.GetSettings().heightmapPixelError, 5.0f);
+    EXPECT_EQ(terrain.GetSettings().basemapDistanceMetres, 1000.0f);
+    EXPECT_EQ(terrain.GetSettings().heightmapMaximumLOD, 0);
+    EXPECT_TRUE(terrain.GetSettings().castShadows);
+    EXPECT_EQ(terrain.GetSettings().lightmapIndex, -1);
+    EXPECT_EQ(terrain.GetSettings().lightmapSizeTexels, 1024);
+    EXPECT_TRUE(terrain.GetSettings().drawTreesAndFoliage);
+    EXPECT_EQ(terrain.GetSettings().editorRenderFlags, 7);
 }
 
 TEST_F(TerrainInstanceTest, TheDetailDensityIsClampedToZeroToOne)
@@ -47,8 +47,8 @@ TEST_F(TerrainInstanceTest, TheDetailDensityIsClampedToZeroToOne)
     const std::vector<std::pair<float, float>> cases = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.25f, 0.25f}, {0.25f, 0.25f}};
     for (const auto& [set, stored] : cases)
     {
-        terrain.SetDetailObjectDensity(set);
-        EXPECT_EQ(terrain.GetDetailObjectDensity(), stored) << set;
+        EditSettings(terrain, [&](TerrainSettings& settings) { settings.detailObjectDensity = set; });
+        EXPECT_EQ(terrain.GetSettings().detailObjectDensity, stored) << set;
     }
 }
 
@@ -72,10 +72,10 @@ TEST_F(TerrainInstanceTest, ARecordIsMadeOnTheCamerasFirstPassAndKeptForAHundred
     PrepareTerrains(camera);
     ASSERT_EQ(terrain.GetRenderers().size(), 1u);
     EXPECT_EQ(terrain.GetRenderers()[0].camera, &camera);
-    const TerrainRenderer* const first = terrain.GetRenderers()[0].terrain;
+    const TerrainRenderer* const first = terrain.GetRenderers()[0].terrain.get();
     PrepareTerrains(camera);
     ASSERT_EQ(terrain.GetRenderers().size(), 1u);
-    EXPECT_EQ(terrain.GetRenderers()[0].terrain, first);
+    EXPECT_EQ(terrain.GetRenderers()[0].terrain.get(), first);
 
     // Another camera draws the terrain: the first camera's record ages.
     Camera& other = NewCamera(Vector3f(16.0f, 10.0f, 60.0f));
@@ -119,7 +119,7 @@ TEST_F(TerrainInstanceTest, EverythingChangedFlushesAfterTheDetailsAndOtherChang
     EXPECT_EQ(terrain.GetPendingChanges(), 0);
 
     PrepareTerrains(camera);
-    const TerrainRenderer* const renderer = terrain.GetRenderers()[0].terrain;
+    const TerrainRenderer* const renderer = terrain.GetRenderers()[0].terrain.get();
     // Deferred heights: +infinity errors until the pending reload reads them again.
     std::vector<float> heights(33 * 33, 0.5f);
     data.GetHeightmap().SetHeights(0, 0, 33, 33, heights.data(), true);
@@ -131,7 +131,7 @@ TEST_F(TerrainInstanceTest, EverythingChangedFlushesAfterTheDetailsAndOtherChang
     PrepareTerrains(camera);
     EXPECT_EQ(terrain.GetPendingChanges(), 0);
     ASSERT_EQ(terrain.GetRenderers().size(), 1u);
-    EXPECT_EQ(terrain.GetRenderers()[0].terrain, renderer);
+    EXPECT_EQ(terrain.GetRenderers()[0].terrain.get(), renderer);
     for (const QuadTreeNode& node : renderer->GetNodes())
         EXPECT_EQ(node.maxError, data.GetHeightmap().GetPatchError(node.x, node.y, node.level));
 }
@@ -142,14 +142,14 @@ TEST_F(TerrainInstanceTest, TheFirstTreeReplacesEachTreeRendererAndLaterTreesAre
     TerrainInstance& terrain = NewTerrain(&data);
     Camera& camera = NewCamera(Vector3f(16.0f, 10.0f, -20.0f));
     PrepareTerrains(camera);
-    const TreeRenderer* const empty = terrain.GetRenderers()[0].trees;
+    const TreeRenderer* const empty = terrain.GetRenderers()[0].trees.get();
     TreeInstance tree;
     tree.position = Vector3f(0.5f, 0.0f, 0.5f);
     terrain.AddTreeInstance(tree);
-    const TreeRenderer* const replaced = terrain.GetRenderers()[0].trees;
+    const TreeRenderer* const replaced = terrain.GetRenderers()[0].trees.get();
     EXPECT_NE(replaced, empty);
     terrain.AddTreeInstance(tree);
-    EXPECT_EQ(terrain.GetRenderers()[0].trees, replaced);
+    EXPECT_EQ(terrain.GetRenderers()[0].trees.get(), replaced);
     EXPECT_EQ(data.GetTreeDatabase().GetInstances().size(), 2u);
 }
 
@@ -205,19 +205,57 @@ TEST_F(TerrainInstanceTest, SamplingAnswersOnTheFarEdgeAndNotBeyondNorForOtherOb
     EXPECT_NEAR(terrain.SampleHeight(Vector3f(10.0f, 100.0f, 20.0f)), 5.0f, 1e-3f);
 }
 
-TEST_F(TerrainInstanceTest, DestroyingAStateUnlinksItEverywhereAndStalePointersAreRefused)
+TEST_F(TerrainInstanceTest, DestroyingAStateUnlinksItEverywhereAndStaleHandlesAreRefused)
 {
     TerrainInstance& a = NewTerrain(nullptr);
     TerrainInstance* const b = TAMSO_NEW(TerrainInstance, kMemTerrain)(a.GetGameObject());
+    const TerrainHandle handle = b->GetHandle();
     Manager().AddTerrainAndSetActive(*b);
     a.SetNeighbors(b, nullptr, b, nullptr);
-    EXPECT_TRUE(TerrainInstance::IsLive(b));
+    EXPECT_EQ(TerrainRegistry::Resolve(handle), b);
     TAMSO_DELETE(b, kMemTerrain);
-    EXPECT_FALSE(TerrainInstance::IsLive(b));
+    EXPECT_EQ(TerrainRegistry::Resolve(handle), nullptr);
     EXPECT_EQ(a.GetNeighbor(kPatchSideLeft), nullptr);
     EXPECT_EQ(a.GetNeighbor(kPatchSideRight), nullptr);
     EXPECT_EQ(Manager().GetActiveTerrain(), nullptr);
     EXPECT_EQ(Manager().GetActiveTerrains().size(), 1u);
-    EXPECT_FALSE(TerrainInstance::IsLive(nullptr));
+    EXPECT_EQ(TerrainRegistry::Resolve(TerrainHandle()), nullptr);
+}
+
+TEST_F(TerrainInstanceTest, AHandleKeptPastItsStateNamesNoneAfterAnotherStateTakesItsSlot)
+{
+    TerrainInstance& a = NewTerrain(nullptr);
+    TerrainInstance* const b = TAMSO_NEW(TerrainInstance, kMemTerrain)(a.GetGameObject());
+    const TerrainHandle stale = b->GetHandle();
+    TAMSO_DELETE(b, kMemTerrain);
+    TerrainInstance& c = NewTerrain(nullptr);
+    EXPECT_EQ(c.GetHandle().slot, stale.slot);
+    EXPECT_EQ(TerrainRegistry::Resolve(stale), nullptr);
+    EXPECT_EQ(TerrainRegistry::Resolve(c.GetHandle()), &c);
+    // As the managed component keeps it.
+    EXPECT_EQ(TerrainHandle::FromScript(c.GetHandle().ToScript()), c.GetHandle());
+    EXPECT_EQ(TerrainRegistry::Resolve(TerrainHandle::FromScript(stale.ToScript())), nullptr);
+    // A neighbour link made before the slot changed hands names none either.
+    a.SetNeighbors(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(a.GetNeighbor(kPatchSideTop), nullptr);
+}
+
+TEST_F(TerrainInstanceTest, SettingsThatAreNotNumbersAreRefusedAndTheOthersKept)
+{
+    TerrainInstance& terrain = NewTerrain(nullptr);
+    EXPECT_TRUE(TerrainSettings().IsValid());
+    TerrainSettings settings = terrain.GetSettings();
+    settings.treeDistanceMetres = 200.0f;
+    settings.basemapDistanceMetres = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(settings.IsValid());
+    EXPECT_FALSE(terrain.SetSettings(settings));
+    EXPECT_EQ(terrain.GetSettings().treeDistanceMetres, 5000.0f);
+    EXPECT_EQ(terrain.GetSettings().basemapDistanceMetres, 1000.0f);
+    // Negative distances and other editor bits are numbers a script may set: they are kept.
+    settings.basemapDistanceMetres = -1.0f;
+    settings.editorRenderFlags = TerrainSettings::RenderFlags(8);
+    EXPECT_TRUE(terrain.SetSettings(settings));
+    EXPECT_EQ(terrain.GetSettings().basemapDistanceMetres, -1.0f);
+    EXPECT_EQ(terrain.GetSettings().editorRenderFlags, 8);
 }
 }

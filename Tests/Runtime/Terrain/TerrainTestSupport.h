@@ -8,6 +8,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainInstance.h"
 #include "Support/MesaDeviceFixture.h"
 
 namespace Tamso
@@ -85,12 +86,20 @@ inline constexpr const char* kFlatTreeBillboardShader =
     "#endif\n"
     "\" } } } } }";
 
+// The terrain's settings changed by the edit, then taken through SetSettings.
+template<class Edit>
+void EditSettings(TerrainInstance& terrain, Edit edit)
+{
+    TerrainSettings settings = terrain.GetSettings();
+    edit(settings);
+    terrain.SetSettings(settings);
+}
+
 // The heights of the whole grid, normalized, row by row as the heightmap writes them.
 std::vector<float> ReadAllHeights(const Heightmap& heightmap);
 
 class Camera;
 class Shader;
-class TerrainInstance;
 namespace Tamso
 {
 class Material;

@@ -363,10 +363,12 @@ TEST_F(TreeRendererTest, TheFrameShowsMeshTreesNearAndBillboardsFar)
     UsePrefab(NewTreePrefab(1, 1));
     AddNearAndFarTrees(20.0f);
     TerrainInstance& terrain = NewTerrain(m_Data);
-    terrain.SetEditorRenderFlags(TerrainInstance::kRenderTrees);
-    terrain.SetTreeDistance(400.0f);
-    terrain.SetTreeBillboardDistance(50.0f);
-    terrain.SetTreeCrossFadeLength(5.0f);
+    EditSettings(terrain, [&](TerrainSettings& settings) {
+        settings.editorRenderFlags = TerrainSettings::kRenderTrees;
+        settings.treeDistanceMetres = 400.0f;
+        settings.treeBillboardDistanceMetres = 50.0f;
+        settings.treeCrossFadeLengthMetres = 5.0f;
+    });
     Camera& camera = NewCamera(Vector3f(160.0f, 2.0f, 0.0f));
     camera.SetFar(1000.0f);
     ClearTo(0.0f, 0.0f, 1.0f);
@@ -384,7 +386,7 @@ TEST_F(TreeRendererTest, TheFrameShowsMeshTreesNearAndBillboardsFar)
     EXPECT_LT(billboard.g, 60) << testing::PrintToString(billboard);
     EXPECT_LT(billboard.b, 60) << testing::PrintToString(billboard);
     EXPECT_TRUE(Near(Read(44, 60), 0, 0, 255)) << testing::PrintToString(Read(44, 60));
-    const TreeRenderer& trees = *terrain.GetRenderers()[0].trees;
+    const TreeRenderer& trees = *terrain.GetRenderers()[0].trees.get();
     EXPECT_EQ(Indices(trees.GetMeshTrees()), (std::vector<int>{0}));
     EXPECT_EQ(trees.GetBillboardCells().size(), 2u);
 }
