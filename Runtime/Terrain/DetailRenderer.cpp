@@ -132,7 +132,7 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
         }
         if (shader == nullptr)
             continue;
-        m_Materials[mode] = Tamso::Material::CreateMaterial(*shader, kDetailMaterialHideFlags);
+        m_Materials[mode].reset(Tamso::Material::CreateMaterial(*shader, kDetailMaterialHideFlags));
         m_Materials[mode]->SetFloat(GetDetailProperties().cutoff.index, kDetailCutoff);
     }
     if (missing)
@@ -143,12 +143,8 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
 DetailRenderer::~DetailRenderer()
 {
     ReloadAllDetails();
-    for (Tamso::Material*& material : m_Materials)
-        if (material != nullptr)
-        {
-            DestroyAndDeleteObject(material);
-            material = nullptr;
-        }
+    for (OwnedObject<Tamso::Material>& material : m_Materials)
+        material.reset();
 }
 
 void DetailRenderer::Erase(PatchMap& patches, PatchMap::iterator entry)
@@ -222,7 +218,7 @@ void DetailRenderer::Render(Camera& camera, float detailDistance, int layer, flo
 
     database.RefreshPrototypesIfDirty();
     const int mainTex = GetDetailProperties().mainTex.index;
-    for (Tamso::Material* const material : m_Materials)
+    for (const OwnedObject<Tamso::Material>& material : m_Materials)
         if (material != nullptr && material->HasProperty(mainTex))
             material->SetTexture(mainTex, database.GetAtlasTexture());
 
@@ -315,7 +311,7 @@ void DetailRenderer::AddPatchRenderers(const DetailDatabase& database, Camera& c
         const float up4[4] = {up.x, up.y, up.z, 0.0f};
         block.AddVector(names.cameraUp.index, up4);
 
-        const Tamso::Material* const material = m_Materials[mode];
+        const Tamso::Material* const material = m_Materials[mode].get();
         const int materialID = material != nullptr ? material->GetInstanceID() : 0;
         for (const auto& [key, entry] : m_PatchMeshes[mode])
         {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 
+#include "Runtime/BaseClasses/OwnedObject.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Terrain/DetailDatabase.h"
@@ -80,7 +81,7 @@ public:
     int GetLightmapIndex() const { return m_LightmapIndex; }
     PPtr<TerrainData> GetTerrainData() const { return m_TerrainData; }
     const Vector3f& GetPosition() const { return m_Position; }
-    Tamso::Material* GetMaterial(DetailRenderMode mode) const { return m_Materials[mode]; }
+    Tamso::Material* GetMaterial(DetailRenderMode mode) const { return m_Materials[mode].get(); }
     const PatchMap& GetPatches(DetailRenderMode mode) const { return m_PatchMeshes[mode]; }
     int GetRenderCount() const { return m_RenderCount; }
     // The patch meshes this renderer has made that hold instances; empty patches make none.
@@ -94,7 +95,7 @@ private:
     void AddPatchRenderers(const DetailDatabase& database, Camera& camera, const Vector3f& cameraPosition,
                            float detailDistance, int layer);
 
-    Tamso::Material* m_Materials[kDetailRenderModeCount] = {};
+    OwnedObject<Tamso::Material> m_Materials[kDetailRenderModeCount];
     PPtr<TerrainData> m_TerrainData;
     Vector3f m_TerrainSize = Vector3f(0.0f, 0.0f, 0.0f);
     uint8_t m_LightmapIndex;

@@ -119,7 +119,7 @@ TreeDrawDistances ComputeTreeDrawDistances(bool impostersAvailable, float billbo
 }
 
 TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position, int lightmapIndex)
-    : m_PropertyBlock(), m_Position(position), m_LightmapIndex(lightmapIndex), m_LooseBillboardMeshes(kMemTerrain),
+    : m_PropertyBlock(), m_Position(position), m_LightmapIndex(lightmapIndex),
       m_MeshTrees(kMemTerrain), m_BillboardCells(kMemTerrain), m_LooseBillboards(kMemTerrain), m_RendererAllocator(kRendererBlockSize, kMemTerrain), m_RendererNodes(kMemTerrain), m_RendererBounds(kMemTerrain),
       m_RendererRanges(kMemTerrain)
 {
@@ -138,7 +138,7 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position, int
         shader = mapper != nullptr ? mapper->FindShader("Diffuse") : nullptr;
     }
     if (shader != nullptr)
-        m_BillboardMaterial = Tamso::Material::CreateMaterial(*shader, kTreeMaterialHideFlags);
+        m_BillboardMaterial.reset(Tamso::Material::CreateMaterial(*shader, kTreeMaterialHideFlags));
     SetImposterTexture();
 
     if (database.GetInstances().empty() || database.GetPrototypes().empty())
@@ -150,10 +150,8 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position, int
 
 TreeRenderer::~TreeRenderer()
 {
-    for (Mesh* const mesh : m_LooseBillboardMeshes)
-        DestroyAndDeleteObject(mesh);
-    if (m_BillboardMaterial != nullptr)
-        DestroyAndDeleteObject(m_BillboardMaterial);
+    m_LooseBillboardMeshes.clear();
+    m_BillboardMaterial.reset();
     DeleteTreeRenderers();
 }
 
@@ -419,12 +417,12 @@ void TreeRenderer::DrawLooseBillboards(int layer, Camera& camera)
     const size_t meshCount = (m_LooseBillboards.size() + kMaxLooseBillboardsPerMesh - 1) / kMaxLooseBillboardsPerMesh;
     while (m_LooseBillboardMeshes.size() < meshCount)
     {
-        Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+        OwnedObject<Mesh>& mesh = m_LooseBillboardMeshes.emplace_back(
+            static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault)));
         mesh->Reset();
         mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         mesh->SetHideFlags(kBillboardMeshHideFlags);
         mesh->MarkDynamic();
-        m_LooseBillboardMeshes.push_back(mesh);
     }
     for (size_t i = 0; i < meshCount; ++i)
     {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/BlockAllocator.h"
 #include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/BaseClasses/OwnedObject.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -83,9 +84,9 @@ public:
     const dynamic_array<TreeRendererRange>& GetRendererRanges() const { return m_RendererRanges; }
     const dynamic_array<SceneNode>& GetRendererNodes() const { return m_RendererNodes; }
     const TreeImposters* GetImposters() const { return m_Imposters.get(); }
-    Tamso::Material* GetBillboardMaterial() const { return m_BillboardMaterial; }
+    Tamso::Material* GetBillboardMaterial() const { return m_BillboardMaterial.get(); }
     // At most kMaxLooseBillboardsPerMesh trees each, so that 16-bit indices never wrap.
-    const dynamic_array<Mesh*>& GetLooseBillboardMeshes() const { return m_LooseBillboardMeshes; }
+    const TerrainVector<OwnedObject<Mesh>>& GetLooseBillboardMeshes() const { return m_LooseBillboardMeshes; }
 
 private:
     TreePlacement Placement() const { return TreePlacement{m_Position, m_TerrainSize}; }
@@ -104,7 +105,7 @@ private:
 
     TreeDatabase* m_Database = nullptr;
     MaterialPropertyBlock m_PropertyBlock;
-    Tamso::Material* m_BillboardMaterial = nullptr;
+    OwnedObject<Tamso::Material> m_BillboardMaterial;
     Vector3f m_TerrainSize = Vector3f::zero;
     Vector3f m_Position;
     OwnedPtr<TreeCell, kMemTerrain> m_RootCell;
@@ -112,7 +113,7 @@ private:
     float m_SqrDrawDistance = 0.0f;
     float m_SqrCrossFadeEndDistance = 0.0f;
     int m_LightmapIndex;
-    dynamic_array<Mesh*> m_LooseBillboardMeshes;
+    TerrainVector<OwnedObject<Mesh>> m_LooseBillboardMeshes;
     dynamic_array<int> m_MeshTrees;
     dynamic_array<TreeCell*> m_BillboardCells;
     dynamic_array<int> m_LooseBillboards;
