@@ -161,7 +161,7 @@ TEST_F(TerrainDrawing, APatchWithDeferredErrorsRebuildsItsVerticesEveryFrameUnti
     Camera& camera = TopCamera();
     const LogCapture quiet;
     RenderFrame(camera);
-    const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain.get();
+    const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain;
     const QuadTreeNode& root = renderer.GetNodes().back();
     ASSERT_EQ(root.state, QuadTreeNode::kDrawn);
     EXPECT_EQ(root.flags & QuadTreeNode::kVerticesDirty, 0);
@@ -201,7 +201,7 @@ TEST_F(TerrainDrawing, AnOuterBorderIsFullResolutionAndACoarserNeighbourIsStitch
     });
     Camera& camera = TopCamera();
     PrepareTerrains(camera);
-    const TerrainRenderer& renderer = *left.GetRenderers()[0].terrain.get();
+    const TerrainRenderer& renderer = *left.GetRenderers()[0].terrain;
     ASSERT_EQ(right.GetRenderers()[0].terrain->GetNodes().back().state, QuadTreeNode::kDrawn);
     const Heightmap& heightmap = bumpy.GetHeightmap();
     // Level 1 on the left, the right terrain's root one level coarser.
@@ -304,7 +304,7 @@ TEST_F(TerrainDrawing, ReleasedVertexBuffersAreMadeAgainWhenThePatchesAreNextDra
     Camera& camera = TopCamera();
     const LogCapture quiet;
     RenderFrame(camera);
-    const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain.get();
+    const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain;
     const auto buffered = [&renderer] {
         int count = 0;
         for (const QuadTreeNode& node : renderer.GetNodes())

@@ -386,7 +386,7 @@ TEST_F(TreeRendererTest, TheFrameShowsMeshTreesNearAndBillboardsFar)
     EXPECT_LT(billboard.g, 60) << testing::PrintToString(billboard);
     EXPECT_LT(billboard.b, 60) << testing::PrintToString(billboard);
     EXPECT_TRUE(Near(Read(44, 60), 0, 0, 255)) << testing::PrintToString(Read(44, 60));
-    const TreeRenderer& trees = *terrain.GetRenderers()[0].trees.get();
+    const TreeRenderer& trees = *terrain.GetRenderers()[0].trees;
     EXPECT_EQ(Indices(trees.GetMeshTrees()), (std::vector<int>{0}));
     EXPECT_EQ(trees.GetBillboardCells().size(), 2u);
 }
