@@ -163,8 +163,6 @@ bool PlayerInitApplication(const char* bundlePath)
     ApplyOrientationSettings();
     if (!InitializeGfxDevice(CreatePlatformGfxDevice()))
         return FailStartup("gfx device intialization failed");
-    if (GfxDeviceGLES20* const device = dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice()))
-        device->SetPresentFrameHook(&PresentFrameHook);
     InitGLES();
     InitializeBuiltinTextures();
     if (!PlayerInitEngineGraphics())

@@ -8,6 +8,7 @@
 #include "Classes/TouchTable.h"
 #include "Platform/Application/DisplayLink.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/FramePresenter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player/Player.h"
@@ -73,9 +74,20 @@ void PresentMainDisplay()
         main->Present(!IsGfxDeviceAvailable() || GetGfxDevice().HasDrawnSincePresent());
 }
 
-void PresentFrameHook()
+namespace
 {
-    PresentMainDisplay();
+class MainDisplayPresenter final : public IFramePresenter
+{
+public:
+    void PresentFrame() override { PresentMainDisplay(); }
+};
+
+constinit MainDisplayPresenter s_MainDisplayPresenter;
+}
+
+IFramePresenter& GetMainDisplayPresenter()
+{
+    return s_MainDisplayPresenter;
 }
 
 void SetMainDisplayLink(DisplayLink* link)

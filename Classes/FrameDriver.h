@@ -1,6 +1,7 @@
 #pragma once
 
 class DisplayLink;
+class IFramePresenter;
 
 // The small functions with which the application layer, and the engine through the engine
 // interface, run a frame, pause, quit, present and pace the display link. Main thread only.
@@ -19,8 +20,8 @@ void PlayerTerminate();
 // is suppressed or the application has resigned active; a frame the device drew nothing into
 // leaves the screen as it is.
 void PresentMainDisplay();
-// Installed as the graphics device's present hook.
-void PresentFrameHook();
+// Given to the graphics device when it is made: its presents show the main display.
+IFramePresenter& GetMainDisplayPresenter();
 
 // The display link that drives frames; set once by the start-up.
 void SetMainDisplayLink(DisplayLink* link);

@@ -4,6 +4,7 @@
 
 #include "Classes/AppEngineServices.h"
 #include "Classes/DisplayManager.h"
+#include "Classes/FrameDriver.h"
 #include "Classes/LowerResBlit.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ScreenManagerIPhone.h"
@@ -488,5 +489,5 @@ GfxDevice* CreatePlatformGfxDevice()
         return nullptr;
     SetIMainDisplaySurface(&s_MainDisplaySurface);
     // The device stays the engine's current device for the rest of the process.
-    return CreateGLES20GfxDevice(GLES2HostInfo()).release();
+    return CreateGLES20GfxDevice(GLES2HostInfo(), &GetMainDisplayPresenter()).release();
 }

@@ -112,14 +112,12 @@ void CreateAnimationManager()
     SetIAnimationStateNetworkProvider(s_NetworkProvider.get());
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.legacyAnimationUpdate = &UpdateLegacyAnimations;
-    hooks.legacyAnimationUpdateAlt = &UpdateLegacyAnimations;
 }
 
 void DestroyAnimationManager()
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.legacyAnimationUpdate = nullptr;
-    hooks.legacyAnimationUpdateAlt = nullptr;
     SetIAnimationStateNetworkProvider(nullptr);
     DestroyOwned(s_NetworkProvider);
     DestroyOwned(s_AnimationManager);

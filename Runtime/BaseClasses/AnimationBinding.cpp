@@ -1,16 +1,18 @@
 #include "Runtime/BaseClasses/AnimationBinding.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-constinit IAnimationBindingRegistry* s_Registry = nullptr;
+constinit Seam<IAnimationBindingRegistry> s_Registry{"IAnimationBindingRegistry", SeamNeed::kRequired};
+const SeamListing s_RegistryListing{s_Registry};
 }
 
 IAnimationBindingRegistry* GetAnimationBindingRegistry()
 {
-    return s_Registry;
+    return s_Registry.Get();
 }
 
 void SetAnimationBindingRegistry(IAnimationBindingRegistry* registry)
 {
-    s_Registry = registry;
+    s_Registry.Set(registry);
 }

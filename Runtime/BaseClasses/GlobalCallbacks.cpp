@@ -1,12 +1,45 @@
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
 {
 // Constant-initialized, so that registrations from static initializers of other files are kept.
 constinit GlobalCallbacks s_GlobalCallbacks;
+
+// An array as a seam: filled while any of its slots is.
+class CallbackArraySeam final : public SeamEntry
+{
+public:
+    constexpr CallbackArraySeam(const char* name, SeamNeed need, const CallbackArray& array)
+        : SeamEntry(name, need), m_Array(&array)
+    {
+    }
+
+    bool IsFilled() const override
+    {
+        for (int i = 0; i < CallbackArray::kSlotCount; ++i)
+        {
+            if (m_Array->GetSlot(i) != nullptr)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const CallbackArray* m_Array;
+};
+
+constinit CallbackArraySeam s_ArraySeams[] = {
+    {"GlobalCallbacks.didLoadLevel", SeamNeed::kRequired, s_GlobalCallbacks.didLoadLevel},
+    {"GlobalCallbacks.didChangeAnimationBindings", SeamNeed::kOptional, s_GlobalCallbacks.didChangeAnimationBindings},
+    {"GlobalCallbacks.didDestroyWorld", SeamNeed::kRequired, s_GlobalCallbacks.didDestroyWorld},
+    {"GlobalCallbacks.willRebindGlobalManagers", SeamNeed::kRequired, s_GlobalCallbacks.willRebindGlobalManagers},
+    {"GlobalCallbacks.didInitializeEngineGraphics", SeamNeed::kRequired, s_GlobalCallbacks.didInitializeEngineGraphics},
+};
+const SeamListing s_ArraySeamsListing{s_ArraySeams};
 }
 
 void CallbackArray::Register(GlobalCallback callback)
@@ -56,10 +89,9 @@ GlobalCallbacks& GetGlobalCallbacks()
 
 void ClearGlobalCallbacks()
 {
-    CallbackArray* const arrays[] = {&s_GlobalCallbacks.didLoadLevel,   &s_GlobalCallbacks.didChangeAnimationBindings,
-                                     &s_GlobalCallbacks.didDestroyWorld, &s_GlobalCallbacks.unused3,
-                                     &s_GlobalCallbacks.willRebindGlobalManagers, &s_GlobalCallbacks.unused5,
-                                     &s_GlobalCallbacks.didInitializeEngineGraphics, &s_GlobalCallbacks.unused7};
+    CallbackArray* const arrays[] = {&s_GlobalCallbacks.didLoadLevel, &s_GlobalCallbacks.didChangeAnimationBindings,
+                                     &s_GlobalCallbacks.didDestroyWorld, &s_GlobalCallbacks.willRebindGlobalManagers,
+                                     &s_GlobalCallbacks.didInitializeEngineGraphics};
     for (CallbackArray* array : arrays)
         array->Clear();
 }

@@ -31,19 +31,16 @@ private:
     const char* m_Name;
 };
 
-// The eight arrays; those without a name are unused in this player.
+// The arrays, each listed as a seam under its name.
 struct GlobalCallbacks
 {
     CallbackArray didLoadLevel{"didLoadLevel"};                              // after "OnLevelWasLoaded"
     CallbackArray didChangeAnimationBindings{"didChangeAnimationBindings"};  // invoked by nothing in this player
     CallbackArray didDestroyWorld{"didDestroyWorld"};                        // at the end of a scene's destruction
-    CallbackArray unused3;
     CallbackArray willRebindGlobalManagers{"willRebindGlobalManagers"};      // before the loaded global managers are bound
-    CallbackArray unused5;
     CallbackArray didInitializeEngineGraphics{"didInitializeEngineGraphics"};  // end of the graphics start-up
-    CallbackArray unused7;
 };
 
 GlobalCallbacks& GetGlobalCallbacks();
-// Empties all 48 slots.
+// Empties every slot of every array.
 void ClearGlobalCallbacks();

@@ -1,11 +1,22 @@
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 constinit ModuleRegistry s_ModuleRegistry;
 constinit BuiltinModuleRegistration s_BuiltinModules[kBuiltinModuleCount] = {};
+constinit SeamField<BuiltinModuleRegistration> s_BuiltinModuleFields[] = {
+    {"BuiltinModules.navigation", SeamNeed::kRequired, s_BuiltinModules[kNavigationModule]},
+    {"BuiltinModules.legacyAnimation", SeamNeed::kRequired, s_BuiltinModules[kLegacyAnimationModule]},
+    {"BuiltinModules.physics", SeamNeed::kRequired, s_BuiltinModules[kPhysicsModule]},
+    {"BuiltinModules.terrain", SeamNeed::kRequired, s_BuiltinModules[kTerrainModule]},
+    {"BuiltinModules.physics2D", SeamNeed::kRequired, s_BuiltinModules[kPhysics2DModule]},
+    {"BuiltinModules.audio", SeamNeed::kRequired, s_BuiltinModules[kAudioModule]},
+};
+static_assert(sizeof(s_BuiltinModuleFields) / sizeof(s_BuiltinModuleFields[0]) == kBuiltinModuleCount, "one field per module");
+const SeamListing s_BuiltinModuleFieldsListing{s_BuiltinModuleFields};
 }
 
 void ModuleRegistry::RegisterModule(const ModuleRegistration& module)

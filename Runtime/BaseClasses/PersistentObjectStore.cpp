@@ -1,16 +1,18 @@
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-IPersistentObjectStore* s_PersistentObjectStore = nullptr;
+constinit Seam<IPersistentObjectStore> s_PersistentObjectStore{"IPersistentObjectStore", SeamNeed::kRequired};
+const SeamListing s_PersistentObjectStoreListing{s_PersistentObjectStore};
 }
 
 IPersistentObjectStore* GetPersistentObjectStore()
 {
-    return s_PersistentObjectStore;
+    return s_PersistentObjectStore.Get();
 }
 
 void SetPersistentObjectStore(IPersistentObjectStore* store)
 {
-    s_PersistentObjectStore = store;
+    s_PersistentObjectStore.Set(store);
 }

@@ -25,7 +25,7 @@ struct PlayerLoopHooks
     PlayerLoopHook physics2DFixedUpdate;          // every fixed step, after 3D physics
     PlayerLoopHook physics2DResetInterpolations;  // first fixed step of the frame only
     PlayerLoopHook navMeshUpdate;                 // once, before Update
-    PlayerLoopHook legacyAnimationUpdateAlt;      // not called by the player loop
+    PlayerLoopHook legacyAnimationUpdateAlt;      // unused: kept for the slot order, nothing fills or calls it
     PlayerLoopHook legacyAnimationUpdate;         // every fixed step and once per frame
 };
 static_assert(sizeof(PlayerLoopHooks) == 15 * sizeof(PlayerLoopHook), "fifteen hook slots");

@@ -5,20 +5,22 @@
 #include <cstdlib>
 
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-IScriptingHost* s_ScriptingHost = nullptr;
+constinit Seam<IScriptingHost> s_ScriptingHost{"IScriptingHost", SeamNeed::kRequired};
+const SeamListing s_ScriptingHostListing{s_ScriptingHost};
 }
 
 IScriptingHost* GetScriptingHost()
 {
-    return s_ScriptingHost;
+    return s_ScriptingHost.Get();
 }
 
 void SetScriptingHost(IScriptingHost* host)
 {
-    s_ScriptingHost = host;
+    s_ScriptingHost.Set(host);
 }
 
 void RaiseTamsoException(const char* format, ...)
@@ -29,8 +31,8 @@ void RaiseTamsoException(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(message, sizeof(message), format, args);
     va_end(args);
-    if (s_ScriptingHost != nullptr)
-        s_ScriptingHost->RaiseTamsoException(message);
+    if (s_ScriptingHost.Get() != nullptr)
+        s_ScriptingHost.Get()->RaiseTamsoException(message);
     ErrorString(message);
     std::abort();
 }

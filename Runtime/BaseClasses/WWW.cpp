@@ -8,10 +8,12 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-WWWTransport* s_Transport = nullptr;
+constinit Seam<WWWTransport> s_Transport{"WWWTransport", SeamNeed::kRequired};
+const SeamListing s_TransportListing{s_Transport};
 }
 
 WWW::~WWW()
@@ -126,20 +128,20 @@ double CalculateETA(int downloaded, int total, double startTime)
 
 void SetWWWTransport(WWWTransport* transport)
 {
-    s_Transport = transport;
+    s_Transport.Set(transport);
 }
 
 WWWTransport* GetWWWTransport()
 {
-    return s_Transport;
+    return s_Transport.Get();
 }
 
 WWW* CreateWWW(const WWWRequest& request)
 {
-    if (s_Transport == nullptr)
+    if (s_Transport.Get() == nullptr)
     {
         ErrorString("No download transport is installed");
         return nullptr;
     }
-    return s_Transport->Create(request);
+    return s_Transport.Get()->Create(request);
 }

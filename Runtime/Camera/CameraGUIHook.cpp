@@ -1,22 +1,24 @@
 #include "Runtime/Camera/CameraGUIHook.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-constinit ICameraGUILayer* s_GUILayer = nullptr;
+constinit Seam<ICameraGUILayer> s_GUILayer{"ICameraGUILayer", SeamNeed::kRequired};
+const SeamListing s_GUILayerListing{s_GUILayer};
 }
 
 ICameraGUILayer* GetICameraGUILayer()
 {
-    return s_GUILayer;
+    return s_GUILayer.Get();
 }
 
 void SetICameraGUILayer(ICameraGUILayer* layer)
 {
-    s_GUILayer = layer;
+    s_GUILayer.Set(layer);
 }
 
 void RenderCameraGUILayer(Camera& camera)
 {
-    if (s_GUILayer != nullptr)
-        s_GUILayer->RenderGUILayer(camera);
+    if (s_GUILayer.Get() != nullptr)
+        s_GUILayer.Get()->RenderGUILayer(camera);
 }

@@ -8,14 +8,17 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 constexpr int kRenderFlagSetupTargetAndViewport = 2;
 
 constinit OwnedPtr<RenderManager, kMemNewDelete> s_RenderManager;
-constinit IParticleSync* s_ParticleSync = nullptr;
-constinit IRendererTransformChanges* s_TransformChanges = nullptr;
+constinit Seam<IParticleSync> s_ParticleSync{"IParticleSync", SeamNeed::kRequired};
+const SeamListing s_ParticleSyncListing{s_ParticleSync};
+constinit Seam<IRendererTransformChanges> s_TransformChanges{"IRendererTransformChanges", SeamNeed::kRequired};
+const SeamListing s_TransformChangesListing{s_TransformChanges};
 
 void RemoveID(RenderManager::CameraList& list, int instanceID)
 {
@@ -231,28 +234,28 @@ int CleanupRenderManager()
 
 IParticleSync* GetIParticleSync()
 {
-    return s_ParticleSync;
+    return s_ParticleSync.Get();
 }
 
 void SetIParticleSync(IParticleSync* particles)
 {
-    s_ParticleSync = particles;
+    s_ParticleSync.Set(particles);
 }
 
 IRendererTransformChanges* GetIRendererTransformChanges()
 {
-    return s_TransformChanges;
+    return s_TransformChanges.Get();
 }
 
 void SetIRendererTransformChanges(IRendererTransformChanges* changes)
 {
-    s_TransformChanges = changes;
+    s_TransformChanges.Set(changes);
 }
 
 void UpdateAllRenderers()
 {
-    if (s_ParticleSync != nullptr)
-        s_ParticleSync->SyncJobs();
-    if (s_TransformChanges != nullptr)
-        s_TransformChanges->FlushTransformChanges();
+    if (s_ParticleSync.Get() != nullptr)
+        s_ParticleSync.Get()->SyncJobs();
+    if (s_TransformChanges.Get() != nullptr)
+        s_TransformChanges.Get()->FlushTransformChanges();
 }

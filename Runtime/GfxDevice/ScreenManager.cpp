@@ -1,10 +1,12 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-constinit ScreenManager* s_ScreenManager = nullptr;
+constinit Seam<ScreenManager> s_ScreenManager{"ScreenManager", SeamNeed::kRequired};
+const SeamListing s_ScreenManagerListing{s_ScreenManager};
 
 int RoundToInt(float value)
 {
@@ -104,22 +106,22 @@ void ScreenManager::SetDefaultOrientation(int playerSettingsOrientation)
 
 ScreenManager& GetScreenManager()
 {
-    return *s_ScreenManager;
+    return *s_ScreenManager.Get();
 }
 
 ScreenManager* GetScreenManagerPtr()
 {
-    return s_ScreenManager;
+    return s_ScreenManager.Get();
 }
 
 void SetScreenManager(ScreenManager* manager)
 {
-    s_ScreenManager = manager;
+    s_ScreenManager.Set(manager);
 }
 
 void ReleaseScreenManager()
 {
-    ScreenManager* const manager = s_ScreenManager;
-    s_ScreenManager = nullptr;
+    ScreenManager* const manager = s_ScreenManager.Get();
+    s_ScreenManager.Set(nullptr);
     TAMSO_DELETE(manager, kMemManager);
 }

@@ -3,11 +3,14 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-constinit IShaderPropertyNames* s_PropertyNames = nullptr;
-constinit IGlslFogPatch* s_FogPatch = nullptr;
+constinit Seam<IShaderPropertyNames> s_PropertyNames{"IShaderPropertyNames", SeamNeed::kRequired};
+const SeamListing s_PropertyNamesListing{s_PropertyNames};
+constinit Seam<IGlslFogPatch> s_FogPatch{"IGlslFogPatch", SeamNeed::kRequired};
+const SeamListing s_FogPatchListing{s_FogPatch};
 }
 
 int FindBuiltinShaderPropertyIndex(const char* name)
@@ -25,18 +28,18 @@ int FindBuiltinShaderPropertyIndex(const char* name)
 
 IShaderPropertyNames* GetIShaderPropertyNames()
 {
-    return s_PropertyNames;
+    return s_PropertyNames.Get();
 }
 
 void SetIShaderPropertyNames(IShaderPropertyNames* names)
 {
-    s_PropertyNames = names;
+    s_PropertyNames.Set(names);
 }
 
 int GetShaderPropertyIndex(const char* name)
 {
-    if (s_PropertyNames != nullptr)
-        return s_PropertyNames->GetPropertyIndex(name);
+    if (s_PropertyNames.Get() != nullptr)
+        return s_PropertyNames.Get()->GetPropertyIndex(name);
     const int index = FindBuiltinShaderPropertyIndex(name);
     if (index != -1)
         return index;
@@ -46,15 +49,15 @@ int GetShaderPropertyIndex(const char* name)
 
 IGlslFogPatch* GetIGlslFogPatch()
 {
-    return s_FogPatch;
+    return s_FogPatch.Get();
 }
 
 void SetIGlslFogPatch(IGlslFogPatch* patch)
 {
-    s_FogPatch = patch;
+    s_FogPatch.Set(patch);
 }
 
 bool PatchGlslFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings)
 {
-    return s_FogPatch != nullptr && s_FogPatch->PatchFog(vertex, fragment, fogMode, roomForVaryings);
+    return s_FogPatch.Get() != nullptr && s_FogPatch.Get()->PatchFog(vertex, fragment, fogMode, roomForVaryings);
 }

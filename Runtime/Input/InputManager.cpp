@@ -8,10 +8,12 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-constinit IGUIModalWindow* s_ModalWindow = nullptr;
+constinit Seam<IGUIModalWindow> s_ModalWindow{"IGUIModalWindow", SeamNeed::kRequired};
+const SeamListing s_ModalWindowListing{s_ModalWindow};
 
 float GetInputDeltaTime()
 {
@@ -350,7 +352,7 @@ void InputManager::ResetInput()
 
 bool InputManager::GetEatKeyPressOnTextFieldFocus() const
 {
-    return m_EatKeyPressOnTextFieldFocus || (s_ModalWindow != nullptr && s_ModalWindow->HasModalWindow());
+    return m_EatKeyPressOnTextFieldFocus || (s_ModalWindow.Get() != nullptr && s_ModalWindow.Get()->HasModalWindow());
 }
 
 void InputManager::MakeDefault()
@@ -386,12 +388,12 @@ InputManager* GetInputManagerPtr()
 
 IGUIModalWindow* GetIGUIModalWindow()
 {
-    return s_ModalWindow;
+    return s_ModalWindow.Get();
 }
 
 void SetIGUIModalWindow(IGUIModalWindow* window)
 {
-    s_ModalWindow = window;
+    s_ModalWindow.Set(window);
 }
 
 void RegisterInputManagerClass()

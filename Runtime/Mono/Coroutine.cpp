@@ -11,6 +11,7 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -19,8 +20,10 @@ const int kNextFrameMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
 const int kFixedStepMode = kDelayedCallFixedStep;
 const int kEndOfFrameMode = kDelayedCallEndOfFrame;
 
-ICoroutineOperationWaits* s_OperationWaits = nullptr;
-ICoroutineDownloadWaits* s_DownloadWaits = nullptr;
+constinit Seam<ICoroutineOperationWaits> s_OperationWaits{"ICoroutineOperationWaits", SeamNeed::kRequired};
+const SeamListing s_OperationWaitsListing{s_OperationWaits};
+constinit Seam<ICoroutineDownloadWaits> s_DownloadWaits{"ICoroutineDownloadWaits", SeamNeed::kRequired};
+const SeamListing s_DownloadWaitsListing{s_DownloadWaits};
 
 // The managed Coroutine object is finalized on the runtime's finalizer thread: the hand-over of
 // a finished record between it and the main thread happens under this lock.
@@ -91,12 +94,12 @@ void WaitForCoroutine(Coroutine& coroutine, Coroutine* other)
 void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation)
 {
     ++coroutine.refCount;
-    if (s_OperationWaits->IsOperationDone(operation))
+    if (s_OperationWaits.Get()->IsOperationDone(operation))
     {
         ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
         return;
     }
-    if (s_OperationWaits->HasWaitingCoroutine(operation))
+    if (s_OperationWaits.Get()->HasWaitingCoroutine(operation))
     {
         ErrorStringWithID("This asynchronous operation is already being yielded from another coroutine. An asynchronous "
                           "operation can only be yielded once.",
@@ -104,9 +107,9 @@ void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation)
         ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
         return;
     }
-    s_OperationWaits->ResumeWhenDone(operation, coroutine);
+    s_OperationWaits.Get()->ResumeWhenDone(operation, coroutine);
     coroutine.asyncOperation = &operation;
-    s_OperationWaits->RetainOperation(operation);
+    s_OperationWaits.Get()->RetainOperation(operation);
 }
 
 void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
@@ -136,13 +139,13 @@ void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
     if (IsInstanceOf(klass, common.www))
     {
         WWW* const download = FirstField<WWW*>(yielded);
-        if (download == nullptr || s_DownloadWaits == nullptr)
+        if (download == nullptr || s_DownloadWaits.Get() == nullptr)
             return;
         ++coroutine.refCount;
-        s_DownloadWaits->ResumeWhenDownloaded(*download, coroutine);
+        s_DownloadWaits.Get()->ResumeWhenDownloaded(*download, coroutine);
         return;
     }
-    if (IsInstanceOf(klass, common.asyncOperation) && s_OperationWaits != nullptr)
+    if (IsInstanceOf(klass, common.asyncOperation) && s_OperationWaits.Get() != nullptr)
     {
         if (AsyncOperation* const operation = FirstField<AsyncOperation*>(yielded))
         {
@@ -200,22 +203,22 @@ void RunCoroutineStep(Coroutine& coroutine)
 
 ICoroutineOperationWaits* GetICoroutineOperationWaits()
 {
-    return s_OperationWaits;
+    return s_OperationWaits.Get();
 }
 
 void SetICoroutineOperationWaits(ICoroutineOperationWaits* waits)
 {
-    s_OperationWaits = waits;
+    s_OperationWaits.Set(waits);
 }
 
 ICoroutineDownloadWaits* GetICoroutineDownloadWaits()
 {
-    return s_DownloadWaits;
+    return s_DownloadWaits.Get();
 }
 
 void SetICoroutineDownloadWaits(ICoroutineDownloadWaits* waits)
 {
-    s_DownloadWaits = waits;
+    s_DownloadWaits.Set(waits);
 }
 
 Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethod* method)
@@ -310,10 +313,10 @@ void ReleaseCoroutine(void* userData)
         coroutine->waitingOn = nullptr;
     }
     coroutine->listNode.RemoveFromList();
-    if (AsyncOperation* const operation = coroutine->asyncOperation; operation != nullptr && s_OperationWaits != nullptr)
+    if (AsyncOperation* const operation = coroutine->asyncOperation; operation != nullptr && s_OperationWaits.Get() != nullptr)
     {
-        s_OperationWaits->ForgetWaitingCoroutine(*operation);
-        s_OperationWaits->ReleaseOperation(*operation);
+        s_OperationWaits.Get()->ForgetWaitingCoroutine(*operation);
+        s_OperationWaits.Get()->ReleaseOperation(*operation);
         coroutine->asyncOperation = nullptr;
     }
     ScriptingGCHandleFree(coroutine->handle);

@@ -23,23 +23,25 @@
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 // The source file name the manager's entries carry.
 const char* const kManagerFile = "Runtime/Mono/MonoManager";
 
-IAssemblyReloadSteps* s_ReloadSteps = nullptr;
+constinit Seam<IAssemblyReloadSteps> s_ReloadSteps{"IAssemblyReloadSteps", SeamNeed::kRequired};
+const SeamListing s_ReloadStepsListing{s_ReloadSteps};
 }
 
 IAssemblyReloadSteps* GetIAssemblyReloadSteps()
 {
-    return s_ReloadSteps;
+    return s_ReloadSteps.Get();
 }
 
 void SetIAssemblyReloadSteps(IAssemblyReloadSteps* steps)
 {
-    s_ReloadSteps = steps;
+    s_ReloadSteps.Set(steps);
 }
 
 MonoManager::MonoManager(MemLabelId label, ObjectCreationMode mode)
@@ -131,8 +133,8 @@ MonoManager::AssemblyMask MonoManager::GetAvailableAssemblies() const
 bool MonoManager::BeginReloadAssembly()
 {
     PrintConsole("Begin MonoManager ReloadAssembly\n");
-    if (s_ReloadSteps != nullptr)
-        s_ReloadSteps->FinishBackgroundLoading();
+    if (s_ReloadSteps.Get() != nullptr)
+        s_ReloadSteps.Get()->FinishBackgroundLoading();
     m_ReloadStartTime = GetTimeSinceStartup();
     if (std::any_of(m_ScriptImages.begin(), m_ScriptImages.end(), [](ScriptingImagePtr image) { return image != nullptr; }))
         ErrorString("Reload Assembly may not be called multiple times in the player");

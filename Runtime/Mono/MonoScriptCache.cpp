@@ -11,6 +11,7 @@
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/Seam.h"
 
 const char* const ScriptMethodNames[kScriptMethodSlotCount] = {
     "Update",  "LateUpdate",    "FixedUpdate",       "Awake",         "Start",
@@ -24,7 +25,8 @@ namespace
 const int kScriptCheckMode = 0x804;
 const char* const kCacheFile = "Runtime/Mono/MonoScriptCache";
 
-IScriptRPCMethods* s_RPCMethods = nullptr;
+constinit Seam<IScriptRPCMethods> s_RPCMethods{"IScriptRPCMethods", SeamNeed::kRequired};
+const SeamListing s_RPCMethodsListing{s_RPCMethods};
 
 // Runtime type codes of the message parameters that are plain values.
 const int kBooleanTypeCode = MONO_TYPE_BOOLEAN;
@@ -188,12 +190,12 @@ ScriptingMethod* CheckedMessageMethod(const MessageIdentifier& message, Scriptin
 
 void ReportRPCMethods(const MonoScriptCache& cache, const CommonScriptingClasses& common)
 {
-    if (s_RPCMethods == nullptr || common.rpc == nullptr)
+    if (s_RPCMethods.Get() == nullptr || common.rpc == nullptr)
         return;
     for (const auto& [name, method] : cache.methodCache)
     {
         if (ScriptingMethodHasAttribute(method, common.rpc))
-            s_RPCMethods->AddRPCMethod(name);
+            s_RPCMethods.Get()->AddRPCMethod(name);
     }
 }
 }
@@ -341,10 +343,10 @@ bool CheckScriptMethodSignature(const ScriptingMethod* method, ScriptingClassPtr
 
 IScriptRPCMethods* GetIScriptRPCMethods()
 {
-    return s_RPCMethods;
+    return s_RPCMethods.Get();
 }
 
 void SetIScriptRPCMethods(IScriptRPCMethods* methods)
 {
-    s_RPCMethods = methods;
+    s_RPCMethods.Set(methods);
 }

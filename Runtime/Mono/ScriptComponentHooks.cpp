@@ -1,15 +1,19 @@
 #include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-IScriptRenderObjectList* s_RenderObjectList = nullptr;
-IScriptImageFilters* s_ImageFilters = nullptr;
-IScriptGUI* s_GUI = nullptr;
+constinit Seam<IScriptRenderObjectList> s_RenderObjectList{"IScriptRenderObjectList", SeamNeed::kRequired};
+const SeamListing s_RenderObjectListListing{s_RenderObjectList};
+constinit Seam<IScriptImageFilters> s_ImageFilters{"IScriptImageFilters", SeamNeed::kRequired};
+const SeamListing s_ImageFiltersListing{s_ImageFilters};
+constinit Seam<IScriptGUI> s_GUI{"IScriptGUI", SeamNeed::kRequired};
+const SeamListing s_GUIListing{s_GUI};
 }
 
-IScriptRenderObjectList* GetIScriptRenderObjectList() { return s_RenderObjectList; }
-void SetIScriptRenderObjectList(IScriptRenderObjectList* list) { s_RenderObjectList = list; }
-IScriptImageFilters* GetIScriptImageFilters() { return s_ImageFilters; }
-void SetIScriptImageFilters(IScriptImageFilters* filters) { s_ImageFilters = filters; }
-IScriptGUI* GetIScriptGUI() { return s_GUI; }
-void SetIScriptGUI(IScriptGUI* gui) { s_GUI = gui; }
+IScriptRenderObjectList* GetIScriptRenderObjectList() { return s_RenderObjectList.Get(); }
+void SetIScriptRenderObjectList(IScriptRenderObjectList* list) { s_RenderObjectList.Set(list); }
+IScriptImageFilters* GetIScriptImageFilters() { return s_ImageFilters.Get(); }
+void SetIScriptImageFilters(IScriptImageFilters* filters) { s_ImageFilters.Set(filters); }
+IScriptGUI* GetIScriptGUI() { return s_GUI.Get(); }
+void SetIScriptGUI(IScriptGUI* gui) { s_GUI.Set(gui); }

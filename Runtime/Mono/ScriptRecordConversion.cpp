@@ -1,16 +1,18 @@
 #include "Runtime/Mono/ScriptRecordConversion.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-IScriptRecordConversion* s_Conversion = nullptr;
+constinit Seam<IScriptRecordConversion> s_Conversion{"IScriptRecordConversion", SeamNeed::kRequired};
+const SeamListing s_ConversionListing{s_Conversion};
 }
 
 void SetIScriptRecordConversion(IScriptRecordConversion* conversion)
 {
-    s_Conversion = conversion;
+    s_Conversion.Set(conversion);
 }
 
 IScriptRecordConversion* GetIScriptRecordConversion()
 {
-    return s_Conversion;
+    return s_Conversion.Get();
 }

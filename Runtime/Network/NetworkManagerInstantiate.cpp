@@ -10,6 +10,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -23,7 +24,8 @@ constexpr uint8_t kWholeGameObject = 255;
 // The fewest bits one view ID takes in its compact form.
 constexpr size_t kMinViewIDBits = 16;
 
-constinit INetworkInstantiateMessages* s_InstantiateMessages = nullptr;
+constinit Seam<INetworkInstantiateMessages> s_InstantiateMessages{"INetworkInstantiateMessages", SeamNeed::kRequired};
+const SeamListing s_InstantiateMessagesListing{s_InstantiateMessages};
 
 // What one instantiation carries.
 struct InstantiateData
@@ -120,12 +122,12 @@ Tamso::GameObject* GameObjectOf(Object* object)
 
 INetworkInstantiateMessages* GetINetworkInstantiateMessages()
 {
-    return s_InstantiateMessages;
+    return s_InstantiateMessages.Get();
 }
 
 void SetINetworkInstantiateMessages(INetworkInstantiateMessages* messages)
 {
-    s_InstantiateMessages = messages;
+    s_InstantiateMessages.Set(messages);
 }
 
 void NetworkManager::SetMinimumAllocatableViewIDs(int minimum)
@@ -340,7 +342,7 @@ Object* NetworkManager::InstantiateFromData(const uint8_t* bytes, uint32_t bitCo
     NetworkMessageInfo info;
     info.timeStamp = static_cast<double>(time) / 1000.0;
     info.sender = GetPlayerIDFromAddress(sender);
-    if (s_InstantiateMessages != nullptr)
+    if (s_InstantiateMessages.Get() != nullptr)
     {
         NetKit::NetVector<int> scripts;
         VisitHierarchyComponents(*awake->GetTransform(), ClassID(MonoBehaviour),
@@ -348,7 +350,7 @@ Object* NetworkManager::InstantiateFromData(const uint8_t* bytes, uint32_t bitCo
         for (const int script : scripts)
         {
             if (Tamso::Component* const component = DynamicCastToComponent(Object::IDToPointer(script)))
-                s_InstantiateMessages->OnNetworkInstantiate(*component, info);
+                s_InstantiateMessages.Get()->OnNetworkInstantiate(*component, info);
         }
     }
     return clone;

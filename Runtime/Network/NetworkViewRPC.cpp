@@ -14,6 +14,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -34,7 +35,8 @@ public:
 };
 
 RPCNameRegistration s_NameRegistration;
-INetworkScriptCalls* s_ScriptCalls = nullptr;
+constinit Seam<INetworkScriptCalls> s_ScriptCalls{"INetworkScriptCalls", SeamNeed::kRequired};
+const SeamListing s_ScriptCallsListing{s_ScriptCalls};
 
 enum MethodLookup
 {
@@ -193,12 +195,12 @@ bool WriteViewID(NetKit::BitStream& stream, const NetworkView& view, const char*
 
 INetworkScriptCalls* GetINetworkScriptCalls()
 {
-    return s_ScriptCalls;
+    return s_ScriptCalls.Get();
 }
 
 void SetINetworkScriptCalls(INetworkScriptCalls* calls)
 {
-    s_ScriptCalls = calls;
+    s_ScriptCalls.Set(calls);
 }
 
 void InstallRPCNameRegistration()

@@ -10,6 +10,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/Seam.h"
 
 using Tamso::Component;
 using Tamso::GameObject;
@@ -18,7 +19,8 @@ namespace
 {
 constexpr uint16_t kMainCameraTag = 5;
 
-constinit ITagNames* s_TagNames = nullptr;
+constinit Seam<ITagNames> s_TagNames{"ITagNames", SeamNeed::kRequired};
+const SeamListing s_TagNamesListing{s_TagNames};
 
 GameObject& NewNamedGameObject(const char* name, HideFlags hideFlags)
 {
@@ -221,19 +223,19 @@ EngineString ObjectToDebugString(Object* object)
 
 void SetITagNames(ITagNames* names)
 {
-    s_TagNames = names;
+    s_TagNames.Set(names);
 }
 
 ITagNames* GetITagNames()
 {
-    return s_TagNames;
+    return s_TagNames.Get();
 }
 
 int StringToTagOrRaise(ScriptingStringPtr name)
 {
     IScriptingHost* const host = GetScriptingHost();
     const EngineString text = host != nullptr ? host->ScriptingStringArgToStdString(name) : EngineString();
-    const int tag = s_TagNames != nullptr ? s_TagNames->StringToTag(text.c_str()) : -1;
+    const int tag = s_TagNames.Get() != nullptr ? s_TagNames.Get()->StringToTag(text.c_str()) : -1;
     if (tag == -1)
         RaiseTamsoException("Tag: %s is not defined!", text.c_str());
     return tag;

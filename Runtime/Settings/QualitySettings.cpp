@@ -7,13 +7,15 @@
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerPrefs.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 const char* const kQualityPreferenceKey = "TamsoGraphicsQuality";
 constexpr int kDefaultLevel = 3;
 
-QualitySettingsTargets* s_Targets = nullptr;
+constinit Seam<QualitySettingsTargets> s_Targets{"QualitySettingsTargets", SeamNeed::kRequired};
+const SeamListing s_TargetsListing{s_Targets};
 
 // 1, 2 or 4: clamped to 1..4, and 3 becomes 2.
 int ClampToOneTwoOrFour(int value)
@@ -120,7 +122,7 @@ void QualitySetting::Transfer(TransferFunction& transfer)
 
 void SetQualitySettingsTargets(QualitySettingsTargets* targets)
 {
-    s_Targets = targets;
+    s_Targets.Set(targets);
 }
 
 QualitySettings::QualitySettings(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
@@ -196,16 +198,16 @@ void QualitySettings::SelectLevel(int index, bool allowSurfaceChange)
 void QualitySettings::ApplyCurrentLevel(int previousIndex, bool allowSurfaceChange)
 {
     const QualitySetting* level = GetCurrent();
-    if (level == nullptr || s_Targets == nullptr)
+    if (level == nullptr || s_Targets.Get() == nullptr)
         return;
-    s_Targets->SetAnisotropicFiltering(static_cast<AnisotropicFiltering>(level->anisotropicTextures));
-    s_Targets->SetMasterTextureLimit(level->textureQuality, true);
+    s_Targets.Get()->SetAnisotropicFiltering(static_cast<AnisotropicFiltering>(level->anisotropicTextures));
+    s_Targets.Get()->SetMasterTextureLimit(level->textureQuality, true);
     // The player's game world is always playing: the stripped levels are never used.
     const int maximumLODLevel = std::max(level->maximumLODLevel, m_StrippedMaximumLODLevel);
-    if (s_Targets->HasLODGroupManager())
+    if (s_Targets.Get()->HasLODGroupManager())
     {
-        s_Targets->SetLODBias(level->lodBias);
-        s_Targets->SetMaximumLODLevel(maximumLODLevel);
+        s_Targets.Get()->SetLODBias(level->lodBias);
+        s_Targets.Get()->SetMaximumLODLevel(maximumLODLevel);
     }
     if (!allowSurfaceChange || previousIndex < 0 || static_cast<size_t>(previousIndex) >= m_QualitySettings.size())
         return;
@@ -322,14 +324,14 @@ float GetQualityShadowDistance()
 
 void ReapplyScreenResolution()
 {
-    if (s_Targets == nullptr)
+    if (s_Targets.Get() == nullptr)
         return;
-    const ScreenResolutionState screen = s_Targets->GetScreenResolutionState();
+    const ScreenResolutionState screen = s_Targets.Get()->GetScreenResolutionState();
     const int width = screen.pendingWidth != -1 ? screen.pendingWidth : screen.width;
     const int height = screen.pendingHeight != -1 ? screen.pendingHeight : screen.height;
     const bool fullScreen = screen.pendingFullScreen != -1 ? screen.pendingFullScreen == 1 : screen.fullScreen;
     const int refreshRate = screen.pendingRefreshRate != -1 ? screen.pendingRefreshRate : screen.refreshRate;
-    s_Targets->RequestResolution(width, height, fullScreen, refreshRate);
+    s_Targets.Get()->RequestResolution(width, height, fullScreen, refreshRate);
 }
 
 void RegisterQualitySettingsClass()

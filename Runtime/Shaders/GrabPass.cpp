@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace ShaderScript
 {
@@ -21,7 +22,8 @@ struct NamedGrab
     Texture* texture;
 };
 
-GrabPassServices* s_Services = nullptr;
+constinit Seam<GrabPassServices> s_Services{"GrabPassServices", SeamNeed::kRequired};
+const SeamListing s_ServicesListing{s_Services};
 Texture* s_UnnamedGrab = nullptr;
 dynamic_array<NamedGrab> s_NamedGrabs(kMemShader);
 
@@ -74,22 +76,22 @@ void Publish(int name, Texture* texture, const GrabCamera& camera)
 
 void SetGrabPassServices(GrabPassServices* services)
 {
-    s_Services = services;
+    s_Services.Set(services);
 }
 
 GrabPassServices* GetGrabPassServices()
 {
-    return s_Services;
+    return s_Services.Get();
 }
 
 void ApplyGrabPass(int grabTextureName)
 {
     GrabCamera camera;
-    if (s_Services == nullptr || !s_Services->GetCurrentCamera(camera))
+    if (s_Services.Get() == nullptr || !s_Services.Get()->GetCurrentCamera(camera))
         return;
     int width = 0;
     int height = 0;
-    if (!s_Services->GetActiveRenderTextureSize(width, height))
+    if (!s_Services.Get()->GetActiveRenderTextureSize(width, height))
     {
         width = RoundToInt(camera.pixelWidth);
         height = RoundToInt(camera.pixelHeight);
@@ -106,22 +108,22 @@ void ApplyGrabPass(int grabTextureName)
     {
         name = UnnamedGrabTextureName();
         if (s_UnnamedGrab != nullptr)
-            s_Services->ReleaseTemporaryTexture(s_UnnamedGrab);
-        s_UnnamedGrab = s_Services->GetTemporaryTexture(width, height, format);
+            s_Services.Get()->ReleaseTemporaryTexture(s_UnnamedGrab);
+        s_UnnamedGrab = s_Services.Get()->GetTemporaryTexture(width, height, format);
         texture = s_UnnamedGrab;
         if (texture != nullptr)
-            s_Services->GrabPixels(texture, x, y, grabWidth, grabHeight);
+            s_Services.Get()->GrabPixels(texture, x, y, grabWidth, grabHeight);
     }
     else
     {
         texture = FindNamedGrab(grabTextureName);
         if (texture == nullptr)
         {
-            texture = s_Services->GetTemporaryTexture(width, height, format);
+            texture = s_Services.Get()->GetTemporaryTexture(width, height, format);
             if (texture != nullptr)
             {
                 s_NamedGrabs.push_back(NamedGrab{grabTextureName, texture});
-                s_Services->GrabPixels(texture, x, y, grabWidth, grabHeight);
+                s_Services.Get()->GrabPixels(texture, x, y, grabWidth, grabHeight);
             }
         }
     }
@@ -131,12 +133,12 @@ void ApplyGrabPass(int grabTextureName)
 
 void ReleaseGrabTextures()
 {
-    if (s_Services != nullptr)
+    if (s_Services.Get() != nullptr)
     {
         for (const NamedGrab& grab : s_NamedGrabs)
-            s_Services->ReleaseTemporaryTexture(grab.texture);
+            s_Services.Get()->ReleaseTemporaryTexture(grab.texture);
         if (s_UnnamedGrab != nullptr)
-            s_Services->ReleaseTemporaryTexture(s_UnnamedGrab);
+            s_Services.Get()->ReleaseTemporaryTexture(s_UnnamedGrab);
     }
     s_NamedGrabs.clear();
     s_UnnamedGrab = nullptr;

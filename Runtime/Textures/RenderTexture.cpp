@@ -12,11 +12,14 @@
 #include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-constinit IRenderTextureCameras* s_Cameras = nullptr;
-constinit IGlobalTextureProperties* s_GlobalProperties = nullptr;
+constinit Seam<IRenderTextureCameras> s_Cameras{"IRenderTextureCameras", SeamNeed::kRequired};
+const SeamListing s_CamerasListing{s_Cameras};
+constinit Seam<IGlobalTextureProperties> s_GlobalProperties{"IGlobalTextureProperties", SeamNeed::kRequired};
+const SeamListing s_GlobalPropertiesListing{s_GlobalProperties};
 
 bool s_Enabled = true;
 RenderTexture* s_First = nullptr;
@@ -53,22 +56,22 @@ Rectf BackBufferRect()
 
 IRenderTextureCameras* GetIRenderTextureCameras()
 {
-    return s_Cameras;
+    return s_Cameras.Get();
 }
 
 void SetIRenderTextureCameras(IRenderTextureCameras* cameras)
 {
-    s_Cameras = cameras;
+    s_Cameras.Set(cameras);
 }
 
 IGlobalTextureProperties* GetIGlobalTextureProperties()
 {
-    return s_GlobalProperties;
+    return s_GlobalProperties.Get();
 }
 
 void SetIGlobalTextureProperties(IGlobalTextureProperties* properties)
 {
-    s_GlobalProperties = properties;
+    s_GlobalProperties.Set(properties);
 }
 
 RenderTexture::RenderTexture(MemLabelId label, ObjectCreationMode mode)
@@ -514,8 +517,8 @@ void RenderTexture::CorrectVerticalTexelSize(bool shouldBePositive)
 
 void RenderTexture::SetGlobalShaderProperty(const char* name)
 {
-    if (s_GlobalProperties != nullptr)
-        s_GlobalProperties->SetGlobalTexture(name, *this);
+    if (s_GlobalProperties.Get() != nullptr)
+        s_GlobalProperties.Get()->SetGlobalTexture(name, *this);
 }
 
 void RenderTexture::SetEnabled(bool enabled)

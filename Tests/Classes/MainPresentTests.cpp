@@ -28,7 +28,6 @@ protected:
         m_Device.reset(static_cast<GfxDeviceGLES20*>(CreatePlatformGfxDevice()));
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device.get());
-        m_Device->SetPresentFrameHook(&PresentFrameHook);
         InitGLES();
     }
     void TearDown() override

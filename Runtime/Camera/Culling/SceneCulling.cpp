@@ -7,11 +7,13 @@
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 constinit IRendererScene* s_IRendererScene = nullptr;
-constinit ILODGroupManager* s_LODGroupManager = nullptr;
+constinit Seam<ILODGroupManager> s_LODGroupManager{"ILODGroupManager", SeamNeed::kRequired};
+const SeamListing s_LODGroupManagerListing{s_LODGroupManager};
 constinit ISceneLighting* s_ISceneLighting = nullptr;
 }
 
@@ -27,12 +29,12 @@ void SetIRendererScene(IRendererScene* scene)
 
 ILODGroupManager* GetILODGroupManager()
 {
-    return s_LODGroupManager;
+    return s_LODGroupManager.Get();
 }
 
 void SetILODGroupManager(ILODGroupManager* manager)
 {
-    s_LODGroupManager = manager;
+    s_LODGroupManager.Set(manager);
 }
 
 ISceneLighting* GetISceneLighting()

@@ -23,13 +23,20 @@
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 constexpr int kFirstTransparentQueue = kLastOpaqueQueue + 1;
 constexpr int kQueueRangeEnd = 5000;
 
-BatchRoutines s_BatchRoutines;
+constinit BatchRoutines s_BatchRoutines;
+constinit SeamField<BatchRoutine> s_BatchRoutineFields[] = {
+    {"BatchRoutines.meshes", SeamNeed::kRequired, s_BatchRoutines.meshes},
+    {"BatchRoutines.sprites", SeamNeed::kRequired, s_BatchRoutines.sprites},
+    {"BatchRoutines.particleSystems", SeamNeed::kRequired, s_BatchRoutines.particleSystems},
+};
+const SeamListing s_BatchRoutineFieldsListing{s_BatchRoutineFields};
 
 int16_t ClampToInt16(int value)
 {

@@ -5,9 +5,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/Log.h"
 
-GfxDeviceGLES20::GfxDeviceGLES20()
+GfxDeviceGLES20::GfxDeviceGLES20(IFramePresenter* presenter)
     : m_CurrentGpuProgram(nullptr), m_CurrentGLProgram(-1), m_CurrentBlendState(nullptr),
-      m_CurrentDepthState(nullptr), m_CurrentStencilState(nullptr), m_CurrentRasterState(nullptr)
+      m_CurrentDepthState(nullptr), m_CurrentStencilState(nullptr), m_CurrentRasterState(nullptr),
+      m_Presenter(presenter)
 {
     PrintConsole("Creating OpenGLES2.0 graphics device\n");
     OnCreate();
@@ -110,8 +111,8 @@ RenderTextureFormat GfxDeviceGLES20::GetDefaultHDRRTFormat() const
     return GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf] ? kRTFormatARGBHalf : GetDefaultRTFormat();
 }
 
-OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> CreateGLES20GfxDevice(const GLES2HostInfo& host)
+OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> CreateGLES20GfxDevice(const GLES2HostInfo& host, IFramePresenter* presenter)
 {
     ProbeGLES20Caps(GetGraphicsCaps(), host);
-    return OwnedPtr<GfxDeviceGLES20, kMemGfxDevice>(TAMSO_NEW_ALIGNED(GfxDeviceGLES20, kMemGfxDevice, 16)());
+    return OwnedPtr<GfxDeviceGLES20, kMemGfxDevice>(TAMSO_NEW_ALIGNED(GfxDeviceGLES20, kMemGfxDevice, 16)(presenter));
 }

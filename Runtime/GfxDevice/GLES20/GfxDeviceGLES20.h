@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
 #include "Runtime/GfxDevice/GLES20/ImmediateModeGLES20.h"
+#include "Runtime/GfxDevice/FramePresenter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -73,7 +74,9 @@ struct ActiveTargetGLES20
 class GfxDeviceGLES20 : public GfxThreadableDevice
 {
 public:
-    GfxDeviceGLES20();
+    // Presenting hands each frame to the presenter; without one it only ends the frame (off-screen
+    // devices).
+    explicit GfxDeviceGLES20(IFramePresenter* presenter = nullptr);
     ~GfxDeviceGLES20() override;
 
     void InvalidateState() override;
@@ -210,7 +213,6 @@ public:
     void ImmediateTexCoordAll(float s, float t, float r) override;
     void ImmediateTexCoord(int unit, float s, float t, float r) override;
     void ImmediateEnd() override;
-    void SetPresentFrameHook(void (*hook)()) { m_PresentFrameHook = hook; }
     void SetDrawTopology(GfxPrimitiveType topology) { m_DrawTopology = topology; }
     GfxPrimitiveType GetDrawTopology() const { return m_DrawTopology; }
     const VBOList& GetVBOList() const { return m_VBOList; }
@@ -344,7 +346,7 @@ private:
     void ApplyMaterialPropertyBlock(const GpuProgramParameters& parameters, UniformCacheGLES20& cache);
     ImmediateModeGLES20 m_Immediate;
     OwnedPtr<DynamicGLES2VBO, kMemGfxDevice> m_DynamicVBO;
-    void (*m_PresentFrameHook)() = nullptr;
+    IFramePresenter* const m_Presenter;
     bool m_DrawnSincePresent = false;
     GfxPrimitiveType m_DrawTopology = kPrimitiveTriangles;
     uint32_t m_EnabledVertexAttributes = 0;
@@ -356,5 +358,7 @@ inline GfxDeviceGLES20& GetRealGLES20Device()
     return static_cast<GfxDeviceGLES20&>(GetRealGfxDevice());
 }
 
-// Probes the capability record from the current context, then makes the device. Never null.
-OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> CreateGLES20GfxDevice(const GLES2HostInfo& host);
+// Probes the capability record from the current context, then makes the device, which hands its
+// frames to the presenter (none: off-screen). Never null.
+OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> CreateGLES20GfxDevice(const GLES2HostInfo& host,
+                                                               IFramePresenter* presenter = nullptr);

@@ -359,8 +359,8 @@ void GfxDeviceGLES20::EndFrame()
 
 void GfxDeviceGLES20::PresentFrame()
 {
-    if (m_PresentFrameHook != nullptr)
-        m_PresentFrameHook();
+    if (m_Presenter != nullptr)
+        m_Presenter->PresentFrame();
     m_DrawnSincePresent = false;
 }
 

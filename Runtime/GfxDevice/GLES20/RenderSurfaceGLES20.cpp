@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -24,7 +25,8 @@ RenderSurfaceGLES20 s_BackBufferDepth;
 ActiveRenderTargets s_Active;
 GLuint s_DefaultFramebuffer = 0;
 bool s_DefaultFramebufferKnown = false;
-constinit IMainDisplaySurface* s_MainDisplay = nullptr;
+constinit Seam<IMainDisplaySurface> s_MainDisplay{"IMainDisplaySurface", SeamNeed::kRequired};
+const SeamListing s_MainDisplayListing{s_MainDisplay};
 
 struct ColorStorage
 {
@@ -521,7 +523,7 @@ void GrabIntoRenderTextureGLES(RenderSurfaceHandle destination, int x, int y, in
     RenderSurfaceHandle temporary;
     GLint bound = -1;
     const RenderSurfaceGLES20* const display =
-        s_MainDisplay != nullptr ? ToSurfaceGLES(s_MainDisplay->GetColorBuffer()) : nullptr;
+        s_MainDisplay.Get() != nullptr ? ToSurfaceGLES(s_MainDisplay.Get()->GetColorBuffer()) : nullptr;
     if (IsActiveTargetMultisampled() && HasAppleMSAA() && display != nullptr)
     {
         if (x == 0 && y == 0 && width == display->width && height == display->height)
@@ -580,7 +582,7 @@ bool ActiveTargetHasColor()
 bool IsActiveTargetMultisampled()
 {
     if (IsBackBufferActive())
-        return s_MainDisplay != nullptr && s_MainDisplay->UsesMSAA();
+        return s_MainDisplay.Get() != nullptr && s_MainDisplay.Get()->UsesMSAA();
     return s_Active.colors[0]->samples > 1;
 }
 
@@ -685,10 +687,10 @@ void SetDefaultFramebufferGLES(GLuint framebuffer)
 
 IMainDisplaySurface* GetIMainDisplaySurface()
 {
-    return s_MainDisplay;
+    return s_MainDisplay.Get();
 }
 
 void SetIMainDisplaySurface(IMainDisplaySurface* display)
 {
-    s_MainDisplay = display;
+    s_MainDisplay.Set(display);
 }

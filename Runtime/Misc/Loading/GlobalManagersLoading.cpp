@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -18,7 +19,8 @@ constexpr int kPreloadedSlots[] = {kPlayerSettingsSlot, kInputManagerSlot, kBuil
 constexpr int kFirstLevelSlot = kFirstLevelManagerSlot;
 constexpr AwakeFromLoadMode kLevelAwakeMode = kDidLoadFromDisk | kDidLoadThreaded;
 
-constinit IGlobalManagersRebind* s_Rebind = nullptr;
+constinit Seam<IGlobalManagersRebind> s_Rebind{"IGlobalManagersRebind", SeamNeed::kRequired};
+const SeamListing s_RebindListing{s_Rebind};
 
 int SlotClassID(int slot)
 {
@@ -40,8 +42,8 @@ Object* CreateManagerFromCode(int classID)
 // managers that have none or several.
 EngineString ResetManagerContextFromLoadedObjects()
 {
-    if (s_Rebind != nullptr)
-        s_Rebind->WillRebindGlobalManagers();
+    if (s_Rebind.Get() != nullptr)
+        s_Rebind.Get()->WillRebindGlobalManagers();
     dynamic_array<Object*> loaded(kMemTempAlloc);
     Object::FindAllDerivedObjectPointers(ClassID(GameManager), &loaded, 0);
 
@@ -73,12 +75,12 @@ EngineString ResetManagerContextFromLoadedObjects()
 
 IGlobalManagersRebind* GetIGlobalManagersRebind()
 {
-    return s_Rebind;
+    return s_Rebind.Get();
 }
 
 void SetIGlobalManagersRebind(IGlobalManagersRebind* rebind)
 {
-    s_Rebind = rebind;
+    s_Rebind.Set(rebind);
 }
 
 void CollectGlobalManagersInFile(const char* path, dynamic_array<ManagerInFile>& managers)

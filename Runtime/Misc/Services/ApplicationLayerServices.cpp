@@ -1,11 +1,13 @@
 #include "Runtime/Misc/Services/ApplicationLayerServices.h"
 
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 ApplicationLayerServices s_BuiltinServices;
-constinit ApplicationLayerServices* s_Services = nullptr;
+constinit Seam<ApplicationLayerServices> s_Services{"ApplicationLayerServices", SeamNeed::kRequired};
+const SeamListing s_ServicesListing{s_Services};
 }
 
 void ApplicationLayerServices::DeliverGameCenterCallback()
@@ -15,10 +17,10 @@ void ApplicationLayerServices::DeliverGameCenterCallback()
 
 ApplicationLayerServices& GetApplicationLayerServices()
 {
-    return s_Services != nullptr ? *s_Services : s_BuiltinServices;
+    return s_Services.Get() != nullptr ? *s_Services.Get() : s_BuiltinServices;
 }
 
 void SetApplicationLayerServices(ApplicationLayerServices* services)
 {
-    s_Services = services;
+    s_Services.Set(services);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -15,7 +16,8 @@ namespace
 constexpr const char* kUnavailable = "GameCenter is not available on this device";
 constexpr int kPlayerImageSize = 76;
 
-GameCenterService* s_Service = nullptr;
+constinit Seam<GameCenterService> s_Service{"GameCenterService", SeamNeed::kRequired};
+const SeamListing s_ServiceListing{s_Service};
 
 // An empty array of one of the GameCenter records, or null when the managed class is missing.
 ScriptingObjectPtr EmptyRecordArray(ScriptingClassPtr CommonScriptingClasses::*record)
@@ -108,8 +110,8 @@ void GameCenterService::SetLocalPlayerImage(Texture2D* image)
 
 GameCenterService& GetGameCenterService()
 {
-    if (s_Service != nullptr)
-        return *s_Service;
+    if (s_Service.Get() != nullptr)
+        return *s_Service.Get();
     static GameCenterService builtin = [] {
         PrintConsole("Warning, GameCenter is not supported on this device\n");
         return GameCenterService();
@@ -119,7 +121,7 @@ GameCenterService& GetGameCenterService()
 
 void SetGameCenterService(GameCenterService* service)
 {
-    s_Service = service;
+    s_Service.Set(service);
 }
 
 Texture2D* CreateGameCenterPlayerImage()

@@ -139,11 +139,22 @@ TEST_F(FrameTest, TileBasedFramesStartOnClearedBackBuffers)
     EXPECT_EQ(1, gl.Count(Call("glClearColor", 0.0f, 0.0f, 0.0f, 1.0f)));
 }
 
+class CountingPresenter final : public IFramePresenter
+{
+public:
+    void PresentFrame() override { ++s_Presents; }
+};
+CountingPresenter s_Presenter;
+
 TEST_F(FrameTest, PresentGoesToTheApplicationHook)
 {
     s_Presents = 0;
     device->PresentFrame();
-    device->SetPresentFrameHook([] { ++s_Presents; });
+    {
+        LogCapture quiet;
+        device = TAMSO_NEW_OWNED(GfxDeviceGLES20, kMemGfxDevice)(&s_Presenter);
+    }
+    SetGfxDevice(device.get());
     device->PresentFrame();
     EXPECT_EQ(1, s_Presents);
     EXPECT_TRUE(device->IsValidState());
