@@ -56,6 +56,15 @@ double RunLoopTime()
     return s_Clock->Now();
 }
 
+// The engine's real time on the headless run loop's virtual clock.
+class RunLoopRealtime final : public IRealtimeClock
+{
+public:
+    double GetRealtime() override { return RunLoopTime(); }
+};
+
+constinit RunLoopRealtime s_RunLoopRealtime;
+
 // The audio kit's devices: SDL2 audio in a window; headless, a WAV file mixed on the run loop's
 // virtual clock, or no device at all.
 AudioKit::PlatformAudio PlatformAudioFor(const PlayerRunOptions& options)
@@ -313,7 +322,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     s_Clock = &runLoop;
     if (!realTime)
     {
-        SetRealtimeSource(&RunLoopTime);
+        SetRealtimeClock(&s_RunLoopRealtime);
         SetMediaClock(&RunLoopTime);
     }
     AudioKit::SetPlatformAudio(PlatformAudioFor(options));
@@ -338,7 +347,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     // Media completions, observations and camera frames reach the main thread once a turn.
     runLoop.AddObserver([](double) { MediaMainQueue::Get().Drain(); });
     const int status = application.Run(controller);
-    SetRealtimeSource(&GetTimeSinceStartup);
+    SetRealtimeClock(nullptr);
     SetMediaClock(nullptr);
     AudioKit::SetPlatformAudio(AudioKit::PlatformAudio());
     SetAppEngineServices(nullptr);

@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/AnimationBinding.h"
+
 #include "Runtime/Utilities/Seam.h"
 
 namespace

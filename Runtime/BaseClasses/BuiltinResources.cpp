@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/BuiltinResources.h"
+
 #include "Runtime/Utilities/Seam.h"
 
 namespace

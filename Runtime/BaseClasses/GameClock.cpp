@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/GameClock.h"
+
 #include "Runtime/Utilities/Seam.h"
 
 namespace

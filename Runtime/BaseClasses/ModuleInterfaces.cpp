@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+
 #include "Runtime/Utilities/Seam.h"
 
 namespace

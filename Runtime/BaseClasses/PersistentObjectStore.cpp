@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
+
 #include "Runtime/Utilities/Seam.h"
 
 namespace

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraGUIHook.h"
+
 #include "Runtime/Utilities/Seam.h"
 
 namespace

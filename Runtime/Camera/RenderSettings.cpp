@@ -80,7 +80,6 @@ void RenderSettings::InitializeClass()
 {
     RegisterFieldRenaming("RenderSettings", "m_Ambient", "m_AmbientLight");
     CreateLightManager();
-    SetLightRenderSettingsLookup([]() -> ILightRenderSettings* { return GetRenderSettingsPtr(); });
 }
 
 void RenderSettings::PostInitializeClass()
@@ -91,7 +90,6 @@ void RenderSettings::PostInitializeClass()
 
 void RenderSettings::CleanupClass()
 {
-    SetLightRenderSettingsLookup(nullptr);
     DestroyLightManager();
 }
 

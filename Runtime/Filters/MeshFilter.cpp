@@ -8,10 +8,12 @@
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-MeshFilter::MeshChangedCallback s_MeshChangedCallback = nullptr;
+constinit Seam<IMeshFilterChangeListener> s_MeshChangeListener{"IMeshFilterChangeListener", SeamNeed::kRequired};
+const SeamListing s_MeshChangeListenerListing{s_MeshChangeListener};
 
 MeshRenderer* FindMeshRenderer(const Tamso::GameObject& gameObject)
 {
@@ -58,8 +60,8 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
         return;
     if (MeshRenderer* const renderer = FindMeshRenderer(*gameObject))
         renderer->SetSharedMesh(m_Mesh);
-    if (s_MeshChangedCallback != nullptr)
-        s_MeshChangedCallback(*this);
+    if (IMeshFilterChangeListener* const listener = s_MeshChangeListener.Get())
+        listener->OnMeshChanged(*this);
 }
 
 void MeshFilter::SetSharedMeshObject(Mesh* mesh, MeshRenderer* renderer)
@@ -69,13 +71,13 @@ void MeshFilter::SetSharedMeshObject(Mesh* mesh, MeshRenderer* renderer)
         return;
     if (renderer != nullptr)
         renderer->SetSharedMeshObject(mesh);
-    if (s_MeshChangedCallback != nullptr)
-        s_MeshChangedCallback(*this);
+    if (IMeshFilterChangeListener* const listener = s_MeshChangeListener.Get())
+        listener->OnMeshChanged(*this);
 }
 
-void MeshFilter::SetMeshChangedCallback(MeshChangedCallback callback)
+void MeshFilter::SetMeshChangeListener(IMeshFilterChangeListener* listener)
 {
-    s_MeshChangedCallback = callback;
+    s_MeshChangeListener.Set(listener);
 }
 
 Mesh* MeshFilter::GetInstantiatedMesh()

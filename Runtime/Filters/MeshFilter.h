@@ -7,6 +7,18 @@
 
 class MeshRenderer;
 
+class MeshFilter;
+
+// What follows the mesh of mesh filters from above this layer.
+class IMeshFilterChangeListener
+{
+public:
+    virtual void OnMeshChanged(MeshFilter& filter) = 0;
+
+protected:
+    ~IMeshFilterChangeListener() = default;
+};
+
 // The component that names the mesh its game object shows, and hands it to the game object's
 // mesh renderer (class MeshRenderer exactly) whenever it changes, after load and when a
 // renderer is added later. Main thread only.
@@ -38,8 +50,7 @@ public:
 
     // Told of every change of a filter's mesh, for the components above this layer that follow
     // it (the mesh particle emitter); one at a time, none by default.
-    typedef void (*MeshChangedCallback)(MeshFilter& filter);
-    static void SetMeshChangedCallback(MeshChangedCallback callback);
+    static void SetMeshChangeListener(IMeshFilterChangeListener* listener);
 
 private:
     PPtr<Mesh> m_Mesh;

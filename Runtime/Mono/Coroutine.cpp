@@ -10,8 +10,8 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/Seam.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {

@@ -42,6 +42,14 @@ int ExecutionOrderOfScript(Object& component)
     const MonoScript* script = static_cast<MonoBehaviour&>(component).GetScript();
     return script != nullptr ? script->GetExecutionOrder() : 0;
 }
+
+class ScriptExecutionOrder final : public IScriptExecutionOrder
+{
+public:
+    int GetExecutionOrder(Object& component) override { return ExecutionOrderOfScript(component); }
+};
+
+constinit ScriptExecutionOrder s_ScriptExecutionOrder;
 }
 
 MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode)
@@ -85,13 +93,13 @@ void MonoBehaviour::InitializeClass()
     RegisterAllMessagesCallback(kClassID, &MonoBehaviour::HandleNotifyMessage, &MonoBehaviour::CanHandleNotifyMessage);
     RegisterFieldRenaming("GUISkin", "customStyles", "m_CustomStyles");
     SetScriptMethodByNameCall(&CallMethodByNameOnComponent);
-    AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(&ExecutionOrderOfScript);
+    AwakeAfterLoadQueue::SetScriptExecutionOrder(&s_ScriptExecutionOrder);
 }
 
 void MonoBehaviour::CleanupClass()
 {
     SetScriptMethodByNameCall(nullptr);
-    AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(nullptr);
+    AwakeAfterLoadQueue::SetScriptExecutionOrder(nullptr);
 }
 
 bool MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObjectPtr instance)

@@ -10,8 +10,8 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/Seam.h"
+#include "Runtime/Utilities/Word.h"
 
 const char* const ScriptMethodNames[kScriptMethodSlotCount] = {
     "Update",  "LateUpdate",    "FixedUpdate",       "Awake",         "Start",

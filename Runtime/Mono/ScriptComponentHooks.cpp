@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptComponentHooks.h"
+
 #include "Runtime/Utilities/Seam.h"
 
 namespace

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptRecordConversion.h"
+
 #include "Runtime/Utilities/Seam.h"
 
 namespace

@@ -9,8 +9,8 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/Seam.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {

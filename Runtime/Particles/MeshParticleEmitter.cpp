@@ -20,15 +20,22 @@ Rand& MeshRand()
     return rand;
 }
 
-void FollowMeshFilter(MeshFilter& filter)
+// The emitter of a game object takes the mesh of its mesh filter whenever it changes.
+class MeshFilterFollower final : public IMeshFilterChangeListener
 {
-    const Tamso::GameObject* const gameObject = filter.GetGameObject();
-    if (gameObject == nullptr)
-        return;
-    if (MeshParticleEmitter* const emitter =
-            static_cast<MeshParticleEmitter*>(gameObject->QueryComponentDerivedFrom(ClassID(MeshParticleEmitter))))
-        emitter->SetMesh(filter.GetSharedMesh());
-}
+public:
+    void OnMeshChanged(MeshFilter& filter) override
+    {
+        const Tamso::GameObject* const gameObject = filter.GetGameObject();
+        if (gameObject == nullptr)
+            return;
+        if (MeshParticleEmitter* const emitter =
+                static_cast<MeshParticleEmitter*>(gameObject->QueryComponentDerivedFrom(ClassID(MeshParticleEmitter))))
+            emitter->SetMesh(filter.GetSharedMesh());
+    }
+};
+
+constinit MeshFilterFollower s_MeshFilterFollower;
 
 // A random triangle of the first sub-mesh (a list or a strip of at least three indices). A strip
 // whose triangles are all degenerate is searched for one full pass, then false.
@@ -113,13 +120,13 @@ IMPLEMENT_OBJECT_SERIALIZE(MeshParticleEmitter)
 void MeshParticleEmitter::InitializeClass()
 {
     GetGlobalCallbacks().didLoadLevel.Register(&MeshParticleEmitter::ResetRandom);
-    MeshFilter::SetMeshChangedCallback(&FollowMeshFilter);
+    MeshFilter::SetMeshChangeListener(&s_MeshFilterFollower);
 }
 
 void MeshParticleEmitter::CleanupClass()
 {
     GetGlobalCallbacks().didLoadLevel.Unregister(&MeshParticleEmitter::ResetRandom);
-    MeshFilter::SetMeshChangedCallback(nullptr);
+    MeshFilter::SetMeshChangeListener(nullptr);
 }
 
 void MeshParticleEmitter::ResetRandom()

@@ -1,4 +1,5 @@
 #include "Runtime/Scene/RendererComponents.h"
+
 #include "Runtime/Utilities/Seam.h"
 
 namespace

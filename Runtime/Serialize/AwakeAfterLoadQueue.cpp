@@ -5,10 +5,12 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-ScriptExecutionOrderFunction s_ScriptExecutionOrder = nullptr;
+constinit Seam<IScriptExecutionOrder> s_ScriptExecutionOrder{"IScriptExecutionOrder", SeamNeed::kRequired};
+const SeamListing s_ScriptExecutionOrderListing{s_ScriptExecutionOrder};
 }
 
 AwakeAfterLoadQueue::AwakeAfterLoadQueue(MemLabelId label)
@@ -120,14 +122,15 @@ void AwakeAfterLoadQueue::Clear()
 int AwakeAfterLoadQueue::GetScriptExecutionOrder(int instanceID)
 {
     Object* object = PPtrToObject(instanceID);
-    if (object == nullptr || object->GetClassID() != ClassID(MonoBehaviour) || s_ScriptExecutionOrder == nullptr)
+    IScriptExecutionOrder* const order = s_ScriptExecutionOrder.Get();
+    if (object == nullptr || object->GetClassID() != ClassID(MonoBehaviour) || order == nullptr)
         return 0;
-    return s_ScriptExecutionOrder(*object);
+    return order->GetExecutionOrder(*object);
 }
 
-void AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function)
+void AwakeAfterLoadQueue::SetScriptExecutionOrder(IScriptExecutionOrder* order)
 {
-    s_ScriptExecutionOrder = function;
+    s_ScriptExecutionOrder.Set(order);
 }
 
 void AwakeAfterLoadQueue::InvokeAwake(Object& object, AwakeFromLoadMode awakeMode)

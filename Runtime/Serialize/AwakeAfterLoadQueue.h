@@ -8,7 +8,14 @@
 class Object;
 
 // The execution order of a script behaviour's script, supplied by the scripting host.
-typedef int (*ScriptExecutionOrderFunction)(Object& scriptBehaviour);
+class IScriptExecutionOrder
+{
+public:
+    virtual int GetExecutionOrder(Object& scriptBehaviour) = 0;
+
+protected:
+    ~IScriptExecutionOrder() = default;
+};
 
 // Objects that come into existence together (a loaded file, a clone, an activated hierarchy)
 // are collected here and awoken after all of them exist, bucket by bucket in dependency order:
@@ -61,9 +68,9 @@ public:
     void ClearQueue(int bucket);
     void Clear();
 
-    // 0 when the ID does not resolve, names no script behaviour, or no function is installed.
+    // 0 when the ID does not resolve, names no script behaviour, or no order is installed.
     static int GetScriptExecutionOrder(int instanceID);
-    static void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
+    static void SetScriptExecutionOrder(IScriptExecutionOrder* order);
     static void InvokeAwake(Object& object, AwakeFromLoadMode awakeMode);
 
 private:

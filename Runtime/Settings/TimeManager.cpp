@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -20,11 +21,13 @@ constexpr float kMaximumFixedDelta = 10.0F;
 constexpr float kMaximumTimeScale = 100.0F;
 constexpr float kDefaultTimeScale = 1.0F;
 
-RealtimeSource s_RealtimeSource = &GetTimeSinceStartup;
+constinit Seam<IRealtimeClock> s_RealtimeClock{"IRealtimeClock", SeamNeed::kOptional};
+const SeamListing s_RealtimeClockListing{s_RealtimeClock};
 
 double RealtimeNow()
 {
-    return s_RealtimeSource();
+    IRealtimeClock* const clock = s_RealtimeClock.Get();
+    return clock != nullptr ? clock->GetRealtime() : GetTimeSinceStartup();
 }
 
 // NaN is out of range too.
@@ -276,9 +279,9 @@ TimeManager* GetTimeManagerPtr()
     return static_cast<TimeManager*>(GetManagerPtrFromContext(kTimeManagerSlot));
 }
 
-void SetRealtimeSource(RealtimeSource source)
+void SetRealtimeClock(IRealtimeClock* clock)
 {
-    s_RealtimeSource = source != nullptr ? source : &GetTimeSinceStartup;
+    s_RealtimeClock.Set(clock);
 }
 
 void RegisterTimeManagerClass()

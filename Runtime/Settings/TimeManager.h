@@ -100,9 +100,20 @@ float CalcInvDeltaTime(float delta);
 TimeManager& GetTimeManager();
 TimeManager* GetTimeManagerPtr();
 
-// Where real time comes from: monotonic seconds, GetTimeSinceStartup unless replaced (tests).
-typedef double (*RealtimeSource)();
-void SetRealtimeSource(RealtimeSource source);
+// Where real time comes from when it is not GetTimeSinceStartup: the headless player's virtual
+// clock, or a test's.
+class IRealtimeClock
+{
+public:
+    // Monotonic seconds.
+    virtual double GetRealtime() = 0;
+
+protected:
+    ~IRealtimeClock() = default;
+};
+
+// Null goes back to GetTimeSinceStartup.
+void SetRealtimeClock(IRealtimeClock* clock);
 
 // Supplies the class to the engine's class list; the input axes and the delayed calls read their
 // time from the manager in context slot 7 from then on.

@@ -11,8 +11,8 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/Seam.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {

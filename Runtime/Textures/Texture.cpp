@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -21,7 +22,8 @@ int s_ForcedMinAniso = kDefaultForcedMinAniso;
 int s_GlobalMaxAniso = kDefaultGlobalMaxAniso;
 int s_UserMinAniso = 1;
 int s_UserMaxAniso = kDefaultGlobalMaxAniso;
-Texture::ReloadHook s_ReloadHook = nullptr;
+constinit Seam<ITextureReloadListener> s_ReloadListener{"ITextureReloadListener", SeamNeed::kRequired};
+const SeamListing s_ReloadListenerListing{s_ReloadListener};
 
 template<class Visit>
 void ForEachTexture(bool sorted, Visit visit)
@@ -194,8 +196,8 @@ void Texture::SetMasterTextureLimit(int limit, bool reloadNow)
         texture.ReleaseDeviceTexture(false);
         texture.RecreateDeviceTexture();
     });
-    if (s_ReloadHook != nullptr)
-        s_ReloadHook(true, true);
+    if (ITextureReloadListener* const listener = s_ReloadListener.Get())
+        listener->OnTexturesReloaded(true, true);
 }
 
 int Texture::GetMasterTextureLimit()
@@ -211,13 +213,13 @@ void Texture::ReloadAll(bool unload, bool reload, bool forceUnload)
         if (reload)
             texture.RecreateDeviceTexture();
     });
-    if (s_ReloadHook != nullptr)
-        s_ReloadHook(unload, reload);
+    if (ITextureReloadListener* const listener = s_ReloadListener.Get())
+        listener->OnTexturesReloaded(unload, reload);
 }
 
-void Texture::SetReloadHook(ReloadHook hook)
+void Texture::SetReloadListener(ITextureReloadListener* listener)
 {
-    s_ReloadHook = hook;
+    s_ReloadListener.Set(listener);
 }
 
 void Texture::SetAnisotropicFiltering(AnisotropicFiltering mode)

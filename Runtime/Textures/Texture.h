@@ -62,6 +62,17 @@ enum TextureUsageMode : int
 
 // The base of every sampled image: its device name and sampler settings. A new texture takes
 // a fresh texture ID from the device; cleanup removes it from the texture-ID table.
+// The system above the textures whose own textures follow every reload of all textures: told
+// after the textures were released (unload) and recreated (reload).
+class ITextureReloadListener
+{
+public:
+    virtual void OnTexturesReloaded(bool unload, bool reload) = 0;
+
+protected:
+    ~ITextureReloadListener() = default;
+};
+
 class Texture : public NamedObject
 {
     TAMSO_OBJECT_CLASS(Texture, NamedObject)
@@ -126,9 +137,9 @@ public:
     static int GetMasterTextureLimit();
     // Every texture in instance-ID order: released when unload is set, recreated when reload is.
     static void ReloadAll(bool unload, bool reload, bool forceUnload);
-    // Called by ReloadAll and the master-limit reload, for the textures of other systems.
-    typedef void (*ReloadHook)(bool unload, bool reload);
-    static void SetReloadHook(ReloadHook hook);
+    // Told by ReloadAll and the master-limit reload, for the textures of other systems; null
+    // removes it.
+    static void SetReloadListener(ITextureReloadListener* listener);
     static void SetAnisotropicFiltering(AnisotropicFiltering mode);
     static AnisotropicFiltering GetAnisotropicFiltering();
     // -1 for either means its default (9 and 16).

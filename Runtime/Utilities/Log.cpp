@@ -13,7 +13,6 @@ std::atomic<LogConsoleHook> s_ConsoleHook{nullptr};
 std::atomic<LogCallback> s_LogCallback{nullptr};
 std::atomic<bool> s_LogCallbackThreadSafe{false};
 std::atomic<LogPreprocessHook> s_PreprocessHook{nullptr};
-std::atomic<DomainReloadHook> s_DomainReloadHook{nullptr};
 thread_local bool t_InsideLog = false;
 
 void WriteConsole(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -151,12 +150,5 @@ void SetLogCallback(LogCallback callback, bool threadSafe)
 }
 
 void SetLogPreprocessHook(LogPreprocessHook hook) { s_PreprocessHook.store(hook, std::memory_order_release); }
-void SetDomainReloadHook(DomainReloadHook hook) { s_DomainReloadHook.store(hook, std::memory_order_release); }
 
 std::string GetConsoleLogPath() { return std::string(); }
-
-int CallDomainReloadHook(int value)
-{
-    const DomainReloadHook hook = s_DomainReloadHook.load(std::memory_order_acquire);
-    return hook != nullptr ? hook(value) : value;
-}

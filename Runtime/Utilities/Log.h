@@ -51,7 +51,6 @@ typedef int (*LogConsoleHook)(int level, const char* format, va_list args);
 typedef void (*LogCallback)(const std::string& message, const std::string& stackTrace, LogType type);
 typedef void (*LogPreprocessHook)(const std::string& message, std::string& stackTrace, std::string& consoleStackTrace,
                                   int errorNumber, std::string& file, int& line, int mode, int instanceID);
-typedef int (*DomainReloadHook)(int value);
 
 // The single log entry. Returns 0.
 int LogStringToConsole(const char* message, int errorNumber, const char* file, int line, int mode,
@@ -67,9 +66,7 @@ void PrintConsoleLines(const char* text, int width = -1);
 void SetLogConsoleHook(LogConsoleHook hook);
 void SetLogCallback(LogCallback callback, bool threadSafe);
 void SetLogPreprocessHook(LogPreprocessHook hook);
-void SetDomainReloadHook(DomainReloadHook hook);
 std::string GetConsoleLogPath();
-int CallDomainReloadHook(int value);
 
 inline const char* LogMessageText(const char* text) { return text; }
 inline const char* LogMessageText(const std::string& text) { return text.c_str(); }

@@ -31,6 +31,12 @@ int s_LastEventType = 0;
 PPtr<MonoBehaviour> s_DefaultSkin;
 PPtr<Font> s_Font;
 double s_HeldClock = 0.0;
+class HeldClock final : public IRealtimeClock
+{
+public:
+    double GetRealtime() override { return s_HeldClock; }
+};
+HeldClock s_HeldClockSource;
 constexpr const char* kSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Declared windows run no function of their own.
@@ -122,12 +128,12 @@ void SendGUIProbeEvent(int type, const Vector2f& mouse)
 void HoldGUIProbeClock(double seconds)
 {
     s_HeldClock = seconds;
-    SetRealtimeSource([] { return s_HeldClock; });
+    SetRealtimeClock(&s_HeldClockSource);
 }
 
 void UseRealGUIProbeClock()
 {
-    SetRealtimeSource(nullptr);
+    SetRealtimeClock(nullptr);
 }
 
 void QueueGUIProbePress()

@@ -11,20 +11,22 @@
 
 namespace
 {
-constinit IRendererScene* s_IRendererScene = nullptr;
+constinit Seam<IRendererScene> s_IRendererScene{"IRendererScene", SeamNeed::kRequired};
+const SeamListing s_IRendererSceneListing{s_IRendererScene};
 constinit Seam<ILODGroupManager> s_LODGroupManager{"ILODGroupManager", SeamNeed::kRequired};
 const SeamListing s_LODGroupManagerListing{s_LODGroupManager};
-constinit ISceneLighting* s_ISceneLighting = nullptr;
+constinit Seam<ISceneLighting> s_ISceneLighting{"ISceneLighting", SeamNeed::kRequired};
+const SeamListing s_ISceneLightingListing{s_ISceneLighting};
 }
 
 IRendererScene* GetIRendererScene()
 {
-    return s_IRendererScene;
+    return s_IRendererScene.Get();
 }
 
 void SetIRendererScene(IRendererScene* scene)
 {
-    s_IRendererScene = scene;
+    s_IRendererScene.Set(scene);
 }
 
 ILODGroupManager* GetILODGroupManager()
@@ -39,12 +41,12 @@ void SetILODGroupManager(ILODGroupManager* manager)
 
 ISceneLighting* GetISceneLighting()
 {
-    return s_ISceneLighting;
+    return s_ISceneLighting.Get();
 }
 
 void SetISceneLighting(ISceneLighting* lighting)
 {
-    s_ISceneLighting = lighting;
+    s_ISceneLighting.Set(lighting);
 }
 
 void VisibleNode::SetTransformInfo(const TransformInfo& info)

@@ -1,18 +1,10 @@
 #include "Runtime/Camera/Lighting/LightRenderSettings.h"
 
-namespace
-{
-constinit LightRenderSettingsLookup s_Lookup = nullptr;
-}
-
-void SetLightRenderSettingsLookup(LightRenderSettingsLookup lookup)
-{
-    s_Lookup = lookup;
-}
+#include "Runtime/Camera/RenderSettings.h"
 
 ILightRenderSettings* GetILightRenderSettings()
 {
-    return s_Lookup != nullptr ? s_Lookup() : nullptr;
+    return GetRenderSettingsPtr();
 }
 
 float GetLightHaloStrength()

@@ -4,11 +4,9 @@
 
 class Texture;
 
-// What lights, halos and flares read of the scene's render settings. The render settings class
-// installs a lookup of the loaded level's settings at its class initialize; while nothing is
-// installed, or the lookup finds no settings, the values are the render settings' defaults (halo
-// strength 0.5, flare strength 1, flare fade speed 3, ambient (0.2, 0.2, 0.2, 1), no spot cookie,
-// no fog).
+// What lights, halos and flares read of the scene's render settings: those of the loaded level;
+// while there are none, the values are the render settings' defaults (halo strength 0.5, flare
+// strength 1, flare fade speed 3, ambient (0.2, 0.2, 0.2, 1), no spot cookie, no fog).
 class ILightRenderSettings
 {
 public:
@@ -24,8 +22,6 @@ public:
 };
 
 // The settings in force, or null.
-typedef ILightRenderSettings* (*LightRenderSettingsLookup)();
-void SetLightRenderSettingsLookup(LightRenderSettingsLookup lookup);
 ILightRenderSettings* GetILightRenderSettings();
 
 float GetLightHaloStrength();

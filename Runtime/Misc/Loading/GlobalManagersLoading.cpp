@@ -9,8 +9,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/Seam.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {

@@ -65,15 +65,24 @@ const void* SubstanceArchive::GetLinkedData(const std::string& prototypeName, si
 
 namespace
 {
+// The procedural materials' textures follow every reload of all textures.
+class ProceduralTextureReload final : public ITextureReloadListener
+{
+public:
+    void OnTexturesReloaded(bool unload, bool reload) override { RebuildAllProceduralMaterials(unload, reload); }
+};
+
+constinit ProceduralTextureReload s_ProceduralTextureReload;
+
 void CreateSubstanceSystemCallback()
 {
     CreateSubstanceSystem();
-    Texture::SetReloadHook(&RebuildAllProceduralMaterials);
+    Texture::SetReloadListener(&s_ProceduralTextureReload);
 }
 
 void DestroySubstanceSystemCallback()
 {
-    Texture::SetReloadHook(nullptr);
+    Texture::SetReloadListener(nullptr);
     DestroySubstanceSystem();
 }
 }

@@ -58,10 +58,12 @@ NativeGUIScript::Pass WithFocusableControls(std::vector<int> hints, std::vector<
 constexpr uint16_t kTab = 9;
 
 double s_Now = 0.0;
-double FakeNow()
+class FakeClock final : public IRealtimeClock
 {
-    return s_Now;
-}
+public:
+    double GetRealtime() override { return s_Now; }
+};
+FakeClock s_FakeClock;
 
 MonoBehaviour* s_Dialog = nullptr;
 }
@@ -217,7 +219,7 @@ TEST_F(GUIManagerTest, AScriptRemovedDuringAPassIsNotRunAgain)
 TEST_F(GUIManagerTest, MouseDownsMouseUpsAndKeyDownsRecordTheLastInputTime)
 {
     s_Now = 100.0;
-    SetRealtimeSource(&FakeNow);
+    SetRealtimeClock(&s_FakeClock);
     TimeManager* const time =
         static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerPtrInContext(kTimeManagerSlot, time);
@@ -241,7 +243,7 @@ TEST_F(GUIManagerTest, MouseDownsMouseUpsAndKeyDownsRecordTheLastInputTime)
     }
     SetManagerPtrInContext(kTimeManagerSlot, nullptr);
     DestroyAndDeleteObject(time);
-    SetRealtimeSource(nullptr);
+    SetRealtimeClock(nullptr);
 }
 
 TEST_F(GUIManagerTest, APendingAuthorizationDialogIsTheOnlyReceiver)

@@ -89,7 +89,7 @@ TEST_F(CallbackArrayTest, ChangesDuringInvokeAffectOnlyTheSlotsNotYetReached)
     EXPECT_EQ(m_Array.GetSlot(0), &Second);
 }
 
-TEST(GlobalCallbacksTable, EightArraysClearedTogether)
+TEST(GlobalCallbacksTable, EveryArrayClearedTogether)
 {
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     EXPECT_STREQ(callbacks.willRebindGlobalManagers.GetName(), "willRebindGlobalManagers");
@@ -98,6 +98,6 @@ TEST(GlobalCallbacksTable, EightArraysClearedTogether)
     ClearGlobalCallbacks();
     EXPECT_EQ(callbacks.didLoadLevel.GetSlot(0), nullptr);
     EXPECT_EQ(callbacks.didInitializeEngineGraphics.GetSlot(0), nullptr);
-    static_assert(sizeof(GlobalCallbacks) == 8 * sizeof(CallbackArray), "eight arrays");
+    static_assert(sizeof(GlobalCallbacks) == 5 * sizeof(CallbackArray), "the five named arrays");
 }
 }

@@ -9,19 +9,24 @@ namespace
 {
 std::map<int, int> s_ExecutionOrders;
 
-int ExecutionOrderOf(Object& behaviour)
+class TableExecutionOrder final : public IScriptExecutionOrder
 {
-    const auto found = s_ExecutionOrders.find(behaviour.GetInstanceID());
-    return found != s_ExecutionOrders.end() ? found->second : 0;
-}
+public:
+    int GetExecutionOrder(Object& behaviour) override
+    {
+        const auto found = s_ExecutionOrders.find(behaviour.GetInstanceID());
+        return found != s_ExecutionOrders.end() ? found->second : 0;
+    }
+};
+TableExecutionOrder s_TableExecutionOrder;
 
 class AwakeAfterLoadQueueTest : public testing::Test
 {
 protected:
-    void SetUp() override { AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(&ExecutionOrderOf); }
+    void SetUp() override { AwakeAfterLoadQueue::SetScriptExecutionOrder(&s_TableExecutionOrder); }
     void TearDown() override
     {
-        AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(nullptr);
+        AwakeAfterLoadQueue::SetScriptExecutionOrder(nullptr);
         s_ExecutionOrders.clear();
         for (Object* object : m_Objects)
             DeleteObject(object);
@@ -132,6 +137,6 @@ TEST_F(AwakeAfterLoadQueueTest, ExecutionOrderIsZeroWithoutAResolvableScript)
     EXPECT_EQ(AwakeAfterLoadQueue::GetScriptExecutionOrder(70), 5);
     EXPECT_EQ(AwakeAfterLoadQueue::GetScriptExecutionOrder(72), 0);
     EXPECT_EQ(AwakeAfterLoadQueue::GetScriptExecutionOrder(-4000), 0);
-    AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(nullptr);
+    AwakeAfterLoadQueue::SetScriptExecutionOrder(nullptr);
     EXPECT_EQ(AwakeAfterLoadQueue::GetScriptExecutionOrder(70), 0);
 }

@@ -28,10 +28,12 @@ namespace
 {
 double s_FakeNow = 0.0;
 
-double FakeNow()
+class FakeClock final : public IRealtimeClock
 {
-    return s_FakeNow;
-}
+public:
+    double GetRealtime() override { return s_FakeNow; }
+};
+FakeClock s_FakeClock;
 }
 
 void SetFakeRealtime(double seconds)
@@ -47,10 +49,10 @@ void AdvanceFakeRealtime(double seconds)
 void InstallFakeRealtime()
 {
     s_FakeNow = 1000.0;
-    SetRealtimeSource(&FakeNow);
+    SetRealtimeClock(&s_FakeClock);
 }
 
 void UninstallFakeRealtime()
 {
-    SetRealtimeSource(nullptr);
+    SetRealtimeClock(nullptr);
 }

@@ -131,12 +131,8 @@ TEST(PrintConsoleLines, CutsLinesToTheWidthAndSkipsBreaks)
     EXPECT_EQ(capture.Text(), std::string(1023, 'a') + "\n" + std::string(7, 'a') + "\n");
 }
 
-TEST(LogEntry, DomainReloadHookPassesValueThroughWhenAbsent)
+TEST(LogEntry, ThePlayerKeepsNoConsoleLogFile)
 {
-    EXPECT_EQ(CallDomainReloadHook(5), 5);
-    SetDomainReloadHook([](int v) { return v * 2; });
-    EXPECT_EQ(CallDomainReloadHook(5), 10);
-    SetDomainReloadHook(nullptr);
     EXPECT_EQ(GetConsoleLogPath(), "");
 }
 }
