@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Bindings/AvatarCalls.h"
+#include "Bindings/Animation/AvatarCalls.h"
 #include "LogCapture.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"

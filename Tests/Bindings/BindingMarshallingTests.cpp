@@ -7,7 +7,7 @@
 #include "BindingChecks.h"
 #include "Bindings/BindingProbeBindings.h"
 #include "Bindings/EngineBindings.h"
-#include "Classes/InternalCalls.h"
+#include "Classes/App/InternalCalls.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Math/Vector3.h"

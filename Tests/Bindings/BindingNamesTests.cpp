@@ -7,7 +7,7 @@
 
 #include "BindingChecks.h"
 #include "Bindings/AllInternalCalls.h"
-#include "Classes/InternalCalls.h"
+#include "Classes/App/InternalCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Support/ScriptingStartup.h"
 

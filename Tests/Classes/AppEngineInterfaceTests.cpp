@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Classes/AppEngineInterface.h"
-#include "Classes/PlayerAppServices.h"
+#include "Classes/App/AppEngineInterface.h"
+#include "Classes/App/PlayerAppServices.h"
 #include "InputTestEnvironment.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "Classes/DeviceInfo.h"
+#include "Classes/Device/DeviceInfo.h"
 #include "Runtime/Files/TemporaryFolder.h"
 
 namespace

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/Advertising.h"
-#include "Classes/AppEngineInterface.h"
-#include "Classes/DeviceInfo.h"
-#include "Classes/DisplayManager.h"
-#include "Classes/LocationService.h"
+#include "Classes/Advertising/Advertising.h"
+#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Device/DeviceInfo.h"
+#include "Classes/Display/DisplayManager.h"
+#include "Classes/Input/LocationService.h"
 #include "InputTestEnvironment.h"
 #include "LogCapture.h"
 #include "Platform/Application/Application.h"

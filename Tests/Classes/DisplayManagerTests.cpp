@@ -7,11 +7,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Classes/DisplayManager.h"
-#include "Classes/RenderPluginDelegate.h"
-#include "Classes/ScreenManagerIPhone.h"
-#include "Classes/DisplayCalls.h"
-#include "Classes/ScreenshotWriter.h"
+#include "Classes/Display/DisplayManager.h"
+#include "Classes/Display/RenderPluginDelegate.h"
+#include "Classes/Display/ScreenManagerIPhone.h"
+#include "Classes/Display/DisplayCalls.h"
+#include "Classes/Display/ScreenshotWriter.h"
 #include "FakeAppServices.h"
 #include "LogCapture.h"
 #include "Platform/Display/Window.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "Classes/AppLayerServices.h"
-#include "Classes/DeviceInfo.h"
-#include "Classes/FrameDriver.h"
-#include "Classes/TamsoAppController.h"
-#include "Classes/TouchTable.h"
+#include "Classes/App/AppLayerServices.h"
+#include "Classes/Device/DeviceInfo.h"
+#include "Classes/App/FrameDriver.h"
+#include "Classes/App/TamsoAppController.h"
+#include "Classes/Input/TouchTable.h"
 #include "InputTestEnvironment.h"
 #include "Platform/Application/DisplayLink.h"
 #include "Platform/UserDefaults/UserDefaults.h"

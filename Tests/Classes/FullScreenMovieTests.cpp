@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "Classes/FrameDriver.h"
-#include "Classes/FullScreenMovie.h"
-#include "Classes/MoviePlayerContext.h"
-#include "Classes/TamsoAppController.h"
+#include "Classes/App/FrameDriver.h"
+#include "Classes/Movies/FullScreenMovie.h"
+#include "Classes/Movies/MoviePlayerContext.h"
+#include "Classes/App/TamsoAppController.h"
 #include "LogCapture.h"
 #include "Platform/Application/Application.h"
 #include "Platform/Application/RunLoop.h"

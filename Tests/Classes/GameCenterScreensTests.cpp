@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/GameCenterScreens.h"
+#include "Classes/GameServices/GameCenterScreens.h"
 #include "Platform/Display/View.h"
 #include "Platform/Display/ViewController.h"
 

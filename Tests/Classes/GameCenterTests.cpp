@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/GameCenter.h"
-#include "Classes/GameCenterRecords.h"
+#include "Classes/GameServices/GameCenter.h"
+#include "Classes/GameServices/GameCenterRecords.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
-#include "Bindings/GameCenterPlatformCalls.h"
+#include "Bindings/SocialPlatforms/GameCenterPlatformCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/ScriptCalls.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes/GameControllers.h"
+#include "Classes/Input/GameControllers.h"
 #include "InputTestEnvironment.h"
 #include "Platform/DeviceInput/GameController.h"
 #include "Runtime/Input/InputManager.h"

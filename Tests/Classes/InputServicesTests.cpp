@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Classes/DisplayManager.h"
-#include "Classes/TouchTable.h"
-#include "Classes/iPhoneInput.h"
+#include "Classes/Display/DisplayManager.h"
+#include "Classes/Input/TouchTable.h"
+#include "Classes/Input/iPhoneInput.h"
 #include "InputTestEnvironment.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/TouchScreen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/Display/ScreenManagerIPhone.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/DisplayManager.h"
-#include "Classes/Keyboard.h"
+#include "Classes/Display/DisplayManager.h"
+#include "Classes/Input/Keyboard.h"
 #include "InputTestEnvironment.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/Display/Screen.h"

@@ -4,8 +4,8 @@
 
 #include "InputTestEnvironment.h"
 #include "LogCapture.h"
-#include "Classes/DisplayManager.h"
-#include "Classes/Keyboard.h"
+#include "Classes/Display/DisplayManager.h"
+#include "Classes/Input/Keyboard.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/Display/Screen.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Classes/LocationService.h"
-#include "Classes/MotionSensors.h"
-#include "Classes/OrientationSupport.h"
+#include "Classes/Input/LocationService.h"
+#include "Classes/Input/MotionSensors.h"
+#include "Classes/Display/OrientationSupport.h"
 #include "Platform/DeviceInput/LocationManager.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Classes/DisplayManager.h"
-#include "Classes/FrameDriver.h"
-#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/Display/DisplayManager.h"
+#include "Classes/App/FrameDriver.h"
+#include "Classes/Display/ScreenManagerIPhone.h"
 #include "FakeAppServices.h"
 #include "LogCapture.h"
 #include "Platform/Display/GLLayer.h"

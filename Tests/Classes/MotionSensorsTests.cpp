@@ -2,12 +2,12 @@
 
 #include <thread>
 
-#include "Classes/DisplayManager.h"
-#include "Classes/GameControllers.h"
-#include "Classes/MotionSensors.h"
-#include "Classes/OrientationSupport.h"
-#include "Classes/TouchTable.h"
-#include "Classes/iPhoneInput.h"
+#include "Classes/Display/DisplayManager.h"
+#include "Classes/Input/GameControllers.h"
+#include "Classes/Input/MotionSensors.h"
+#include "Classes/Display/OrientationSupport.h"
+#include "Classes/Input/TouchTable.h"
+#include "Classes/Input/iPhoneInput.h"
 #include "InputTestEnvironment.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/GameController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/TamsoAppController.h"
+#include "Classes/App/TamsoAppController.h"
 
 // A root view controller with no behaviour of its own, to present movies from.
 class PlainRootController : public ViewController

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/FullScreenMovie.h"
-#include "Classes/MoviePlayerContext.h"
+#include "Classes/Movies/FullScreenMovie.h"
+#include "Classes/Movies/MoviePlayerContext.h"
 #include "InputTestEnvironment.h"
 #include "MovieAppController.h"
 #include "Platform/Application/Application.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/LocalNotificationAccess.h"
-#include "Classes/PropertyListConversion.h"
+#include "Classes/Notifications/LocalNotificationAccess.h"
+#include "Classes/App/PropertyListConversion.h"
 #include "Support/ScriptCalls.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/Notifications.h"
+#include "Classes/Notifications/Notifications.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Support/ScriptCalls.h"
 

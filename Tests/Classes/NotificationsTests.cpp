@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "Classes/LocalNotificationAccess.h"
-#include "Classes/NotificationCalendars.h"
-#include "Classes/NotificationServices.h"
-#include "Classes/Notifications.h"
-#include "Classes/RemoteNotificationData.h"
+#include "Classes/Notifications/LocalNotificationAccess.h"
+#include "Classes/Notifications/NotificationCalendars.h"
+#include "Classes/Notifications/NotificationServices.h"
+#include "Classes/Notifications/Notifications.h"
+#include "Classes/Notifications/RemoteNotificationData.h"
 #include "Platform/Application/RunLoop.h"
 
 namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "FakeAppServices.h"
-#include "Classes/OrientationSupport.h"
-#include "Classes/ScreenManagerIPhone.h"
-#include "Classes/SplashScreen.h"
-#include "Classes/TamsoVideoViewController.h"
-#include "Classes/TamsoViewController.h"
+#include "Classes/Display/OrientationSupport.h"
+#include "Classes/Display/ScreenManagerIPhone.h"
+#include "Classes/App/SplashScreen.h"
+#include "Classes/Movies/TamsoVideoViewController.h"
+#include "Classes/Display/TamsoViewController.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Screen.h"
 #include "Platform/Display/Window.h"

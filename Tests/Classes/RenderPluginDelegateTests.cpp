@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Classes/GLESHelper.h"
-#include "Classes/RenderPluginDelegate.h"
+#include "Classes/Display/GLESHelper.h"
+#include "Classes/Display/RenderPluginDelegate.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "FakeAppServices.h"
 #include "LogCapture.h"
 #include "Runtime/GfxDevice/RecordingGLES2.h"
-#include "Classes/GLESHelper.h"
+#include "Classes/Display/GLESHelper.h"
 #include "Platform/Display/GLView.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"

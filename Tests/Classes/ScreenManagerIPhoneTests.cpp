@@ -2,7 +2,7 @@
 
 #include "FakeAppServices.h"
 #include "LogCapture.h"
-#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/Display/ScreenManagerIPhone.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 

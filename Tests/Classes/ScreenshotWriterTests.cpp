@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "Classes/ScreenshotWriter.h"
+#include "Classes/Display/ScreenshotWriter.h"
 #include "LogCapture.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/SendMessageQueue.h"
+#include "Classes/App/SendMessageQueue.h"
 #include "LogCapture.h"
 #include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/SendMessageQueue.h"
+#include "Classes/App/SendMessageQueue.h"
 
 namespace
 {

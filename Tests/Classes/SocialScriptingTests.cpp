@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/GameCenter.h"
+#include "Classes/GameServices/GameCenter.h"
 #include "LogCapture.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"

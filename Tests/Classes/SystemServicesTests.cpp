@@ -7,8 +7,8 @@
 #include <string>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/AppEngineInterface.h"
-#include "Classes/DeviceInfo.h"
+#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Device/DeviceInfo.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/InputCalls.h"
+#include "Classes/Input/InputCalls.h"
 
 // The native half of the probe of TouchProbe.bindings.
 

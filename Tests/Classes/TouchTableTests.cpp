@@ -3,10 +3,10 @@
 #include <limits>
 #include <vector>
 
-#include "Classes/DisplayManager.h"
-#include "Classes/MouseEmulation.h"
-#include "Classes/TouchTable.h"
-#include "Classes/iPhoneInput.h"
+#include "Classes/Display/DisplayManager.h"
+#include "Classes/Input/MouseEmulation.h"
+#include "Classes/Input/TouchTable.h"
+#include "Classes/Input/iPhoneInput.h"
 #include "InputTestEnvironment.h"
 #include "LogCapture.h"
 #include "Platform/DeviceInput/TouchScreen.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes/VideoPlayer.h"
+#include "Classes/Movies/VideoPlayer.h"
 #include "Platform/Media/TextureReadBack.h"
 #include "Platform/GLContext/HeadlessGLContext.h"
 #include "Platform/Media/MainQueue.h"

@@ -2,7 +2,7 @@
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
-#include "Classes/CMVideoSampling.h"
+#include "Classes/Movies/CMVideoSampling.h"
 #include "LogCapture.h"
 #include "Platform/Media/TextureReadBack.h"
 #include "Platform/GLContext/HeadlessGLContext.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Classes/Keyboard.h"
+#include "Classes/Input/Keyboard.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIResources.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/NetworkScripting.h"
+#include "Bindings/Network/NetworkScripting.h"
 #include "Bindings/NetworkProbeBindings.h"
 #include "LogCapture.h"
 #include "NetworkProbeBodies.h"

@@ -16,7 +16,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingBindings.h"
-#include "Bindings/Physics2DCalls.h"
+#include "Bindings/Physics2D/Physics2DCalls.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"

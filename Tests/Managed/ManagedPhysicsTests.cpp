@@ -16,7 +16,7 @@
 #include "Runtime/Dynamics/JointValues.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
-#include "Bindings/PhysicsRecordConversion.h"
+#include "Bindings/Physics/PhysicsRecordConversion.h"
 #include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshRenderer.h"

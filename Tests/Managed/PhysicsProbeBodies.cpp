@@ -10,7 +10,7 @@
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Dynamics/Collider.h"
-#include "Bindings/CollisionConversion.h"
+#include "Bindings/Physics/CollisionConversion.h"
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Bindings/ScriptRecordConversion.h"
+#include "Bindings/Scripting/ScriptRecordConversion.h"
 #include "LogCapture.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Mono/MonoBehaviour.h"

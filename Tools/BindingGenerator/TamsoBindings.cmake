@@ -5,9 +5,11 @@
 # turns each <TABLE_DIR>/<group>.bindings (Bindings/ by default) into a native unit compiled into
 # the library <target> and a managed source for the assembly <name> (TamsoEngine by default), and
 # writes the set's registration, Register<name>Bindings() and Get<name>BindingGroups(), declared in
-# "Bindings/<name>Bindings.h". The type tables default to Bindings/Types.bindings. Everything is
-# written into the build tree (generated/Bindings, the groups in generated/Bindings/Groups), and
-# written again only when a table, a type table or the generator changes.
+# "Bindings/<name>Bindings.h". A group is given as its table's path under TABLE_DIR without the
+# extension (Graphics/Camera for Bindings/Graphics/Camera.bindings); its name is the file's.
+# The type tables default to Bindings/Types.bindings. Everything is written into the build tree
+# (generated/Bindings, the groups in generated/Bindings/Groups), and written again only when a
+# table, a type table or the generator changes.
 #
 # The managed sources of an assembly gather in the global properties
 # TAMSO_MANAGED_BINDINGS_<assembly> (files) and TAMSO_MANAGED_BINDING_TARGETS_<assembly> (the
@@ -38,8 +40,11 @@ function(tamso_bindings target)
 
   set(native_units)
   set(managed_sources)
-  foreach(group IN LISTS ARG_GROUPS)
-    set(table ${ARG_TABLE_DIR}/${group}.bindings)
+  set(group_names)
+  foreach(entry IN LISTS ARG_GROUPS)
+    set(table ${ARG_TABLE_DIR}/${entry}.bindings)
+    get_filename_component(group ${entry} NAME)
+    list(APPEND group_names ${group})
     set(native_unit ${out}/Groups/${group}.cpp)
     set(managed_source ${out}/Groups/${group}.cs)
     file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${table})
@@ -56,7 +61,7 @@ function(tamso_bindings target)
   set(set_header ${out}/${ARG_SET}Bindings.h)
   set(set_unit ${out}/${ARG_SET}Bindings.cpp)
   add_custom_command(OUTPUT ${set_header} ${set_unit}
-    COMMAND Python3::Interpreter ${TAMSO_BINDING_GENERATOR} set ${ARG_SET} ${ARG_GROUPS} --types ${ARG_TYPES}
+    COMMAND Python3::Interpreter ${TAMSO_BINDING_GENERATOR} set ${ARG_SET} ${group_names} --types ${ARG_TYPES}
             --header ${set_header} --cpp ${set_unit}
     DEPENDS ${ARG_TYPES} ${TAMSO_BINDING_GENERATOR_SOURCES}
     COMMENT "Generating the registration of the binding set ${ARG_SET}"
@@ -66,7 +71,7 @@ function(tamso_bindings target)
   add_custom_target(${generation} DEPENDS ${native_units} ${managed_sources} ${set_header} ${set_unit})
   target_sources(${target} PRIVATE ${native_units} ${set_unit})
   add_dependencies(${target} ${generation})
-  set_property(GLOBAL PROPERTY TAMSO_BINDING_SET_GROUPS_${ARG_SET} ${ARG_GROUPS})
+  set_property(GLOBAL PROPERTY TAMSO_BINDING_SET_GROUPS_${ARG_SET} ${group_names})
   set_property(GLOBAL APPEND PROPERTY TAMSO_MANAGED_BINDINGS_${ARG_ASSEMBLY} ${managed_sources})
   set_property(GLOBAL APPEND PROPERTY TAMSO_MANAGED_BINDING_TARGETS_${ARG_ASSEMBLY} ${generation})
 endfunction()

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "Classes/AppStartup.h"
-#include "Classes/PlayerRun.h"
+#include "Classes/App/AppStartup.h"
+#include "Classes/App/PlayerRun.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Classes/iPhoneWWW.h"
+#include "Classes/Web/iPhoneWWW.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Network/ConnectionService.h"
 #include "Support/LoopbackHTTPServer.h"

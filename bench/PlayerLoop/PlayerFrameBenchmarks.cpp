@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "Classes/AppStartup.h"
-#include "Classes/PlayerRun.h"
+#include "Classes/App/AppStartup.h"
+#include "Classes/App/PlayerRun.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 #include "Runtime/Dynamics/PhysicsManager.h"

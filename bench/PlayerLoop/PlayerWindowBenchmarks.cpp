@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "Classes/AppStartup.h"
-#include "Classes/PlayerRun.h"
+#include "Classes/App/AppStartup.h"
+#include "Classes/App/PlayerRun.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"

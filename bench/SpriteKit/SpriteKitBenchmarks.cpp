@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Classes/AppStartup.h"
-#include "Classes/PlayerRun.h"
+#include "Classes/App/AppStartup.h"
+#include "Classes/App/PlayerRun.h"
 
 // The sprite kit's managed code in the embedded runtime, on the scene of Bundle.txt: 1,000 plain
 // sprites switching entries every frame against a plain loop writing the same positions, uvs and

@@ -1,7 +1,7 @@
 #include "Runtime/Misc/Player/PlayerSubsystems.h"
 
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Bindings/GUICalls.h"
+#include "Bindings/GUI/GUICalls.h"
 #include "Runtime/Misc/Services/UserAuthorization.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/TextMeshGenerator.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Classes/HardwareReport.h"
-#include "Classes/iPhoneWWW.h"
+#include "Classes/Device/HardwareReport.h"
+#include "Classes/Web/iPhoneWWW.h"
 #include "LogCapture.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Network/ConnectionService.h"

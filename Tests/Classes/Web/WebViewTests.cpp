@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Classes/WebViewController.h"
+#include "Classes/Web/WebViewController.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Touch.h"

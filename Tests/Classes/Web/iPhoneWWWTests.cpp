@@ -4,7 +4,7 @@
 #include <fstream>
 #include <thread>
 
-#include "Classes/iPhoneWWW.h"
+#include "Classes/Web/iPhoneWWW.h"
 #include "LogCapture.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Network/ConnectionService.h"

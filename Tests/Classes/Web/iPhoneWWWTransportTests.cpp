@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes/iPhoneWWWTransport.h"
+#include "Classes/Web/iPhoneWWWTransport.h"
 #include "LogCapture.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Network/ConnectionService.h"

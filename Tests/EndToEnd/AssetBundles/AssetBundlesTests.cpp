@@ -12,7 +12,7 @@
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/Loading/CachingManager.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Scripting/AsyncOperationCalls.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Runtime/Misc/Loading/WWWCoroutineWait.h"
 #include "Runtime/Mono/MonoBehaviour.h"

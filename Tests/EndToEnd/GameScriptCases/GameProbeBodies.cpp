@@ -1,8 +1,8 @@
 #include "GameProbeBodies.h"
 
 #include "LogCapture.h"
-#include "Classes/Advertising.h"
-#include "Classes/TamsoAppController.h"
+#include "Classes/Advertising/Advertising.h"
+#include "Classes/App/TamsoAppController.h"
 #include "Platform/Display/View.h"
 #include "Platform/Display/ViewController.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "Bindings/GameProbeBindings.h"
-#include "Classes/Advertising.h"
-#include "Classes/AppLayerServices.h"
+#include "Classes/Advertising/Advertising.h"
+#include "Classes/App/AppLayerServices.h"
 #include "Bindings/AllInternalCalls.h"
-#include "Classes/InternalCalls.h"
-#include "Classes/TamsoAppController.h"
+#include "Classes/App/InternalCalls.h"
+#include "Classes/App/TamsoAppController.h"
 #include "Platform/Display/ViewController.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Support/PlayerTestStartup.h"

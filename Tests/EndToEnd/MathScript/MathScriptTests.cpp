@@ -8,7 +8,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Scripting/AsyncOperationCalls.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"

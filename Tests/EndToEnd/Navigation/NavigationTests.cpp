@@ -9,7 +9,7 @@
 #include "Runtime/Misc/Loading/LevelState.h"
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
-#include "Bindings/GameObjectCalls.h"
+#include "Bindings/Core/GameObjectCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"

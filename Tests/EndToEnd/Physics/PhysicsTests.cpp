@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Bindings/AllInternalCalls.h"
-#include "Classes/InternalCalls.h"
+#include "Classes/App/InternalCalls.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"

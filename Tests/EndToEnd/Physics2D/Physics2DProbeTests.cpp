@@ -7,7 +7,7 @@
 #include "LogCapture.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
-#include "Bindings/GameObjectCalls.h"
+#include "Bindings/Core/GameObjectCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/AppStartup.h"
-#include "Classes/PlayerRun.h"
+#include "Classes/App/AppStartup.h"
+#include "Classes/App/PlayerRun.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 #include "Runtime/Files/TemporaryFolder.h"

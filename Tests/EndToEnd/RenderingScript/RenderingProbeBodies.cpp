@@ -1,6 +1,6 @@
 #include "RenderingProbeBodies.h"
 
-#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/Display/ScreenManagerIPhone.h"
 #include "LogCapture.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/LightProbes.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Classes/AppStartup.h"
-#include "Classes/PlayerRun.h"
+#include "Classes/App/AppStartup.h"
+#include "Classes/App/PlayerRun.h"
 #include "EndToEnd/PlayerScreenshot.h"
 #include "Platform/Media/CaptureDevice.h"
 #include "Runtime/Files/TemporaryFolder.h"

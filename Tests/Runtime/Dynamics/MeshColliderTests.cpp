@@ -8,7 +8,7 @@
 #include "Platform/PhysicsKit/CollisionMeshes.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Dynamics/BoxCollider.h"
-#include "Bindings/DynamicsCalls.h"
+#include "Bindings/Physics/DynamicsCalls.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Bindings/MathCalls.h"
+#include "Bindings/Math/MathCalls.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Support/VectorAssertions.h"
 

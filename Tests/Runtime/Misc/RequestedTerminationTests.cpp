@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "LogCapture.h"
-#include "Bindings/ApplicationCalls.h"
+#include "Bindings/Core/ApplicationCalls.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Bindings/PropertyNameConversion.h"
+#include "Bindings/Graphics/PropertyNameConversion.h"
 #include "Support/ScriptingStartup.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
-#include "Bindings/ApplicationCalls.h"
+#include "Bindings/Core/ApplicationCalls.h"
 #include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Misc/Loading/PreloadManager.h"
 #include "Runtime/Settings/BuildSettings.h"

@@ -15,7 +15,7 @@
 #include "Platform/CrashReports/CrashReporter.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/Services/CrashReports.h"
-#include "Bindings/ProfilerCalls.h"
+#include "Bindings/Core/ProfilerCalls.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Scripting/AsyncOperationCalls.h"
 #include "Runtime/Misc/Loading/PreloadData.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"

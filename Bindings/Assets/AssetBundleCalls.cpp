@@ -1,0 +1,70 @@
+#include "Bindings/Assets/AssetBundleCalls.h"
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Misc/Loading/AssetBundle.h"
+#include "Bindings/Scripting/AsyncOperationConversion.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+
+namespace
+{
+ScriptingClassPtr ClassOfRequiredType(ScriptingObjectPtr systemType)
+{
+    return GetClassFromSystemType(GetScriptingManager().GetScriptingTypeRegistry(), CheckArgumentNotNull(systemType));
+}
+}
+
+AssetBundleCreateRequest* CreateAssetBundleFromMemory(const ScriptingArrayArg<uint8_t>& bytes)
+{
+    if (bytes.IsNull())
+        return nullptr;
+    return GetAssetBundleAccess().CreateFromMemory(bytes.data(), bytes.size());
+}
+
+ScriptingObjectPtr CreateScriptingAssetBundleCreateRequest(AssetBundleCreateRequest* request)
+{
+    return CreateScriptingAsyncOperation(request, GetScriptingManager().GetCommonClasses().assetBundleCreateRequest);
+}
+
+AssetBundleCreateRequest& AssetBundleCreateRequestOfManaged(ScriptingObjectPtr managed)
+{
+    return static_cast<AssetBundleCreateRequest&>(AsyncOperationOfManaged(managed));
+}
+
+Object* LoadAssetBundleAsset(AssetBundle& bundle, std::string_view name, ScriptingObjectPtr systemType)
+{
+    const ScriptingClassPtr klass = ClassOfRequiredType(systemType);
+    return GetAssetBundleAccess().Load(bundle, name, klass);
+}
+
+dynamic_array<Object*> LoadAllAssetBundleAssets(AssetBundle& bundle, ScriptingObjectPtr systemType)
+{
+    const ScriptingClassPtr klass = ClassOfRequiredType(systemType);
+    dynamic_array<Object*> found(kMemTempAlloc);
+    GetAssetBundleAccess().LoadAll(bundle, klass, found);
+    return found;
+}
+
+ScriptingObjectPtr LoadAssetBundleAssetAsync(AssetBundle& bundle, const ScriptingStringArg& name, ScriptingObjectPtr systemType)
+{
+    const ScriptingClassPtr requestClass = GetScriptingManager().GetCommonClasses().assetBundleRequest;
+    const ScriptingObjectPtr request =
+        CreateScriptingAsyncOperation(GetAssetBundleAccess().LoadAsync(bundle, name.view()), requestClass);
+    if (request == nullptr)
+        return nullptr;
+    const ScriptingStringPtr managedName = name.IsNull() ? nullptr : ScriptingStringResult(name.c_str());
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(request, GetScriptingFieldOffset(requestClass, "m_AssetBundle")),
+                            GetOrCreateScriptingWrapper(&bundle));
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(request, GetScriptingFieldOffset(requestClass, "m_Path")),
+                            reinterpret_cast<ScriptingObjectPtr>(managedName));
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(request, GetScriptingFieldOffset(requestClass, "m_Type")),
+                            systemType);
+    return request;
+}

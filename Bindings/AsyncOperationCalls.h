@@ -1,9 +1,0 @@
-#pragma once
-
-class AsyncOperation;
-
-// Hand-written bodies of the internal calls of Bindings/AsyncOperation.bindings; the handles
-// themselves are in Bindings/AsyncOperationConversion.h.
-
-// A negative priority is logged and stored as 0.
-void SetAsyncOperationPriority(AsyncOperation& operation, int priority);

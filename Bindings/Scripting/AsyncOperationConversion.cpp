@@ -1,0 +1,44 @@
+#include "Bindings/Scripting/AsyncOperationConversion.h"
+
+#include "Runtime/Misc/Loading/AsyncOperation.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+
+namespace
+{
+AsyncOperation* NativeOperation(ScriptingObjectPtr managed)
+{
+    return ScriptingObjectRecord<AsyncOperation>(managed);
+}
+}
+
+ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return CreateScriptingAsyncOperation(operation, manager != nullptr ? manager->GetCommonClasses().asyncOperation : nullptr);
+}
+
+ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation, ScriptingClassPtr klass)
+{
+    if (operation == nullptr)
+        return nullptr;
+    ScriptingObjectPtr managed = klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
+    if (!SetScriptingObjectRecord(managed, operation))
+    {
+        operation->Release();
+        return nullptr;
+    }
+    return managed;
+}
+
+AsyncOperation& AsyncOperationOfManaged(ScriptingObjectPtr managed)
+{
+    return *CheckArgumentNotNull(NativeOperation(managed));
+}
+
+void ReleaseManagedAsyncOperation(ScriptingObjectPtr managed)
+{
+    if (AsyncOperation* operation = NativeOperation(managed))
+        operation->Release();
+}

@@ -1,0 +1,36 @@
+#include "Bindings/Scripting/MonoBehaviourCalls.h"
+
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+
+namespace
+{
+MonoBehaviour& ScriptComponentOfReceiver(ScriptingObjectPtr self)
+{
+    Object& object = *ScriptingObjectToNativeOrThrow<Object>(self);
+    if (!Object::IsDerivedFromClassID(object.GetClassID(), ClassID(MonoBehaviour)))
+        RaiseArgumentException("Coroutines can only be started from a MonoBehaviour");
+    return static_cast<MonoBehaviour&>(object);
+}
+}
+
+ScriptingObjectPtr StartCoroutineOfScript(ScriptingObjectPtr self, ScriptingObjectPtr routine)
+{
+    CheckArgumentNotNull(routine);
+    return ScriptComponentOfReceiver(self).StartCoroutineFromEnumerator(routine);
+}
+
+ScriptingObjectPtr StartCoroutineOfScriptByName(ScriptingObjectPtr self, const ScriptingStringArg& methodName,
+                                                ScriptingObjectPtr value)
+{
+    if (methodName.IsNull())
+        RaiseNullException("(null)");
+    return ScriptComponentOfReceiver(self).StartCoroutineManaged(methodName.c_str(), value);
+}
+
+void ReleaseCoroutineOfManaged(ScriptingObjectPtr coroutine)
+{
+    ReleaseManagedCoroutine(ScriptingObjectRecord<Coroutine>(coroutine));
+}

@@ -1,0 +1,138 @@
+#include "Bindings/SocialPlatforms/GameCenterPlatformCalls.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+// The native record of a managed GcLeaderboard: the platform's leaderboard and the managed
+// leaderboard its results go to.
+struct GcLeaderboardRecord
+{
+    GameCenterLeaderboard* leaderboard = nullptr;
+    ScriptingGCHandle managed = 0;
+};
+
+GcLeaderboardRecord* RecordOf(ScriptingObjectPtr leaderboard)
+{
+    return ScriptingObjectRecord<GcLeaderboardRecord>(leaderboard);
+}
+
+void StoreRecord(ScriptingObjectPtr leaderboard, GcLeaderboardRecord* record)
+{
+    SetScriptingObjectRecord(leaderboard, record);
+}
+
+void ReleaseRecord(GcLeaderboardRecord* record)
+{
+    if (record == nullptr)
+        return;
+    TAMSO_DELETE(record->leaderboard, kMemManager);
+    if (record->managed != 0)
+        ScriptingGCHandleFree(record->managed);
+    TAMSO_DELETE(record, kMemManager);
+}
+
+void LoadLeaderboard(ScriptingObjectPtr leaderboard, const GameCenterLeaderboardQuery& query)
+{
+    ReleaseRecord(RecordOf(leaderboard));
+    GcLeaderboardRecord* const record = TAMSO_NEW(GcLeaderboardRecord, kMemManager)();
+    // Weak: the record must not keep the leaderboard it belongs to alive.
+    record->managed = mono_gchandle_new_weakref(AsMono(leaderboard), false);
+    StoreRecord(leaderboard, record);
+    record->leaderboard = GetGameCenterService().LoadLeaderboard(query, leaderboard);
+}
+}
+
+void AuthenticateGameCenterPlayer()
+{
+    GameCenterService& service = GetGameCenterService();
+    if (!service.IsAvailable())
+        CallGameCenterCallbackNow("AuthenticateCallbackWrapper", 0);
+    else if (service.IsAuthenticated())
+        CallGameCenterCallbackNow("AuthenticateCallbackWrapper", 1);
+    else
+        service.Authenticate();
+}
+
+bool IsGameCenterPlayerAuthenticated()
+{
+    GameCenterService& service = GetGameCenterService();
+    return service.IsAvailable() && service.IsAuthenticated();
+}
+
+Texture2D* GameCenterPlayerImage()
+{
+    GameCenterService& service = GetGameCenterService();
+    if (IsGameCenterPlayerAuthenticated())
+    {
+        if (Texture2D* const image = service.GetLocalPlayerImage())
+            return image;
+    }
+    Texture2D* const image = CreateGameCenterPlayerImage();
+    service.SetLocalPlayerImage(image);
+    return image;
+}
+
+void LoadGameCenterFriends()
+{
+    if (!IsGameCenterPlayerAuthenticated())
+    {
+        PrintConsole("Must authenticate first\n");
+        CallGameCenterCallbackNow("FriendsCallbackWrapper", 0);
+        return;
+    }
+    GetGameCenterService().LoadFriends();
+}
+
+void LoadGameCenterUsers(const ScriptingStringArrayArg& userIDs)
+{
+    GetGameCenterService().LoadUsers(std::vector<std::string>(userIDs.begin(), userIDs.end()));
+}
+
+void ShowGameCenterLeaderboard(const ScriptingStringArg& category, int timeScope)
+{
+    const std::string name = category.str();
+    GetGameCenterService().ShowLeaderboardUI(&name, timeScope);
+}
+
+void LoadGcLeaderboardScores(ScriptingObjectPtr leaderboard, const ScriptingStringArg& category, int from, int count,
+                             int playerScope, int timeScope)
+{
+    GameCenterLeaderboardQuery query;
+    query.category = category.str();
+    query.from = from;
+    query.count = count;
+    query.playerScope = playerScope;
+    query.timeScope = timeScope;
+    LoadLeaderboard(leaderboard, query);
+}
+
+void LoadGcLeaderboardScoresWithUsers(ScriptingObjectPtr leaderboard, const ScriptingStringArg& category, int timeScope,
+                                      const ScriptingStringArrayArg& userIDs)
+{
+    GameCenterLeaderboardQuery query;
+    query.category = category.str();
+    query.from = 1;
+    query.count = 10;
+    query.playerScope = 0;
+    query.timeScope = timeScope;
+    query.userIDs.assign(userIDs.begin(), userIDs.end());
+    LoadLeaderboard(leaderboard, query);
+}
+
+bool IsGcLeaderboardLoading(ScriptingObjectPtr leaderboard)
+{
+    const GcLeaderboardRecord* const record = RecordOf(leaderboard);
+    return record != nullptr && record->leaderboard != nullptr && record->leaderboard->IsLoading();
+}
+
+void DisposeGcLeaderboard(ScriptingObjectPtr leaderboard)
+{
+    ReleaseRecord(RecordOf(leaderboard));
+    StoreRecord(leaderboard, nullptr);
+}

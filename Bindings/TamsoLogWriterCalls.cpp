@@ -1,9 +1,0 @@
-#include "Bindings/TamsoLogWriterCalls.h"
-
-#include "Runtime/Utilities/Log.h"
-
-void WriteScriptConsoleText(const ScriptingStringArg& text)
-{
-    if (!text.IsNull())
-        PrintConsole("%s", text.c_str());
-}

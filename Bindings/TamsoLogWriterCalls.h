@@ -1,8 +1,0 @@
-#pragma once
-
-#include "Runtime/Mono/ScriptingBindings.h"
-
-// Hand-written bodies of the internal calls of Bindings/TamsoLogWriter.bindings.
-
-// The text printed unchanged to the console, outside the typed log; null prints nothing.
-void WriteScriptConsoleText(const ScriptingStringArg& text);

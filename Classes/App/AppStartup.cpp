@@ -1,0 +1,179 @@
+#include "Classes/App/AppStartup.h"
+
+#include <syslog.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Bindings/AllInternalCalls.h"
+#include "Classes/App/AppLayerServices.h"
+#include "Classes/Device/DeviceInfo.h"
+#include "Classes/App/FrameDriver.h"
+#include "Classes/Display/GLESHelper.h"
+#include "Classes/Input/GameControllers.h"
+#include "Classes/Input/MotionSensors.h"
+#include "Classes/Display/ScreenManagerIPhone.h"
+#include "Classes/Input/TouchTable.h"
+#include "Platform/Display/InterfaceState.h"
+#include "Runtime/Animation/LegacyAnimationModule.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/NavMesh/NavigationModule.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Terrain/TerrainModule.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/Player/Player.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/VideoTextureCacheHelpers.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
+#include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+constexpr const char* kScriptingModules[] = {"Assembly-CSharp-firstpass", "Assembly-CSharp", "Assembly-TamsoScript",
+                                             "Mono.Security", "RestSupport", "System.Core", "System.Xml", "System",
+                                             "TamsoEngine", "mscorlib"};
+
+SystemVersionFlags s_VersionFlags;
+
+bool FailStartup(const char* message)
+{
+    PrintConsole("   %s\n", message);
+    return false;
+}
+
+// The screen manager's allowed auto-rotations and requested orientation from the settings.
+void ApplyOrientationSettings()
+{
+    ScreenManagerIPhone* const screen = GetScreenManagerIPhone();
+    const PlayerSettings* const settings = GetPlayerSettingsPtr();
+    if (screen == nullptr || settings == nullptr)
+        return;
+    screen->LoadAutorotationFromPlayerSettings(settings->allowedAutorotateToPortrait,
+                                               settings->allowedAutorotateToPortraitUpsideDown,
+                                               settings->allowedAutorotateToLandscapeRight,
+                                               settings->allowedAutorotateToLandscapeLeft);
+    if (settings->defaultScreenOrientation == PlayerSettings::kAutoRotation)
+        screen->SetRequestedOrientation(kScreenAutoRotation);
+    else
+        screen->SetDefaultOrientation(settings->defaultScreenOrientation);
+}
+}
+
+const SystemVersionFlags& GetSystemVersionFlags()
+{
+    return s_VersionFlags;
+}
+
+bool SystemVersionAtLeast(int major, int minor)
+{
+    const int version = major * 10 + minor;
+    switch (version)
+    {
+    case 42: return s_VersionFlags.atLeast4_2;
+    case 43: return s_VersionFlags.atLeast4_3;
+    case 50: return s_VersionFlags.atLeast5_0;
+    case 60: return s_VersionFlags.atLeast6_0;
+    case 70: return s_VersionFlags.atLeast7_0;
+    default: return IsSystemVersionAtLeast((std::to_string(major) + "." + std::to_string(minor)).c_str());
+    }
+}
+
+void AppLayerInit()
+{
+    s_VersionFlags.atLeast4_2 = IsSystemVersionAtLeast("4.2");
+    s_VersionFlags.atLeast4_3 = IsSystemVersionAtLeast("4.3");
+    s_VersionFlags.atLeast5_0 = IsSystemVersionAtLeast("5.0");
+    SetVideoTextureCacheSupported(s_VersionFlags.atLeast5_0);
+    s_VersionFlags.atLeast6_0 = IsSystemVersionAtLeast("6.0");
+    s_VersionFlags.atLeast7_0 = IsSystemVersionAtLeast("7.0");
+    const char* const model = GetDeviceModel();
+    InterfaceState::SetIdiom(model != nullptr && std::string_view(model).starts_with("iPad") ? kUserInterfaceIdiomPad
+                                                                                            : kUserInterfaceIdiomPhone);
+
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (std::ftell(stdout) < 0)
+    {
+        openlog("tamso-player", LOG_PID, LOG_USER);
+        SetLogConsoleHook(&SystemLogHook);
+    }
+    LoadGameControllerFramework();
+}
+
+int SystemLogHook(int, const char* format, va_list args)
+{
+    vsyslog(LOG_NOTICE, format, args);
+    return 1;
+}
+
+int InitRuntimeAndCommandLine(int argc, char** argv)
+{
+    PlayerInitRuntime();
+    SetCommandLineArguments(argc, argv);
+    return 1;
+}
+
+void RegisterMonoModules()
+{
+    SetGyroscopeEnabledFlag(false);
+    // The runtime compiles managed code with its JIT: the modules are the assemblies of the
+    // data folder's Managed folder, found by name when first needed, and the platform-invoke
+    // entry points are the player's exported symbols.
+    RegisterScriptClasses();
+}
+
+const char* const* GetScriptingModuleNames(int* count)
+{
+    *count = static_cast<int>(std::size(kScriptingModules));
+    return kScriptingModules;
+}
+
+bool PlayerInitApplication(const char* bundlePath)
+{
+    InstallApplicationLayerServices();
+    CreateScreenManagerIPhone();
+    InstallAudioModule();
+    InstallPhysicsModule();
+    InstallPhysics2DModule();
+    InstallNavigationModule();
+    InstallLegacyAnimationModule();
+    InstallTerrainModule();
+    RegisterTextureAndLightmapClasses();
+    const EngineString dataPath = AppendPathName(bundlePath, "Data");
+    const EngineString managedPath = AppendPathName(dataPath, "Managed");
+    const std::string managed(managedPath.c_str(), managedPath.size());
+    if (!InitializeMonoRuntime(std::vector<std::string>{managed}, managed))
+        return FailStartup("mono intialization failed");
+    RegisterAllInternalCalls();
+    RegisterModuleInternalCalls();
+    PlayerInitScripting();
+    if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
+        return FailStartup("engine intialization failed");
+    ApplyOrientationSettings();
+    if (!InitializeGfxDevice(CreatePlatformGfxDevice()))
+        return FailStartup("gfx device intialization failed");
+    InitGLES();
+    InitializeBuiltinTextures();
+    if (!PlayerInitEngineGraphics())
+        return FailStartup("gfx intialization failed");
+    StartMotionSensors();
+    InitTouchTable();
+    return true;
+}
+
+void PlayerLoadFirstLevel()
+{
+    LoadFirstLevel();
+    GetGfxDevice().BeginFrameStats();
+}

@@ -1,0 +1,154 @@
+#include "Classes/GameServices/GameCenterAnswers.h"
+
+#include <vector>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/AttachedScriptingThreads.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Mono/ScriptingGC.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+MonoMethod* FindInstanceMethod(MonoClass* objectClass, const char* name)
+{
+    MonoMethod* method = nullptr;
+    for (MonoClass* klass = objectClass; klass != nullptr && method == nullptr; klass = mono_class_get_parent(klass))
+        method = mono_class_get_method_from_name(klass, name, -1);
+    return method;
+}
+
+void CallInstanceMethod(MonoObject* object, const char* name, void** arguments)
+{
+    MonoClass* const objectClass = mono_object_get_class(object);
+    MonoMethod* const method = FindInstanceMethod(objectClass, name);
+    if (method == nullptr)
+    {
+        ErrorString(FormatString("Couldn't call method %s in class %s because it wasn't found.", name, mono_class_get_name(objectClass)).c_str());
+        return;
+    }
+    MonoObject* raised = nullptr;
+    mono_runtime_invoke(method, object, arguments, &raised);
+    if (raised != nullptr)
+        LogScriptingException(AsScripting(raised), 0, "");
+}
+
+// One answer waiting for the main thread: its target (none for a static method), its method and
+// its arguments, each held by a strong handle (0 for null).
+struct PostedAnswer
+{
+    ScriptingGCHandle target = 0;
+    const char* method = nullptr;
+    bool hasArguments = false;
+    std::vector<ScriptingGCHandle> arguments;
+    std::vector<bool> boxed;
+};
+
+ScriptingGCHandle Hold(MonoObject* object)
+{
+    return object != nullptr ? mono_gchandle_new(object, false) : 0;
+}
+
+MonoObject* Held(ScriptingGCHandle handle)
+{
+    return handle != 0 ? mono_gchandle_get_target(handle) : nullptr;
+}
+
+void RunAnswer(void* context)
+{
+    const PostedAnswer& answer = *static_cast<const PostedAnswer*>(context);
+    std::vector<void*> arguments(answer.arguments.size());
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        MonoObject* const argument = Held(answer.arguments[i]);
+        arguments[i] = answer.boxed[i] && argument != nullptr ? mono_object_unbox(argument) : argument;
+    }
+    void** const list = answer.hasArguments ? arguments.data() : nullptr;
+    if (answer.target == 0)
+    {
+        CallGameCenterCallbackNow(answer.method, list);
+        return;
+    }
+    if (MonoObject* const target = Held(answer.target))
+        CallInstanceMethod(target, answer.method, list);
+}
+
+void ReleaseAnswer(void* context)
+{
+    PostedAnswer* const answer = static_cast<PostedAnswer*>(context);
+    if (answer->target != 0)
+        mono_gchandle_free(answer->target);
+    for (ScriptingGCHandle handle : answer->arguments)
+    {
+        if (handle != 0)
+            mono_gchandle_free(handle);
+    }
+    TAMSO_DELETE(answer, kMemManager);
+}
+
+// Holds the arguments as the method's parameters take them and posts the call.
+void Post(MonoObject* target, MonoMethod* method, const char* name, void** arguments)
+{
+    PostedAnswer* const answer = TAMSO_NEW(PostedAnswer, kMemManager)();
+    answer->target = Hold(target);
+    answer->method = name;
+    answer->hasArguments = arguments != nullptr;
+    if (arguments != nullptr && method != nullptr)
+    {
+        MonoMethodSignature* const signature = mono_method_signature(method);
+        void* iterator = nullptr;
+        size_t index = 0;
+        while (MonoType* const type = mono_signature_get_params(signature, &iterator))
+        {
+            const bool isValue = !mono_type_is_reference(type);
+            MonoObject* const held = isValue ? mono_value_box(mono_domain_get(), mono_class_from_mono_type(type), arguments[index])
+                                             : static_cast<MonoObject*>(arguments[index]);
+            answer->arguments.push_back(Hold(held));
+            answer->boxed.push_back(isValue);
+            ++index;
+        }
+    }
+    PostGameCenterCall({&RunAnswer, &ReleaseAnswer, answer});
+}
+}
+
+void AnswerGameCenterNow(const char* method, int value)
+{
+    void* arguments[] = {&value};
+    AnswerGameCenterNow(method, value == kGameCenterNoArgument ? nullptr : arguments);
+}
+
+void AnswerGameCenterNow(const char* method, ScriptingObjectPtr argument)
+{
+    void* arguments[] = {argument};
+    AnswerGameCenterNow(method, arguments);
+}
+
+void AnswerGameCenterNow(const char* method, void** arguments)
+{
+    if (Thread::CurrentThreadIsMainThread())
+    {
+        CallGameCenterCallbackNow(method, arguments);
+        return;
+    }
+    ScriptingThreadScope attached(GetGameCenterDomain());
+    const ScriptingClassPtr klass = GetGameCenterCallbackClass();
+    MonoMethod* const found = klass != nullptr ? mono_class_get_method_from_name(AsMono(klass), method, -1) : nullptr;
+    Post(nullptr, found, method, arguments);
+}
+
+void AnswerGameCenterObjectNow(ScriptingObjectPtr object, const char* method, void** arguments)
+{
+    if (object == nullptr)
+        return;
+    if (Thread::CurrentThreadIsMainThread())
+    {
+        CallInstanceMethod(AsMono(object), method, arguments);
+        return;
+    }
+    ScriptingThreadScope attached(GetGameCenterDomain());
+    Post(AsMono(object), FindInstanceMethod(mono_object_get_class(AsMono(object)), method), method, arguments);
+}

@@ -1,0 +1,34 @@
+#include "Classes/GameServices/GameCenterImages.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Misc/Services/GameCenterService.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureImageLoading.h"
+#include "Runtime/Utilities/Log.h"
+
+Texture2D* TextureFromPictureAnswer(const SocialPicture* picture, const SocialError* error)
+{
+    if (error != nullptr)
+    {
+        PrintConsole("Failed to download image: %s\n", error->description.c_str());
+        if (error->domain == kSocialErrorDomain && error->code == kSocialErrorNoPhoto)
+            PrintConsole("The user probably does not have a profile photo set up\n");
+        if (picture == nullptr)
+            return CreateGameCenterPlayerImage();
+        PrintConsole("Using cached image\n");
+    }
+    if (picture == nullptr)
+        return CreateGameCenterPlayerImage();
+    Texture2D* const texture = static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
+    if (texture == nullptr)
+        return nullptr;
+    texture->Reset();
+    if (!texture->AllocateImage(picture->width, picture->height, kTexFormatARGB32, 0, 1))
+        return texture;
+    // Answers come on the service's thread: the device upload is left to the main thread.
+    if (DecodeImageIntoTexture(*texture, picture->png.data(), picture->png.size()) && IsGfxDeviceAvailable())
+        Texture2D::QueueForUpload(texture);
+    return texture;
+}
