@@ -1,9 +1,9 @@
 #include "Bindings/Graphics/LegacyParticlesCalls.h"
 
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Particles/ParticleAnimator.h"
-#include "Runtime/Particles/ParticleEmitter.h"
-#include "Runtime/Particles/ParticleRenderer.h"
+#include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/ParticleEmitter.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
 
 std::vector<ScriptLegacyParticle> LegacyParticlesOf(ParticleEmitter& emitter)
 {

@@ -5,7 +5,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Mono/ScriptingBindings.h"
-#include "Runtime/Particles/LegacyParticles.h"
+#include "Runtime/Particles/Legacy/LegacyParticles.h"
 
 class ParticleAnimator;
 class ParticleEmitter;

@@ -2,13 +2,14 @@
 
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
+#include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Serialize/PPtr.h"
 
 ParticleSystem& Synced(ParticleSystem& system)
 {
-    ParticleSystem::SyncJobs();
+    GetParticleSystemDriver().SyncJobs();
     return system;
 }
 

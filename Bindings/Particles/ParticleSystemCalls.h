@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Mono/ScriptingBindings.h"
-#include "Runtime/Particles/ParticleRecords.h"
+#include "Runtime/Particles/System/ParticleRecords.h"
 
 class ParticleSystem;
 namespace Tamso

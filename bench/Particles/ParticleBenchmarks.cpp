@@ -8,11 +8,12 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/Particles/LifetimeModules.h"
-#include "Runtime/Particles/ParticleQuads.h"
-#include "Runtime/Particles/ParticleRenderPass.h"
-#include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Modules/LifetimeModules.h"
+#include "Runtime/Particles/Rendering/ParticleQuads.h"
+#include "Runtime/Particles/Rendering/ParticleRenderPass.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
+#include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -148,8 +149,8 @@ void BM_ParticleDriverFrame(benchmark::State& state)
     const ParticleQuadParams params = BillboardParams();
     for (auto _ : state)
     {
-        ParticleSystem::BeginUpdateAll();
-        ParticleSystem::EndUpdateAll();
+        GetParticleSystemDriver().BeginUpdateAll();
+        GetParticleSystemDriver().EndUpdateAll();
         ParticleRenderData renderData;
         renderData.color = colors.data();
         renderData.size = sizes.data();

@@ -32,8 +32,9 @@
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/TempBufferManager.h"
-#include "Runtime/Particles/ParticleEmitter.h"
-#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Legacy/ParticleEmitter.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
+#include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Utilities/Log.h"
@@ -266,9 +267,9 @@ void LoadFirstLevelObjects(AwakeAfterLoadQueue& queue)
     AwakePhysicsManager();
     UpdateAfterLevelLoadDelayedCalls();
     ApplyQualityLevel();
-    ParticleSystem::BeginUpdateAll();
+    GetParticleSystemDriver().BeginUpdateAll();
     UpdateLegacyParticleEmitters();
-    ParticleSystem::EndUpdateAll();
+    GetParticleSystemDriver().EndUpdateAll();
 }
 
 void LoadLevelAdditive(const char* levelPath, AwakeAfterLoadQueue& queue, const dynamic_array<int>& levelObjects)
@@ -292,9 +293,9 @@ void AfterLevelLoadCleanup()
     AwakePhysicsManager();
     UpdateAfterLevelLoadDelayedCalls();
     ApplyQualityLevel();
-    ParticleSystem::BeginUpdateAll();
+    GetParticleSystemDriver().BeginUpdateAll();
     UpdateLegacyParticleEmitters();
-    ParticleSystem::EndUpdateAll();
+    GetParticleSystemDriver().EndUpdateAll();
 }
 
 void MergeAdditiveLightmaps(const dynamic_array<int>& levelObjects)

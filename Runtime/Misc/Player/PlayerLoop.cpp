@@ -20,8 +20,9 @@
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Particles/ParticleEmitter.h"
-#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Legacy/ParticleEmitter.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
+#include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -153,7 +154,7 @@ void UpdateScriptsAndAnimation(bool performRendering, PlayerLoopHookEvent* hookE
     CallHook(hooks.legacyAnimationUpdate);
     CallHook(hooks.animatorUpdatePass2);
     NetworkUpdate();
-    ParticleSystem::BeginUpdateAll();
+    GetParticleSystemDriver().BeginUpdateAll();
     GetLateBehaviourManager().Update();
     UpdateDelayedCalls(kDelayedCallAfterUpdate);
     if (IAudio* audio = GetIAudio())
@@ -164,7 +165,7 @@ void UpdateScriptsAndAnimation(bool performRendering, PlayerLoopHookEvent* hookE
         CallHook(hooks.clothUpdate);
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
     }
-    ParticleSystem::EndUpdateAll();
+    GetParticleSystemDriver().EndUpdateAll();
     if (hookEvent != nullptr)
         hookEvent->Execute();
     GetApplicationLayerServices().DrainSendMessageQueue();

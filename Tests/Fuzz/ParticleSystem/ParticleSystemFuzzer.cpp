@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Particles/CollisionModule.h"
-#include "Runtime/Particles/LifetimeModules.h"
-#include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Particles/ParticleSystemUpdate.h"
-#include "Runtime/Particles/UVModule.h"
-#include "Runtime/Particles/VelocityModules.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/Modules/LifetimeModules.h"
+#include "Runtime/Particles/Modules/UVModule.h"
+#include "Runtime/Particles/Modules/VelocityModules.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/ResourceImage.h"

@@ -4,8 +4,8 @@
 
 #include "ParticleTestSupport.h"
 #include "Runtime/Geometry/RaycastBatch.h"
-#include "Runtime/Particles/CollisionModule.h"
-#include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/CollisionModule.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/ParticleSystemDriver.h"
+#include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"
-#include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -31,8 +32,8 @@ protected:
     static void PlayerFrame()
     {
         GetTimeManager().Update();
-        ParticleSystem::BeginUpdateAll();
-        ParticleSystem::EndUpdateAll();
+        GetParticleSystemDriver().BeginUpdateAll();
+        GetParticleSystemDriver().EndUpdateAll();
     }
 
     // A system colliding with the world at a quality, holding count particles.
@@ -224,7 +225,7 @@ TEST_F(ParticleCollisionMessageTest, EachReceiverAndTheSystemAreToldOnceAFrame)
     AddEvents(system, {secondListener.GetInstanceID(), firstListener.GetInstanceID(), firstListener.GetInstanceID(),
                        secondListener.GetInstanceID()});
 
-    ParticleSystem::EndUpdateAll();
+    GetParticleSystemDriver().EndUpdateAll();
     EXPECT_EQ(std::vector<int>{system.GetGameObject()->GetInstanceID()}, firstListener.senders);
     EXPECT_EQ(std::vector<int>{system.GetGameObject()->GetInstanceID()}, secondListener.senders);
     std::vector<int> toSystem = atSystem.senders;
@@ -237,7 +238,7 @@ TEST_F(ParticleCollisionMessageTest, EachReceiverAndTheSystemAreToldOnceAFrame)
     EXPECT_EQ(2u, system.GetCollisionEvents(first.GetInstanceID(), events, 4));
 
     // Nothing new in the next frame: no messages.
-    ParticleSystem::EndUpdateAll();
+    GetParticleSystemDriver().EndUpdateAll();
     EXPECT_EQ(1u, firstListener.senders.size());
 }
 
@@ -260,9 +261,9 @@ TEST_F(ParticleCollisionMessageTest, AHandlerThatDestroysAReceiverOrASystemStops
     AddEvents(survivor, {late.GetInstanceID()});
     const int survivorID = survivor.GetGameObject()->GetInstanceID();
 
-    ParticleSystem::EndUpdateAll();
+    GetParticleSystemDriver().EndUpdateAll();
     EXPECT_EQ(1u, early.senders.size());
     EXPECT_EQ(std::vector<int>{survivorID}, late.senders);
-    EXPECT_EQ(1u, ParticleSystem::GetUpdateListSize());
+    EXPECT_EQ(1u, GetParticleSystemDriver().GetUpdateListSize());
 }
 }

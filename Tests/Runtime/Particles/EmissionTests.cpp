@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/ParticleEmission.h"
-#include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Particles/System/ParticleEmission.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
 
 namespace
 {

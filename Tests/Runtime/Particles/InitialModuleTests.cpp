@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/ParticleRandom.h"
-#include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Particles/System/ParticleRandom.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
 
 namespace
 {

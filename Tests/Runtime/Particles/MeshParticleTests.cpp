@@ -7,10 +7,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Renderers/MeshDrawingFixture.h"
-#include "Runtime/Particles/MeshParticles.h"
-#include "Runtime/Particles/ParticleArrays.h"
-#include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Rendering/MeshParticles.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
 
 namespace
 {

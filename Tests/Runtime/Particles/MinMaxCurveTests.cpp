@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/Curves/MinMaxCurve.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Support/SerializeRoundTrip.h"
 

@@ -5,9 +5,9 @@
 
 #include "ParticleTestSupport.h"
 #include "Runtime/Filters/WindZone.h"
-#include "Runtime/Particles/LifetimeModules.h"
-#include "Runtime/Particles/ParticleSystemUpdate.h"
-#include "Runtime/Particles/VelocityModules.h"
+#include "Runtime/Particles/Modules/LifetimeModules.h"
+#include "Runtime/Particles/Modules/VelocityModules.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/Particles/MinMaxGradient.h"
+#include "Runtime/Particles/Curves/MinMaxGradient.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Filters/Renderers/MeshDrawingEnvironment.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
-#include "Runtime/Filters/Renderers/MeshDrawingEnvironment.h"
 
 namespace
 {

@@ -10,9 +10,10 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/Particles/CollisionModule.h"
-#include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
+#include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
@@ -93,8 +94,8 @@ protected:
     static void PlayerFrame()
     {
         GetTimeManager().Update();
-        ParticleSystem::BeginUpdateAll();
-        ParticleSystem::EndUpdateAll();
+        GetParticleSystemDriver().BeginUpdateAll();
+        GetParticleSystemDriver().EndUpdateAll();
     }
 
     // A row of particles just below the origin falling at 5 units a second, bouncing off the world at

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "Runtime/Particles/ParticleArrays.h"
 #include "Runtime/Particles/ParticleConversions.h"
-#include "Runtime/Particles/ParticleDraw.h"
-#include "Runtime/Particles/ParticleQuads.h"
-#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Rendering/ParticleDraw.h"
+#include "Runtime/Particles/Rendering/ParticleQuads.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleArrays.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/LifetimeModules.h"
-#include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Particles/Modules/LifetimeModules.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
 
 namespace
 {

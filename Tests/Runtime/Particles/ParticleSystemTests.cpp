@@ -8,10 +8,11 @@
 #include "LogCapture.h"
 #include "ParticleTestSupport.h"
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/Particles/CollisionModule.h"
-#include "Runtime/Particles/LifetimeModules.h"
-#include "Runtime/Particles/UVModule.h"
-#include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/Modules/LifetimeModules.h"
+#include "Runtime/Particles/Modules/UVModule.h"
+#include "Runtime/Particles/System/ParticleSystemDriver.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"
@@ -173,8 +174,8 @@ TEST_F(ParticleComponentTest, ANewSystemPlaysOnAwakeFromTheUpdateList)
     EXPECT_TRUE(system.IsPlaying());
     ASSERT_TRUE(system.IsInUpdateList());
     bool listed = false;
-    for (size_t i = 0; i < ParticleSystem::GetUpdateListSize(); ++i)
-        listed = listed || ParticleSystem::GetUpdateListEntry(i) == &system;
+    for (size_t i = 0; i < GetParticleSystemDriver().GetUpdateListSize(); ++i)
+        listed = listed || GetParticleSystemDriver().GetUpdateListEntry(i) == &system;
     EXPECT_TRUE(listed);
 }
 
@@ -262,27 +263,27 @@ TEST_F(ParticleComponentTest, LeavingTheUpdateListMovesTheLastSystemIntoTheSlot)
     ParticleSystem& a = NewSystem("A");
     ParticleSystem& b = NewSystem("B");
     ParticleSystem& c = NewSystem("C");
-    const size_t before = ParticleSystem::GetUpdateListSize();
+    const size_t before = GetParticleSystemDriver().GetUpdateListSize();
     a.Pause();
-    EXPECT_EQ(before - 1, ParticleSystem::GetUpdateListSize());
-    for (size_t i = 0; i < ParticleSystem::GetUpdateListSize(); ++i)
-        EXPECT_NE(&a, ParticleSystem::GetUpdateListEntry(i));
+    EXPECT_EQ(before - 1, GetParticleSystemDriver().GetUpdateListSize());
+    for (size_t i = 0; i < GetParticleSystemDriver().GetUpdateListSize(); ++i)
+        EXPECT_NE(&a, GetParticleSystemDriver().GetUpdateListEntry(i));
     b.Pause();
     c.Pause();
-    EXPECT_EQ(before - 3, ParticleSystem::GetUpdateListSize());
+    EXPECT_EQ(before - 3, GetParticleSystemDriver().GetUpdateListSize());
 }
 
 TEST_F(ParticleComponentTest, ADestroyedOrDeactivatedSystemLeavesTheUpdateList)
 {
     ParticleSystem& system = NewSystem();
-    const size_t before = ParticleSystem::GetUpdateListSize();
+    const size_t before = GetParticleSystemDriver().GetUpdateListSize();
     system.GetGameObject()->Deactivate();
-    EXPECT_EQ(before - 1, ParticleSystem::GetUpdateListSize());
+    EXPECT_EQ(before - 1, GetParticleSystemDriver().GetUpdateListSize());
     system.GetGameObject()->Activate();
     ParticleSystem& destroyed = NewSystem();
-    const size_t listed = ParticleSystem::GetUpdateListSize();
+    const size_t listed = GetParticleSystemDriver().GetUpdateListSize();
     DestroyObjectWithChecks(destroyed.GetGameObject());
-    EXPECT_EQ(listed - 1, ParticleSystem::GetUpdateListSize());
+    EXPECT_EQ(listed - 1, GetParticleSystemDriver().GetUpdateListSize());
 }
 
 TEST_F(ParticleComponentTest, TheSimulationSpaceIsTheTransformFlag)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
-#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
 #include "Support/NullPhysics.h"
 
 namespace Tamso

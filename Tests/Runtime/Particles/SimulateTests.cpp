@@ -4,9 +4,9 @@
 
 #include "LogCapture.h"
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/ParticleSimulate.h"
-#include "Runtime/Particles/ParticleSystemRenderer.h"
-#include "Runtime/Particles/SubModule.h"
+#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSimulate.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/ParticleSystemUpdate.h"
-#include "Runtime/Particles/SubEmitterEmission.h"
-#include "Runtime/Particles/SubModule.h"
+#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
+#include "Runtime/Particles/System/SubEmitterEmission.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"
@@ -177,7 +177,7 @@ TEST_F(SubEmitterTest, OnlyResolvingReferencesCountAndTheFirstUsesAccumulatorZer
     parent.GetSubModule().subEmitterBirth1 = PPtr<ParticleSystem>(&child);
     EXPECT_EQ(1, parent.GetSubModule().CountSubEmitters(kSubEmitterBirth));
     EXPECT_EQ(0, parent.GetSubModule().CountSubEmitters(kSubEmitterDeath));
-    EXPECT_EQ(0, parent.GetSubModule().CountSubEmitters(7));
+    EXPECT_EQ(0, parent.GetSubModule().CountSubEmitters(static_cast<SubEmitterKind>(7)));
     JobFrame(parent, 0.025f);
     EXPECT_EQ(1, parent.GetParticles().birthAccumulatorCount());
     // A rate of 10 over 0.025 s owes a quarter of a particle.

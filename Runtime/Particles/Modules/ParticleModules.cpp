@@ -1,0 +1,48 @@
+#include <cmath>
+
+#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/Modules/LifetimeModules.h"
+#include "Runtime/Particles/Modules/ShapeModule.h"
+#include "Runtime/Particles/Modules/UVModule.h"
+#include "Runtime/Particles/Modules/VelocityModules.h"
+#include "Runtime/Particles/System/ParticleConsistency.h"
+
+void ClampVelocityModule::CheckConsistency()
+{
+    dampen = ClampSetting(dampen, 0.0f, 1.0f);
+    x.Rebuild();
+    y.Rebuild();
+    z.Rebuild();
+    magnitude.Rebuild();
+}
+
+void ShapeModule::CheckConsistency()
+{
+    type = ClampSetting(type, static_cast<int>(kSphere), static_cast<int>(kConeVolumeShell));
+    placementMode = ClampSetting(placementMode, static_cast<int>(kVertex), static_cast<int>(kTriangle));
+    angle = ClampSetting(angle, 0.0f, 90.0f);
+    radius = radius > 0.01f ? radius : 0.01f;
+    length = AtLeastSetting(length, 0.0f);
+    boxX = AtLeastSetting(boxX, 0.0f);
+    boxY = AtLeastSetting(boxY, 0.0f);
+    boxZ = AtLeastSetting(boxZ, 0.0f);
+}
+
+void UVModule::CheckConsistency()
+{
+    animationType = ClampSetting(animationType, static_cast<int>(kWholeSheet), static_cast<int>(kSingleRow));
+    tilesX = tilesX < 2 ? 1 : tilesX;
+    tilesY = tilesY < 2 ? 1 : tilesY;
+    const float wholeCycles = std::trunc(cycles);
+    cycles = wholeCycles >= 2.0f ? wholeCycles : 1.0f;
+    rowIndex = ClampSetting(rowIndex, 0, tilesY - 1);
+    frameOverTime.SetScalar(ClampSetting(frameOverTime.GetScalar(), 0.0f, 1.0f));
+}
+
+void CollisionModule::CheckConsistency()
+{
+    dampen = ClampSetting(dampen, 0.0f, 1.0f);
+    bounce = ClampSetting(bounce, 0.0f, 2.0f);
+    energyLossOnCollision = ClampSetting(energyLossOnCollision, 0.0f, 1.0f);
+    particleRadius = AtLeastSetting(particleRadius, 0.01f);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Random.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Particles/Modules/ParticleSystemModule.h"
+#include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Matrix4x4f;
+class Mesh;
+class ParticleArrays;
+struct ParticleSystemRuntime;
+struct ParticleSystemSettings;
+
+// Where new particles start and which way they go: a sphere, hemisphere, cone, box or mesh
+// around the emitter.
+class ShapeModule : public ParticleSystemModule
+{
+public:
+    enum Type
+    {
+        kSphere = 0,
+        kSphereShell = 1,
+        kHemisphere = 2,
+        kHemisphereShell = 3,
+        kCone = 4,
+        kBox = 5,
+        kMesh = 6,
+        kConeShell = 7,
+        kConeVolume = 8,
+        kConeVolumeShell = 9
+    };
+    enum PlacementMode
+    {
+        kVertex = 0,
+        kEdge = 1,
+        kTriangle = 2
+    };
+
+    // The owner is the object the mesh tells of its changes: the particle system.
+    explicit ShapeModule(Object* owner) : ParticleSystemModule(true), m_MeshNode(owner) {}
+    static const char* GetTypeString() { return "ShapeModule"; }
+
+    // Links to the mesh (unlinking any earlier one), rebuilds the caches and reseeds.
+    void Awake(const ParticleSystemSettings& settings);
+    // The settings' seed, or the next value of the systems' seed counter when it is 0.
+    void Reseed(const ParticleSystemSettings& settings);
+    // The vertex and triangle caches of the mesh's first sub-mesh; a sub-mesh of neither
+    // triangles nor a strip drops the mesh.
+    void RebuildMeshCaches();
+    // The mesh went away: it is no longer used (the caches stay).
+    void ForgetMesh() { m_ResolvedMesh = nullptr; }
+    // Places the particles from first to the end of the arrays on the shape and turns their
+    // velocities (keeping their speeds) by the emit matrix.
+    void Emit(const ParticleSystemRuntime& runtime, ParticleArrays& particles, const Matrix4x4f& emitMatrix, size_t first);
+    // The box the shape's particles reach within the two distances, for an emitter of the
+    // given scale.
+    void GetBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f& scale, float distance0, float distance1) const;
+
+    // type to 0..9, placement to 0..2, angle to [0, 90] degrees; a radius not above 0.01 becomes
+    // 0.01; negative lengths and box edges become 0.
+    void CheckConsistency();
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        ParticleSystemModule::Transfer(transfer);
+        transfer.Transfer(type, "type");
+        transfer.Transfer(radius, "radius");
+        transfer.Transfer(angle, "angle");
+        transfer.Transfer(length, "length");
+        transfer.Transfer(boxX, "boxX");
+        transfer.Transfer(boxY, "boxY");
+        transfer.Transfer(boxZ, "boxZ");
+        transfer.Transfer(placementMode, "placementMode");
+        transfer.Transfer(m_Mesh, "m_Mesh");
+        transfer.Transfer(randomDirection, "randomDirection");
+        transfer.Align();
+    }
+
+    int type = kCone;
+    float radius = 1.0f;   // units
+    float angle = 25.0f;   // degrees
+    float length = 5.0f;   // units
+    float boxX = 1.0f;     // units
+    float boxY = 1.0f;     // units
+    float boxZ = 1.0f;     // units
+    int placementMode = kVertex;
+    PPtr<Mesh> m_Mesh;
+    bool randomDirection = false;
+private:
+    struct CachedVertex
+    {
+        Vector3f position;
+        Vector3f normal;     // zero without normals
+        ColorRGBA32 color;   // white without colours
+    };
+    struct CachedTriangle
+    {
+        float area;
+        uint16_t indices[3];
+    };
+
+    // A point of the mesh by the placement mode: its position and normal, and its colour.
+    bool SampleMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& color);
+    // A point and direction of the shape, for particle i (a mesh tints its colour); false when the
+    // mesh gives none. randomizable: whether a random direction may replace the shape's.
+    bool SampleShape(ParticleArrays& particles, size_t i, float sinAlpha, float cosAlpha, Vector3f& p, Vector3f& d,
+                     bool& randomizable);
+
+    Rand m_Random;
+    Mesh* m_ResolvedMesh = nullptr;
+    ListNode<Object> m_MeshNode;
+    dynamic_array<CachedVertex> m_Vertices;
+    dynamic_array<CachedTriangle> m_Triangles;  // largest first
+    float m_TotalArea = 0.0f;
+};

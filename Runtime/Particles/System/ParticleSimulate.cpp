@@ -1,0 +1,214 @@
+#include "Runtime/Particles/System/ParticleSimulate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/Modules/LifetimeModules.h"
+#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/Modules/VelocityModules.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleEmission.h"
+#include "Runtime/Particles/System/ParticleSystem.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+// The pre-roll's stop before the window's start.
+constexpr float kPreRollEpsilon = 0.0001f;
+// Sub-emitter chains are followed at most this deep.
+constexpr int kMaxSubEmitterChain = 32;
+
+float FixedStep()
+{
+    const TimeManager* const time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+}
+
+float MaxStartLifetime(const ParticleSystem& system)
+{
+    return system.GetInitialModule().startLifetime.GetRange().maximum;
+}
+
+float MaxChainLifetime(const ParticleSystem& system, float lifetime, const ParticleSystem** chain, int depth)
+{
+    chain[depth] = &system;
+    const SubModule& sub = system.GetSubModule();
+    float longest = 0.0f;
+    for (const PPtr<ParticleSystem>* slot : {&sub.subEmitterBirth, &sub.subEmitterBirth1, &sub.subEmitterCollision,
+                                             &sub.subEmitterCollision1, &sub.subEmitterDeath, &sub.subEmitterDeath1})
+    {
+        const ParticleSystem* const child = *slot;
+        if (child == nullptr || std::find(chain, chain + depth + 1, child) != chain + depth + 1)
+            continue;
+        const float b = lifetime + MaxStartLifetime(*child);
+        longest = std::fmax(longest, b);
+        if (depth + 1 < kMaxSubEmitterChain)
+            longest = std::fmax(longest, MaxChainLifetime(*child, b, chain, depth + 1));
+    }
+    return longest;
+}
+}
+
+float MaxSubEmitterLifetime(const ParticleSystem& system, float lifetime)
+{
+    const ParticleSystem* chain[kMaxSubEmitterChain];
+    return MaxChainLifetime(system, lifetime, chain, 0);
+}
+
+void UpdateImmediate(ParticleSystem& system, float dt, bool fixedStep)
+{
+    system.GetRuntime().inJob = false;
+    system.PrepareForUpdate(dt);
+    UpdateSystem(system, dt, fixedStep, 0);
+    system.FinishUpdate();
+}
+
+bool ComputeSimulationWindow(ParticleSystem& system, float& window, float t)
+{
+    const ParticleSystemSettings& settings = system.GetSettings();
+    ParticleSystemRuntime& runtime = system.GetRuntime();
+    const float step = FixedStep();
+    const float lifetime = MaxStartLifetime(system);
+    const float length = settings.lengthInSec;
+    if (!settings.looping && lifetime + length < t)
+        return false;
+    const float chain = system.GetSubModule().GetEnabled() ? MaxSubEmitterLifetime(system, lifetime) : 0.0f;
+    const float longest = std::fmax(chain, lifetime);
+    const float remainder = std::fmod(t, step);
+    window = longest + remainder;
+    float start = t - longest - remainder;
+    float sign = 1.0f;
+    float span;
+    if (!settings.prewarm)
+    {
+        window = std::fmin(window, t);
+        start = std::fmax(start, 0.0f);
+        span = start;
+    }
+    else
+    {
+        sign = start < 0.0f ? -1.0f : 1.0f;
+        span = std::fabs(start);
+        while (start < 0.0f)
+            start += length;
+    }
+    runtime.time = std::fmod(start, length);
+    if (!(start + step > start) || !((start + span) + step > start + span))
+    {
+        ErrorStringObject("Precision issue while prewarming particle system - 'Duration' or 'Start Lifetime' is likely a too large value.",
+                          &system);
+        return false;
+    }
+    EmissionState preRoll;
+    for (float x = start; x + kPreRollEpsilon < start + span; x += step)
+    {
+        int rateCount = 0;
+        SystemEmitCount(system, preRoll, rateCount, Vector3f::zero, std::fmod(x, length), std::fmod(x + step, length), step);
+    }
+    const float a = preRoll.accumulator;
+    runtime.emissionState.accumulator = (sign > 0.0f ? a : 1.0f - a) + kPreRollEpsilon;
+    return true;
+}
+
+void ParticleSystem::Simulate(float t, bool restart)
+{
+    if (!restart)
+    {
+        m_Runtime.playing = true;
+        UpdateImmediate(*this, t, true);
+    }
+    else
+    {
+        m_InitialModule.Reseed(m_Settings);
+        m_ShapeModule.Reseed(m_Settings);
+        m_Runtime.stopped = true;
+        m_Runtime.stopEmitting = true;
+        Clear(true);
+        Play(false);
+        if (m_Runtime.delayRemaining > 0.0f)
+        {
+            const float delay = m_Runtime.delayRemaining;
+            m_Runtime.delayRemaining = std::fmax(delay - t, 0.0f);
+            t = delay > t ? 0.0f : t - delay;
+        }
+        float window = 0.0f;
+        if (!ComputeSimulationWindow(*this, window, t))
+        {
+            m_Runtime.stopped = true;
+            m_Runtime.stopEmitting = true;
+            Clear(true);
+            return;
+        }
+        UpdateImmediate(*this, window, true);
+    }
+    m_Runtime.playing = false;
+    m_Runtime.stopped = false;
+    RemoveFromUpdateList();
+}
+
+void Prewarm(ParticleSystem& system)
+{
+    if (system.GetSettings().prewarm && system.GetSettings().looping)
+        system.Simulate(0.0f, true);
+}
+
+bool ComputeProceduralEligible(const ParticleSystem& system)
+{
+    const ParticleSystem& modules = system;
+    const auto integrable = [](const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) {
+        return x.CanIntegrate() && y.CanIntegrate() && z.CanIntegrate();
+    };
+    const int16_t lifetimeState = system.GetInitialModule().startLifetime.GetState();
+    return system.GetSettings().moveWithTransform &&
+           (lifetimeState == kMinMaxCurveScalar || lifetimeState == kMinMaxCurveCurve) &&
+           system.GetEmissionModule().m_Type == EmissionModule::kTime && !modules.GetExternalForcesModule().GetEnabled() &&
+           !modules.GetClampVelocityModule().GetEnabled() && !modules.GetRotationBySpeedModule().GetEnabled() &&
+           !modules.GetCollisionModule().GetEnabled() && !system.GetSubModule().GetEnabled() &&
+           (!modules.GetRotationModule().GetEnabled() || modules.GetRotationModule().curve.CanIntegrate()) &&
+           (!modules.GetVelocityModule().GetEnabled() ||
+            integrable(modules.GetVelocityModule().x, modules.GetVelocityModule().y, modules.GetVelocityModule().z)) &&
+           (!modules.GetForceModule().GetEnabled() ||
+            (integrable(modules.GetForceModule().x, modules.GetForceModule().y, modules.GetForceModule().z) &&
+             !modules.GetForceModule().randomizePerFrame));
+}
+
+bool IsProceduralAllowed(const ParticleSystem& system)
+{
+    const ParticleSystemRenderer* const renderer = system.GetRenderer();
+    if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretched)
+        return false;
+    return system.GetRuntime().proceduralEligible && !system.GetRuntime().proceduralInvalidated;
+}
+
+void ParticleSystem::OnBecameInvisible()
+{
+    const ParticleSystemRenderer* const renderer = GetRenderer();
+    if (renderer == nullptr || renderer->GetSceneHandle() == -1 || m_Runtime.culled || !IsProceduralAllowed(*this))
+        return;
+    if (!IsGameWorldPlaying())
+        return;
+    m_Runtime.culled = true;
+    Clear(false);
+    const TimeManager* const time = GetTimeManagerPtr();
+    m_Runtime.culledAtTime = time != nullptr ? time->GetCurTime() : 0.0;
+    RemoveFromUpdateList();
+}
+
+void ParticleSystem::OnBecameVisible()
+{
+    if (!m_Runtime.culled)
+        return;
+    m_Runtime.culled = false;
+    if (m_Runtime.stopEmitting || !m_Runtime.playing || !IsGameWorldPlaying() || !IsProceduralAllowed(*this))
+        return;
+    const TimeManager* const time = GetTimeManagerPtr();
+    const double now = time != nullptr ? time->GetCurTime() : m_Runtime.culledAtTime;
+    const float target = m_Runtime.time + static_cast<float>(m_Runtime.loopCount) * m_Settings.lengthInSec +
+                         static_cast<float>(now - m_Runtime.culledAtTime);
+    Simulate(target, true);
+    Play(true);
+}
