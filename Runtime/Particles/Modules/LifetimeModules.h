@@ -70,66 +70,57 @@ protected:
     }
 };
 
-// Tints the render colours of particles by the gradient at their input.
-template<class InputOf, ParticleRandomStream stream>
-class ParticleColorModule : public ParticleSystemModule, public InputOf
+// What the six share: off by default, and serialized as "enabled", the value under its name,
+// then the input.
+template<class InputOf>
+class ParticleInputModule : public ParticleSystemModule, public InputOf
 {
 public:
-    ParticleColorModule() : ParticleSystemModule(false) {}
+    ParticleInputModule() : ParticleSystemModule(false) {}
 
-    // Over the render colours of particles [from, to).
-    void Update(const ParticleArrays& particles, ColorRGBA32* colors, size_t from, size_t to) const;
-
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+protected:
+    template<class TransferFunction, class Value>
+    void TransferValue(TransferFunction& transfer, Value& value, const char* name)
     {
         ParticleSystemModule::Transfer(transfer);
-        transfer.Transfer(gradient, "gradient");
+        transfer.Transfer(value, name);
         this->TransferInput(transfer);
     }
+};
+
+// Tints the render colours of particles [from, to) by the gradient at their input.
+template<class InputOf, ParticleRandomStream stream>
+class ParticleColorModule : public ParticleInputModule<InputOf>
+{
+public:
+    void Update(const ParticleArrays& particles, ColorRGBA32* colors, size_t from, size_t to) const;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { this->TransferValue(transfer, gradient, "gradient"); }
 
     MinMaxGradient gradient;
 };
 
-// Scales the render sizes of particles by the curve at their input (at least 0).
+// Scales the render sizes of particles [from, to) by the curve at their input (at least 0).
 template<class InputOf, ParticleRandomStream stream>
-class ParticleSizeModule : public ParticleSystemModule, public InputOf
+class ParticleSizeModule : public ParticleInputModule<InputOf>
 {
 public:
-    ParticleSizeModule() : ParticleSystemModule(false) {}
-
-    // Over the render sizes of particles [from, to).
     void Update(const ParticleArrays& particles, float* sizes, size_t from, size_t to) const;
-
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        ParticleSystemModule::Transfer(transfer);
-        transfer.Transfer(curve, "curve");
-        this->TransferInput(transfer);
-    }
+    void Transfer(TransferFunction& transfer) { this->TransferValue(transfer, curve, "curve"); }
 
     MinMaxCurve curve;
 };
 
-// The curve is an angular velocity in radians per second: angularVelocity gains it at the
-// particle's input (while the particles carry angular velocities).
+// The curve is an angular velocity in radians per second: angularVelocity of particles
+// [from, to) gains it at their input (while the particles carry angular velocities).
 template<class InputOf, ParticleRandomStream stream>
-class ParticleRotationModule : public ParticleSystemModule, public InputOf
+class ParticleRotationModule : public ParticleInputModule<InputOf>
 {
 public:
-    ParticleRotationModule() : ParticleSystemModule(false) {}
-
-    // Over the angular velocities of particles [from, to).
     void Update(ParticleArrays& particles, size_t from, size_t to) const;
-
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        ParticleSystemModule::Transfer(transfer);
-        transfer.Transfer(curve, "curve");
-        this->TransferInput(transfer);
-    }
+    void Transfer(TransferFunction& transfer) { this->TransferValue(transfer, curve, "curve"); }
 
     MinMaxCurve curve;
 };
