@@ -80,11 +80,10 @@ NetworkView* FindNetworkView(const NetworkViewID& id)
 
 void ConstructPing(ScriptingObjectPtr self, const ScriptingStringArg& address)
 {
-    PingTime* const ping = PingTime::Create(address.c_str());
-    if (ping == nullptr)
-        return;
-    SetScriptingObjectRecord(self, ping);
+    PingTime::Reference ping = PingTime::Create(address.c_str());
     GetNetworkManager().QueuePing(*ping);
+    // The script object keeps the creator's reference; its finalizer releases it.
+    SetScriptingObjectRecord(self, ping.Detach());
 }
 
 void DestroyManagedPing(ScriptingObjectPtr self)

@@ -73,6 +73,7 @@ bool NetPeer::Startup(const PeerStartup& startup)
     identity.secure = m_Secure;
     identity.keys = m_Keys;
     identity.timeout = m_Timeout;
+    identity.filter = m_Filter;
     OwnedPtr<PeerService, kMemNetwork> service = TAMSO_NEW_OWNED(PeerService, kMemNetwork)(*m_Shared, identity);
     PeerAddress internalAddress;
     if (!service->Start(startup, internalAddress))
@@ -422,22 +423,14 @@ void NetPeer::QueueLocked(PeerCommand& command, const uint8_t* bytes, size_t len
     m_Shared->commands.push_back(command);
 }
 
-void NetPeer::TestDropDatagramsFrom(const PeerAddress& address)
+void NetPeer::SetDatagramFilter(DatagramFilter* filter)
 {
+    m_Filter = filter;
     if (!IsActive())
         return;
     PeerCommand command;
-    command.kind = PeerCommand::kDropDatagramsFrom;
-    command.address = address;
-    Queue(command);
-}
-
-void NetPeer::TestTamperNextSealedPacket()
-{
-    if (!IsActive())
-        return;
-    PeerCommand command;
-    command.kind = PeerCommand::kTamperNextSealed;
+    command.kind = PeerCommand::kSetDatagramFilter;
+    command.filter = filter;
     Queue(command);
 }
 }

@@ -16,6 +16,7 @@
 
 namespace NetKit
 {
+class DatagramFilter;
 class NetPlugin;
 class PeerService;
 struct PeerCommand;
@@ -95,10 +96,9 @@ public:
     void AttachPlugin(NetPlugin& plugin) override;
     void DetachPlugin(NetPlugin& plugin) override;
 
-    // Test hooks: drop every datagram arriving from the address (the unassigned address stops
-    // it), and alter one byte of the next sealed packet this peer sends.
-    void TestDropDatagramsFrom(const PeerAddress& address);
-    void TestTamperNextSealedPacket();
+    // Puts the filter on the path of every datagram this peer receives, from now on and in every
+    // later start (null: none). The filter outlives the peer's activity.
+    void SetDatagramFilter(DatagramFilter* filter);
 
 private:
     // Queues a command and the bytes it carries for the service thread, which is woken when
@@ -111,6 +111,7 @@ private:
     KeyPair m_Keys;
     uint16_t m_MaxConnections = 0;
     uint32_t m_Timeout = 10000;
+    DatagramFilter* m_Filter = nullptr;
     PeerAddress m_InternalAddress;
     OwnedPtr<PeerShared, kMemNetwork> m_Shared;
     OwnedPtr<PeerService, kMemNetwork> m_Service;

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/DatagramFilter.h"
 #include "Platform/NetKit/LinkCipher.h"
 #include "Platform/NetKit/NetClock.h"
 #include "Platform/NetKit/PeerLink.h"
@@ -78,7 +79,7 @@ uint32_t FirstInterfaceAddress()
 }
 
 PeerService::PeerService(PeerShared& shared, const PeerIdentity& identity)
-    : m_Shared(shared), m_Identity(identity), m_Timeout(identity.timeout)
+    : m_Shared(shared), m_Identity(identity), m_Timeout(identity.timeout), m_Filter(identity.filter)
 {
     m_Thread.SetName("NetKit service");
     m_WakeEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -240,11 +241,8 @@ void PeerService::RunCommand(PeerCommand& command)
             if (link->state == kLinkJoined)
                 ApplyTimeout(*link);
         break;
-    case PeerCommand::kDropDatagramsFrom:
-        m_DropFrom = command.address;
-        break;
-    case PeerCommand::kTamperNextSealed:
-        m_TamperNextSealed = true;
+    case PeerCommand::kSetDatagramFilter:
+        m_Filter = command.filter;
         break;
     }
 }
@@ -355,7 +353,8 @@ int PeerService::Intercept(_ENetHost* host, _ENetEvent*)
 {
     PeerService* const service = t_Service;
     const PeerAddress from = ToPeerAddress(host->receivedAddress);
-    if (!service->m_DropFrom.IsUnassigned() && from == service->m_DropFrom)
+    if (service->m_Filter != nullptr &&
+        service->m_Filter->Filter(from, host->receivedData, host->receivedDataLength) == DatagramFilter::kDrop)
         return 1;
     if (IsUnconnectedMessage(host->receivedData, host->receivedDataLength))
     {
@@ -442,11 +441,6 @@ void PeerService::SendMessage(PeerCommand& command)
         if (packet == nullptr)
             return;
         link->cipher->Seal(data, command.dataLength, packet->data);
-        if (m_TamperNextSealed)
-        {
-            packet->data[8] ^= 0x20;
-            m_TamperNextSealed = false;
-        }
     }
     else
         packet = enet_packet_create(data, command.dataLength, flags);

@@ -25,6 +25,7 @@ struct PeerIdentity
     bool secure = false;
     KeyPair keys;
     uint32_t timeout = 10000;
+    DatagramFilter* filter = nullptr;
 };
 
 // The service thread of one active peer: it owns the ENet host and every link, runs the join
@@ -121,7 +122,6 @@ private:
     bool m_LinksChanged = false;
     bool m_ShuttingDown = false;
     NetTime m_LastPublish = 0;
-    PeerAddress m_DropFrom;
-    bool m_TamperNextSealed = false;
+    DatagramFilter* m_Filter = nullptr;
 };
 }

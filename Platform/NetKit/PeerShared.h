@@ -14,6 +14,8 @@
 // What a peer's caller and its service thread share, all under one lock.
 namespace NetKit
 {
+class DatagramFilter;
+
 struct PeerCommand
 {
     enum Kind
@@ -23,8 +25,7 @@ struct PeerCommand
         kClose,
         kPing,
         kSetTimeout,
-        kDropDatagramsFrom,
-        kTamperNextSealed
+        kSetDatagramFilter
     };
 
     Kind kind = kSend;
@@ -37,6 +38,7 @@ struct PeerCommand
     bool notify = false;
     uint32_t value = 0;  // connect: the attempt's length in ms; timeout: ms
     std::optional<PublicKey> serverKey;
+    DatagramFilter* filter = nullptr;
 };
 
 // A link as the service thread last published it.

@@ -168,7 +168,7 @@ void MasterServerInterface::SetAddress(const char* text)
 
 NetKit::PeerAddress MasterServerInterface::GetAddress()
 {
-    NetworkManager::ResolveDefaultHost(m_Address, m_Settings.masterHost.c_str(), kMasterLookupFailed);
+    NetworkServiceLink::ResolveDefaultHost(m_Address, m_Settings.masterHost.c_str(), kMasterLookupFailed);
     return m_Address;
 }
 

@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr size_t kModeBits = 3;
 
 typedef std::set<EngineString, std::less<EngineString>, stl_allocator<EngineString, kMemNetwork>> RPCNameSet;
 
@@ -161,8 +160,8 @@ void InvokeRPCOnGameObject(const Tamso::GameObject& gameObject, const char* name
 
 void WriteMode(NetKit::BitStream& stream, RPCMode mode)
 {
-    const uint8_t bits = static_cast<uint8_t>(mode & 7);
-    stream.WriteBits(&bits, kModeBits, true);
+    const uint8_t bits = GetRPCModeBits(mode);
+    stream.WriteBits(&bits, kRPCModeBitCount, true);
 }
 
 // What every call from a script checks first: a connection, and its view's group enabled.
@@ -243,13 +242,13 @@ void NetworkView::RPCCall(const char* name, RPCMode mode, ScriptingArrayPtr argu
     // Keep what the local run needs: it may destroy this view.
     const NetworkViewID viewID = m_ViewID;
     const int group = static_cast<int>(m_Group);
-    if ((mode & 3) == kRPCAll)
+    if (GetRPCReceivers(mode) == kRPCAll)
     {
         stream.SetReadOffset(argumentStart);
         InvokeRPCOnGameObject(*gameObject, name, stream, manager.GetOwnAddress(), viewID,
                               manager.GetNetworkTimeMilliseconds(), *this);
     }
-    manager.SendRPCByMode(name, static_cast<RPCMode>(mode & 7), stream, viewID, group);
+    manager.SendRPCByMode(name, GetRPCWireMode(mode), stream, viewID, group);
 }
 
 void NetworkView::RPCCallSpecificTarget(const char* name, NetworkPlayer target, ScriptingArrayPtr arguments)
@@ -292,17 +291,19 @@ void ReceiveRPC(const NetKit::RPCCall& call, void*)
     NetKit::BitStream stream;
     stream.AssignBits(call.data, call.bitCount);
     NetworkViewID viewID;
-    uint8_t mode = 0;
-    if (!viewID.Read(stream) || !stream.ReadBits(&mode, kModeBits, true))
+    uint8_t modeBits = 0;
+    if (!viewID.Read(stream) || !stream.ReadBits(&modeBits, kRPCModeBitCount, true))
     {
         NetError(nullptr, "Damaged RPC '%s' from %s ignored: its view ID or mode is cut short", call.name,
                  senderText.c_str());
         return;
     }
-    NetLogFull(nullptr, "Received RPC '%s'- mode %d - sender %s", call.name, mode & 3, senderText.c_str());
+    const RPCMode mode = RPCModeFromBits(modeBits);
+    NetLogFull(nullptr, "Received RPC '%s'- mode %d - sender %s", call.name, static_cast<int>(GetRPCReceivers(mode)),
+               senderText.c_str());
 
     bool relay = false;
-    if ((mode & 3) == kRPCSpecificTarget && stream.GetNumberOfUnreadBits() > 0)
+    if (GetRPCReceivers(mode) == kRPCSpecificTarget && stream.GetNumberOfUnreadBits() > 0)
         stream.ReadBit(relay);
     if (relay)
     {
@@ -323,7 +324,7 @@ void ReceiveRPC(const NetKit::RPCCall& call, void*)
         NetLogFull(nullptr, "Relay RPC to specifc target - player ID %s", FormatString("%d", target).c_str());
         NetKit::BitStream relayed;
         viewID.Write(relayed);
-        relayed.WriteBits(&mode, kModeBits, true);
+        relayed.WriteBits(&modeBits, kRPCModeBitCount, true);
         relayed.WriteBit(false);
         relayed.WriteFrom(stream, stream.GetNumberOfUnreadBits());
         manager->RelayRPCToPlayer(call.name, relayed, target);
@@ -345,6 +346,6 @@ void ReceiveRPC(const NetKit::RPCCall& call, void*)
         return;
     }
     const NetKit::NetTime time = call.time.value_or(manager->GetNetworkTimeMilliseconds());
-    manager->ForwardRPC(call.name, static_cast<RPCMode>(mode), viewID, group, call.time, call.sender, call.data, call.bitCount);
+    manager->ForwardRPC(call.name, mode, viewID, group, call.time, call.sender, call.data, call.bitCount);
     InvokeRPCOnGameObject(*gameObject, call.name, stream, call.sender, viewID, time, *view);
 }

@@ -99,9 +99,9 @@ int32_t Ping(const EngineString& ip)
 }
 }
 
-PingTime* PingTime::Create(const char* ip)
+PingTime::Reference PingTime::Create(const char* ip)
 {
-    return TAMSO_NEW(PingTime, kMemNetwork)(ip);
+    return Reference(TAMSO_NEW(PingTime, kMemNetwork)(ip), Reference::Adopted());
 }
 
 void PingTime::Retain()
@@ -164,7 +164,7 @@ bool PingWorker::Start(PingTime& ping)
     if (m_Thread.IsRunning())
         return false;
     Join();
-    ping.Retain();
+    m_Ping = PingTime::Reference(ping);
     m_Thread.SetName("Ping worker");
     m_Thread.Run(&Run, &ping);
     return true;
@@ -173,12 +173,11 @@ bool PingWorker::Start(PingTime& ping)
 void PingWorker::Join()
 {
     m_Thread.WaitForExit(false);
+    m_Ping = PingTime::Reference();
 }
 
 void* PingWorker::Run(void* record)
 {
-    PingTime& ping = *static_cast<PingTime*>(record);
-    RunPing(ping);
-    ping.Release();
+    RunPing(*static_cast<PingTime*>(record));
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Threads/Mutex.h"
@@ -13,8 +14,48 @@
 class PingTime
 {
 public:
-    // A record with one reference (the creator's), time -1, not done. Label kMemNetwork.
-    static PingTime* Create(const char* ip);
+    // One counted reference of a record: made from a record it retains it, and it releases it when
+    // it goes.
+    class Reference
+    {
+    public:
+        Reference() = default;
+        explicit Reference(PingTime& ping) : m_Ping(&ping) { ping.Retain(); }
+        Reference(Reference&& other) noexcept : m_Ping(std::exchange(other.m_Ping, nullptr)) {}
+        Reference& operator=(Reference&& other) noexcept
+        {
+            if (this != &other)
+            {
+                Reset();
+                m_Ping = std::exchange(other.m_Ping, nullptr);
+            }
+            return *this;
+        }
+        ~Reference() { Reset(); }
+
+        PingTime* get() const { return m_Ping; }
+        PingTime& operator*() const { return *m_Ping; }
+        PingTime* operator->() const { return m_Ping; }
+        // Hands the reference to a holder that releases it itself (a script object's record).
+        PingTime* Detach() { return std::exchange(m_Ping, nullptr); }
+
+    private:
+        friend class PingTime;
+        struct Adopted
+        {
+        };
+        Reference(PingTime* ping, Adopted) : m_Ping(ping) {}
+        void Reset()
+        {
+            if (PingTime* const ping = std::exchange(m_Ping, nullptr))
+                ping->Release();
+        }
+
+        PingTime* m_Ping = nullptr;
+    };
+
+    // A record with time -1, not done, and the creator's reference. Label kMemNetwork.
+    static Reference Create(const char* ip);
 
     void Retain();
     // Drops one reference; the last one frees the record.
@@ -46,20 +87,22 @@ private:
 // socket, else a raw one where the process may open it; failures go to the system error stream.
 void RunPing(PingTime& ping);
 
-// The thread that runs one ping at a time, holding the record's worker reference.
+// The thread that runs one ping at a time, holding a reference of the record it runs until it
+// is joined.
 class PingWorker
 {
 public:
     ~PingWorker() { Join(); }
 
-    // Starts on the record, which it retains; false while a ping is still running.
+    // Starts on the record; false while a ping is still running.
     bool Start(PingTime& ping);
     bool IsRunning() const { return m_Thread.IsRunning(); }
-    // Waits for the running ping, if any.
+    // Waits for the running ping, if any, and drops the worker's reference.
     void Join();
 
 private:
     static void* Run(void* ping);
 
     Thread m_Thread;
+    PingTime::Reference m_Ping;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 // RPC modes: the low two bits select the receivers, bit 2 asks the server to buffer the call. An int
-// underneath, so that a script's number reaches the masks as it was written.
+// underneath, so that a script's number reaches the helpers below as it was written.
 enum RPCMode : int
 {
     kRPCServer = 0,
@@ -12,3 +14,36 @@ enum RPCMode : int
     kRPCOthersBuffered = 5,
     kRPCAllBuffered = 6
 };
+
+// The bits a call carries on the wire; a script's higher bits are dropped.
+inline constexpr int kRPCModeBitCount = 3;
+
+// Who receives a call of the mode: kRPCServer, kRPCOthers, kRPCAll or kRPCSpecificTarget.
+constexpr RPCMode GetRPCReceivers(RPCMode mode)
+{
+    return static_cast<RPCMode>(mode & 3);
+}
+
+// Whether the server keeps the call for players who join later.
+constexpr bool IsRPCBuffered(RPCMode mode)
+{
+    return (mode & kRPCBufferedBit) != 0;
+}
+
+// The receivers and the buffered bit as the call's wire bits.
+constexpr uint8_t GetRPCModeBits(RPCMode mode)
+{
+    return static_cast<uint8_t>(mode & 7);
+}
+
+// The mode of a call's wire bits.
+constexpr RPCMode RPCModeFromBits(uint8_t bits)
+{
+    return static_cast<RPCMode>(bits & 7);
+}
+
+// The mode as a call carries it.
+constexpr RPCMode GetRPCWireMode(RPCMode mode)
+{
+    return RPCModeFromBits(GetRPCModeBits(mode));
+}

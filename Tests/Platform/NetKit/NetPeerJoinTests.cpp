@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "PeerFixture.h"
+#include "TestTransport.h"
 #include "Platform/NetKit/NetClock.h"
 
 using namespace NetKit;
@@ -19,6 +20,7 @@ class NetPeerJoin : public ::testing::Test
 protected:
     void SetUp() override
     {
+        server.SetDatagramFilter(&transport);
         ASSERT_TRUE(server.Startup(LoopbackStartup()));
         server.SetMaximumIncomingConnections(4);
         ASSERT_TRUE(client.Startup(LoopbackStartup()));
@@ -38,6 +40,7 @@ protected:
         return 0;
     }
 
+    TestTransport transport;
     NetPeer server;
     NetPeer client;
 };
@@ -193,7 +196,7 @@ TEST_F(NetPeerJoin, ASilencedPeerIsLostAfterTheTimeOut)
     EXPECT_EQ(ClientResult(), kMessageConnectionAccepted);
     ASSERT_NE(WaitFor(server, kMessageNewIncomingConnection), nullptr);
     server.SetTimeout(1000);
-    server.TestDropDatagramsFrom(AddressOf(client));
+    transport.DropFrom(AddressOf(client));
     const NetTime start = GetNetTime();
     const OwnedPtr<NetPacket, kMemNetwork> lost = WaitFor(server, kMessageConnectionLost);
     ASSERT_NE(lost, nullptr);

@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "PeerFixture.h"
+#include "TestTransport.h"
 #include "Platform/NetKit/NetClock.h"
 #include "Platform/NetKit/NetPlugin.h"
 #include "Platform/NetKit/RPCMessage.h"
@@ -20,7 +21,11 @@ namespace
 class NetPeerMessages : public ::testing::Test
 {
 protected:
-    void SetUp() override { Join(); }
+    void SetUp() override
+    {
+        server.SetDatagramFilter(&transport);
+        Join();
+    }
 
     void Join(const PublicKey* serverKey = nullptr, uint8_t expected = kMessageConnectionAccepted)
     {
@@ -63,6 +68,7 @@ protected:
         return std::string(reinterpret_cast<const char*>(packet.GetData()) + 1, packet.GetLength() - 1);
     }
 
+    TestTransport transport;
     NetPeer server;
     NetPeer client;
 };
@@ -228,7 +234,7 @@ TEST_F(NetPeerMessages, SealedLinksDeliverAndRefuseAlteredPackets)
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(TextOf(*packet), "sealed");
 
-    client.TestTamperNextSealedPacket();
+    transport.TamperNextMessageFrom(AddressOf(client));
     ASSERT_TRUE(SendText("altered"));
     ASSERT_TRUE(SendText("after"));
     std::vector<uint8_t> before;

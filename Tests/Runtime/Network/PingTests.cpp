@@ -26,8 +26,7 @@ bool CanOpenICMPSocket()
 struct HeldPing
 {
     explicit HeldPing(const char* ip) : ping(PingTime::Create(ip)) {}
-    ~HeldPing() { ping->Release(); }
-    PingTime* ping;
+    PingTime::Reference ping;
 };
 
 TEST_F(NetworkManagerTest, APingOfLoopbackEndsDoneWithItsTime)
@@ -71,10 +70,10 @@ TEST_F(NetworkManagerTest, AQueuedPingOutlivesTheScriptsReference)
 {
     NetworkManager& manager = MakeManager();
     HeldPing first("127.0.0.1");
-    PingTime* const dropped = PingTime::Create("127.0.0.1");
+    PingTime::Reference dropped = PingTime::Create("127.0.0.1");
     manager.QueuePing(*first.ping);
     manager.QueuePing(*dropped);
-    dropped->Release();
+    dropped = PingTime::Reference();
     ASSERT_TRUE(PumpUntil([&] { return first.ping->IsDone() && !manager.IsPingRunning(); }));
     manager.NetworkUpdate();
     EXPECT_TRUE(PumpUntil([&] { return !manager.IsPingRunning(); }));

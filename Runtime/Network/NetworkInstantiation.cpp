@@ -1,9 +1,15 @@
 // View IDs handed out in batches over two reserved calls, and objects instantiated and destroyed
 // on every peer over the two others.
+#include "Runtime/Network/NetworkInstantiation.h"
+
+#include "Platform/NetKit/NetClock.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Mono/ScriptObjectOperations.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkSession.h"
 #include "Runtime/Network/NetworkStateSerializer.h"
+#include "Runtime/Network/NetworkStateSync.h"
+#include "Runtime/Network/RPCRouter.h"
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/GameObject.h"
@@ -130,103 +136,162 @@ void SetINetworkInstantiateMessages(INetworkInstantiateMessages* messages)
     s_InstantiateMessages.Set(messages);
 }
 
-void NetworkManager::SetMinimumAllocatableViewIDs(int minimum)
+NetworkInstantiation::NetworkInstantiation(NetworkContext& context, const NetworkSession& session, RPCRouter& rpc,
+                                           NetworkStateSync& views)
+    : m_Context(context), m_Session(session), m_RPC(rpc), m_Views(views)
+{
+    m_Allocator.Reset(ViewIDBatchAllocator::kDefaultBatchSize, m_MinimumViewIDs, kServerPlayer, kNoPlayer);
+}
+
+void NetworkInstantiation::RegisterReservedRPCs()
+{
+    NetKit::NetPeerInterface& peer = m_Context.Peer();
+    peer.RegisterRPC(kNetworkInstantiate, &OnNetworkInstantiate, this);
+    peer.RegisterRPC(kReceiveViewIDBatch, &OnReceiveViewIDBatch, this);
+    peer.RegisterRPC(kRequestViewIDBatch, &OnRequestViewIDBatch, this);
+    peer.RegisterRPC(kNetworkDestroy, &OnNetworkDestroy, this);
+}
+
+void NetworkInstantiation::BeginServer()
+{
+    m_Allocator.Reset(ViewIDBatchAllocator::kDefaultBatchSize, m_MinimumViewIDs, kServerPlayer, kNoPlayer);
+    m_Allocator.FeedBatch(m_Allocator.AllocateBatch(kServerPlayer));
+}
+
+NetKit::NetVector<int32_t> NetworkInstantiation::HandOutInitialBatches(NetworkPlayer player)
+{
+    const int32_t batchSize = m_Allocator.GetBatchSize();
+    int32_t batches = m_MinimumViewIDs < 1 ? 0 : (m_MinimumViewIDs - 1) / batchSize + 1;
+    const int32_t most = m_Context.settings.maxViewIDBatchesPerPlayer;
+    if (batches > most)
+    {
+        m_Context.log.Error("A new client can hold at most %d view ID batches: %d were asked for", most, batches);
+        batches = most;
+    }
+    NetKit::NetVector<int32_t> handedOut;
+    for (int32_t i = 0; i < batches; ++i)
+    {
+        const int32_t batch = m_Allocator.AllocateBatch(player);
+        if (batch < 0)
+            break;
+        handedOut.push_back(batch);
+    }
+    return handedOut;
+}
+
+void NetworkInstantiation::BeginClient(int32_t batchSize, NetworkPlayer serverPlayer, NetworkPlayer ownPlayer,
+                                       NetKit::BitStream& batches, int32_t batchCount)
+{
+    m_Allocator.Reset(batchSize, m_MinimumViewIDs, serverPlayer, ownPlayer);
+    for (int32_t i = 0; i < batchCount; ++i)
+    {
+        int32_t batch = 0;
+        batches.ReadInt32(batch);
+        if (!m_Allocator.ReceiveBatch(batch))
+            m_Context.log.Error("View ID batch %d of size %d is out of range and was ignored", batch, batchSize);
+    }
+}
+
+void NetworkInstantiation::SetMinimumAllocatableViewIDs(int minimum)
 {
     m_MinimumViewIDs = minimum;
     m_Allocator.SetMinimum(minimum);
 }
 
-NetworkViewID NetworkManager::AllocateViewID()
+NetworkViewID NetworkInstantiation::AllocateViewID()
 {
     const int32_t needed = m_Allocator.BatchesNeeded();
-    if (IsClient())
+    const NetworkLog& log = m_Context.log;
+    if (m_Session.IsClient())
     {
         m_Allocator.AddOutstanding(needed);
-        const RelayTarget server =
-            m_UseProxy ? RelayTarget::ToServerThroughProxy(m_ServerAddress) : RelayTarget::Direct(m_ServerAddress);
+        const RelayTarget server = m_RPC.ServerTarget();
         for (int32_t i = 0; i < needed; ++i)
         {
-            if (!SendRPCMessage(kRequestViewIDBatch, nullptr, 0, std::nullopt, server))
-                LogError("Failed to request view id batch");
+            if (!m_RPC.SendRPCMessage(kRequestViewIDBatch, nullptr, 0, std::nullopt, server))
+                log.Error("Failed to request view id batch");
         }
     }
-    else if (IsServer())
+    else if (m_Session.IsServer())
     {
         for (int32_t i = 0; i < needed; ++i)
-            m_Allocator.FeedBatch(m_Allocator.AllocateBatch(m_PlayerID));
+            m_Allocator.FeedBatch(m_Allocator.AllocateBatch(m_Session.GetPlayerID()));
     }
     const NetworkViewID id = m_Allocator.TakeID();
     if (id == NetworkViewID::Unassigned())
-        LogError("Failed to allocate view id because no NetworkView's were available to allocate from. You should "
+        log.Error("Failed to allocate view id because no NetworkView's were available to allocate from. You should "
                  "increase the minimum client NetworkViewID count.");
-    LogInfo("Allocating view ID %s.\n", id.ToString().c_str());
+    log.Info("Allocating view ID %s.\n", id.ToString().c_str());
     return id;
 }
 
-void NetworkManager::OnRequestViewIDBatch(const NetKit::RPCCall& call, void* manager)
+void NetworkInstantiation::OnRequestViewIDBatch(const NetKit::RPCCall& call, void* instantiation)
 {
-    NetworkManager& self = *static_cast<NetworkManager*>(manager);
-    const NetworkPlayerRecord* const record = self.FindPlayerByAddress(call.sender);
-    if (!self.IsServer() || record == nullptr)
+    NetworkInstantiation& self = *static_cast<NetworkInstantiation*>(instantiation);
+    const NetworkLog& log = self.m_Context.log;
+    const NetworkPlayerRecord* const record = self.m_Session.FindPlayerByAddress(call.sender);
+    if (!self.m_Session.IsServer() || record == nullptr)
     {
-        self.LogError("Failed to send RPC batch to because he is not in the player list!");
+        log.Error("Failed to send RPC batch to because he is not in the player list!");
         return;
     }
     const int32_t held = self.m_Allocator.CountBatchesOf(record->playerID);
-    if (held >= self.m_Settings.maxViewIDBatchesPerPlayer)
+    if (held >= self.m_Context.settings.maxViewIDBatchesPerPlayer)
     {
-        self.LogError("Player %d holds %d view ID batches, the most one player may: the request was refused",
-                      record->playerID, held);
+        log.Error("Player %d holds %d view ID batches, the most one player may: the request was refused",
+                  record->playerID, held);
         return;
     }
     const int32_t batch = self.m_Allocator.AllocateBatch(record->playerID);
     if (batch < 0)
     {
-        self.LogError("No view ID batch is left for player %d", record->playerID);
+        log.Error("No view ID batch is left for player %d", record->playerID);
         return;
     }
     NetKit::BitStream answer;
     answer.WriteInt32(batch);
-    if (self.SendRPCMessage(kReceiveViewIDBatch, answer.GetData(), static_cast<uint32_t>(answer.GetNumberOfBitsUsed()),
-                            std::nullopt, self.TargetOf(*record)))
-        self.LogTrace("Sent batch %d of size %d to %d\n", batch, self.m_Allocator.GetBatchSize(), record->playerID);
+    if (self.m_RPC.SendRPCMessage(kReceiveViewIDBatch, answer.GetData(),
+                                  static_cast<uint32_t>(answer.GetNumberOfBitsUsed()), std::nullopt,
+                                  self.m_RPC.TargetOf(*record)))
+        log.Trace("Sent batch %d of size %d to %d\n", batch, self.m_Allocator.GetBatchSize(), record->playerID);
     else
-        self.LogError("Failed to send RPC batch to client!");
+        log.Error("Failed to send RPC batch to client!");
 }
 
-void NetworkManager::OnReceiveViewIDBatch(const NetKit::RPCCall& call, void* manager)
+void NetworkInstantiation::OnReceiveViewIDBatch(const NetKit::RPCCall& call, void* instantiation)
 {
-    NetworkManager& self = *static_cast<NetworkManager*>(manager);
+    NetworkInstantiation& self = *static_cast<NetworkInstantiation*>(instantiation);
     NetKit::BitStream in;
     in.AssignBits(call.data, call.bitCount);
     int32_t batch = 0;
-    if (!in.ReadInt32(batch) || !self.IsClient() || call.sender != self.m_ServerAddress ||
+    if (!in.ReadInt32(batch) || !self.m_Session.IsClient() || call.sender != self.m_Session.GetServerAddress() ||
         !self.m_Allocator.ReceiveBatch(batch))
     {
-        self.LogError("Failed receiving RPC batch index");
+        self.m_Context.log.Error("Failed receiving RPC batch index");
         return;
     }
     if (self.m_Allocator.GetOutstanding() > 0)
         self.m_Allocator.ReceivedOutstanding();
 }
 
-Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group)
+Object* NetworkInstantiation::Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group)
 {
-    if (m_PeerType == kPeerDisconnected)
+    const NetworkLog& log = m_Context.log;
+    if (m_Session.GetPeerType() == kPeerDisconnected)
     {
-        LogError("Failed Network.Instantiate because we are not connected.");
+        log.Error("Failed Network.Instantiate because we are not connected.");
         return nullptr;
     }
     Tamso::GameObject* const gameObject = GameObjectOf(&prefab);
     if (gameObject == nullptr)
     {
-        LogError("The prefab '%s' reference must be a component or game object.", prefab.GetName());
+        log.Error("The prefab '%s' reference must be a component or game object.", prefab.GetName());
         return nullptr;
     }
     const GUID* const asset = FindPrefabGUID(gameObject->GetInstanceID());
     if (asset == nullptr)
     {
-        LogError("The object %s must be a prefab in the project view.", gameObject->GetName());
+        log.Error("The object %s must be a prefab in the project view.", gameObject->GetName());
         return nullptr;
     }
     InstantiateData data;
@@ -253,61 +318,63 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
     for (NetworkViewID& id : data.viewIDs)
         serializer.SerializeViewID(id);
     const NetworkViewID key = data.viewIDs.empty() ? NetworkViewID::Unassigned() : data.viewIDs.front();
-    SendRPCByMode(kNetworkInstantiate, kRPCAllBuffered, stream, key, group);
-    return InstantiateFromData(stream.GetData(), static_cast<uint32_t>(stream.GetNumberOfBitsUsed()), GetOwnAddress(),
-                               GetNetworkTimeMilliseconds());
+    m_RPC.SendRPCByMode(kNetworkInstantiate, kRPCAllBuffered, stream, key, group);
+    return InstantiateFromData(stream.GetData(), static_cast<uint32_t>(stream.GetNumberOfBitsUsed()),
+                               m_Context.Peer().GetInternalAddress(), NetKit::GetNetTime());
 }
 
-void NetworkManager::OnNetworkInstantiate(const NetKit::RPCCall& call, void* manager)
+void NetworkInstantiation::OnNetworkInstantiate(const NetKit::RPCCall& call, void* instantiation)
 {
-    NetworkManager& self = *static_cast<NetworkManager*>(manager);
+    NetworkInstantiation& self = *static_cast<NetworkInstantiation*>(instantiation);
     InstantiateData data;
+    const NetworkLog& log = self.m_Context.log;
     if (!ReadInstantiateData(call.data, call.bitCount, data))
     {
-        self.LogError("Damaged Network.Instantiate from %s refused", call.sender.ToString().c_str());
+        log.Error("Damaged Network.Instantiate from %s refused", call.sender.ToString().c_str());
         return;
     }
-    if (!self.IsPlayerReceivingGroup(call.sender, data.group))
+    if (!self.m_Session.IsPlayerReceivingGroup(call.sender, data.group))
     {
-        self.LogInfo("Network.Instantiate was ignored since the group of the network view is disabled.");
+        log.Info("Network.Instantiate was ignored since the group of the network view is disabled.");
         return;
     }
-    if (self.IsServer())
+    if (self.m_Session.IsServer())
     {
         // A client instantiates only under the view IDs it was given.
-        const NetworkPlayer sender = self.GetPlayerIDFromAddress(call.sender);
+        const NetworkPlayer sender = self.m_Session.GetPlayerIDFromAddress(call.sender);
         for (const NetworkViewID& id : data.viewIDs)
         {
             if (id != NetworkViewID::Unassigned() && self.GetViewIDOwner(id) != sender)
             {
-                self.LogError("Network.Instantiate from player %d refused: it names %s, which it does not own", sender,
+                log.Error("Network.Instantiate from player %d refused: it names %s, which it does not own", sender,
                               id.ToString().c_str());
                 return;
             }
         }
     }
-    const NetKit::NetTime time = call.time.value_or(self.GetNetworkTimeMilliseconds());
+    const NetKit::NetTime time = call.time.value_or(NetKit::GetNetTime());
     self.InstantiateFromData(call.data, call.bitCount, call.sender, time);
-    self.ForwardRPC(call.name, kRPCAllBuffered, NetworkViewID::Unassigned(), data.group, time, call.sender, call.data,
-                    call.bitCount);
+    self.m_RPC.ForwardRPC(call.name, kRPCAllBuffered, NetworkViewID::Unassigned(), data.group, time, call.sender, call.data,
+                          call.bitCount);
 }
 
-Object* NetworkManager::InstantiateFromData(const uint8_t* bytes, uint32_t bitCount, const NetKit::PeerAddress& sender,
+Object* NetworkInstantiation::InstantiateFromData(const uint8_t* bytes, uint32_t bitCount, const NetKit::PeerAddress& sender,
                                             NetKit::NetTime time)
 {
+    const NetworkLog& log = m_Context.log;
     InstantiateData data;
     if (!ReadInstantiateData(bytes, bitCount, data))
         return nullptr;
     const auto prefab = m_AssetToPrefab.find(data.prefab);
     if (prefab == m_AssetToPrefab.end())
     {
-        LogError("Network.Instantiate on the receiving client failed because the asset couldn't be found in the project");
+        log.Error("Network.Instantiate on the receiving client failed because the asset couldn't be found in the project");
         return nullptr;
     }
     Tamso::GameObject* const gameObject = prefab->second;
     if (gameObject == nullptr)
     {
-        LogError("Network.Instantiate sent component but found asset is not a prefab.");
+        log.Error("Network.Instantiate sent component but found asset is not a prefab.");
         return nullptr;
     }
     Object* original = gameObject;
@@ -315,7 +382,7 @@ Object* NetworkManager::InstantiateFromData(const uint8_t* bytes, uint32_t bitCo
     {
         if (data.componentIndex >= gameObject->GetComponentCount())
         {
-            LogError("Network.Instantiate component index is out of bounds.");
+            log.Error("Network.Instantiate component index is out of bounds.");
             return nullptr;
         }
         original = gameObject->GetComponentPtrAtIndex(data.componentIndex);
@@ -332,7 +399,7 @@ Object* NetworkManager::InstantiateFromData(const uint8_t* bytes, uint32_t bitCo
     for (size_t i = 0; i < views.size() && i < data.viewIDs.size(); ++i)
         views[i]->SetViewID(data.viewIDs[i]);
     if (views.size() != data.viewIDs.size())
-        LogError("Network.Instantiate received non-matching number of view id's as contained in prefab");
+        log.Error("Network.Instantiate received non-matching number of view id's as contained in prefab");
     AwakeClonedObjects(copies);
 
     // Awake code may have destroyed the clone.
@@ -341,7 +408,7 @@ Object* NetworkManager::InstantiateFromData(const uint8_t* bytes, uint32_t bitCo
         return nullptr;
     NetworkMessageInfo info;
     info.timeStamp = static_cast<double>(time) / 1000.0;
-    info.sender = GetPlayerIDFromAddress(sender);
+    info.sender = m_Session.GetPlayerIDFromAddress(sender);
     if (s_InstantiateMessages.Get() != nullptr)
     {
         NetKit::NetVector<int> scripts;
@@ -356,82 +423,85 @@ Object* NetworkManager::InstantiateFromData(const uint8_t* bytes, uint32_t bitCo
     return clone;
 }
 
-void NetworkManager::DestroyViewGameObject(NetworkViewInterface& view)
+void NetworkInstantiation::DestroyViewGameObject(NetworkViewInterface& view)
 {
     if (Tamso::GameObject* const gameObject = view.GetViewGameObject())
         DestroyObjectFromScripting(gameObject->GetInstanceID(), 0.0F);
 }
 
-void NetworkManager::DestroyView(const NetworkViewID& id)
+void NetworkInstantiation::DestroyView(const NetworkViewID& id)
 {
-    LogInfo("Destroying object with view ID '%s'", id.ToString().c_str());
-    NetworkViewInterface* const view = FindView(id);
+    m_Context.log.Info("Destroying object with view ID '%s'", id.ToString().c_str());
+    NetworkViewInterface* const view = m_Views.FindView(id);
     if (view == nullptr)
     {
-        LogError("Couldn't destroy object because the associate network view was not found");
+        m_Context.log.Error("Couldn't destroy object because the associate network view was not found");
         return;
     }
     const int group = static_cast<int>(view->GetGroup());
     DestroyViewGameObject(*view);
-    m_Scratch.Reset();
-    id.Write(m_Scratch);
-    if (IsClient())
+    m_DestroyMessage.Reset();
+    id.Write(m_DestroyMessage);
+    if (m_Session.IsClient())
     {
-        if (const NetworkPlayerRecord* const server = FindPlayerByID(kServerPlayer))
-            SendRPCToPlayer(kNetworkDestroy, *server, m_Scratch, group);
+        if (const NetworkPlayerRecord* const server = m_Session.FindPlayerByID(kServerPlayer))
+            m_RPC.SendRPCToPlayer(kNetworkDestroy, *server, m_DestroyMessage, group);
         return;
     }
-    BroadcastRPC(kNetworkDestroy, m_Scratch.GetData(), static_cast<uint32_t>(m_Scratch.GetNumberOfBitsUsed()),
-                 NetKit::kPriorityHigh, NetKit::PeerAddress::Unassigned(), std::nullopt, group);
+    m_RPC.BroadcastRPC(kNetworkDestroy, m_DestroyMessage.GetData(),
+                       static_cast<uint32_t>(m_DestroyMessage.GetNumberOfBitsUsed()), NetKit::kPriorityHigh,
+                       NetKit::PeerAddress::Unassigned(), std::nullopt, group);
 }
 
-void NetworkManager::OnNetworkDestroy(const NetKit::RPCCall& call, void* manager)
+void NetworkInstantiation::OnNetworkDestroy(const NetKit::RPCCall& call, void* instantiation)
 {
-    NetworkManager& self = *static_cast<NetworkManager*>(manager);
+    NetworkInstantiation& self = *static_cast<NetworkInstantiation*>(instantiation);
     NetKit::BitStream in;
     in.AssignBits(call.data, call.bitCount);
     NetworkViewID id;
+    const NetworkLog& log = self.m_Context.log;
     if (!id.Read(in))
     {
-        self.LogError("Damaged Network.Destroy from %s ignored", call.sender.ToString().c_str());
+        log.Error("Damaged Network.Destroy from %s ignored", call.sender.ToString().c_str());
         return;
     }
-    self.LogTrace("Network destroying view ID '%s'", id.ToString().c_str());
-    if (self.IsServer())
+    log.Trace("Network destroying view ID '%s'", id.ToString().c_str());
+    if (self.m_Session.IsServer())
     {
         // A client destroys only what it owns.
-        const NetworkPlayer sender = self.GetPlayerIDFromAddress(call.sender);
+        const NetworkPlayer sender = self.m_Session.GetPlayerIDFromAddress(call.sender);
         if (self.GetViewIDOwner(id) != sender)
         {
-            self.LogError("Network.Destroy of view '%s' from player %d refused: it does not own it",
-                          id.ToString().c_str(), sender);
+            log.Error("Network.Destroy of view '%s' from player %d refused: it does not own it",
+                      id.ToString().c_str(), sender);
             return;
         }
     }
     int group = 0;
-    if (NetworkViewInterface* const view = self.FindView(id))
+    if (NetworkViewInterface* const view = self.m_Views.FindView(id))
     {
         group = static_cast<int>(view->GetGroup());
         self.DestroyViewGameObject(*view);
     }
     else
-        self.LogError("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
-                      id.ToString().c_str());
-    if (self.IsServer())
-        self.BroadcastRPC(call.name, call.data, call.bitCount, NetKit::kPriorityHigh, call.sender, std::nullopt, group);
+        log.Error("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
+                  id.ToString().c_str());
+    if (self.m_Session.IsServer())
+        self.m_RPC.BroadcastRPC(call.name, call.data, call.bitCount, NetKit::kPriorityHigh, call.sender, std::nullopt,
+                                group);
 }
 
-void NetworkManager::DestroyPlayerObjects(NetworkPlayer player)
+void NetworkInstantiation::DestroyPlayerObjects(NetworkPlayer player)
 {
-    if (IsClient() && player != m_PlayerID)
+    if (m_Session.IsClient() && player != m_Session.GetPlayerID())
     {
-        LogError("A client can only destroy his own player objects, %d is a remote player", player);
+        m_Context.log.Error("A client can only destroy his own player objects, %d is a remote player", player);
         return;
     }
-    LogInfo("Destroying objects belonging to player %d", player);
+    m_Context.log.Info("Destroying objects belonging to player %d", player);
     // Destruction changes the lists: the views are picked first.
     NetKit::NetVector<NetworkViewID> owned;
-    for (const NetworkViewInterface::ViewList* list : {&m_SyncedViews, &m_UnsyncedViews})
+    for (const NetworkViewInterface::ViewList* list : {&m_Views.GetSyncedViews(), &m_Views.GetUnsyncedViews()})
     {
         for (NetworkViewInterface::Node* node = list->Begin(); node != list->End(); node = node->GetNext())
         {
@@ -444,4 +514,28 @@ void NetworkManager::DestroyPlayerObjects(NetworkPlayer player)
         DestroyView(id);
     if (owned.empty())
         LogString(FormatString("No objects for the given player ID were deleted %d", player).c_str());
+}
+
+void NetworkInstantiation::RebuildPrefabReverseMap()
+{
+    m_PrefabToAsset.clear();
+    // The map runs in GUID order, and an entry already there stays: the first GUID of a
+    // prefab wins.
+    for (const auto& [guid, prefab] : m_AssetToPrefab)
+    {
+        if (prefab.GetInstanceID() != 0)
+            m_PrefabToAsset.emplace(prefab.GetInstanceID(), guid);
+    }
+}
+
+void NetworkInstantiation::SetPrefabMap(const PrefabMap& prefabs)
+{
+    m_AssetToPrefab = prefabs;
+    RebuildPrefabReverseMap();
+}
+
+const GUID* NetworkInstantiation::FindPrefabGUID(int prefabInstanceID) const
+{
+    const auto found = m_PrefabToAsset.find(prefabInstanceID);
+    return found != m_PrefabToAsset.end() ? &found->second : nullptr;
 }
