@@ -33,7 +33,9 @@ void NetworkManager::NetworkUpdate()
     if (IsMessageQueueRunning())
         packet = m_Context.Peer().Receive(NetKit::kReceiveLeavingRPC);
     FailDirectConnectOnTimeOut();
-    m_Services.UpdateConnectionTester(TesterContext());
+    // The context asks the system for its addresses: only a tester that exists is given one.
+    if (m_Services.HasConnectionTester())
+        m_Services.UpdateConnectionTester(TesterContext());
     m_Services.StartQueuedPing();
     while (packet != nullptr)
     {

@@ -92,10 +92,12 @@ public:
     void SetConnectionTesterAddress(const NetKit::PeerAddress& address);
     NetKit::PeerAddress GetConnectionTesterAddress() const { return m_TesterAddress; }
     ConnectionTesterStatus GetLastConnectionTestStatus() const { return m_LastTestStatus; }
+    bool HasConnectionTester() const { return m_ConnectionTester != nullptr; }
     // Whether the address is the tester's, when a tester was made.
     bool IsConnectionTester(const NetKit::PeerAddress& address) const;
     // The tester reached this server from outside.
     void OnTesterConnectedBack();
+    // Takes what the tester received, when a tester was made.
     void UpdateConnectionTester(const ConnectionTesterContext& context);
 
     // Runs the ping on the worker now, or when the pings queued before it are done; the queue
