@@ -123,7 +123,7 @@ void ClothRenderer::UpdateTransformInfo()
     TransformInfo& info = m_TransformInfo;
     info.worldMatrix.SetIdentity();
     info.invScale = 1.0f;
-    info.transformType = 0;
+    info.transformType = kNoScaleTransform;
     if (m_BoundsDirty)
         UpdateClothData();
     info.worldAABB = m_ClothBounds;

@@ -129,7 +129,7 @@ void MeshCollider::Create(const Rigidbody* ignore)
         return;
 
     Matrix4x4f scaleMatrix;
-    const int transformType = GetGameObject()->GetTransform()->GetWorldScaleMatrix(scaleMatrix);
+    const TransformType transformType = GetGameObject()->GetTransform()->GetWorldScaleMatrix(scaleMatrix);
     PhysicsKit::CollisionMesh* kitMesh = nullptr;
     if (transformType != kNoScaleTransform || mesh->IsCollisionDataStale())
     {

@@ -172,7 +172,7 @@ void DrawDynamicRun(const BatchInstance* instances, const DynamicRun& run, const
     const uint32_t token = device.GetFrameFlagB();
     device.BeginDynamicBatching(state.channels, first.bufferChannels, run.vertices, run.indices,
                                 first.subMesh->GetTopology());
-    int transformType = instances[0].transformType;
+    TransformType transformType = instances[0].transformType;
     for (size_t i = 0; i < run.length; ++i)
     {
         InstanceDraw draw;
@@ -330,7 +330,7 @@ Mesh* MeshRenderer::GetMeshForRendering()
     Matrix4x4f world;
     Matrix4x4f scale;
     float uniformScale = 1.0f;
-    const int type = GetRenderingTransform().GetWorldMatrixWithScaleSplit(world, scale, uniformScale);
+    const TransformType type = GetRenderingTransform().GetWorldMatrixWithScaleSplit(world, scale, uniformScale);
     if ((type & TransformTypeNonUniformScale) == 0 || !m_CachedMesh->HasVertexData())
     {
         FreeScaledMesh();

@@ -219,7 +219,7 @@ void Renderer::UpdateTransformInfo()
 
     Matrix4x4f scaleMatrix;
     float uniformScale = 1.0f;
-    const int split = transform.GetWorldMatrixWithScaleSplit(info.worldMatrix, scaleMatrix, uniformScale);
+    const TransformType split = transform.GetWorldMatrixWithScaleSplit(info.worldMatrix, scaleMatrix, uniformScale);
     info.invScale = 1.0f / uniformScale;
     if ((split & TransformTypeNonUniformScale) != 0)
     {

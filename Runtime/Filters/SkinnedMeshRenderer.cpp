@@ -470,7 +470,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     const Transform& root = GetRootBoneOrTransform();
     Vector3f position;
     Quaternionf rotation;
-    const int rootType = root.GetPositionAndRotationWithType(position, rotation);
+    const TransformType rootType = root.GetPositionAndRotationWithType(position, rotation);
     const bool hasBones = m_CachedMesh != nullptr && !m_CachedMesh->GetBoneWeights().empty();
     if (m_CachedMesh == nullptr || hasBones || rootType == 0)
     {
@@ -481,9 +481,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     else
     {
         root.GetLocalToWorldMatrix(info.worldMatrix);
-        float scale = 1.0f;
-        info.transformType = ClassifyMatrixScale(info.worldMatrix, scale, 1e-5f);
-        info.invScale = 1.0f / scale;
+        info.transformType = TransformTypeOfMatrix(info.worldMatrix, info.invScale);
     }
     if (GetBonesPerVertex() != 1)
         info.transformType |= TransformTypeNonUniformScale;

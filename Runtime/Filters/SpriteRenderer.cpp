@@ -27,7 +27,6 @@ constexpr char kSpriteAttributeName[] = "m_Sprite";
 constexpr uint32_t kSpriteChannelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
                                         (1u << kShaderChannelTexCoord0);
 constexpr uint32_t kMaxSpriteBatchIndices = 2048;
-constexpr int kNonUniformScaleBit = 2;
 
 constinit OwnedPtr<SpriteRendererAnimationBinding, kMemBaseObject> s_SpriteBinding;
 PPtr<Tamso::Material> s_DefaultSpriteMaterial;
@@ -73,7 +72,7 @@ void DrawSpriteBatch(const BatchInstance* instances, size_t count, uint32_t inde
                                   SpriteVertexColor(*static_cast<SpriteRenderer*>(instances[i].renderer)));
     }
     device.SetNormalizeScale(1.0f);
-    device.EndDynamicBatching(0);
+    device.EndDynamicBatching(kNoScaleTransform);
 }
 }
 
@@ -194,7 +193,8 @@ void SpriteRenderer::UpdateTransformInfo()
     {
         info.invScale = 1.0f;
         // Always treated as non-uniformly scaled, so that the shaders normalize the normals.
-        info.transformType = (GetRenderingTransform().CalculateWorldMatrixCached(info.worldMatrix) & ~3) | kNonUniformScaleBit;
+        info.transformType = (GetRenderingTransform().CalculateWorldMatrixCached(info.worldMatrix) & TransformTypeOddNegativeScale) |
+                             TransformTypeNonUniformScale;
     }
     if (m_BoundsDirty)
         UpdateLocalAABB();

@@ -10,7 +10,7 @@ enum
 };
 
 void DrawDirectly(BatchableRenderer& renderer, int subsetIndex, const ChannelAssigns& channels,
-                  const Matrix4x4f& xform, int transformType)
+                  const Matrix4x4f& xform, TransformType transformType)
 {
     GetGfxDevice().SetWorldMatrixAndType(xform.GetPtr(), transformType);
     renderer.Render(subsetIndex, channels);
@@ -34,7 +34,7 @@ BatchRoutine BatchRenderer::RoutineOf(int rendererType) const
 }
 
 BatchInstance* BatchRenderer::Add(BatchableRenderer& renderer, int subsetIndex, const ChannelAssigns& channels,
-                                  const Matrix4x4f& xform, int transformType)
+                                  const Matrix4x4f& xform, TransformType transformType)
 {
     const int type = renderer.GetRendererType();
     if (&channels != m_ActiveChannels || type != m_ActiveType)

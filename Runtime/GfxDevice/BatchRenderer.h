@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -32,7 +33,7 @@ struct BatchInstance
     Matrix4x4f xform;
     BatchableRenderer* renderer;
     int subsetIndex;
-    int transformType;
+    TransformType transformType;
 };
 
 // The batch routine of a renderer type: merges a run of at least two instances into batches.
@@ -59,7 +60,7 @@ public:
 
     // The stored record, or null when the object was drawn at once.
     BatchInstance* Add(BatchableRenderer& renderer, int subsetIndex, const ChannelAssigns& channels,
-                       const Matrix4x4f& xform, int transformType);
+                       const Matrix4x4f& xform, TransformType transformType);
     // Draws and empties the current run; the render loop calls it after its last object.
     void Flush();
 

@@ -69,7 +69,7 @@ void GfxDevice::RecordEnableFog(const GfxFogParams&)
     ErrorString(kNoRecording);
 }
 
-void GfxDevice::SetWorldMatrixAndType(const float matrix[16], int transformType)
+void GfxDevice::SetWorldMatrixAndType(const float matrix[16], TransformType transformType)
 {
     SetWorldMatrix(matrix);
     SetNormalizationBackface(transformType & 3, ((transformType >> 2) & 1) != 0);

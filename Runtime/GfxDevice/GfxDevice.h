@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/MaterialPropertyValues.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/ShaderStateValues.h"
+#include "Runtime/GfxDevice/TransformType.h"
 
 class RenderTexture;
 class ImageRef;
@@ -75,7 +76,7 @@ public:
     virtual bool GetWireframe() const = 0;
 
     // Transform type: bits 0-1 normalization mode, bit 2 mirrored.
-    virtual void SetWorldMatrixAndType(const float matrix[16], int transformType);
+    virtual void SetWorldMatrixAndType(const float matrix[16], TransformType transformType);
     virtual void SetWorldMatrix(const float matrix[16]) = 0;
     virtual void SetViewMatrix(const float matrix[16]) = 0;
     virtual void SetProjectionMatrix(const Matrix4x4f& matrix) = 0;
@@ -281,7 +282,7 @@ public:
     virtual void BeginStaticBatching(const ChannelAssigns& channels, GfxPrimitiveType topology);
     virtual void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
                                  uint32_t firstIndexByte, uint32_t indexCount);
-    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType);
+    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, TransformType transformType);
     // Dynamic batching: objects transformed into one chunk of the dynamic buffer, drawn once
     // with an identity world matrix. After a false begin the adding calls are ignored; objects
     // that do not fit into the chunk are skipped with an error.
@@ -289,7 +290,7 @@ public:
                                       uint32_t maxIndices, GfxPrimitiveType topology);
     virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices,
                                   const IndexBufferData& indices, const MeshDrawRange& range);
-    virtual void EndDynamicBatching(int transformType);
+    virtual void EndDynamicBatching(TransformType transformType);
     virtual void DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderData& sprite, uint32_t color);
     virtual void AddBatchingStats(int triangles, int vertices, int drawCalls);
 

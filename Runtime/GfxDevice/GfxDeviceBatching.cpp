@@ -79,7 +79,7 @@ void GfxDevice::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, cons
     ++run.meshCount;
 }
 
-void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType)
+void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, TransformType transformType)
 {
     const GfxDeviceBatchState::Static& run = m_BatchState.staticRun;
     SetWorldMatrixAndType(matrix.GetPtr(), transformType);
@@ -191,7 +191,7 @@ void GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderD
     ++run.meshCount;
 }
 
-void GfxDevice::EndDynamicBatching(int transformType)
+void GfxDevice::EndDynamicBatching(TransformType transformType)
 {
     GfxDeviceBatchState::Dynamic& run = m_BatchState.dynamicRun;
     if (run.vertexWrite == nullptr)

@@ -24,7 +24,7 @@ void DrawMeshSubmesh(const ChannelAssigns& channels, DrawableMesh& mesh, int sub
 }
 
 void DrawMeshNow(const ChannelAssigns& channels, DrawableMesh& mesh, const Matrix4x4f& matrix, int subMeshIndex,
-                 int transformType, const Matrix4x4f* cameraWorldToCamera)
+                 TransformType transformType, const Matrix4x4f* cameraWorldToCamera)
 {
     GfxDevice& device = GetGfxDevice();
     const Matrix4x4f savedView = device.GetViewMatrix();
@@ -50,13 +50,13 @@ void DrawMeshNowTRS(const ChannelAssigns& channels, DrawableMesh& mesh, const Ve
 {
     Matrix4x4f matrix;
     matrix.SetTranslationRotation(position, rotation);
-    DrawMeshNow(channels, mesh, matrix, subMeshIndex, 0, cameraWorldToCamera);
+    DrawMeshNow(channels, mesh, matrix, subMeshIndex, kNoScaleTransform, cameraWorldToCamera);
 }
 
 void DrawMeshNowMatrix(const ChannelAssigns& channels, DrawableMesh& mesh, const Matrix4x4f& matrix, int subMeshIndex,
                        const Matrix4x4f* cameraWorldToCamera)
 {
-    DrawMeshNow(channels, mesh, matrix, subMeshIndex, 1, cameraWorldToCamera);
+    DrawMeshNow(channels, mesh, matrix, subMeshIndex, TransformTypeUniformScale, cameraWorldToCamera);
 }
 
 void DrawProcedural(GfxPrimitiveType topology, int vertexCount, int instanceCount)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
@@ -38,7 +39,7 @@ void DrawMeshSubmesh(const ChannelAssigns& channels, DrawableMesh& mesh, int sub
 // there is one (its world-to-camera matrix, else null); the device's view and world matrices
 // are restored afterwards.
 void DrawMeshNow(const ChannelAssigns& channels, DrawableMesh& mesh, const Matrix4x4f& matrix, int subMeshIndex,
-                 int transformType, const Matrix4x4f* cameraWorldToCamera);
+                 TransformType transformType, const Matrix4x4f* cameraWorldToCamera);
 void DrawMeshNowTRS(const ChannelAssigns& channels, DrawableMesh& mesh, const Vector3f& position,
                     const Quaternionf& rotation, int subMeshIndex, const Matrix4x4f* cameraWorldToCamera);
 void DrawMeshNowMatrix(const ChannelAssigns& channels, DrawableMesh& mesh, const Matrix4x4f& matrix, int subMeshIndex,

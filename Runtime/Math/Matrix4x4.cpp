@@ -371,7 +371,7 @@ bool Matrix4x4f::InvertAffine(const Matrix4x4f& in, Matrix4x4f& out)
     return true;
 }
 
-int ClassifyMatrixScale(const Matrix4x4f& m, float& outScale, float tolerance)
+MatrixScaleKind ClassifyMatrixScale(const Matrix4x4f& m, float& outScale, float tolerance)
 {
     outScale = 1.0f;
     const float lengths[3] = {Magnitude(m.GetAxisX()), Magnitude(m.GetAxisY()), Magnitude(m.GetAxisZ())};

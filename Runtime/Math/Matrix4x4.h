@@ -109,7 +109,7 @@ enum MatrixScaleKind
 };
 
 // Classifies the lengths of columns 0-2; outScale is the uniform scale for kMatrixUniformScale, else 1.
-int ClassifyMatrixScale(const Matrix4x4f& m, float& outScale, float tolerance);
+MatrixScaleKind ClassifyMatrixScale(const Matrix4x4f& m, float& outScale, float tolerance);
 
 void TransformDirections(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, int count);
 void TransformPoints3x4(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, int count);

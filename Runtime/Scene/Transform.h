@@ -111,19 +111,19 @@ public:
     void RotateAroundLocal(const Vector3f& axis, float angle);
     void RotateAround(const Vector3f& axis, float angle);
 
-    // Matrices; those that return an int return the transform-type bits of the result.
-    int GetLocalToWorldMatrix(Matrix4x4f& out) const { return CalculateWorldMatrixCached(out); }
+    // Matrices; those that return a TransformType return the bits of the result.
+    TransformType GetLocalToWorldMatrix(Matrix4x4f& out) const { return CalculateWorldMatrixCached(out); }
     void GetWorldToLocalMatrix(Matrix4x4f& out) const;
     void GetLocalToWorldMatrixNoScale(Matrix4x4f& out) const;
     void GetWorldToLocalMatrixNoScale(Matrix4x4f& out) const;
-    int GetWorldMatrixWithScaleSplit(Matrix4x4f& world, Matrix4x4f& scaleMatrix, float& uniformScale) const;
-    int GetWorldScaleMatrix(Matrix4x4f& out) const;
-    int GetPositionAndRotationWithType(Vector3f& position, Quaternionf& rotation) const;
+    TransformType GetWorldMatrixWithScaleSplit(Matrix4x4f& world, Matrix4x4f& scaleMatrix, float& uniformScale) const;
+    TransformType GetWorldScaleMatrix(Matrix4x4f& out) const;
+    TransformType GetPositionAndRotationWithType(Vector3f& position, Quaternionf& rotation) const;
     // Without scale when the own type is 0.
-    int CalculateLocalMatrix(Matrix4x4f& out) const;
+    TransformType CalculateLocalMatrix(Matrix4x4f& out) const;
     // Recomputes only the uncached part of the chain, bottom-up from the nearest cached
     // ancestor, without heap memory.
-    int CalculateWorldMatrixCached(Matrix4x4f& out) const;
+    TransformType CalculateWorldMatrixCached(Matrix4x4f& out) const;
 
     // Announces flags to the own game object's listeners, then flags | 1 to every descendant.
     void SendTransformChanged(int flags);
@@ -132,7 +132,7 @@ public:
     bool GetHasChanged() const { return m_HasChanged != 0; }
     void SetHasChanged(bool changed) { m_HasChanged = changed ? 1 : 0; }
     bool HasCachedWorldMatrix() const { return m_HasCachedWorldMatrix != 0; }
-    int GetInternalTransformType() const { return m_InternalTransformType; }
+    TransformType GetInternalTransformType() const { return static_cast<TransformType>(m_InternalTransformType); }
 
     // Hierarchy.
     Transform* GetParent() const { return m_Father.GetObject(); }
@@ -168,7 +168,7 @@ public:
 private:
     static constexpr uint32_t kSupportsTransformChanged = 8;
 
-    int CalculateWorldMatrixDeep(Matrix4x4f& out) const;
+    TransformType CalculateWorldMatrixDeep(Matrix4x4f& out) const;
     // The world pose below the parent, walking up from it.
     void GetPositionAndRotationUnder(const Transform& parent, Vector3f& position, Quaternionf& rotation) const;
     void StoreLocalRotationFromWorld(const Quaternionf& worldRotation, bool normalize);
@@ -193,7 +193,7 @@ private:
 // The transform-type bits of a chain: uniform and non-uniform ORed over the levels, the mirror
 // bit once per odd number of mirrored levels (recomputed from the transform up to the root when
 // set), uniform dropped when non-uniform is set.
-int CombineTransformType(int accumulatedBits, const Transform& transform);
+TransformType CombineTransformType(TransformType accumulatedBits, const Transform& transform);
 
 // 1/s per axis, 0 where |s| is 1e-5 or less: inverse operations never divide by such a scale.
 Vector3f InverseScaleSafe(const Vector3f& scale);

@@ -7,13 +7,13 @@ namespace
 constexpr int kCachedChainLength = 31;
 
 // One more level: scale kinds ORed, the mirror bit toggled.
-int AddLevelType(int bits, int levelType)
+TransformType AddLevelType(TransformType bits, TransformType levelType)
 {
     return (bits | (levelType & (TransformTypeUniformScale | TransformTypeNonUniformScale))) ^
            (levelType & TransformTypeOddNegativeScale);
 }
 
-int ApplyFinalTypeRule(int bits)
+TransformType ApplyFinalTypeRule(TransformType bits)
 {
     return (bits & TransformTypeNonUniformScale) != 0 ? bits & ~TransformTypeUniformScale : bits;
 }
@@ -29,12 +29,12 @@ void ExtractScaleMatrix(const Matrix4x4f& world, const Vector3f& position, const
 }
 }
 
-int CombineTransformType(int accumulatedBits, const Transform& transform)
+TransformType CombineTransformType(TransformType accumulatedBits, const Transform& transform)
 {
-    int bits = accumulatedBits;
+    TransformType bits = accumulatedBits;
     if ((bits & TransformTypeOddNegativeScale) != 0)
     {
-        int mirror = 0;
+        TransformType mirror = kNoScaleTransform;
         for (const Transform* level = &transform; level != nullptr; level = level->GetParent())
             mirror ^= level->GetInternalTransformType() & TransformTypeOddNegativeScale;
         bits = (bits & ~TransformTypeOddNegativeScale) | mirror;
@@ -42,21 +42,21 @@ int CombineTransformType(int accumulatedBits, const Transform& transform)
     return ApplyFinalTypeRule(bits);
 }
 
-int Transform::CalculateLocalMatrix(Matrix4x4f& out) const
+TransformType Transform::CalculateLocalMatrix(Matrix4x4f& out) const
 {
     if (m_InternalTransformType == kNoScaleTransform)
         out.SetTranslationRotation(m_LocalPosition, m_LocalRotation);
     else
         out.SetTranslationRotationScale(m_LocalPosition, m_LocalRotation, m_LocalScale);
-    return m_InternalTransformType;
+    return GetInternalTransformType();
 }
 
-int Transform::CalculateWorldMatrixCached(Matrix4x4f& out) const
+TransformType Transform::CalculateWorldMatrixCached(Matrix4x4f& out) const
 {
     if (m_HasCachedWorldMatrix)
     {
         out = m_CachedWorldMatrix;
-        return m_CachedWorldType;
+        return static_cast<TransformType>(m_CachedWorldType);
     }
 
     const Transform* chain[kCachedChainLength];
@@ -80,7 +80,7 @@ int Transform::CalculateWorldMatrixCached(Matrix4x4f& out) const
         chain[count++] = ancestor;
     }
 
-    int bits = 0;
+    TransformType bits = kNoScaleTransform;
     for (int i = count - 1; i >= 0; --i)
     {
         const Transform& entry = *chain[i];
@@ -89,7 +89,7 @@ int Transform::CalculateWorldMatrixCached(Matrix4x4f& out) const
         if (base != nullptr)
         {
             MultiplyMatrices4x4(&base->m_CachedWorldMatrix, &local, &entry.m_CachedWorldMatrix);
-            bits |= base->m_CachedWorldType;
+            bits |= static_cast<TransformType>(base->m_CachedWorldType);
         }
         else
         {
@@ -101,23 +101,23 @@ int Transform::CalculateWorldMatrixCached(Matrix4x4f& out) const
     }
 
     out = m_CachedWorldMatrix;
-    return m_CachedWorldType;
+    return static_cast<TransformType>(m_CachedWorldType);
 }
 
-int Transform::CalculateWorldMatrixDeep(Matrix4x4f& out) const
+TransformType Transform::CalculateWorldMatrixDeep(Matrix4x4f& out) const
 {
     if (m_HasCachedWorldMatrix)
     {
         out = m_CachedWorldMatrix;
-        return m_CachedWorldType;
+        return static_cast<TransformType>(m_CachedWorldType);
     }
-    int bits = CalculateLocalMatrix(out);
+    TransformType bits = CalculateLocalMatrix(out);
     for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
     {
         if (ancestor->m_HasCachedWorldMatrix)
         {
             MultiplyMatrices4x4(&ancestor->m_CachedWorldMatrix, &out, &out);
-            bits |= ancestor->m_CachedWorldType;
+            bits |= static_cast<TransformType>(ancestor->m_CachedWorldType);
             break;
         }
         Matrix4x4f local;
@@ -163,9 +163,10 @@ void Transform::GetWorldToLocalMatrixNoScale(Matrix4x4f& out) const
     out.SetInverseTranslationRotation(position, rotation);
 }
 
-int Transform::GetWorldMatrixWithScaleSplit(Matrix4x4f& world, Matrix4x4f& scaleMatrix, float& uniformScale) const
+TransformType Transform::GetWorldMatrixWithScaleSplit(Matrix4x4f& world, Matrix4x4f& scaleMatrix,
+                                                      float& uniformScale) const
 {
-    int bits = CalculateLocalMatrix(world);
+    TransformType bits = CalculateLocalMatrix(world);
     uniformScale = m_LocalScale.x;
     for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
     {
@@ -189,10 +190,10 @@ int Transform::GetWorldMatrixWithScaleSplit(Matrix4x4f& world, Matrix4x4f& scale
     return bits;
 }
 
-int Transform::GetWorldScaleMatrix(Matrix4x4f& out) const
+TransformType Transform::GetWorldScaleMatrix(Matrix4x4f& out) const
 {
     Matrix4x4f world;
-    const int type = CalculateWorldMatrixCached(world);
+    const TransformType type = CalculateWorldMatrixCached(world);
     if ((type & (TransformTypeUniformScale | TransformTypeNonUniformScale)) == 0)
     {
         out.SetIdentity();
@@ -205,17 +206,17 @@ int Transform::GetWorldScaleMatrix(Matrix4x4f& out) const
     return type;
 }
 
-int Transform::GetPositionAndRotationWithType(Vector3f& position, Quaternionf& rotation) const
+TransformType Transform::GetPositionAndRotationWithType(Vector3f& position, Quaternionf& rotation) const
 {
     position = m_LocalPosition;
     rotation = m_LocalRotation;
-    int bits = m_InternalTransformType;
+    TransformType bits = GetInternalTransformType();
     for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
     {
         position = RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position)) +
                    ancestor->m_LocalPosition;
         rotation = ancestor->m_LocalRotation * rotation;
-        bits = AddLevelType(bits, ancestor->m_InternalTransformType);
+        bits = AddLevelType(bits, ancestor->GetInternalTransformType());
     }
     return ApplyFinalTypeRule(bits);
 }

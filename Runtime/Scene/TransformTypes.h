@@ -1,14 +1,6 @@
 #pragma once
 
-// What a matrix built from a transform's scales must expect. 0: no scale. Bits 1 and 2 are
-// never both set in a result.
-enum TransformType
-{
-    kNoScaleTransform = 0,
-    TransformTypeUniformScale = 1,      // uniform scale other than 1
-    TransformTypeNonUniformScale = 2,   // non-uniform scale
-    TransformTypeOddNegativeScale = 4   // an odd number of mirroring scales
-};
+#include "Runtime/GfxDevice/TransformType.h"
 
 // The int parameter of "OnTransformChanged".
 enum TransformChangeFlags

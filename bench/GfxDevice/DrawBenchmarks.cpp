@@ -52,13 +52,13 @@ public:
             for (int i = 0; i < kMeshCount; ++i)
                 m_Device->DynamicBatchMesh(m_Matrices[i], m_Data, IndexBufferData{m_Indices, 6},
                                            {.vertexCount = 4, .indexCount = 6});
-            m_Device->EndDynamicBatching(0);
+            m_Device->EndDynamicBatching(kNoScaleTransform);
         }
         else
         {
             for (int i = 0; i < kMeshCount; ++i)
             {
-                m_Device->SetWorldMatrixAndType(m_Matrices[i].GetPtr(), 0);
+                m_Device->SetWorldMatrixAndType(m_Matrices[i].GetPtr(), kNoScaleTransform);
                 m_Meshes[i]->DrawVBO(m_Channels, {.indexCount = 6, .vertexCount = 4});
             }
         }

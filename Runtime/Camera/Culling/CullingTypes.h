@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Lighting/ActiveLights.h"
 #include "Runtime/Camera/Renderers/SceneNode.h"
 #include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Vector3.h"
@@ -103,7 +104,7 @@ struct VisibleNode
     AABB worldAABB;
     AABB localAABB;
     float invScale = 1.0f;
-    int transformType = 0;
+    TransformType transformType = kNoScaleTransform;
     BaseRenderer* renderer = nullptr;
     float lodFade = 0.0f;
 

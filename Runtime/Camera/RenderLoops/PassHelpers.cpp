@@ -89,7 +89,7 @@ bool SetupLightmaps(const LightmapSettings* settings, int lightmapIndex, const V
     return true;
 }
 
-void SetupObjectMatrix(const Matrix4x4f& matrix, int transformType)
+void SetupObjectMatrix(const Matrix4x4f& matrix, TransformType transformType)
 {
     GetGfxDevice().SetWorldMatrixAndType(matrix.GetPtr(), transformType);
 }

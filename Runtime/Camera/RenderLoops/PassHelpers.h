@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
 
@@ -19,7 +20,7 @@ class Material;
 bool SetupLightmaps(const LightmapSettings* settings, int lightmapIndex, const Vector4f& scaleOffset, bool setMatrix);
 
 // The object-to-world matrix and its transform type to the device.
-void SetupObjectMatrix(const Matrix4x4f& matrix, int transformType);
+void SetupObjectMatrix(const Matrix4x4f& matrix, TransformType transformType);
 
 // The soft-vegetation flag of the current quality level (off without quality settings).
 bool GetSoftVegetationEnabled();

@@ -104,15 +104,13 @@ RenderBatchState StaticRunState(const RenderObjectData& object, int subShader, c
 class StaticBatchRun
 {
 public:
-    StaticBatchRun() { m_State.transformType = -1; }
-
     // Whether a draw continues the run: statically batched, with the run's state, the inverse
     // scales within kBatchScaleEpsilon and the LOD fades within the tolerance. Otherwise the
     // run starts again at the draw.
     bool Continue(const RenderBatchState& draw, bool staticBatched, float lodFadeTolerance)
     {
         const RenderBatchState& run = m_State;
-        const bool continues = staticBatched && draw.transformType == run.transformType &&
+        const bool continues = staticBatched && m_Started && draw.transformType == run.transformType &&
                                draw.material == run.material && draw.shader == run.shader &&
                                draw.subShaderIndex == run.subShaderIndex && draw.lightmapIndex == run.lightmapIndex &&
                                std::memcmp(draw.lightmapST, run.lightmapST, sizeof(run.lightmapST)) == 0 &&
@@ -125,6 +123,7 @@ public:
             return true;
         }
         m_State = draw;
+        m_Started = true;
         m_Count = 0;
         return false;
     }
@@ -134,6 +133,7 @@ public:
 
 private:
     RenderBatchState m_State;
+    bool m_Started = false;
     int m_Count = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/GfxDevice/TransformType.h"
 
 class Object;
 struct VisibleNode;
@@ -101,7 +102,7 @@ void AppendKeptPasses(dynamic_array<RenderPassItem>& passes, int objectIndex, in
 struct RenderBatchState
 {
     int rendererType = -1;
-    int transformType = 0;
+    TransformType transformType = kNoScaleTransform;
     float invScale = 0.0f;
     float lodFade = 0.0f;
     const void* material = nullptr;

@@ -9,6 +9,7 @@
 namespace
 {
 constexpr uint32_t kPropertyBlockHashSeed = 0x9747b28c;
+constexpr float kMatrixScaleTolerance = 1e-5f;
 constexpr float kLODFadeOff = 0.999f;
 
 // What the hash reads of an entry: its name and shape, not where its values sit.
@@ -21,6 +22,24 @@ struct HashedEntryShape
     uint8_t padding;
     int arraySize;
 };
+}
+
+TransformType TransformTypeOfMatrix(const Matrix4x4f& matrix, float& invScale)
+{
+    float scale = 1.0f;
+    switch (ClassifyMatrixScale(matrix, scale, kMatrixScaleTolerance))
+    {
+    case kMatrixUniformScale:
+        invScale = 1.0f / scale;
+        return TransformTypeUniformScale;
+    case kMatrixNonUniformScale:
+        invScale = 1.0f;
+        return TransformTypeNonUniformScale;
+    case kMatrixNoScale:
+        break;
+    }
+    invScale = 1.0f;
+    return kNoScaleTransform;
 }
 
 BaseRenderer::BaseRenderer(RendererType type) : m_RendererType(type)

@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
@@ -41,10 +42,14 @@ struct TransformInfo
     AABB localAABB = AABB::zero;
     // 1, or 1 / scale when the world matrix carries a uniform scale the device applies apart.
     float invScale = 1.0f;
-    int transformType = 0;
+    TransformType transformType = kNoScaleTransform;
 
     TransformInfo() { worldMatrix.SetIdentity(); }
 };
+
+// The type of a world matrix from its column lengths (within 1e-5), with the inverse scale the
+// device applies apart for a uniform scale (1 otherwise).
+TransformType TransformTypeOfMatrix(const Matrix4x4f& matrix, float& invScale);
 
 // The interface through which culling and the render loops see anything drawable; the scene's
 // renderer components carry it as a second base, and intermediate renderers made for one frame

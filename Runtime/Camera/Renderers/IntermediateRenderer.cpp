@@ -11,12 +11,10 @@
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/AABBUtility.h"
-#include "Runtime/Scene/TransformTypes.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
 {
-constexpr float kScaleTolerance = 1e-5f;
 constexpr int kLayerCount = 32;
 constexpr int kPoolBubbleSize = 64 * 1024;
 
@@ -40,23 +38,6 @@ void DestroyMeshRendererPool()
 }
 
 const RegisterInitCleanupCallbacks s_PoolCallbacks(&CreateMeshRendererPool, &DestroyMeshRendererPool, 0);
-
-int TransformTypeOf(const Matrix4x4f& matrix, float& invScale)
-{
-    float scale = 1.0f;
-    switch (ClassifyMatrixScale(matrix, scale, kScaleTolerance))
-    {
-    case kMatrixUniformScale:
-        invScale = 1.0f / scale;
-        return TransformTypeUniformScale;
-    case kMatrixNonUniformScale:
-        invScale = 1.0f;
-        return TransformTypeNonUniformScale;
-    default:
-        invScale = 1.0f;
-        return kNoScaleTransform;
-    }
-}
 }
 
 IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds,
@@ -68,7 +49,7 @@ IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, const AABB&
     m_CastShadows = castShadows;
     m_ReceiveShadows = receiveShadows;
     m_TransformInfo.worldMatrix = matrix;
-    m_TransformInfo.transformType = TransformTypeOf(matrix, m_TransformInfo.invScale);
+    m_TransformInfo.transformType = TransformTypeOfMatrix(matrix, m_TransformInfo.invScale);
     m_TransformInfo.localAABB = localBounds;
     TransformAABB(localBounds, matrix, m_TransformInfo.worldAABB);
     RendererBecameVisible();

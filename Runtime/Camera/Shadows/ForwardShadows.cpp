@@ -141,7 +141,7 @@ void ExpandReceiverBounds(MinMaxAABB& bounds)
     bounds = MinMaxAABB(bounds.GetMin() - margin, bounds.GetMax() + margin);
 }
 
-uint32_t MakeShadowCollectorKey(float zOverW, int transformType, int meshKey)
+uint32_t MakeShadowCollectorKey(float zOverW, TransformType transformType, int meshKey)
 {
     return QuantizeShadowDepth(zOverW) | (static_cast<uint32_t>(transformType & 3) << 14) |
            (static_cast<uint32_t>(meshKey) << 16);

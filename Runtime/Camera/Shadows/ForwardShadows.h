@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -84,7 +85,7 @@ struct ShadowCollectorItem
     uint32_t collectorHash;
     int objectIndex;
 };
-uint32_t MakeShadowCollectorKey(float zOverW, int transformType, int meshKey);
+uint32_t MakeShadowCollectorKey(float zOverW, TransformType transformType, int meshKey);
 // Collector hash, then key, both unsigned.
 bool ShadowCollectorItemBefore(const ShadowCollectorItem& a, const ShadowCollectorItem& b);
 // Builds and sorts the items of the receivers whose shader has a collector pass; returns the count.

@@ -61,11 +61,11 @@ TEST_F(BatchRendererTest, ConsecutiveObjectsOfOneTypeAndPassFormOneRun)
     FakeRenderer a("a", kRendererTypeMesh), b("b", kRendererTypeMesh), s("s", kRendererTypeSprite);
     FakeRenderer c("c", kRendererTypeMesh), d("d", kRendererTypeMesh);
     BatchRenderer batcher(routines);
-    batcher.Add(a, 0, positions, At(1), 0);
-    batcher.Add(b, 0, positions, At(2), 0);
-    batcher.Add(s, 0, positions, At(3), 0);
-    batcher.Add(c, 1, positions, At(4), 0);
-    batcher.Add(d, 0, positions, At(5), 0);
+    batcher.Add(a, 0, positions, At(1), kNoScaleTransform);
+    batcher.Add(b, 0, positions, At(2), kNoScaleTransform);
+    batcher.Add(s, 0, positions, At(3), kNoScaleTransform);
+    batcher.Add(c, 1, positions, At(4), kNoScaleTransform);
+    batcher.Add(d, 0, positions, At(5), kNoScaleTransform);
     batcher.Flush();
     EXPECT_EQ((std::vector<std::string>{"mesh run a b", "draw s 0 at 3", "mesh run c d"}), s_Events);
 }
@@ -74,10 +74,10 @@ TEST_F(BatchRendererTest, ARunOfOneIsDrawnWithItsOwnMatrix)
 {
     FakeRenderer a("a", kRendererTypeMesh), b("b", kRendererTypeMesh);
     BatchRenderer batcher(routines);
-    batcher.Add(a, 2, positions, At(7), 0);
+    batcher.Add(a, 2, positions, At(7), kNoScaleTransform);
     ChannelAssigns secondPass;
     secondPass.Bind(kShaderChannelVertex, 1);
-    batcher.Add(b, 0, secondPass, At(9), 0);
+    batcher.Add(b, 0, secondPass, At(9), kNoScaleTransform);
     EXPECT_EQ((std::vector<std::string>{"draw a 2 at 7"}), s_Events);
     EXPECT_EQ(1u, batcher.GetInstanceCount());
     batcher.Flush();
@@ -90,12 +90,12 @@ TEST_F(BatchRendererTest, ObjectsThatCannotBatchAreDrawnAtOnce)
     FakeRenderer trail("trail", 2), mode4("mode4", kRendererTypeParticleSystem, true);
     FakeRenderer p("p", kRendererTypeParticleSystem), q("q", kRendererTypeParticleSystem);
     BatchRenderer batcher(routines);
-    EXPECT_EQ(nullptr, batcher.Add(trail, 0, positions, At(1), 0));
-    EXPECT_EQ(nullptr, batcher.Add(mode4, 0, positions, At(2), 0));
-    EXPECT_NE(nullptr, batcher.Add(p, 0, positions, At(3), 0));
-    EXPECT_NE(nullptr, batcher.Add(q, 0, positions, At(4), 0));
+    EXPECT_EQ(nullptr, batcher.Add(trail, 0, positions, At(1), kNoScaleTransform));
+    EXPECT_EQ(nullptr, batcher.Add(mode4, 0, positions, At(2), kNoScaleTransform));
+    EXPECT_NE(nullptr, batcher.Add(p, 0, positions, At(3), kNoScaleTransform));
+    EXPECT_NE(nullptr, batcher.Add(q, 0, positions, At(4), kNoScaleTransform));
     FakeRenderer m("m", kRendererTypeMesh);
-    EXPECT_EQ(nullptr, batcher.Add(m, 0, otherPass, At(5), 0));  // the pass takes no positions
+    EXPECT_EQ(nullptr, batcher.Add(m, 0, otherPass, At(5), kNoScaleTransform));  // the pass takes no positions
     EXPECT_EQ((std::vector<std::string>{"draw trail 0 at 1", "draw mode4 0 at 2", "particle run p q", "draw m 0 at 5"}),
               s_Events);
 }
@@ -110,8 +110,8 @@ TEST_F(BatchRendererTest, TexCoordGenerationFromPositionsNeverBatches)
     ASSERT_TRUE(device->IsPositionRequiredForTexGenAny());
     FakeRenderer a("a", kRendererTypeMesh), b("b", kRendererTypeMesh);
     BatchRenderer batcher(routines);
-    batcher.Add(a, 0, positions, At(1), 0);
-    batcher.Add(b, 0, positions, At(2), 0);
+    batcher.Add(a, 0, positions, At(1), kNoScaleTransform);
+    batcher.Add(b, 0, positions, At(2), kNoScaleTransform);
     batcher.Flush();
     EXPECT_EQ((std::vector<std::string>{"draw a 0 at 1", "draw b 0 at 2"}), s_Events);
 }

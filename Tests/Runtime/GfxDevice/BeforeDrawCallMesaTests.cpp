@@ -74,7 +74,7 @@ TEST_F(BeforeDrawCallMesaTest, PerDrawMatricesOfTheProgram)
     const Matrix4x4f view = Matrix4x4f().SetTranslate(Vector3f(0, 0, -5));
     device->SetViewMatrix(view.GetPtr());
     const Matrix4x4f world = Matrix4x4f().SetTranslate(Vector3f(1, 0, 0));
-    device->SetWorldMatrixAndType(world.GetPtr(), 0);
+    device->SetWorldMatrixAndType(world.GetPtr(), kNoScaleTransform);
     device->SetNormalizeScale(0.25f);
     SetShaders();
     device->BeforeDrawCall(false);
@@ -90,7 +90,7 @@ TEST_F(BeforeDrawCallMesaTest, PerDrawMatricesOfTheProgram)
 TEST_F(BeforeDrawCallMesaTest, UniformScaleNormalizationScalesTheNormalMatrix)
 {
     const Matrix4x4f world = Matrix4x4f().SetScale(Vector3f(2.0f, 2.0f, 2.0f));
-    device->SetWorldMatrixAndType(world.GetPtr(), 1);
+    device->SetWorldMatrixAndType(world.GetPtr(), TransformTypeUniformScale);
     device->SetNormalizeScale(0.5f);
     SetShaders();
     device->BeforeDrawCall(false);

@@ -49,7 +49,7 @@ TEST_F(StaticBatchingTest, RunDrawsOnceOverTheVertexRangeOfItsMeshes)
     device->StaticBatchMesh(100, 20, data, 0, 6);
     device->StaticBatchMesh(40, 10, data, 12, 3);
     device->StaticBatchMesh(300, 5, data, 24, 3);
-    device->EndStaticBatching(vbo, matrix, 0);
+    device->EndStaticBatching(vbo, matrix, kNoScaleTransform);
     EXPECT_EQ(1, vbo.draws);
     EXPECT_EQ(40u, vbo.begin);
     EXPECT_EQ(305u, vbo.end);
@@ -69,7 +69,7 @@ TEST_F(StaticBatchingTest, StripsAreJoinedAndPadded)
     device->BeginStaticBatching(channels, kPrimitiveTriangleStrip);
     device->StaticBatchMesh(0, 4, data, 0, 4);
     device->StaticBatchMesh(10, 5, data, 8, 5);
-    device->EndStaticBatching(vbo, matrix, 0);
+    device->EndStaticBatching(vbo, matrix, kNoScaleTransform);
     const std::vector<uint16_t> expected = {0, 1, 2, 3, 3, 10, 10, 11, 12, 13, 14, 14};
     EXPECT_EQ(expected, vbo.drawn);
     EXPECT_EQ(10, counters().batchedTriangles);
@@ -84,7 +84,7 @@ TEST_F(StaticBatchingTest, MeshesBeyondTheIndexBlockAreSkipped)
     device->StaticBatchMesh(0, 2, data, 0, 30000);
     device->StaticBatchMesh(0, 2, data, 0, 30000);
     device->StaticBatchMesh(0, 2, data, 2, 30000);  // reaches past its index buffer
-    device->EndStaticBatching(vbo, matrix, 0);
+    device->EndStaticBatching(vbo, matrix, kNoScaleTransform);
     EXPECT_EQ(30000u, vbo.drawn.size());
     EXPECT_EQ(1, counters().batchedDrawCalls);
     EXPECT_TRUE(capture.Contains("index block is full"));
@@ -176,7 +176,7 @@ TEST_F(DynamicBatchingTest, QuadMeshesAreExpandedIntoTriangles)
     EXPECT_EQ(kDrawIndexedExpandedQuads, chunkDevice->dynamic.chunkMode);
     chunkDevice->DynamicBatchMesh(moved, data, indices, {.vertexCount = 8, .indexCount = 8});
     chunkDevice->DynamicBatchMesh(moved, data, indices, {.vertexCount = 8, .indexCount = 8});
-    chunkDevice->EndDynamicBatching(0);
+    chunkDevice->EndDynamicBatching(kNoScaleTransform);
     EXPECT_EQ(16u, chunkDevice->dynamic.releasedVertices);
     EXPECT_EQ(24u, chunkDevice->dynamic.releasedIndices);
     const std::vector<uint16_t> second(chunkDevice->dynamic.indices.begin() + 12, chunkDevice->dynamic.indices.begin() + 18);
@@ -200,7 +200,7 @@ TEST_F(DynamicBatchingTest, SourceRangesAreRebasedOntoTheChunk)
                                   {.vertexCount = 40, .indexCount = 3});
     chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, IndexBufferData{source.data(), 6},
                                   {.firstVertex = 100, .vertexCount = 6, .indexCount = 6});
-    chunkDevice->EndDynamicBatching(0);
+    chunkDevice->EndDynamicBatching(kNoScaleTransform);
     const std::vector<uint16_t> rebased(chunkDevice->dynamic.indices.begin() + 3, chunkDevice->dynamic.indices.begin() + 9);
     EXPECT_EQ((std::vector<uint16_t>{40, 41, 42, 43, 44, 45}), rebased);
 }
@@ -215,7 +215,7 @@ TEST_F(DynamicBatchingTest, ObjectsAfterARefusedChunkAreIgnored)
     const SpriteVertex sprite[3] = {};
     chunkDevice->DynamicBatchSprite(nullptr, SpriteRenderData{sprite, sprite + 3, triangle.data(), triangle.data() + 3},
                                     0xFFFFFFFFu);
-    chunkDevice->EndDynamicBatching(0);
+    chunkDevice->EndDynamicBatching(kNoScaleTransform);
     EXPECT_EQ(0, chunkDevice->dynamic.draws);
     EXPECT_EQ(0, chunkDevice->GetFrameStats().counters.batches);
 }
@@ -234,7 +234,7 @@ TEST_F(DynamicBatchingTest, ObjectsThatDoNotFitOrReachOutsideTheirDataAreSkipped
                                   {.vertexCount = 3, .indexCount = 3});
     chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, IndexBufferData{triangle.data(), 3},
                                   {.firstVertex = 10, .vertexCount = 3, .indexCount = 3});
-    chunkDevice->EndDynamicBatching(0);
+    chunkDevice->EndDynamicBatching(kNoScaleTransform);
     EXPECT_EQ(3u, chunkDevice->dynamic.releasedVertices);
     EXPECT_EQ(1, chunkDevice->GetFrameStats().counters.batchedDrawCalls);
     EXPECT_TRUE(capture.Contains("does not fit"));
@@ -250,7 +250,7 @@ TEST_F(DynamicBatchingTest, SpritesAreWrittenWithTheirColourAndRebasedIndices)
     ASSERT_TRUE(chunkDevice->BeginDynamicBatching(channels, spriteMask, 6, 6, kPrimitiveTriangles));
     chunkDevice->DynamicBatchSprite(nullptr, render, 0x11223344u);
     chunkDevice->DynamicBatchSprite(nullptr, render, 0x11223344u);
-    chunkDevice->EndDynamicBatching(0);
+    chunkDevice->EndDynamicBatching(kNoScaleTransform);
     const uint8_t* vertex = chunkDevice->dynamic.vertices.data() + 24 * 3;
     float position[3];
     uint32_t color = 0;

@@ -122,7 +122,7 @@ TEST_F(MesaDrawTest, DynamicBatchDrawsBothMeshesInOneCall)
     const std::vector<uint16_t> second = {4, 5, 6, 4, 6, 7};
     device->DynamicBatchMesh(right, data, IndexBufferData{second.data(), 6},
                              {.firstVertex = 4, .vertexCount = 4, .indexCount = 6});
-    device->EndDynamicBatching(0);
+    device->EndDynamicBatching(kNoScaleTransform);
     EXPECT_EQ((Pixel{255, 0, 0, 255}), Read(3, 8));
     EXPECT_EQ((Pixel{0, 0, 0, 255}), Read(12, 8));  // moved: the green quad is now off the right edge
     EXPECT_EQ(1, device->GetFrameStats().counters.drawCalls);
@@ -140,7 +140,7 @@ TEST_F(MesaDrawTest, StaticBatchDrawsFromTheSharedBuffer)
     device->BeginStaticBatching(channels, kPrimitiveTriangles);
     device->StaticBatchMesh(0, 4, source, 0, 6);
     device->StaticBatchMesh(4, 4, source, 12, 6);
-    device->EndStaticBatching(*vbo, Matrix4x4f().SetIdentity(), 0);
+    device->EndStaticBatching(*vbo, Matrix4x4f().SetIdentity(), kNoScaleTransform);
     EXPECT_EQ((Pixel{255, 0, 0, 255}), Read(3, 8));
     EXPECT_EQ((Pixel{0, 255, 0, 255}), Read(12, 8));
     EXPECT_EQ(1, device->GetFrameStats().counters.drawCalls);

@@ -57,7 +57,7 @@ TEST_F(TransformTests, ViewProjectionUsesTheProjectionCurrentWhenTheViewIsSet)
 
 TEST_F(TransformTests, WorldMatrixAndTypeSetsTheNormalizationAndMirroring)
 {
-    device->SetWorldMatrixAndType(Translation(0, 1, 0).GetPtr(), 1 | 4);
+    device->SetWorldMatrixAndType(Translation(0, 1, 0).GetPtr(), TransformTypeUniformScale | TransformTypeOddNegativeScale);
     EXPECT_EQ(1, device->GetNormalizationMode());
     EXPECT_EQ(std::vector<std::string>{Call("glFrontFace", GL_CCW)}, calls());
     EXPECT_FLOAT_EQ(1.0f, device->GetWorldMatrix().Get(1, 3));

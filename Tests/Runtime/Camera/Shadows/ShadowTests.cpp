@@ -318,10 +318,10 @@ TEST_F(ShadowKeywordsTest, TheLightAndTheShadowTypeSelectTheKeywords)
 
 TEST(ForwardShadows, CollectorItemsSortByHashThenKey)
 {
-    EXPECT_EQ(MakeShadowCollectorKey(0.5f, 0, 0), 8191u);
-    EXPECT_EQ(MakeShadowCollectorKey(2.0f, 0, 0), 16383u);
-    EXPECT_EQ(MakeShadowCollectorKey(-1.0f, 0, 0), 0u);
-    EXPECT_EQ(MakeShadowCollectorKey(0.0f, 7, 3), (3u << 14) | (3u << 16));
+    EXPECT_EQ(MakeShadowCollectorKey(0.5f, kNoScaleTransform, 0), 8191u);
+    EXPECT_EQ(MakeShadowCollectorKey(2.0f, kNoScaleTransform, 0), 16383u);
+    EXPECT_EQ(MakeShadowCollectorKey(-1.0f, kNoScaleTransform, 0), 0u);
+    EXPECT_EQ(MakeShadowCollectorKey(0.0f, TransformTypeUniformScale | TransformTypeNonUniformScale | TransformTypeOddNegativeScale, 3), (3u << 14) | (3u << 16));
     std::vector<ShadowCollectorItem> items = {{5u, 2u, 0}, {1u, 2u, 1}, {9u, 1u, 2}, {0xFFFF0000u, 1u, 3}};
     std::sort(items.begin(), items.end(), ShadowCollectorItemBefore);
     std::vector<int> order;
