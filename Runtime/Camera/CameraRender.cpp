@@ -349,7 +349,7 @@ void Camera::UpdateDepthTextures(CullResults& results)
     SetGlobalKeyword(softParticles, false);
     const QualitySetting* const quality = GetCurrentQualitySetting();
     const bool soft = quality != nullptr && quality->softParticles;
-    const int path = GetRenderingPath();
+    const RenderingPath path = GetRenderingPath();
     if (soft && path == kRenderPathPrePass)
         SetGlobalKeyword(softParticles, true);
 

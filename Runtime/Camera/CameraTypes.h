@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Shaders/RenderingPath.h"
 
 // What a camera clears before drawing.
 enum CameraClearFlags : int
@@ -9,14 +10,6 @@ enum CameraClearFlags : int
     kClearSolidColor = 2,
     kClearDepthOnly = 3,
     kClearNothing = 4
-};
-
-enum RenderingPath : int
-{
-    kRenderPathUsePlayerSettings = -1,
-    kRenderPathVertex = 0,
-    kRenderPathForward = 1,
-    kRenderPathPrePass = 2
 };
 
 enum TransparencySortMode : int

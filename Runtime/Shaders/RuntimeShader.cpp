@@ -61,9 +61,10 @@ void RuntimeShader::SelectSubShaders()
         subShader->UpdatePathFlags();
     const int limit = m_MaximumLOD != -1 ? m_MaximumLOD : GetGlobalMaximumShaderLOD();
     m_ActiveSubShader = -1;
-    for (int path = 0; path < kRenderingPathCount; ++path)
+    for (int slot = 0; slot < kPathFlagCount; ++slot)
     {
-        m_PathSubShaders[path] = -1;
+        const int flag = 1 << slot;
+        m_PathSubShaders[slot] = -1;
         for (int index = 0; index < GetSubShaderCount(); ++index)
         {
             const SubShader& subShader = *m_SubShaders[index];
@@ -71,20 +72,20 @@ void RuntimeShader::SelectSubShaders()
                 continue;
             if (m_ActiveSubShader == -1)
                 m_ActiveSubShader = index;
-            if ((subShader.GetPathFlags() & (1 << path)) != 0)
+            if ((subShader.GetPathFlags() & flag) != 0)
             {
-                m_PathSubShaders[path] = index;
+                m_PathSubShaders[slot] = index;
                 break;
             }
         }
         // A richer path is used only when no simpler path prefers an earlier subshader.
-        if ((path == kPathForward || path == kPathPrePass) && m_PathSubShaders[path] != -1)
+        if ((flag == kPathFlagForward || flag == kPathFlagPrePass) && m_PathSubShaders[slot] != -1)
         {
-            for (int simpler = 0; simpler < path; ++simpler)
+            for (int simpler = 0; simpler < slot; ++simpler)
             {
-                if (m_PathSubShaders[simpler] != -1 && m_PathSubShaders[simpler] < m_PathSubShaders[path])
+                if (m_PathSubShaders[simpler] != -1 && m_PathSubShaders[simpler] < m_PathSubShaders[slot])
                 {
-                    m_PathSubShaders[path] = -1;
+                    m_PathSubShaders[slot] = -1;
                     break;
                 }
             }

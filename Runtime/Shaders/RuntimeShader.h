@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <utility>
 
 #include "Runtime/Shaders/ShaderLookup.h"
@@ -50,8 +51,13 @@ public:
     int GetMaximumLOD() const { return m_MaximumLOD; }
 
     int GetActiveSubShaderIndex() const { return m_ActiveSubShader; }
-    // The subshader a rendering path prefers, -1 when none.
-    int GetPathSubShaderIndex(int path) const { return m_PathSubShaders[path]; }
+    // The subshader a rendering path prefers, -1 when none; lightmapped asks for the vertex-lit
+    // path's subshader for lightmapped objects.
+    int GetPathSubShaderIndex(RenderingPath path, bool lightmapped = false) const
+    {
+        const int flag = PathFlagOf(path, lightmapped);
+        return flag != 0 ? m_PathSubShaders[std::countr_zero(static_cast<unsigned>(flag))] : -1;
+    }
     int GetQueue() const { return m_Queue; }
     bool GetIgnoreProjector() const { return m_IgnoreProjector; }
     // The subshader's own queue, else the shader's.
@@ -77,7 +83,8 @@ public:
 
 private:
     dynamic_array<SubShader*> m_SubShaders;
-    int m_PathSubShaders[kRenderingPathCount];
+    // By path flag, in the order of the flags' bits.
+    int m_PathSubShaders[kPathFlagCount];
     int m_ActiveSubShader;
     int m_Queue;
     int m_MaximumLOD;

@@ -135,12 +135,12 @@ void SubShader::UpdatePathFlags()
     {
         switch (pass->GetLightMode())
         {
-            case kLightModeVertex: m_PathFlags |= 1 << kPathVertexLit; break;
+            case kLightModeVertex: m_PathFlags |= kPathFlagVertexLit; break;
             case kLightModeVertexLM:
-            case kLightModeVertexLMRGBM: m_PathFlags |= 1 << kPathVertexLitLightmaps; break;
-            case kLightModeForwardBase: m_PathFlags |= 1 << kPathForward; break;
+            case kLightModeVertexLMRGBM: m_PathFlags |= kPathFlagVertexLitLightmaps; break;
+            case kLightModeForwardBase: m_PathFlags |= kPathFlagForward; break;
             case kLightModePrePassBase:
-            case kLightModePrePassFinal: m_PathFlags |= 1 << kPathPrePass; break;
+            case kLightModePrePassFinal: m_PathFlags |= kPathFlagPrePass; break;
             case kLightModeForwardAdd:
                 m_HasForwardAdd = true;
                 m_ForwardAddUsesShadowKeywords = m_ForwardAddUsesShadowKeywords || pass->GetState().UsesShadowKeywords();
@@ -150,7 +150,7 @@ void SubShader::UpdatePathFlags()
         }
     }
     if (m_PathFlags == 0 && hasAlwaysPass)
-        m_PathFlags = (1 << kPathVertexLit) | (1 << kPathForward);
+        m_PathFlags = kPathFlagVertexLit | kPathFlagForward;
     m_ShadowCasterPass = FindPassWithLightMode(kLightModeShadowCaster);
     m_ShadowCollectorPass = FindPassWithLightMode(kLightModeShadowCollector);
     const auto noShadows = m_Tags.find(ForceNoShadowCastingTag());

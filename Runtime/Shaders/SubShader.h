@@ -1,19 +1,34 @@
 #pragma once
 
+#include "Runtime/Shaders/RenderingPath.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace ShaderScript
 {
-// Rendering paths, as indices into a shader's path subshaders and bits of a subshader's path flags.
-enum RenderingPath
+// What a subshader's passes can draw, as bits of its path flags: the vertex-lit path without and
+// with lightmaps, the forward and the pre-pass path.
+enum SubShaderPathFlags
 {
-    kPathVertexLit = 0,            // bit 1
-    kPathVertexLitLightmaps = 1,   // bit 2
-    kPathForward = 2,              // bit 4
-    kPathPrePass = 3,              // bit 8
-    kRenderingPathCount = 4
+    kPathFlagVertexLit = 1,
+    kPathFlagVertexLitLightmaps = 2,
+    kPathFlagForward = 4,
+    kPathFlagPrePass = 8
 };
+constexpr int kPathFlagCount = 4;
+// One flag per path and lightmapping; the flag of the vertex-lit path depends on lightmapping,
+// the others do not. 0 for kRenderPathUsePlayerSettings.
+constexpr int PathFlagOf(RenderingPath path, bool lightmapped)
+{
+    switch (path)
+    {
+        case kRenderPathVertex: return lightmapped ? kPathFlagVertexLitLightmaps : kPathFlagVertexLit;
+        case kRenderPathForward: return kPathFlagForward;
+        case kRenderPathPrePass: return kPathFlagPrePass;
+        case kRenderPathUsePlayerSettings: break;
+    }
+    return 0;
+}
 
 // One way of drawing a shader: its passes (each holding a reference) and what its tags say.
 class SubShader

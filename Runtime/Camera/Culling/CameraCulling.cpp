@@ -30,8 +30,8 @@ void CullResults::InitOcclusion(const SceneCullingParameters& parameters)
 
 namespace
 {
-void PrepareSceneCullingParameters(const Camera& camera, const CameraCullingParameters& cameraParameters, int renderPath,
-                                   SceneCullingParameters& scene, CullResults& results)
+void PrepareSceneCullingParameters(const Camera& camera, const CameraCullingParameters& cameraParameters,
+                                   RenderingPath renderPath, SceneCullingParameters& scene, CullResults& results)
 {
     IRendererScene* const rendererScene = GetIRendererScene();
     if ((cameraParameters.cullFlags & kCullFlagOcclusionCull) != 0 && rendererScene != nullptr &&
@@ -113,7 +113,7 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     if (IRendererScene* const scene = GetIRendererScene())
         scene->RecalculateDirtyBounds();
 
-    const int renderPath = GetRenderingPath();
+    const RenderingPath renderPath = GetRenderingPath();
     SceneCullingParameters& scene = results.sceneCullParameters;
     PrepareSceneCullingParameters(*this, parameters, renderPath, scene, results);
     results.renderPath = renderPath;

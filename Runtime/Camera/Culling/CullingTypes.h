@@ -9,6 +9,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Shaders/RenderingPath.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -91,7 +92,7 @@ struct SceneCullingParameters : CullingParameters
     bool excludeLightmappedShadowCasters = false;
     bool cullPerObjectLights = false;
     bool cullLights = false;
-    int renderPath = 0;
+    RenderingPath renderPath = kRenderPathVertex;
     // One entry per LOD group; entry 0 stands for "no group".
     dynamic_array<uint8_t> lodMasks{kMemTempAlloc};
     dynamic_array<float> lodFades{kMemTempAlloc};
@@ -142,5 +143,5 @@ struct CullResults
     ShaderTagID replacementTag = 0;
     bool replacementTagSet = false;
     // The path the cull was made for; forward (the player settings' default) until a cull sets it.
-    int renderPath = 1;
+    RenderingPath renderPath = kRenderPathForward;
 };

@@ -244,11 +244,10 @@ void ForwardShaderRenderLoop::Prepare()
         bool vertexLit = false;
         if (subShader == -1)
         {
-            subShader = runtime->GetPathSubShaderIndex(ShaderScript::kPathForward);
+            subShader = runtime->GetPathSubShaderIndex(kRenderPathForward);
             if (subShader == -1)
             {
-                subShader = runtime->GetPathSubShaderIndex(lightmapped ? ShaderScript::kPathVertexLitLightmaps
-                                                                       : ShaderScript::kPathVertexLit);
+                subShader = runtime->GetPathSubShaderIndex(kRenderPathVertex, lightmapped);
                 vertexLit = true;
             }
             if (subShader == -1)

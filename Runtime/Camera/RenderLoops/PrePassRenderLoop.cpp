@@ -180,7 +180,7 @@ int PrePassRenderLoop::PrePassSubShader(const RenderObjectData& object) const
     if (object.subShaderIndex != -1)
         return object.subShaderIndex;
     const ShaderScript::RuntimeShader* const runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
-    return runtime != nullptr ? runtime->GetPathSubShaderIndex(ShaderScript::kPathPrePass) : -1;
+    return runtime != nullptr ? runtime->GetPathSubShaderIndex(kRenderPathPrePass) : -1;
 }
 
 const DeviceStencilState* CreateBaseStencilState()
@@ -325,7 +325,7 @@ void PrePassRenderLoop::RenderLeftoverDepth(RenderTexture* cameraTarget)
             const ShaderScript::RuntimeShader* const runtime =
                 object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
             if (object.visibleNode->renderer->GetReceiveShadows() && runtime != nullptr &&
-                runtime->GetPathSubShaderIndex(ShaderScript::kPathForward) != -1)
+                runtime->GetPathSubShaderIndex(kRenderPathForward) != -1)
                 selection.push_back(object);
         }
         if (selection.empty())

@@ -307,7 +307,7 @@ void BuildRenderObjectLists(RenderLoopContext& context, CullResults& results)
     }
 }
 
-void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullResults& results, bool skipCustomRenderables)
+void DoRenderLoop(RenderLoopContext& context, RenderingPath renderingPath, CullResults& results, bool skipCustomRenderables)
 {
     GfxDevice& device = GetGfxDevice();
     context.Prepare(results, skipCustomRenderables);

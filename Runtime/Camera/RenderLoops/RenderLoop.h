@@ -7,6 +7,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Shaders/RenderingPath.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -97,7 +98,7 @@ const BatchRoutines& GetRenderLoopBatchRoutines();
 
 // Sorts the visible renderers into the opaque and transparent lists and draws them with the
 // loop of the rendering path, the skybox and the after-opaque image filters in between.
-void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullResults& results, bool skipCustomRenderables);
+void DoRenderLoop(RenderLoopContext& context, RenderingPath renderingPath, CullResults& results, bool skipCustomRenderables);
 
 // Fills the context's two lists from the cull results (no drawing).
 void BuildRenderObjectLists(RenderLoopContext& context, CullResults& results);

@@ -106,8 +106,7 @@ void VertexLitRenderLoop::Prepare()
         const bool lightmapped = HasLightmap(lightmaps, object.lightmapIndex);
         int subShader = object.subShaderIndex;
         if (subShader == -1)
-            subShader = runtime->GetPathSubShaderIndex(lightmapped ? ShaderScript::kPathVertexLitLightmaps
-                                                                   : ShaderScript::kPathVertexLit);
+            subShader = runtime->GetPathSubShaderIndex(kRenderPathVertex, lightmapped);
         if (subShader == -1)
             continue;
         RenderLoopObjectData& data = m_ObjectData.back();

@@ -144,15 +144,15 @@ TEST_F(RuntimeShaders, RicherPathsYieldToEarlierSimplerOnes)
     forwardFirst.AddSubShader(MakeSubShader({MakePass("ForwardBase")}));
     forwardFirst.AddSubShader(MakeSubShader({MakePass("Vertex")}));
     forwardFirst.SelectSubShaders();
-    EXPECT_EQ(forwardFirst.GetPathSubShaderIndex(kPathForward), 0);
-    EXPECT_EQ(forwardFirst.GetPathSubShaderIndex(kPathVertexLit), 1);
+    EXPECT_EQ(forwardFirst.GetPathSubShaderIndex(kRenderPathForward), 0);
+    EXPECT_EQ(forwardFirst.GetPathSubShaderIndex(kRenderPathVertex), 1);
 
     RuntimeShader vertexFirst;
     vertexFirst.AddSubShader(MakeSubShader({MakePass("Vertex")}));
     vertexFirst.AddSubShader(MakeSubShader({MakePass("ForwardBase")}));
     vertexFirst.SelectSubShaders();
-    EXPECT_EQ(vertexFirst.GetPathSubShaderIndex(kPathVertexLit), 0);
-    EXPECT_EQ(vertexFirst.GetPathSubShaderIndex(kPathForward), -1);
+    EXPECT_EQ(vertexFirst.GetPathSubShaderIndex(kRenderPathVertex), 0);
+    EXPECT_EQ(vertexFirst.GetPathSubShaderIndex(kRenderPathForward), -1);
 
     // Every subshader above the limit: the first is active and no path has one.
     RuntimeShader detailed;
@@ -160,11 +160,12 @@ TEST_F(RuntimeShaders, RicherPathsYieldToEarlierSimplerOnes)
     detailed.AddSubShader(MakeSubShader({MakePass("ForwardBase")}, 200));
     detailed.SetMaximumLOD(100);
     EXPECT_EQ(detailed.GetActiveSubShaderIndex(), 0);
-    for (int path = 0; path < kRenderingPathCount; ++path)
-        EXPECT_EQ(detailed.GetPathSubShaderIndex(path), -1);
+    for (const RenderingPath path : {kRenderPathVertex, kRenderPathForward, kRenderPathPrePass})
+        for (const bool lightmapped : {false, true})
+            EXPECT_EQ(detailed.GetPathSubShaderIndex(path, lightmapped), -1);
     detailed.SetMaximumLOD(250);
     EXPECT_EQ(detailed.GetActiveSubShaderIndex(), 1);
-    EXPECT_EQ(detailed.GetPathSubShaderIndex(kPathForward), 1);
+    EXPECT_EQ(detailed.GetPathSubShaderIndex(kRenderPathForward), 1);
 }
 
 TEST_F(RuntimeShaders, QueuesComeFromTheActiveSubShader)
