@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/DynamicBatching.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Math/VertexTransformKernels.h"
@@ -25,6 +26,20 @@ void WriteDirection(const Matrix4x4f& m, const float* d, float* out)
     const float* e = m.GetPtr();
     for (int row = 0; row < 3; ++row)
         out[row] = (e[row] * d[0] + e[4 + row] * d[1]) + e[8 + row] * d[2];
+}
+
+// The matrix with its 3x3 part divided by the length of its first column (unchanged for a
+// length of 1e-6 or less): what the general loop turns normals and tangents with.
+Matrix4x4f WithoutColumnScale(const Matrix4x4f& matrix)
+{
+    const float* const e = matrix.GetPtr();
+    const float length = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    const float scale = length > 1e-6f ? 1.0f / length : 1.0f;
+    Matrix4x4f result = matrix;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            result.Get(row, column) *= scale;
+    return result;
 }
 
 // The strided kernel fits when every used channel is in one stream, the normal directly
@@ -147,6 +162,8 @@ uint32_t TransformBatchVertices(uint8_t* destination, const Matrix4x4f& matrix, 
         return vertexCount;
     }
 
+    // The general loop: normals and tangents lose the scale of the matrix's first column.
+    const Matrix4x4f directionMatrix = WithoutColumnScale(matrix);
     uint8_t* out = destination;
     for (uint32_t v = 0; v < vertexCount; ++v)
     {
@@ -174,7 +191,7 @@ uint32_t TransformBatchVertices(uint8_t* destination, const Matrix4x4f& matrix, 
             case kShaderChannelNormal:
             case kShaderChannelTangent:
                 std::memcpy(values, in, size_t(size));
-                WriteDirection(matrix, values, values);
+                WriteDirection(directionMatrix, values, values);
                 std::memcpy(out, values, size_t(size));
                 break;
             default: std::memcpy(out, in, size_t(size)); break;

@@ -43,7 +43,11 @@ uint32_t BatchIndexCount(uint32_t count, GfxPrimitiveType topology);
 
 // Writes vertices firstVertex.. of the vertex data transformed by the matrix, interleaved in
 // channel order with the channels of the mask; channels the data lacks are written as zeros.
-// Returns the vertex count.
+// Positions are turned as points by the whole matrix, normals and the tangents' x, y, z by its
+// 3x3 part, colours and texture coordinates copied. Channels in one stream, the normal right
+// after the position and the copied channels packed together go through the strided kernels;
+// otherwise the general loop divides the 3x3 part by the length of the matrix's first column,
+// so that a uniform scale leaves the directions' lengths. Returns the vertex count.
 uint32_t TransformBatchVertices(uint8_t* destination, const Matrix4x4f& matrix, const VertexBufferData& data,
                                 uint32_t firstVertex, uint32_t vertexCount, uint32_t channelMask);
 

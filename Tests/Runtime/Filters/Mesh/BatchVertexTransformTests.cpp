@@ -4,20 +4,31 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Filters/Mesh/BatchVertexTransform.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/GfxDevice/DynamicBatching.h"
 
 namespace
 {
 constexpr uint32_t kAll = kVertexChannelsAll;
 
-// Vertex data of n vertices with every channel, in one stream, filled with distinct values.
+constexpr uint8_t kUnwritten = 0xEE;
+
+// Vertex data of n vertices with every channel filled with distinct values, once in one stream
+// (what the strided kernels take) and once split over two streams (what the general loop takes).
 class BatchVertexTransformTest : public testing::Test
 {
 protected:
     BatchVertexTransformTest()
     {
-        data.Resize(kCount, kAll, kStreamsLayoutSingle, kChannelsLayoutUncompressed);
+        Fill(single, kStreamsLayoutSingle);
+        Fill(split, kStreamsLayoutSplit);
+        matrix.SetScale(Vector3f(2, 2, 2));
+        matrix.SetPosition(Vector3f(5, 6, 7));
+    }
+
+    static void Fill(VertexData& data, const StreamsLayout& streams)
+    {
+        data.Resize(kCount, kAll, streams, kChannelsLayoutUncompressed);
         for (uint32_t v = 0; v < kCount; ++v)
         {
             const float f = float(v);
@@ -28,28 +39,38 @@ protected:
             data.GetUVIterator(kShaderChannelTexCoord1)[v] = Vector2f(-f, f);
             data.GetTangentIterator()[v] = Vector4f(1, 0, 0, -1);
         }
-        matrix.SetScale(Vector3f(2, 2, 2));
-        matrix.SetPosition(Vector3f(5, 6, 7));
     }
 
-    StridedVertexSource Source(int channel) const
+    static VertexBufferData BufferOf(const VertexData& data)
     {
-        const ChannelInfo& info = data.GetChannel(channel);
-        const StreamInfo& stream = data.GetStream(info.stream);
-        return StridedVertexSource{data.GetDataPtr() + stream.offset + info.offset, int(stream.stride)};
+        VertexBufferData buffer;
+        for (int c = 0; c < kShaderChannelCount; ++c)
+            buffer.channels[c] = data.GetChannel(c);
+        for (int s = 0; s < kMaxVertexStreams; ++s)
+            buffer.streams[s] = data.GetStream(s);
+        buffer.buffer = data.GetDataPtr();
+        buffer.bufferSize = int(data.GetDataSize());
+        buffer.vertexCount = int(kCount);
+        return buffer;
     }
 
+    // The vertices written for the channels, from the split streams when multipleStreams is
+    // set; nothing past them is touched.
     std::vector<uint8_t> Transform(uint32_t channels, bool multipleStreams)
     {
-        StridedVertexSource sources[kShaderChannelCount];
+        size_t stride = 0;
         for (int c = 0; c < kShaderChannelCount; ++c)
         {
             if (channels & ChannelBit(c))
-                sources[c] = Source(c);
+                stride += size_t(GetDefaultChannelByteSize(c));
         }
-        std::vector<uint8_t> out(kCount * 64 + 16, 0xEE);
-        uint8_t* const end = TransformVerticesForBatching(sources, matrix, kCount, out.data(), multipleStreams);
-        out.resize(size_t(end - out.data()));
+        std::vector<uint8_t> out(kCount * 64 + 16, kUnwritten);
+        const uint32_t written =
+            TransformBatchVertices(out.data(), matrix, BufferOf(multipleStreams ? split : single), 0, kCount, channels);
+        EXPECT_EQ(written, kCount);
+        out.resize(written * stride + 1);
+        EXPECT_EQ(out.back(), kUnwritten);
+        out.pop_back();
         return out;
     }
 
@@ -61,7 +82,8 @@ protected:
     }
 
     static constexpr uint32_t kCount = 5;
-    VertexData data;
+    VertexData single;
+    VertexData split;
     Matrix4x4f matrix;
 };
 
