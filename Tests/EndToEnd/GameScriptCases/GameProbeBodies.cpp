@@ -6,10 +6,14 @@
 #include "Platform/Display/View.h"
 #include "Platform/Display/ViewController.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/Loading/ResourceManager.h"
 #include "Runtime/Scene/TextAsset.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -73,4 +77,30 @@ bool TouchPresentedViewForCases()
         return false;
     presented->GetView()->TouchesEnded(TouchSet(), TouchSet());
     return true;
+}
+
+void AddGameCasesResource(std::string_view path, Object& target)
+{
+    GetResourceManager().GetContainer().emplace(ResourcePath{ToLower(EngineString(path))}, PPtr<Object>(&target));
+}
+
+void RemoveGameCasesResource(std::string_view path)
+{
+    ResourceManager::Container& container = GetResourceManager().GetContainer();
+    container.erase(ResourcePath{ToLower(EngineString(path))});
+}
+
+std::string OneShotClipsOf(ScriptingObjectArg<AudioSource> source)
+{
+    const AudioSource* const playing = source;
+    std::string names;
+    if (playing == nullptr)
+        return names;
+    for (const OneShot* oneShot : playing->GetOneShots())
+    {
+        if (!names.empty())
+            names += ", ";
+        names += oneShot->clip != nullptr ? oneShot->clip->GetName() : "";
+    }
+    return names;
 }

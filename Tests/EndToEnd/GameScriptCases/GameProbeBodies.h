@@ -7,6 +7,8 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
+class AudioSource;
+class Object;
 class Rigidbody;
 class TextAsset;
 
@@ -18,3 +20,6 @@ bool TakeQuitRequest();
 Vector3f AccumulatedForceOf(ScriptingObjectArg<Rigidbody> body);
 std::string GameCasesBannerState();
 bool TouchPresentedViewForCases();
+void AddGameCasesResource(std::string_view path, Object& target);
+void RemoveGameCasesResource(std::string_view path);
+std::string OneShotClipsOf(ScriptingObjectArg<AudioSource> source);

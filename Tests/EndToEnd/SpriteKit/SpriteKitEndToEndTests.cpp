@@ -302,7 +302,8 @@ namespace
 // atlas, nine-slice panels of the panel atlas and a line of text) matches, pixel for pixel, the
 // same records drawn as separate sprites and a label 320 pixels to its right. The texture sprite shows the four
 // quadrants of the generated texture from its lower-left corner, the sheet's sprite the white one;
-// the run-time atlas demo's second sprite of the texture destroys its first sprite and atlas.
+// the run-time atlas demo's second sprite of the texture destroys its first sprite and atlas. The
+// atlas the data builder wrote reads back with the entries' tool values at their defaults.
 TEST(SpriteKitEndToEnd, DrawingsMadeInCodeShowTheirTexels)
 {
     const TemporaryFolder folder;
@@ -331,6 +332,7 @@ TEST(SpriteKitEndToEnd, DrawingsMadeInCodeShowTheirTexels)
     EXPECT_TRUE(highLeft[0] == 255 && highLeft[1] < 0xc0 && highLeft[1] > 0x40) << "its white half tinted part way";
     EXPECT_NE(printed.find("tile map chunks 2 and 1"), std::string::npos) << printed;
     EXPECT_NE(printed.find("sphere at 408.0, 708.0"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("bundled entries keep the tools' values at their defaults: True"), std::string::npos) << printed;
 
     int mismatches = 0, drawn = 0, glyphs = 0;
     for (int y = 0; y < 240; ++y)

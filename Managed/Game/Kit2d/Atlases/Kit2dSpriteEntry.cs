@@ -1,5 +1,6 @@
 using System;
 using TamsoEngine;
+using Object = TamsoEngine.Object;
 
 // How a sprite's collider is made from its entry.
 public enum Kit2dCollisionKind
@@ -27,6 +28,14 @@ public class Kit2dSpriteEntry
     public Material baseMaterial;
     [NonSerialized]
     public Material drawMaterial;
+    // Kept with the entry for the tools that made it; nothing at run time reads them, and an
+    // atlas made at run time leaves them at their defaults.
+    public Object sourceData;
+    public bool sourceRegionSet;
+    public int sourceRegionX;
+    public int sourceRegionY;
+    public int sourceRegionWidth;
+    public int sourceRegionHeight;
     // A box: centre then half-size; a mesh: its vertices.
     public Vector3[] collisionPoints = new Vector3[0];
     public int[] collisionTrisFront = new int[0];
@@ -38,6 +47,8 @@ public class Kit2dSpriteEntry
     public bool irregularShape;
     public int collisionKind;
     public bool collisionConvex;
+    // Kept for the tools as well.
+    public bool collisionToolFlag;
 
     public bool IsUsable()
     {

@@ -105,8 +105,20 @@ public static class Kit2dSpriteGeometry
         indices = entry.triangleIndices.Length;
     }
 
-    // The entry's texture coordinates, normals and tangents from start on; its positions are
-    // read where they are by the caller, which places them.
+    // The entry's positions times the scale, component by component (a negative one mirrors),
+    // and its texture coordinates, normals and tangents, from start on.
+    public static void WritePlainGeometry(Vector3[] positions, Vector2[] texCoords, Vector3[] normals, Vector4[] tangents, int start,
+                                          Kit2dSpriteEntry entry, Vector3 scale)
+    {
+        Vector3[] source = entry.vertexPositions;
+        for (int i = 0; i < source.Length; i++)
+            positions[start + i] = Scaled(source[i], scale);
+        WritePlainChannels(texCoords, normals, tangents, start, entry);
+    }
+
+    // The entry's texture coordinates from start on, and its normals and tangents where both the
+    // array given and the entry's are there; its positions are read where they are by the
+    // caller, which places them.
     public static void WritePlainChannels(Vector2[] texCoords, Vector3[] normals, Vector4[] tangents, int start, Kit2dSpriteEntry entry)
     {
         Vector2[] uvs = entry.texCoords;

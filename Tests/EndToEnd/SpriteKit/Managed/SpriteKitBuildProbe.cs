@@ -21,11 +21,15 @@ public class SpriteKitBuildProbe : MonoBehaviour
 
     void Start()
     {
+        bool toolDefaults = true;
         foreach (Kit2dSpriteEntry entry in atlas.ResolveVariant().entries)
         {
+            toolDefaults &= entry.sourceData == null && !entry.sourceRegionSet && entry.sourceRegionX == 0 && entry.sourceRegionY == 0
+                            && entry.sourceRegionWidth == 0 && entry.sourceRegionHeight == 0 && !entry.collisionToolFlag;
             entry.collisionKind = (int)Kit2dCollisionKind.Box;
             entry.collisionPoints = new[] { Vector3.Zero, new Vector3(4, 4, 4) };
         }
+        Debug.LogMessage("bundled entries keep the tools' values at their defaults: " + toolDefaults);
         BuildTileMap();
         BuildBatches();
         BuildRuntimeAtlases();

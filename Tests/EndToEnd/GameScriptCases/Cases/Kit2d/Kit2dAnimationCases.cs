@@ -173,8 +173,9 @@ namespace TamsoTests
                 animator.PlayClip(bad);
                 animator.Advance(0.5f);
                 t.True(bad.clipName + " stops", !animator.Running);
-                t.True(bad.clipName + " logs once", GameProbe.LogText().Split('\n').Length >= 1
-                       && GameProbe.LogText().IndexOf("the sprite animator") == GameProbe.LogText().LastIndexOf("the sprite animator"));
+                string log = GameProbe.LogText();
+                int first = log.IndexOf("the sprite animator");
+                t.True(bad.clipName + " logs once", first >= 0 && first == log.LastIndexOf("the sprite animator"));
             }
             t.Equal("a one-frame swing shows its frame", sprite.SpriteIndex, 0);
             animator.PlayClipAtFrame((Kit2dSpriteAnimationClip)null, 2);

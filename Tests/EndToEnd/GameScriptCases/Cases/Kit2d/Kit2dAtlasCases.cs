@@ -94,6 +94,37 @@ namespace TamsoTests
             yield return null;
         }
 
+        // A new entry, and the values kept with it for the tools, which survive the atlas's copy.
+        public static IEnumerator Entry(CaseTable t)
+        {
+            Kit2dSpriteEntry fresh = new Kit2dSpriteEntry();
+            t.Equal("a new entry has six triangle indices", fresh.triangleIndices.Length, 6);
+            t.True("and the tools' values at their defaults",
+                   fresh.sourceData == null && !fresh.sourceRegionSet && fresh.sourceRegionX == 0 && fresh.sourceRegionY == 0
+                   && fresh.sourceRegionWidth == 0 && fresh.sourceRegionHeight == 0 && !fresh.collisionToolFlag);
+            Kit2dSpriteEntry kept = Kit2dFixtures.Quad("kept", 2, 2);
+            Kit2dSpriteAtlas atlas = Kit2dFixtures.Atlas(new[] { kept }, Kit2dFixtures.NewMaterial("Kept"));
+            kept.sourceData = atlas.primaryMaterial;
+            kept.sourceRegionSet = true;
+            kept.sourceRegionX = 1;
+            kept.sourceRegionY = 2;
+            kept.sourceRegionWidth = 3;
+            kept.sourceRegionHeight = 4;
+            kept.collisionConvex = true;
+            kept.collisionToolFlag = true;
+            kept.collisionKind = (int)Kit2dCollisionKind.Mesh;
+            Kit2dSpriteAtlas copy = ((GameObject)Object.CloneObject(atlas.gameObject)).GetComponent<Kit2dSpriteAtlas>();
+            Kit2dSpriteEntry copied = copy.entries[0];
+            t.True("a copy of the atlas keeps them", copied != kept && copied.sourceData == atlas.primaryMaterial && copied.sourceRegionSet
+                   && copied.sourceRegionX == 1 && copied.sourceRegionY == 2 && copied.sourceRegionWidth == 3
+                   && copied.sourceRegionHeight == 4 && copied.collisionToolFlag);
+            t.True("and the values around them", copied.baseMaterial == atlas.primaryMaterial && copied.collisionConvex
+                   && copied.collisionKind == (int)Kit2dCollisionKind.Mesh && copied.collisionPoints.Length == 2);
+            Object.DestroyImmediate(copy.gameObject);
+            Object.DestroyImmediate(atlas.gameObject);
+            yield return null;
+        }
+
         public static IEnumerator Variants(CaseTable t)
         {
             Kit2dSpriteAtlas stub = Kit2dFixtures.Atlas(new Kit2dSpriteEntry[0]);
@@ -107,6 +138,64 @@ namespace TamsoTests
             t.Equal("its lookups give the fallback", stub.FindEntryIndex("a", 4), 4);
             Kit2dRuntimeSettings.CurrentPlatform = "";
             Object.DestroyImmediate(stub.gameObject);
+            yield return null;
+        }
+
+        // A reference asset in the resources under the identifier, standing for the target.
+        static Kit2dAssetRef AddReference(string id, Object target)
+        {
+            Kit2dAssetRef reference = ScriptableObject.CreateInstance<Kit2dAssetRef>();
+            reference.target = target;
+            GameProbe.AddResource(Kit2dRuntimeSettings.AssetRefFolder + id, reference);
+            return reference;
+        }
+
+        static Kit2dAssetEntry Listed(string name, string id)
+        {
+            return new Kit2dAssetEntry { assetName = name, assetId = id };
+        }
+
+        // The settings' loaders and an atlas's variants, over reference assets of the resources.
+        public static IEnumerator VariantLoading(CaseTable t)
+        {
+            Kit2dRuntimeSettings settings = Kit2dRuntimeSettings.Instance;
+            Kit2dAssetEntry[] listedBefore = settings.assets;
+            string platformBefore = Kit2dRuntimeSettings.CurrentPlatform;
+            Kit2dSpriteAtlas small = Kit2dFixtures.Atlas(new[] { Kit2dFixtures.Quad("a", 1, 1) }, Kit2dFixtures.NewMaterial("Small"));
+            Kit2dSpriteAtlas large = Kit2dFixtures.Atlas(new[] { Kit2dFixtures.Quad("b", 2, 2), Kit2dFixtures.Quad("a", 2, 2) },
+                                                         Kit2dFixtures.NewMaterial("Large"));
+            Material material = Kit2dFixtures.NewMaterial("Not An Atlas");
+            Kit2dAssetRef[] references = { AddReference("small-id", small), AddReference("large-id", large),
+                                           AddReference("material-id", material) };
+            settings.assets = new[] { Listed("Twice", "large-id"), Listed("Twice", "small-id"), Listed("Atlas 1x", "small-id"),
+                                      Listed("Atlas 2x", "large-id") };
+            t.True("LoadById finds the reference's target", Kit2dRuntimeSettings.LoadById<Kit2dSpriteAtlas>("small-id") == small);
+            t.True("LoadByName of a name listed twice takes the first entry", Kit2dRuntimeSettings.LoadByName<Kit2dSpriteAtlas>("Twice") == large);
+            t.True("LoadById of a target of another type gives none", Kit2dRuntimeSettings.LoadById<Kit2dSpriteAtlas>("material-id") == null);
+            t.True("which loads as its own type", Kit2dRuntimeSettings.LoadById<Material>("material-id") == material);
+
+            Kit2dSpriteAtlas stub = Kit2dFixtures.Atlas(new Kit2dSpriteEntry[0]);
+            stub.hasVariants = true;
+            stub.variantPlatforms = new[] { "1x", "2x" };
+            stub.variantAssets = new[] { "Atlas 1x", "Atlas 2x" };
+            Kit2dRuntimeSettings.CurrentPlatform = "2x";
+            t.True("a stub atlas resolves to the variant of the current platform", stub.ResolveVariant() == large);
+            t.Equal("its lookups read the variant", stub.EntryCount(), 2);
+            t.Equal("by name too", stub.FindEntryIndex("a"), 1);
+            Kit2dRuntimeSettings.CurrentPlatform = "1x";
+            t.True("the variant is kept while the platform changes", stub.ResolveVariant() == large);
+            stub.ForgetVariant();
+            t.True("after ForgetVariant the other platform's variant is used", stub.ResolveVariant() == small);
+            t.Equal("and its entries", stub.FindEntryIndex("a", 5), 0);
+
+            foreach (string id in new[] { "small-id", "large-id", "material-id" })
+                GameProbe.RemoveResource(Kit2dRuntimeSettings.AssetRefFolder + id);
+            foreach (Kit2dAssetRef reference in references)
+                Object.DestroyImmediate(reference);
+            settings.assets = listedBefore;
+            Kit2dRuntimeSettings.CurrentPlatform = platformBefore;
+            foreach (Kit2dSpriteAtlas atlas in new[] { stub, small, large })
+                Object.DestroyImmediate(atlas.gameObject);
             yield return null;
         }
 
@@ -131,6 +220,41 @@ namespace TamsoTests
             for (int i = 0; i < 9; i++)
                 t.Exact("PixelAnchorOffset " + (Kit2dAnchorPoint)i, Kit2dSpriteGeometry.PixelAnchorOffset((Kit2dAnchorPoint)i, 4, 3), anchors[i]);
             t.Exact("PixelAnchorOffset (4, 5, 3)", Kit2dSpriteGeometry.PixelAnchorOffset((Kit2dAnchorPoint)4, 5, 3), new Vector2(2, 1));
+
+            // name, scale, first element written, whether the entry and the arrays have normals
+            // and tangents
+            object[][] plain = {
+                new object[] { "at unit scale", Vector3.One, 0, true },
+                new object[] { "with a mirrored scale", new Vector3(-1, 2, 1), 1, true },
+                new object[] { "without normal and tangent arrays", new Vector3(2, 2, 2), 2, false },
+            };
+            foreach (object[] row in plain)
+            {
+                string name = "WritePlainGeometry " + (string)row[0];
+                Vector3 scale = (Vector3)row[1];
+                int start = (int)row[2];
+                bool lit = (bool)row[3];
+                Kit2dSpriteEntry entry = Square();
+                entry.vertexNormals = new[] { Vector3.Back, Vector3.Back, Vector3.Forward, Vector3.Back };
+                entry.vertexTangents = new[] { Vector4.Zero, Vector4.Zero, new Vector4(1, 0, 0, -1), Vector4.Zero };
+                Vector3[] written = new Vector3[6];
+                Vector2[] writtenUv = new Vector2[6];
+                Vector3[] normals = lit ? new Vector3[6] : null;
+                Vector4[] tangents = lit ? new Vector4[6] : null;
+                Kit2dSpriteGeometry.WritePlainGeometry(written, writtenUv, normals, tangents, start, entry, scale);
+                Vector3 corner = entry.vertexPositions[3];
+                t.Exact(name + ": positions scaled component by component", written[start + 3],
+                        new Vector3(corner.x * scale.x, corner.y * scale.y, corner.z * scale.z));
+                t.Exact(name + ": from the start", written[start], Vector3.Scale(entry.vertexPositions[0], scale));
+                t.Exact(name + ": texture coordinates copied", writtenUv[start + 3], entry.texCoords[3]);
+                if (lit)
+                {
+                    t.Exact(name + ": normals copied", normals[start + 2], Vector3.Forward);
+                    t.Exact(name + ": tangents copied", tangents[start + 2], new Vector4(1, 0, 0, -1));
+                }
+                if (start > 0)
+                    t.Exact(name + ": nothing before the start", written[start - 1], Vector3.Zero);
+            }
 
             Kit2dSpriteEntry square = Square();
             int vertices, indices;

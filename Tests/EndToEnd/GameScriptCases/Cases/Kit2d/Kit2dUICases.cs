@@ -279,9 +279,11 @@ namespace TamsoTests
             sounds.boundItem = item;
             item.gameObject.SetActive(true);
             Kit2dUITouch touch = new Kit2dUITouch(0, 1, Vector2.Zero, Vector2.Zero, 0);
+            player.Source.Stop();
             item.BeginPress(touch);
             item.EndPress();
-            t.True("an item without clips plays nothing and fails nothing", !item.IsPressHeld);
+            t.True("an item without clips plays nothing and fails nothing",
+                   !item.IsPressHeld && GameProbe.OneShotClips(player.Source) == "");
             scene.Dispose();
         }
     }
