@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"Kit2dControlCases", "SpriteButton"},
                     TestSupport::CaseTableName{"Kit2dControlCases", "ScrollbarAndFillBar"},
                     TestSupport::CaseTableName{"Kit2dControlCases", "ScrollableArea"},
+                    TestSupport::CaseTableName{"Kit2dControlCases", "ScrollableAreaEnds"},
                     TestSupport::CaseTableName{"Kit2dMenuCases", "Router"},
                     TestSupport::CaseTableName{"Kit2dMenuCases", "Sounds"},
                     TestSupport::CaseTableName{"Kit2dMenuCases", "ButtonSounds"},

@@ -263,7 +263,8 @@ public class Kit2dTextLabel : MonoBehaviour, Kit2dAtlasConsumer
                 }
                 if (s[i + 1] != '^')
                 {
-                    int end = System.Math.Min(s.Length, i + 2 + StyleCodeLength(s[i + 1]));
+                    // The caret and the code's characters after it, its letter first.
+                    int end = System.Math.Min(s.Length, i + 1 + StyleCodeLength(s[i + 1]));
                     output.Append(s, i, end - i);
                     i = end - 1;
                     continue;

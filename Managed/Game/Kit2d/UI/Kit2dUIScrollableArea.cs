@@ -151,6 +151,8 @@ public class Kit2dUIScrollableArea : MonoBehaviour
             if (router != null)
                 router.InputProcessed -= OnScrollFrame;
             surfacePressed = false;
+            // The swipe ends with its frame handler: the next press starts afresh.
+            scrollActive = false;
         }
         swipeVelocity = 0;
     }

@@ -354,5 +354,114 @@ namespace TamsoTests
             t.True("content not longer than the window ignores swipes", small.ContentPosition == Vector3.Zero);
             scene.Dispose();
         }
+
+        // How many handlers of the area the router's frame event holds.
+        static int FrameHandlersOf(Kit2dUIScrollableArea area)
+        {
+            System.Action handlers = Members.Get<System.Action>(Kit2dUIInputRouter.Shared, "InputProcessed");
+            int count = 0;
+            foreach (System.Delegate handler in handlers != null ? handlers.GetInvocationList() : new System.Delegate[0])
+                count += handler.Target == (object)area ? 1 : 0;
+            return count;
+        }
+
+        // One finger's frames: down at the first point, moved through the others, lifted at the last.
+        static IEnumerator Swipe(ScriptedPointers p, int id, params float[] heights)
+        {
+            p.Touch(0, id, UIScene.Screen(0, heights[0]));
+            yield return null;
+            for (int i = 1; i < heights.Length; i++)
+            {
+                p.Touch(1, id, UIScene.Screen(0, heights[i]));
+                yield return null;
+            }
+            p.Touch(3, id, UIScene.Screen(0, heights[heights.Length - 1]));
+            yield return null;
+            p.touches.Clear();
+        }
+
+        // The area's motion past its ends, its idle state, its scrollbar, and a swipe cut by a
+        // deactivation.
+        public static IEnumerator ScrollableAreaEnds(CaseTable t)
+        {
+            UIScene scene = new UIScene();
+            Kit2dUIItem surface, button;
+            Kit2dUIScrollableArea area = Area(scene, 20, 10, out surface, out button);
+            yield return null;
+            ScriptedPointers p = scene.pointers;
+            t.Equal("an idle area has no frame handler", FrameHandlersOf(area), 0);
+
+            p.Touch(0, 1, UIScene.Screen(0, 0));
+            yield return null;
+            t.Equal("a press subscribes it", FrameHandlersOf(area), 1);
+            p.Touch(1, 1, UIScene.Screen(0, -2));
+            yield return null;
+            float pulled = area.ContentPosition.y;
+            const float finger = -2;
+            t.Near("a pull past the start lags the finger by half the overshoot over the window",
+                   new Vector3(pulled, 0, 0), new Vector3(finger + -finger / 10 / 2, 0, 0), 1e-4f);
+            p.Touch(3, 1, UIScene.Screen(0, -2));
+            yield return null;
+            p.touches.Clear();
+            float springVelocity = Members.Get<float>(area, "springVelocity");
+            float from = area.ContentPosition.y;
+            yield return null;
+            float expected = Mathf.SmoothDamp(from, 0, ref springVelocity, 0.05f, float.PositiveInfinity, Kit2dUIClock.Step);
+            t.Near("released, it springs back toward the start with smoothing time 0.05", new Vector3(area.ContentPosition.y, 0, 0),
+                   new Vector3(expected, 0, 0), 1e-5f);
+            for (int i = 0; i < 400 && area.ScrollActive; i++)
+                yield return null;
+            t.Near("to rest at the start", new Vector3(area.ContentPosition.y, 0, 0), Vector3.Zero, 1e-3f);
+            t.Equal("where the scroll ends and unsubscribes", FrameHandlersOf(area), 0);
+
+            area.ScrollPosition = 1;
+            yield return Swipe(p, 2, 0, 1, 2, 3);
+            float past = area.ContentPosition.y;
+            springVelocity = Members.Get<float>(area, "springVelocity");
+            yield return null;
+            expected = Mathf.SmoothDamp(past, 10, ref springVelocity, 0.05f, float.PositiveInfinity, Kit2dUIClock.Step);
+            t.True("a swipe past the end leaves the content beyond the range", past > 10);
+            t.Near("which springs back toward the range", new Vector3(area.ContentPosition.y, 0, 0), new Vector3(expected, 0, 0), 1e-5f);
+            for (int i = 0; i < 400 && area.ScrollActive; i++)
+                yield return null;
+            t.Near("to rest at the range", new Vector3(area.ContentPosition.y, 0, 0), new Vector3(10, 0, 0), 1e-3f);
+
+            area.ScrollPosition = 0;
+            p.Touch(0, 3, UIScene.Screen(0, 0));
+            yield return null;
+            p.Touch(1, 3, UIScene.Screen(0, 1));
+            yield return null;
+            t.True("swiping", area.ScrollActive);
+            area.gameObject.SetActive(false);
+            p.touches.Clear();
+            yield return null;
+            area.gameObject.SetActive(true);
+            t.Equal("deactivated mid-swipe it drops its frame handler", FrameHandlersOf(area), 0);
+            float stopped = area.ContentPosition.y;
+            p.Touch(0, 4, UIScene.Screen(0, 0));
+            yield return null;
+            p.Touch(1, 4, UIScene.Screen(0, 2));
+            yield return null;
+            t.True("reactivated, a new swipe moves the content", area.ContentPosition.y > stopped + 1);
+            p.Touch(3, 4, UIScene.Screen(0, 2));
+            yield return null;
+            p.touches.Clear();
+            yield return Frames(120);
+
+            Kit2dUIScrollbar bar = Scrollbar(scene, 1, 5, 1);
+            GameObject go = scene.Track(new GameObject("Fitting Area"));
+            go.SetActive(false);
+            Kit2dUIScrollableArea fitting = go.AddComponent<Kit2dUIScrollableArea>();
+            fitting.contentObject = scene.Track(new GameObject("Fitting Content"));
+            fitting.linkedScrollbar = bar;
+            fitting.contentSpan = 5;
+            fitting.windowSpan = 10;
+            go.SetActive(true);
+            yield return null;
+            t.True("content that fits the window hides the linked scrollbar", !bar.gameObject.activeSelf);
+            fitting.ContentSpan = 30;
+            t.True("and longer content shows it", bar.gameObject.activeSelf);
+            scene.Dispose();
+        }
     }
 }

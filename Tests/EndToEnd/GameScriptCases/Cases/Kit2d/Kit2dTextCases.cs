@@ -221,6 +221,18 @@ namespace TamsoTests
             label.WrapWidth = 3;
             t.Text("a long word breaks only by a hard break", label.WrapText("abcdefg"), "abc\ndef\ng");
             t.Text("a line breaks at its last space", label.WrapText("ab cd"), "ab \ncd");
+            // A style code is its caret and the code's characters, its letter first: what follows
+            // it is laid out and measured.
+            label.WrapWidth = 4;
+            string[][] styled = {
+                new[] { "a newline after a colour code", "ab^cF00F\ncdef", "ab^cF00F\ncdef" },
+                new[] { "a space after a colour code", "ab^cF00F cdef", "ab^cF00F \ncdef" },
+                new[] { "a glyph after a gradient code", "ab^g01234567cdef", "ab^g01234567cd\nef" },
+                new[] { "a glyph after a digit code", "ab^1cdef", "ab^1cd\nef" },
+                new[] { "a code cut by the end of the text", "ab^cF0", "ab^cF0" },
+            };
+            foreach (string[] row in styled)
+                t.Text("wrapping " + row[0], label.WrapText(row[1]), row[2]);
             Object.DestroyImmediate(label.gameObject);
 
             font.channelPacked = true;
