@@ -14,7 +14,9 @@
 // plain loop writing its quads, its welded collider and the weld's growth over 1 to 16 chunks;
 // and a batch of 1,000 plain and nine-slice records against a plain loop writing the same mesh.
 // The scene's scripts time them in one run of the player and write the figures to files this
-// benchmark reports.
+// benchmark reports: the sprites' median frame, and the label's and the batch's median round,
+// each side's own (goals: the label within 2 times the plain quads, the batch within 1.5 times
+// the plain loop).
 namespace
 {
 // The player runs once per process: its clean-up at the end cannot be undone.

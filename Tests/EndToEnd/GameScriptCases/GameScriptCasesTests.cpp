@@ -236,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"Kit2dRuntimeAtlasCases", "Scale"},
                     TestSupport::CaseTableName{"Kit2dRuntimeAtlasCases", "Sheets"},
                     TestSupport::CaseTableName{"Kit2dBatchRootCases", "Runs"},
+                    TestSupport::CaseTableName{"Kit2dBatchRootCases", "Rebuilds"},
                     TestSupport::CaseTableName{"Kit2dBatchRootCases", "Colliders"},
                     TestSupport::CaseTableName{"Kit2dBatchRootCases", "Upgrade"},
                     TestSupport::CaseTableName{"Kit2dBatchRootCases", "Faults"},

@@ -7,8 +7,8 @@ using TamsoEngine;
 // 1,000 plain sprites switching between two entries every frame against a plain loop writing the
 // same positions, texture coordinates and colours into the same meshes; and laying out and
 // building a 1,000-glyph label against a plain loop writing 1,000 quads from the same glyph
-// table into one mesh. The file gets the sprites' median frame and the label's mean round, in
-// nanoseconds per sprite (or glyph).
+// table into one mesh. The file gets the median frame of the sprites and the median round of the
+// label, each side's own, in nanoseconds per sprite (or glyph).
 public class SpriteKitBench : MonoBehaviour
 {
     const int SpriteCount = 1000;
@@ -60,19 +60,19 @@ public class SpriteKitBench : MonoBehaviour
             plainTicks[frame] = watch.ElapsedTicks;
         }
         double perSprite = 1e9 / Stopwatch.Frequency / SpriteCount;
-        Stopwatch label = new Stopwatch();
-        Stopwatch quads = new Stopwatch();
-        TimeLabel(label, quads);
-        double perGlyph = 1e9 / Stopwatch.Frequency / ((double)GlyphCount * LabelRounds);
+        long[] labelTicks = new long[LabelRounds];
+        long[] quadTicks = new long[LabelRounds];
+        TimeLabel(labelTicks, quadTicks);
+        double perGlyph = 1e9 / Stopwatch.Frequency / GlyphCount;
         string output = Environment.GetEnvironmentVariable("TAMSO_SPRITE_KIT_BENCH_OUT");
         if (!string.IsNullOrEmpty(output))
             File.WriteAllText(output, (MedianTicks(kitTicks) * perSprite).ToString("R") + " " + (MedianTicks(plainTicks) * perSprite).ToString("R")
-                                      + " " + (label.ElapsedTicks * perGlyph).ToString("R") + " "
-                                      + (quads.ElapsedTicks * perGlyph).ToString("R"));
+                                      + " " + (MedianTicks(labelTicks) * perGlyph).ToString("R") + " "
+                                      + (MedianTicks(quadTicks) * perGlyph).ToString("R"));
     }
 
-    // The median frame: a collection or a descheduling lands in a few frames of one side only.
-    static double MedianTicks(long[] ticks)
+    // The median frame or round: a collection or a descheduling lands in a few of one side only.
+    public static double MedianTicks(long[] ticks)
     {
         long[] sorted = (long[])ticks.Clone();
         Array.Sort(sorted);
@@ -82,7 +82,7 @@ public class SpriteKitBench : MonoBehaviour
 
     // A label of 1,000 glyphs built anew each round, against the same quads written from the
     // glyph table by a plain loop into one mesh.
-    static void TimeLabel(Stopwatch label, Stopwatch quads)
+    static void TimeLabel(long[] labelTicks, long[] quadTicks)
     {
         Kit2dBitmapFont font = NewFont();
         char[] letters = new char[GlyphCount];
@@ -103,13 +103,14 @@ public class SpriteKitBench : MonoBehaviour
         Vector2[] uvs = new Vector2[GlyphCount * 4];
         Color32[] colors = new Color32[GlyphCount * 4];
         int[] indices = new int[GlyphCount * 6];
+        Stopwatch watch = new Stopwatch();
         for (int round = 0; round < LabelRounds; round++)
         {
-            label.Start();
+            watch.Restart();
             built.Content = round % 2 == 0 ? text : text.ToUpperInvariant();
             built.Build(true);
-            label.Stop();
-            quads.Start();
+            labelTicks[round] = watch.ElapsedTicks;
+            watch.Restart();
             string shown = round % 2 == 0 ? text : text.ToUpperInvariant();
             float x = 0;
             for (int g = 0; g < GlyphCount; g++)
@@ -140,7 +141,7 @@ public class SpriteKitBench : MonoBehaviour
             mesh.triangles = indices;
             mesh.colors32 = colors;
             mesh.RecalculateBounds();
-            quads.Stop();
+            quadTicks[round] = watch.ElapsedTicks;
         }
     }
 

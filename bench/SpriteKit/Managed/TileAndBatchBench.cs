@@ -8,7 +8,8 @@ using Object = TamsoEngine.Object;
 // 32 × 32 tile chunk's mesh against a plain loop writing the same quads into one mesh; baking its
 // welded collider, and welding the boxes of 1, 2, 4, 8 and 16 such chunks; building a batch of
 // 1,000 plain and nine-slice records against a plain loop writing the same vertices, uvs, colours
-// and indices into one mesh. The file gets nanoseconds per tile (or vertex, or record) and round.
+// and indices into one mesh. The file gets nanoseconds per tile (or vertex) and round, and for
+// the batch each side's median round per record.
 public class TileAndBatchBench : MonoBehaviour
 {
     const int Chunk = 32;
@@ -25,14 +26,15 @@ public class TileAndBatchBench : MonoBehaviour
         string welds = "";
         for (int chunks = 1; chunks <= 16; chunks *= 2)
             welds += " " + TimeWeld(atlas, chunks).ToString("R");
-        Stopwatch batch = new Stopwatch(), plain = new Stopwatch();
+        long[] batch = new long[Rounds], plain = new long[Rounds];
         TimeBatch(atlas, batch, plain);
-        double perRecord = 1e9 / Stopwatch.Frequency / ((double)Records * Rounds);
+        double perRecord = 1e9 / Stopwatch.Frequency / Records;
         string output = Environment.GetEnvironmentVariable("TAMSO_SPRITE_KIT_BENCH_TILES_OUT");
         if (!string.IsNullOrEmpty(output))
             File.WriteAllText(output, (bake.ElapsedTicks * perTile).ToString("R") + " " + (quads.ElapsedTicks * perTile).ToString("R") + " "
                                       + (collider.ElapsedTicks * perTile).ToString("R") + welds + " "
-                                      + (batch.ElapsedTicks * perRecord).ToString("R") + " " + (plain.ElapsedTicks * perRecord).ToString("R"));
+                                      + (SpriteKitBench.MedianTicks(batch) * perRecord).ToString("R") + " "
+                                      + (SpriteKitBench.MedianTicks(plain) * perRecord).ToString("R"));
     }
 
     static Material NewMaterial()
@@ -174,7 +176,7 @@ public class TileAndBatchBench : MonoBehaviour
     }
 
     // Half plain records, half nine-slice panels, in a 40 × 25 grid.
-    static void TimeBatch(Kit2dSpriteAtlas atlas, Stopwatch batch, Stopwatch plain)
+    static void TimeBatch(Kit2dSpriteAtlas atlas, long[] batchTicks, long[] plainTicks)
     {
         Kit2dBatchedSprite[] records = new Kit2dBatchedSprite[Records];
         for (int i = 0; i < Records; i++)
@@ -208,12 +210,13 @@ public class TileAndBatchBench : MonoBehaviour
         Color32[] writtenColors = new Color32[colors.Length];
         int[] writtenIndices = new int[indices.Length];
         Mesh mesh = new Mesh();
+        Stopwatch watch = new Stopwatch();
         for (int round = 0; round < Rounds; round++)
         {
-            batch.Start();
+            watch.Restart();
             root.BuildBatch();
-            batch.Stop();
-            plain.Start();
+            batchTicks[round] = watch.ElapsedTicks;
+            watch.Restart();
             for (int v = 0; v < positions.Length; v++)
             {
                 writtenPositions[v] = positions[v];
@@ -228,7 +231,7 @@ public class TileAndBatchBench : MonoBehaviour
             mesh.colors32 = writtenColors;
             mesh.triangles = writtenIndices;
             mesh.RecalculateBounds();
-            plain.Stop();
+            plainTicks[round] = watch.ElapsedTicks;
         }
         Object.DestroyImmediate(go);
     }

@@ -29,6 +29,7 @@ public class Kit2dBatchBuffers
         needUv2 = false;
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public void NoteChannels(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBitmapFont font)
     {
         if (entry != null)
@@ -54,6 +55,7 @@ public class Kit2dBatchBuffers
 
     // The count vertices from o on get the colour, now or with the run they continue; a range
     // outside the channel is filled at once, to fail where it would. The colour is read in place.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public void FillColor(int o, int count, ref Color32 c)
     {
         if (o == runEnd && runEnd > runStart && c.r == runColor.r && c.g == runColor.g && c.b == runColor.b && c.a == runColor.a)

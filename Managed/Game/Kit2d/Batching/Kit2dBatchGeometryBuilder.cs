@@ -19,6 +19,10 @@ public sealed class Kit2dBatchGeometryBuilder
     Vector3 batchScale;
     Vector3[] checkedPositions;
     bool checkedPositionsFinite;
+    // The mesh given the channels last, with its vertex count and the optional channels it got.
+    Mesh filledMesh;
+    int filledVertices;
+    bool filledUv2, filledNormals, filledTangents;
 
     // The first drawn records, those before the first Empty one, with their lookups in the
     // scratch; a record the scratch marks as skipped is left out.
@@ -42,10 +46,27 @@ public sealed class Kit2dBatchGeometryBuilder
         checkedPositions = null;
     }
 
-    // The channels and one sub-mesh per run, the bounds recalculated.
+    // The channels and one sub-mesh per run, the bounds recalculated. The mesh is cleared first,
+    // keeping its vertex layout, unless it holds what the last fill gave it: as many vertices in
+    // the same channels, every one of which is written again, and sub-meshes that are all set anew.
     public void AssignTo(Mesh mesh)
     {
+        if (!HoldsLastFill(mesh))
+            mesh.Clear(true);
         buffers.AssignTo(mesh, runs);
+        filledMesh = mesh;
+        filledVertices = buffers.positions.Length;
+        filledUv2 = buffers.texCoords2 != null;
+        filledNormals = buffers.normals != null;
+        filledTangents = buffers.tangents != null;
+    }
+
+    bool HoldsLastFill(Mesh mesh)
+    {
+        int vertices = buffers.positions.Length;
+        return ReferenceEquals(mesh, filledMesh) && vertices > 0 && runs.Count > 0 && vertices == filledVertices
+               && filledUv2 == (buffers.texCoords2 != null) && filledNormals == (buffers.normals != null)
+               && filledTangents == (buffers.tangents != null) && mesh.vertexCount == vertices;
     }
 
     // One material per sub-mesh, in order.
@@ -73,15 +94,16 @@ public sealed class Kit2dBatchGeometryBuilder
             if (skipped[i])
                 continue;
             Kit2dBatchedSprite record = records[i];
-            Kit2dSpriteEntry entry = lookups[i].entry;
-            buffers.NoteChannels(record, entry, lookups[i].font);
+            ref Kit2dBatchLookup lookup = ref lookups[i];
+            Kit2dSpriteEntry entry = lookup.entry;
+            buffers.NoteChannels(record, entry, lookup.font);
             int vertices, indices;
-            CountGeometry(record, entry, lookups[i].font, out vertices, out indices);
+            CountGeometry(record, entry, lookup.font, out vertices, out indices);
             vertexCounts[i] = vertices;
             indexCounts[i] = indices;
             everyVertex &= WritesAllItCounts(record, entry, vertices, indices);
             total += vertices;
-            runs.Plan(lookups[i].material, indices);
+            runs.Plan(lookup.material, indices);
         }
         return total;
     }
@@ -101,12 +123,13 @@ public sealed class Kit2dBatchGeometryBuilder
             if (skipped[i])
                 continue;
             Kit2dBatchedSprite record = records[i];
-            runs.Begin(lookups[i].material);
+            ref Kit2dBatchLookup lookup = ref lookups[i];
+            runs.Begin(lookup.material);
             int count = vertexCounts[i];
             int firstIndex = runs.Reserve(indexCounts[i]);
             Vector3[] local;
             int localStart;
-            WriteRecordGeometry(record, lookups[i].entry, lookups[i].font, o, count, runs.OpenIndices, firstIndex, out local, out localStart);
+            WriteRecordGeometry(record, lookup.entry, lookup.font, o, count, runs.OpenIndices, firstIndex, out local, out localStart);
             if (movable && IsOne(ref record.meshScale) && Kit2dBatchBuffers.Moves(ref record.batchMatrix)
                 && LocalIsFinite(record.kind, local, localStart, count))
                 buffers.PlaceMoved(local, localStart, o, count, ref record.batchMatrix, flatten);
@@ -128,6 +151,7 @@ public sealed class Kit2dBatchGeometryBuilder
     // coordinates and a colour, and fill each of its counted indices. A plain sprite writes as many
     // texture coordinates as its entry has; a repeated one writes no tiles for a negative count of
     // rows and columns, whose product is positive.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     static bool WritesAllItCounts(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, int vertexCount, int indexCount)
     {
         if (vertexCount < 0 || indexCount < 0)
@@ -251,6 +275,7 @@ public sealed class Kit2dBatchGeometryBuilder
 
     // Whether the record's local positions are all finite: looked at once a build for an entry's
     // own positions, and once a layout for a panel's.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     bool LocalIsFinite(Kit2dBatchedKind kind, Vector3[] local, int localStart, int count)
     {
         if (kind == Kit2dBatchedKind.NineSlice)

@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 
 // What one record of a static sprite batch draws with, looked up once per build: its entry (none
@@ -28,6 +29,7 @@ public struct Kit2dBatchLookup
         return effective.entries[record.entryIndex];
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public static bool IsIndexOf(int index, Array array)
     {
         return array != null && 0 <= index && index < array.Length;

@@ -17,7 +17,8 @@ public static class Kit2dBatchOrdering
 {
     const int OpaqueQueue = 2000;
 
-    // The records in their new order, in a new array.
+    // The records in their new order: the array itself when they are in order already, else a new
+    // one.
     public static Kit2dBatchedSprite[] Order(Kit2dBatchedSprite[] records, Kit2dTextSettings[] textRecords, Kit2dBatchScratch scratch)
     {
         int n = records.Length;
@@ -48,13 +49,9 @@ public static class Kit2dBatchOrdering
             }
             inOrder &= i == 0 || groups[i] >= groups[i - 1];
         }
-        Kit2dBatchedSprite[] ordered = new Kit2dBatchedSprite[n];
         if (inOrder)
-        {
-            // The same records in a new array, copied in one block.
-            Array.Copy(records, ordered, n);
-            return ordered;
-        }
+            return records;
+        Kit2dBatchedSprite[] ordered = new Kit2dBatchedSprite[n];
         int[] order = scratch.order = Kit2dBatchScratch.OfLength(scratch.order, n);
         int[] newIndex = scratch.newIndex = Kit2dBatchScratch.OfLength(scratch.newIndex, n);
         // The next place of each group, in locals: counters in an array would make each step wait

@@ -39,16 +39,23 @@ public sealed class Kit2dBatchScratch
         for (int i = 0; i < records.Length; i++)
         {
             Kit2dBatchedSprite record = records[i];
-            found[i] = new Kit2dBatchLookup();
+            Kit2dBatchedKind kind = record.kind;
+            ref Kit2dBatchLookup lookup = ref found[i];
+            lookup.font = null;
             if (groups != null)
-                groups[i] = record.kind == Kit2dBatchedKind.Empty ? Kit2dBatchGroup.Empty : Kit2dBatchGroup.Opaque;
-            if (record.kind == Kit2dBatchedKind.Empty)
+                groups[i] = kind == Kit2dBatchedKind.Empty ? Kit2dBatchGroup.Empty : Kit2dBatchGroup.Opaque;
+            if (kind == Kit2dBatchedKind.Empty)
+            {
+                lookup.entry = null;
+                lookup.material = null;
                 continue;
-            if (record.kind == Kit2dBatchedKind.Text)
+            }
+            if (kind == Kit2dBatchedKind.Text)
             {
                 Kit2dBitmapFont font = Kit2dBatchLookup.FontOf(record, textRecords);
-                found[i].font = font;
-                found[i].material = font != null ? font.DrawMaterial : null;
+                lookup.entry = null;
+                lookup.font = font;
+                lookup.material = font != null ? font.DrawMaterial : null;
                 continue;
             }
             if (!ReferenceEquals(record.spriteAtlas, lastAtlas) || (object)lastAtlas == null)
@@ -58,8 +65,8 @@ public sealed class Kit2dBatchScratch
             }
             Kit2dSpriteEntry entry = (object)lastEffective != null && Kit2dBatchLookup.IsIndexOf(record.entryIndex, lastEffective.entries)
                                      ? lastEffective.entries[record.entryIndex] : null;
-            found[i].entry = entry;
-            found[i].material = entry != null ? entry.drawMaterial : null;
+            lookup.entry = entry;
+            lookup.material = entry != null ? entry.drawMaterial : null;
         }
     }
 

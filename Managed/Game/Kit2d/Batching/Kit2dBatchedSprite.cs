@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 
 // One former child of a static sprite batch: what it drew and with which settings, where it sat
@@ -104,6 +105,7 @@ public class Kit2dBatchedSprite
         return kind != Kit2dBatchedKind.Empty;
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public bool HasOption(int mask)
     {
         return (options & mask) != 0;

@@ -125,6 +125,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     public void BuildBatch()
     {
         UpgradeLegacyData();
+        bool empty = batchedSprites == null || batchedSprites.Length == 0;
         if (batchMesh == null)
         {
             batchMesh = new Mesh();
@@ -133,7 +134,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             if (filter != null)
                 filter.sharedMesh = batchMesh;
         }
-        else
+        else if (empty)
         {
             batchMesh.Clear(true);
         }
@@ -142,7 +143,8 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             Destroy(physicsMesh);
             physicsMesh = null;
         }
-        if (batchedSprites == null || batchedSprites.Length == 0)
+        // With records the fill clears the mesh, unless it gives it the same layout again.
+        if (empty)
             return;
         OrderByRenderQueue();
         FindUnusableRecords();

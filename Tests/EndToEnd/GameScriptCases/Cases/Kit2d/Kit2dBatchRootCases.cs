@@ -77,6 +77,38 @@ namespace TamsoTests
             yield return null;
         }
 
+        // Builds one after the other: the mesh always holds exactly what the last one drew.
+        public static IEnumerator Rebuilds(CaseTable t)
+        {
+            Kit2dSpriteEntry lit = Kit2dFixtures.Quad("lit", 2, 2);
+            lit.vertexNormals = new[] { Vector3.Back, Vector3.Back, Vector3.Back, Vector3.Back };
+            Kit2dSpriteAtlas atlas = Kit2dFixtures.Atlas(new[] { Kit2dFixtures.Quad("a", 2, 2), lit }, Kit2dFixtures.NewMaterial("Rebuilt"));
+            Kit2dSpriteBatchRoot batch = Batch(0, Plain(atlas, 0, Vector3.Zero), Plain(atlas, 0, new Vector3(4, 0, 0)),
+                                               Plain(atlas, 0, new Vector3(8, 0, 0)));
+            GameProbe.ClearLog();
+            Kit2dBatchedSprite moved = batch.batchedSprites[2];
+            moved.batchMatrix = Matrix4x4.TRS(new Vector3(20, 0, 0), Quaternion.Identity, Vector3.One);
+            batch.Rebuild();
+            Mesh mesh = batch.batchMesh;
+            t.Exact("a rebuild of as many vertices places them anew", mesh.vertices[11], new Vector3(21, 1, 0));
+            t.Equal("and keeps its triangles", mesh.GetTriangles(0)[14], 9);
+            batch.batchedSprites = new[] { batch.batchedSprites[0], batch.batchedSprites[1] };
+            batch.Rebuild();
+            t.Equal("a rebuild of fewer vertices has only them", mesh.vertexCount, 8);
+            t.Equal("and only their triangles", mesh.GetTriangles(0).Length, 12);
+            t.True("without a complaint", !GameProbe.LogText().Contains("Mesh"));
+            batch.batchedSprites = new[] { Plain(atlas, 1, Vector3.Zero), Plain(atlas, 1, new Vector3(4, 0, 0)) };
+            batch.Rebuild();
+            t.Exact("records with normals give the mesh theirs", mesh.normals[5], Vector3.Back);
+            batch.batchedSprites = new[] { Plain(atlas, 0, Vector3.Zero), Plain(atlas, 0, new Vector3(4, 0, 0)) };
+            batch.Rebuild();
+            t.True("and records without them leave none of theirs", mesh.normals.Length == 0 || mesh.normals[5] != Vector3.Back);
+            t.Exact("while drawing their own", mesh.vertices[5], new Vector3(5, -1, 0));
+            Object.DestroyImmediate(batch.gameObject);
+            Object.DestroyImmediate(atlas.gameObject);
+            yield return null;
+        }
+
         public static IEnumerator Colliders(CaseTable t)
         {
             Kit2dSpriteEntry[] entries = { Kit2dFixtures.Quad("box", 2, 2), Kit2dFixtures.Quad("none", 2, 2) };
