@@ -99,9 +99,7 @@ namespace TamsoTests
         {
             Kit2dSpriteEntry fresh = new Kit2dSpriteEntry();
             t.Equal("a new entry has six triangle indices", fresh.triangleIndices.Length, 6);
-            t.True("and the tools' values at their defaults",
-                   fresh.sourceData == null && !fresh.sourceRegionSet && fresh.sourceRegionX == 0 && fresh.sourceRegionY == 0
-                   && fresh.sourceRegionWidth == 0 && fresh.sourceRegionHeight == 0 && !fresh.collisionToolFlag);
+            t.True("and the tools' values at their defaults", Kit2dFixtures.HasToolDefaults(fresh));
             Kit2dSpriteEntry kept = Kit2dFixtures.Quad("kept", 2, 2);
             Kit2dSpriteAtlas atlas = Kit2dFixtures.Atlas(new[] { kept }, Kit2dFixtures.NewMaterial("Kept"));
             kept.sourceData = atlas.primaryMaterial;
@@ -125,12 +123,19 @@ namespace TamsoTests
             yield return null;
         }
 
-        public static IEnumerator Variants(CaseTable t)
+        // An atlas that only redirects to the variant assets of the platforms "1x" and "2x".
+        static Kit2dSpriteAtlas Stub(string assetOf1x, string assetOf2x)
         {
             Kit2dSpriteAtlas stub = Kit2dFixtures.Atlas(new Kit2dSpriteEntry[0]);
             stub.hasVariants = true;
             stub.variantPlatforms = new[] { "1x", "2x" };
-            stub.variantAssets = new[] { "Missing Atlas 1x", "" };
+            stub.variantAssets = new[] { assetOf1x, assetOf2x };
+            return stub;
+        }
+
+        public static IEnumerator Variants(CaseTable t)
+        {
+            Kit2dSpriteAtlas stub = Stub("Missing Atlas 1x", "");
             Kit2dRuntimeSettings.CurrentPlatform = "2x";
             t.True("a variant that cannot be loaded resolves to none", stub.ResolveVariant() == null);
             t.True("and is logged by name", GameProbe.LogText().Contains("\"Missing Atlas 1x\" cannot be loaded"));
@@ -174,10 +179,7 @@ namespace TamsoTests
             t.True("LoadById of a target of another type gives none", Kit2dRuntimeSettings.LoadById<Kit2dSpriteAtlas>("material-id") == null);
             t.True("which loads as its own type", Kit2dRuntimeSettings.LoadById<Material>("material-id") == material);
 
-            Kit2dSpriteAtlas stub = Kit2dFixtures.Atlas(new Kit2dSpriteEntry[0]);
-            stub.hasVariants = true;
-            stub.variantPlatforms = new[] { "1x", "2x" };
-            stub.variantAssets = new[] { "Atlas 1x", "Atlas 2x" };
+            Kit2dSpriteAtlas stub = Stub("Atlas 1x", "Atlas 2x");
             Kit2dRuntimeSettings.CurrentPlatform = "2x";
             t.True("a stub atlas resolves to the variant of the current platform", stub.ResolveVariant() == large);
             t.Equal("its lookups read the variant", stub.EntryCount(), 2);

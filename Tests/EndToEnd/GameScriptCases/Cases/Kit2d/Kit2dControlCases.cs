@@ -8,13 +8,6 @@ namespace TamsoTests
     // The sprite button, the scrollbar, the fill bar and the scrollable area.
     public static class Kit2dControlCases
     {
-        static string Joined(List<string> notes)
-        {
-            string text = string.Join(", ", notes.ToArray());
-            notes.Clear();
-            return text;
-        }
-
         // A sprite button of a 2 × 2 box at (x, 0) on the UI scene's camera, noting its events.
         static Kit2dButton Button(UIScene scene, float x, List<string> notes)
         {
@@ -29,14 +22,8 @@ namespace TamsoTests
             return button;
         }
 
-        static IEnumerator Frames(int count)
-        {
-            for (int i = 0; i < count; i++)
-                yield return null;
-        }
-
         // Frames until the button's click is handled (its real-time waits over), at most 2000.
-        static IEnumerator UntilIdle(Kit2dButton button)
+        internal static IEnumerator UntilIdle(Kit2dButton button)
         {
             for (int i = 0; i < 2000 && button.Busy; i++)
                 yield return null;
@@ -58,15 +45,15 @@ namespace TamsoTests
             ScriptedPointers p = scene.pointers;
             p.Mouse(true, true, false, UIScene.Screen(0, 0));
             yield return null;
-            t.Text("pressedScale 1 begins the press in the accepting frame", Joined(notes), "PressBegun");
+            t.Text("pressedScale 1 begins the press in the accepting frame", UIScene.Joined(notes), "PressBegun");
             p.Mouse(false, true, false, UIScene.Screen(5, 0));
             yield return null;
             p.Mouse(false, true, false, UIScene.Screen(0, 0));
             yield return null;
             p.Mouse(false, false, true, UIScene.Screen(0, 0));
             float released = Time.realtimeSinceStartup;
-            yield return Frames(2);
-            t.Text("press, off, back, release", Joined(notes), "PressLifted, PressBegun, PressLifted, Clicked");
+            yield return UIScene.Frames(2);
+            t.Text("press, off, back, release", UIScene.Joined(notes), "PressLifted, PressBegun, PressLifted, Clicked");
             t.Text("sends its message", string.Join(", ", UIMessageReceiver.Received.ToArray()), "message press");
             t.True("and holds the click", button.Busy || Time.realtimeSinceStartup - released >= 0.3f);
             p.Mouse(false, false, false, UIScene.Screen(0, 0));
@@ -79,8 +66,8 @@ namespace TamsoTests
             p.Mouse(false, true, false, UIScene.Screen(5, 0));
             yield return null;
             p.Mouse(false, false, true, UIScene.Screen(5, 0));
-            yield return Frames(2);
-            t.Text("released off the button", Joined(notes), "PressBegun, PressLifted");
+            yield return UIScene.Frames(2);
+            t.Text("released off the button", UIScene.Joined(notes), "PressBegun, PressLifted");
             t.True("no message, not busy", UIMessageReceiver.Received.Count == 0 && !button.Busy);
 
             GameObject blocker = scene.Track(new GameObject("In Front"));
@@ -90,7 +77,7 @@ namespace TamsoTests
             p.Mouse(true, true, false, UIScene.Screen(0, 0));
             yield return null;
             p.Mouse(false, false, true, UIScene.Screen(0, 0));
-            yield return Frames(2);
+            yield return UIScene.Frames(2);
             t.Equal("a collider in front refuses the press", notes.Count, 0);
             Object.DestroyImmediate(blocker);
 
@@ -102,17 +89,17 @@ namespace TamsoTests
             t.Exact("scaleTime 0 jumps", button.transform.localScale, new Vector3(2, 2, 2));
             p.touches.Add(new Kit2dUITouch(0, 8, UIScene.Screen(0, 0), Vector2.Zero, 0));
             yield return null;
-            t.Text("a second finger is ignored", Joined(notes), "PressBegun");
+            t.Text("a second finger is ignored", UIScene.Joined(notes), "PressBegun");
             button.Clicked += b => b.gameObject.SetActive(false);
             p.Touch(3, 7, UIScene.Screen(0, 0));
-            yield return Frames(2);
+            yield return UIScene.Frames(2);
             t.True("a Clicked handler that deactivates the object skips the hold", !button.Busy);
             p.touches.Clear();
             button.gameObject.SetActive(true);
             button.scaleTime = 10;
             yield return null;
             p.Touch(0, 9, UIScene.Screen(0, 0));
-            yield return Frames(2);
+            yield return UIScene.Frames(2);
             t.True("a slow press is growing the button", button.Busy && button.transform.localScale.x > 1);
             button.gameObject.SetActive(false);
             button.gameObject.SetActive(true);
@@ -194,7 +181,7 @@ namespace TamsoTests
                 int due = held > 0.55f ? 1 + (int)((held - 0.55f) / 0.45f) : 0;
                 tooMany |= Repeats(bar) > due;
             }
-            yield return Frames(2);
+            yield return UIScene.Frames(2);
             t.True("no repeat before its time (none before 0.55 s, then one every 0.45 s)", !tooMany);
             t.True("and the repeats come", Repeats(bar) >= 2);
             back.EndPress();
@@ -295,7 +282,7 @@ namespace TamsoTests
                 p.Touch(3, 1, UIScene.Screen(0, move));
                 yield return null;
                 p.touches.Clear();
-                string events = Joined(notes);
+                string events = UIScene.Joined(notes);
                 if (move < 0.02f)
                 {
                     t.True("moving 0.01 does not scroll", area.ContentPosition == Vector3.Zero);
@@ -307,7 +294,7 @@ namespace TamsoTests
                     t.True("the button ends its press without a tap",
                            events.Contains("Content Button PressEnded") && !events.Contains("Content Button Tapped"));
                 }
-                yield return Frames(5);
+                yield return UIScene.Frames(5);
             }
 
             area.ScrollPosition = 0.5f;
@@ -340,7 +327,7 @@ namespace TamsoTests
                    new Vector3(velocity * step * 20, 0, 0), 1e-4f);
             t.Near("the velocity shrinks by 1 - 2.5 step", new Vector3(area.SwipeVelocity, 0, 0),
                    new Vector3(velocity * (1 - 2.5f * step), 0, 0), 1e-4f);
-            yield return Frames(120);
+            yield return UIScene.Frames(120);
             t.True("until the coast ends", !area.ScrollActive);
 
             Kit2dUIScrollableArea small = Area(scene, 5, 10, out surface, out button);
@@ -363,21 +350,6 @@ namespace TamsoTests
             foreach (System.Delegate handler in handlers != null ? handlers.GetInvocationList() : new System.Delegate[0])
                 count += handler.Target == (object)area ? 1 : 0;
             return count;
-        }
-
-        // One finger's frames: down at the first point, moved through the others, lifted at the last.
-        static IEnumerator Swipe(ScriptedPointers p, int id, params float[] heights)
-        {
-            p.Touch(0, id, UIScene.Screen(0, heights[0]));
-            yield return null;
-            for (int i = 1; i < heights.Length; i++)
-            {
-                p.Touch(1, id, UIScene.Screen(0, heights[i]));
-                yield return null;
-            }
-            p.Touch(3, id, UIScene.Screen(0, heights[heights.Length - 1]));
-            yield return null;
-            p.touches.Clear();
         }
 
         // The area's motion past its ends, its idle state, its scrollbar, and a swipe cut by a
@@ -415,7 +387,7 @@ namespace TamsoTests
             t.Equal("where the scroll ends and unsubscribes", FrameHandlersOf(area), 0);
 
             area.ScrollPosition = 1;
-            yield return Swipe(p, 2, 0, 1, 2, 3);
+            yield return p.Stroke(2, 0, 1, 2, 3);
             float past = area.ContentPosition.y;
             springVelocity = Members.Get<float>(area, "springVelocity");
             yield return null;
@@ -446,7 +418,7 @@ namespace TamsoTests
             p.Touch(3, 4, UIScene.Screen(0, 2));
             yield return null;
             p.touches.Clear();
-            yield return Frames(120);
+            yield return UIScene.Frames(120);
 
             Kit2dUIScrollbar bar = Scrollbar(scene, 1, 5, 1);
             GameObject go = scene.Track(new GameObject("Fitting Area"));

@@ -31,6 +31,13 @@ namespace TamsoTests
             return Quad(name, width, height, new Rect(0, 0, 1, 1));
         }
 
+        // Whether the values the entry keeps for the tools are at their defaults.
+        public static bool HasToolDefaults(Kit2dSpriteEntry entry)
+        {
+            return entry.sourceData == null && !entry.sourceRegionSet && entry.sourceRegionX == 0 && entry.sourceRegionY == 0
+                   && entry.sourceRegionWidth == 0 && entry.sourceRegionHeight == 0 && !entry.collisionToolFlag;
+        }
+
         // A material of the built-in primitives' renderer, or a copy of it.
         public static Material NewMaterial(string name)
         {

@@ -16,13 +16,6 @@ namespace TamsoTests
     // The toggle controls, the text field, the choice box and the clip mask.
     public static class Kit2dFormCases
     {
-        static string Joined(List<string> notes)
-        {
-            string text = string.Join(", ", notes.ToArray());
-            notes.Clear();
-            return text;
-        }
-
         // A tap of the point: the touch's start in one frame, its end in the next.
         static IEnumerator Tap(UIScene scene, float x, float y)
         {
@@ -62,7 +55,7 @@ namespace TamsoTests
             t.True("a toggle starts on, showing its on object", single.SwitchedOn && single.onObject.activeSelf && !single.offObject.activeSelf);
             yield return null;
             yield return Tap(scene, -4, 0);
-            t.Text("a tap turns it off", Joined(notes), "Single off");
+            t.Text("a tap turns it off", UIScene.Joined(notes), "Single off");
             t.True("showing its off object", !single.onObject.activeSelf && single.offObject.activeSelf);
 
             Kit2dUIToggleButton[] members = { Toggle(scene, "A", 0, notes), Toggle(scene, "B", 3, notes), Toggle(scene, "C", 6, notes) };
@@ -74,24 +67,24 @@ namespace TamsoTests
             int changes = 0;
             group.SelectionChanged += g => { notes.Add("selection " + g.ChosenIndex); changes++; };
             holder.SetActive(true);
-            t.Text("the group switches its members off, then turns on the chosen one", Joined(notes),
+            t.Text("the group switches its members off, then turns on the chosen one", UIScene.Joined(notes),
                    "A off, B off, C off, B on, selection 1");
             yield return null;
             yield return Tap(scene, 3, 0);
-            t.Text("clicking the member already on does nothing", Joined(notes), "");
+            t.Text("clicking the member already on does nothing", UIScene.Joined(notes), "");
             yield return Tap(scene, 6, 0);
-            t.Text("clicking another turns the old one off before the selection changes once", Joined(notes),
+            t.Text("clicking another turns the old one off before the selection changes once", UIScene.Joined(notes),
                    "C on, B off, selection 2");
             t.True("the chosen button", group.ChosenButton == members[2] && members[2].InGroup);
             group.ChosenIndex = 5;
-            t.Text("an index past the members turns every member off", Joined(notes), "C off, selection -1");
+            t.Text("an index past the members turns every member off", UIScene.Joined(notes), "C off, selection -1");
             t.Equal("and stores -1", group.ChosenIndex, -1);
             group.ChosenIndex = 7;
-            t.Text("with none selected the selection does not change", Joined(notes), "");
+            t.Text("with none selected the selection does not change", UIScene.Joined(notes), "");
             group.ChosenButton = members[0];
-            t.Text("ChosenButton of an off member only reads it as none", Joined(notes), "");
+            t.Text("ChosenButton of an off member only reads it as none", UIScene.Joined(notes), "");
             members[0].SwitchedOn = true;
-            t.Text("a member switched on is chosen", Joined(notes), "A on, selection 0");
+            t.Text("a member switched on is chosen", UIScene.Joined(notes), "A on, selection 0");
 
             GameObject multi = scene.Item("Multi", 0, 4).gameObject;
             multi.SetActive(false);

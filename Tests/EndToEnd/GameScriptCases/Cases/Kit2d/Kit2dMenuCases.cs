@@ -9,23 +9,10 @@ namespace TamsoTests
     // loads, items woken before their router, the UI sounds and the sprite button's sounds.
     public static class Kit2dMenuCases
     {
-        static string Joined(List<string> notes)
-        {
-            string text = string.Join(", ", notes.ToArray());
-            notes.Clear();
-            return text;
-        }
-
-        static IEnumerator Frames(int count)
-        {
-            for (int i = 0; i < count; i++)
-                yield return null;
-        }
-
         static IEnumerator LoadBoot()
         {
             Application.LoadLevel("Boot");
-            yield return Frames(2);
+            yield return UIScene.Frames(2);
         }
 
         // A clip of ten seconds of silence, longer than any table that plays it.
@@ -54,12 +41,8 @@ namespace TamsoTests
             UIScene scene = new UIScene(pointers);
             scene.Track(early);
             yield return null;
-            pointers.Touch(0, 1, UIScene.Screen(0, 0));
-            yield return null;
-            pointers.Touch(3, 1, UIScene.Screen(0, 0));
-            yield return null;
-            pointers.touches.Clear();
-            t.True("and works once a router is added", Joined(notes).Contains("Early Item Tapped"));
+            yield return pointers.Stroke(1, 0);
+            t.True("and works once a router is added", UIScene.Joined(notes).Contains("Early Item Tapped"));
 
             Kit2dUIInputRouter before = scene.router;
             yield return LoadBoot();
@@ -70,12 +53,8 @@ namespace TamsoTests
             Kit2dUIItem after = next.Item("After Load", 0, 0);
             UIScene.Note(after, notes);
             yield return null;
-            pointers.Touch(0, 2, UIScene.Screen(0, 0));
-            yield return null;
-            pointers.Touch(3, 2, UIScene.Screen(0, 0));
-            yield return null;
-            pointers.touches.Clear();
-            t.True("and routes the new scene's items", Joined(notes).Contains("After Load Tapped"));
+            yield return pointers.Stroke(2, 0);
+            t.True("and routes the new scene's items", UIScene.Joined(notes).Contains("After Load Tapped"));
             next.Dispose();
             scene.Dispose();
         }
@@ -131,6 +110,23 @@ namespace TamsoTests
             return button;
         }
 
+        // The mouse pressed at the first point, held through the others, released at the last; then
+        // the frames until the button has handled the click.
+        static IEnumerator Press(ScriptedPointers p, Kit2dButton button, params float[] xs)
+        {
+            p.Mouse(true, true, false, UIScene.Screen(xs[0], 0));
+            yield return null;
+            for (int i = 1; i < xs.Length; i++)
+            {
+                p.Mouse(false, true, false, UIScene.Screen(xs[i], 0));
+                yield return null;
+            }
+            p.Mouse(false, false, true, UIScene.Screen(xs[xs.Length - 1], 0));
+            yield return UIScene.Frames(2);
+            p.Mouse(false, false, false, UIScene.Screen(xs[xs.Length - 1], 0));
+            yield return Kit2dControlCases.UntilIdle(button);
+        }
+
         public static IEnumerator ButtonSounds(CaseTable t)
         {
             UIScene scene = new UIScene();
@@ -138,38 +134,24 @@ namespace TamsoTests
             List<string> notes = new List<string>();
             Kit2dButton button = SoundingButton(scene, notes);
             yield return null;
-            ScriptedPointers p = scene.pointers;
-            p.Mouse(true, true, false, UIScene.Screen(0, 0));
-            yield return null;
-            p.Mouse(false, true, false, UIScene.Screen(5, 0));
-            yield return null;
-            p.Mouse(false, true, false, UIScene.Screen(0, 0));
-            yield return null;
-            p.Mouse(false, false, true, UIScene.Screen(0, 0));
-            yield return Frames(2);
-            p.Mouse(false, false, false, UIScene.Screen(0, 0));
+            yield return Press(scene.pointers, button, 0, 5, 0);
             t.Text("press, off, back on, release sounds press, release, press, click", GameProbe.OneShotClips(button.audio),
                    "press, release, press, click");
-            t.Text("and clicks", Joined(notes), "Clicked");
-            for (int i = 0; i < 2000 && button.Busy; i++)
-                yield return null;
+            t.Text("and clicks", UIScene.Joined(notes), "Clicked");
             button.audio.Stop();
 
-            p.Mouse(true, true, false, UIScene.Screen(0, 0));
-            yield return null;
-            GameObject blocker = scene.Track(new GameObject("In Front"));
-            blocker.transform.position = new Vector3(0.5f, 0, -2);
-            blocker.AddComponent<BoxCollider>().size = new Vector3(2, 2, 0.2f);
-            p.Mouse(false, true, false, UIScene.Screen(0.5f, 0));
-            yield return null;
-            p.Mouse(false, false, true, UIScene.Screen(0.5f, 0));
-            yield return Frames(2);
-            p.Mouse(false, false, false, UIScene.Screen(0, 0));
+            // The collider in front appears once the press is accepted, over the part the finger
+            // moves to.
+            button.PressBegun += b =>
+            {
+                GameObject blocker = scene.Track(new GameObject("In Front"));
+                blocker.transform.position = new Vector3(0.5f, 0, -2);
+                blocker.AddComponent<BoxCollider>().size = new Vector3(2, 2, 0.2f);
+            };
+            yield return Press(scene.pointers, button, 0, 0.5f);
             t.Text("a press that moves over a collider in front of the button stays on it", GameProbe.OneShotClips(button.audio),
                    "press, click");
-            t.Text("and clicks there", Joined(notes), "Clicked");
-            for (int i = 0; i < 2000 && button.Busy; i++)
-                yield return null;
+            t.Text("and clicks there", UIScene.Joined(notes), "Clicked");
             button.audio.Stop();
             scene.Dispose();
         }

@@ -42,9 +42,7 @@ namespace TamsoTests
             t.Near("v pushed out", upright.texCoords[0].y, 1 - 32.001f / 128, 4);
             t.Exact("the texel size", upright.texelWorldSize, new Vector2(0.01f, 0.01f));
             t.Equal("two triangles", upright.triangleIndices.Length, 6);
-            t.True("the tools' values at their defaults",
-                   upright.sourceData == null && !upright.sourceRegionSet && upright.sourceRegionX == 0 && upright.sourceRegionY == 0
-                   && upright.sourceRegionWidth == 0 && upright.sourceRegionHeight == 0 && !upright.collisionToolFlag);
+            t.True("the tools' values at their defaults", Kit2dFixtures.HasToolDefaults(upright));
             Kit2dSpriteEntry turned = Kit2dRuntimeAtlasBuilder.BuildEntry("b", new Vector2(128, 128), 0.01f, new Rect(0, 0, 64, 32),
                                                                           new Rect(0, 0, 32, 64), new Vector2(16, 32), true);
             Corners(t, "the same region quarter-turned", turned, -0.16f, -0.32f, 0.16f, -0.32f, -0.16f, 0.32f, 0.16f, 0.32f);

@@ -8,13 +8,6 @@ namespace TamsoTests
     // The UI clock, items, the input router and the press visuals, driven by scripted pointers.
     public static class Kit2dUICases
     {
-        static string Joined(List<string> notes)
-        {
-            string text = string.Join(", ", notes.ToArray());
-            notes.Clear();
-            return text;
-        }
-
         public static IEnumerator Clock(CaseTable t)
         {
             float scale = Time.timeScale;
@@ -50,7 +43,7 @@ namespace TamsoTests
             t.True("a second press on a held item is refused",
                    !button.BeginPress(new Kit2dUITouch(0, 4, Vector2.Zero, Vector2.Zero, 0)) && button.LastTouch.touchId == 3);
             button.EndPress();
-            t.Text("a tap's events and messages in order", Joined(notes),
+            t.Text("a tap's events and messages in order", UIScene.Joined(notes),
                    "Button PressStarted, Button PressStartedWithItem, message started, Button PressEnded, Button PressEndedWithItem, "
                    + "message ended, Button Tapped, Button TappedWithItem, message tapped, Button PointerLifted, "
                    + "Button PointerLiftedWithItem, message lifted");
@@ -69,7 +62,7 @@ namespace TamsoTests
                 child.EndPress();
                 string started = accept ? "Parent PressStarted, Parent PressStartedWithItem, " : "";
                 string tapped = accept ? "Parent PressEnded, Parent PressEndedWithItem, Parent Tapped, Parent TappedWithItem, " : "";
-                t.Text("child presses with acceptChildPresses " + accept, Joined(notes),
+                t.Text("child presses with acceptChildPresses " + accept, UIScene.Joined(notes),
                        "Child PressStarted, Child PressStartedWithItem, " + started + "Child PressEnded, Child PressEndedWithItem, "
                        + "Child PointerLifted, Child PointerLiftedWithItem, " + tapped
                        + "Parent PointerLifted, Parent PointerLiftedWithItem");
@@ -84,14 +77,14 @@ namespace TamsoTests
             UIScene.Note(inner, notes);
             UIScene.Note(other, notes);
             inner.PointerEnter(null);
-            t.Text("entering the child enters it, then its parent", Joined(notes), "Inner PointerEntered, Outer PointerEntered");
+            t.Text("entering the child enters it, then its parent", UIScene.Joined(notes), "Inner PointerEntered, Outer PointerEntered");
             t.True("the parent does not count the child as its own place", !outer.PointerEnter(inner));
             inner.PointerLeave(outer);
-            t.Text("leaves the child only", Joined(notes), "Inner PointerLeft");
+            t.Text("leaves the child only", UIScene.Joined(notes), "Inner PointerLeft");
             inner.PointerEnter(outer);
             notes.Clear();
             inner.PointerLeave(other);
-            t.Text("moving to an unrelated item leaves the child, then the parent", Joined(notes), "Inner PointerLeft, Outer PointerLeft");
+            t.Text("moving to an unrelated item leaves the child, then the parent", UIScene.Joined(notes), "Inner PointerLeft, Outer PointerLeft");
             scene.Dispose();
             yield return null;
         }
@@ -110,7 +103,7 @@ namespace TamsoTests
             scene.pointers.Touch(3, 1, UIScene.Screen(0, 0));
             yield return null;
             scene.pointers.touches.Clear();
-            t.Text("a touch tap", Joined(notes), "A PressStarted, A PressStartedWithItem, A PressEnded, A PressEndedWithItem, A Tapped, "
+            t.Text("a touch tap", UIScene.Joined(notes), "A PressStarted, A PressStartedWithItem, A PressEnded, A PressEndedWithItem, A Tapped, "
                    + "A TappedWithItem, A PointerLifted, A PointerLiftedWithItem");
 
             scene.pointers.Touch(0, 1, UIScene.Screen(0, 0));
@@ -118,24 +111,24 @@ namespace TamsoTests
             notes.Clear();
             scene.pointers.Touch(1, 1, UIScene.Screen(3, 0));
             yield return null;
-            t.Text("moved onto another item the press is cancelled", Joined(notes), "A PressEnded, A PressEndedWithItem");
+            t.Text("moved onto another item the press is cancelled", UIScene.Joined(notes), "A PressEnded, A PressEndedWithItem");
             scene.pointers.Touch(3, 1, UIScene.Screen(3, 0));
             yield return null;
-            t.Text("and the release only lifts", Joined(notes), "A PointerLifted, A PointerLiftedWithItem");
+            t.Text("and the release only lifts", UIScene.Joined(notes), "A PointerLifted, A PointerLiftedWithItem");
 
             scene.pointers.Touch(0, 2, UIScene.Screen(0, 0));
             yield return null;
             notes.Clear();
             scene.pointers.touches.Clear();
             yield return null;
-            t.Text("a vanished touch is cancelled and released", Joined(notes),
+            t.Text("a vanished touch is cancelled and released", UIScene.Joined(notes),
                    "A PressEnded, A PressEndedWithItem, A PointerLifted, A PointerLiftedWithItem");
 
             scene.pointers.Touch(0, 3, UIScene.Screen(0, 0));
             yield return null;
             notes.Clear();
             scene.router.AcceptInput = false;
-            t.Text("refusing input releases the held item within the call", Joined(notes),
+            t.Text("refusing input releases the held item within the call", UIScene.Joined(notes),
                    "A PressEnded, A PressEndedWithItem, A PointerLifted, A PointerLiftedWithItem");
             yield return null;
             t.Equal("with input refused nothing is routed", notes.Count, 0);
@@ -164,7 +157,7 @@ namespace TamsoTests
             scene.pointers.Mouse(false, false, true, UIScene.Screen(3, 0));
             yield return null;
             scene.pointers.Mouse(false, false, false, UIScene.Screen(10, 10));
-            t.True("the mouse presses and taps", Joined(notes).Contains("B Tapped"));
+            t.True("the mouse presses and taps", UIScene.Joined(notes).Contains("B Tapped"));
 
             GameObject second = new GameObject("Second Router");
             second.AddComponent<Kit2dUIInputRouter>();

@@ -30,6 +30,22 @@ namespace TamsoTests
             touches.Add(new Kit2dUITouch(phase, id, position, Vector2.Zero, 0.02f));
         }
 
+        // One finger's frames on the UI scene's vertical through the origin: down at the first
+        // height, moved through the others, lifted at the last.
+        public IEnumerator Stroke(int id, params float[] heights)
+        {
+            Touch(0, id, UIScene.Screen(0, heights[0]));
+            yield return null;
+            for (int i = 1; i < heights.Length; i++)
+            {
+                Touch(1, id, UIScene.Screen(0, heights[i]));
+                yield return null;
+            }
+            Touch(3, id, UIScene.Screen(0, heights[heights.Length - 1]));
+            yield return null;
+            touches.Clear();
+        }
+
         public void Mouse(bool down, bool held, bool up, Vector2 position)
         {
             mouseDown = down;
@@ -79,6 +95,20 @@ namespace TamsoTests
             router.pickCamera = camera;
             holder.SetActive(true);
             made.Add(holder);
+        }
+
+        // The notes as one text, separated by ", "; the notes are cleared.
+        public static string Joined(List<string> notes)
+        {
+            string text = string.Join(", ", notes.ToArray());
+            notes.Clear();
+            return text;
+        }
+
+        public static IEnumerator Frames(int count)
+        {
+            for (int i = 0; i < count; i++)
+                yield return null;
         }
 
         public static Vector2 Screen(float x, float y)
