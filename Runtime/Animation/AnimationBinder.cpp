@@ -246,8 +246,11 @@ AnimationBinder::~AnimationBinder()
         TAMSO_DELETE(tree, kMemAnimation);
 }
 
-const TypeTree& AnimationBinder::GetCachedTypeTree(int classID, Object& target)
+// A curve's class may be a base of the target's (a renderer or collider curve), whose fields lie
+// where the target's own class puts them: the tree is kept by that class.
+const TypeTree& AnimationBinder::GetCachedTypeTree(Object& target)
 {
+    const int classID = target.GetClassID();
     const TypeTreeCache::const_iterator found = m_TypeTrees.find(classID);
     if (found != m_TypeTrees.end())
         return *found->second;
@@ -268,7 +271,7 @@ bool AnimationBinder::BindSerializedField(int classID, Object& target, const cha
             return false;
         BuildObjectTypeTree(target, scriptTree);
     }
-    const TypeTree& tree = script ? scriptTree : GetCachedTypeTree(classID, target);
+    const TypeTree& tree = script ? scriptTree : GetCachedTypeTree(target);
     const TypeTree* const field = TypeTree::FindByPath(tree, attribute);
     uint32_t kind = 0;
     if (field == nullptr || !SerializedFieldKind(*field, kind))

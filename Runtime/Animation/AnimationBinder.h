@@ -94,7 +94,7 @@ private:
 
     bool BindAttribute(int classID, Object& target, const char* attribute, AnimationBoundCurve& out);
     bool BindSerializedField(int classID, Object& target, const char* attribute, AnimationBoundCurve& out);
-    const TypeTree& GetCachedTypeTree(int classID, Object& target);
+    const TypeTree& GetCachedTypeTree(Object& target);
 
     TypeTreeCache m_TypeTrees;
 };

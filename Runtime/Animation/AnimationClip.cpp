@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/CompressedRotationCurves.h"
 #include "Runtime/Animation/CurveKeyUtilities.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
@@ -21,6 +22,8 @@ constexpr TransferMetaFlags kListFlags = 0x1;
 constexpr TransferMetaFlags kStorageFlags = 0x10;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// The most curve values a clip's bindings may hold: the animator's curve maps are 16-bit.
+constexpr uint64_t kMaxBoundValues = 32767;
 const std::pair<float, float> kRangeNotComputed = {kInfinity, -kInfinity};
 
 // The records a muscle clip holds besides its arrays: a reservation cut down to the bytes a
@@ -177,10 +180,25 @@ void AnimationClip::CheckReadMuscleClip()
     if (m_MuscleClip == nullptr)
         return;
     const velmoro::ClipMuscleConstantFault fault = velmoro::CheckClipMuscleConstant(*m_MuscleClip);
-    if (fault == velmoro::ClipMuscleConstantFault::kSound)
+    if (fault != velmoro::ClipMuscleConstantFault::kSound)
+    {
+        ErrorStringObject(FormatString("AnimationClip '%s': the muscle clip is damaged (%s); the clip keeps none", GetName(),
+                                       velmoro::DescribeClipMuscleConstantFault(fault)).c_str(),
+                          this);
+        return DropMuscleClip();
+    }
+    // The animator reads each binding's values from consecutive curves, with 16-bit indices.
+    uint64_t values = 0;
+    for (const GenericBinding& binding : m_ClipBindingConstant.genericBindings)
+        values += BindingValueCount(binding);
+    const velmoro::Clip* const clip = m_MuscleClip->m_Clip.Get();
+    const uint64_t curves = clip != nullptr ? velmoro::ClipCurveCount(*clip) : 0;
+    if (values <= curves && values <= kMaxBoundValues)
         return;
-    ErrorStringObject(FormatString("AnimationClip '%s': the muscle clip is damaged (%s); the clip keeps none", GetName(),
-                                   velmoro::DescribeClipMuscleConstantFault(fault)).c_str(),
+    ErrorStringObject(FormatString("AnimationClip '%s': its bindings hold %llu values, but the muscle clip has %llu curves and at "
+                                   "most %llu can be bound; the clip keeps none",
+                                   GetName(), static_cast<unsigned long long>(values), static_cast<unsigned long long>(curves),
+                                   static_cast<unsigned long long>(kMaxBoundValues)).c_str(),
                       this);
     DropMuscleClip();
 }

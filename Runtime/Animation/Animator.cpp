@@ -17,6 +17,7 @@
 #include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/AvatarPoseOutput.h"
+#include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
@@ -57,6 +58,17 @@ void ForwardAnimatorComponentAdded(Object* receiver, int, MessageData& data)
     const Object* const added = data.GetPointer<Object>();
     if (added != nullptr && Object::IsDerivedFromClassID(added->GetClassID(), ClassID(Renderer)))
         static_cast<Animator*>(receiver)->InitializeVisibilityCulling();
+}
+
+// Resolves every child reference below the transform, so that jobs can walk the hierarchy
+// without writing to it.
+void ResolveHierarchy(Transform& transform)
+{
+    for (int c = 0; c < transform.GetChildrenCount(); ++c)
+    {
+        if (Transform* const child = transform.GetChild(c))
+            ResolveHierarchy(*child);
+    }
 }
 
 // Without a hierarchy: the root's first child whose name is the skeleton node of the path, or
@@ -170,6 +182,7 @@ void Animator::InitializeClass()
     CreateAnimatorManager();
     CreateAnimatorSkinningModule();
     RegisterAnimatorFieldRenamings();
+    BuildMuscleClipCurveNames();
 }
 
 void Animator::CleanupClass()
@@ -415,6 +428,8 @@ void Animator::ClearBindings()
     m_WatchedObjects.clear_dealloc();
     m_WrittenTransformCount = 0;
     m_TransformChangedMask = 0;
+    m_WritePending = false;
+    m_TransformChanges.clear_dealloc();
     m_BoundTransforms.clear_dealloc();
     m_FloatTargets.clear_dealloc();
     m_ObjectTargets.clear_dealloc();
@@ -456,6 +471,7 @@ void Animator::InitializeBindings()
     Transform* const root = gameObject->GetTransform();
     if (root == nullptr)
         return;
+    ResolveHierarchy(*root);
 
     // The avatar's constant, or the default one: no skeleton, no human, no root-motion bone.
     if (Avatar* const avatar = m_Avatar)
@@ -491,7 +507,7 @@ void Animator::InitializeBindings()
     const AnimationSetBindings* const bindings = controller->GetAnimationSetBindings();
     if (constant == nullptr || bindings == nullptr || bindings->m_AnimationSet == nullptr || bindings->m_AnimationSet->values.IsNull())
         return;
-    if (!BindScene(*bindings, *GetAvatarRoot(*root)) || !MapAvatarToValues(*bindings, *constant))
+    if (!BindScene(*bindings, *constant, *GetAvatarRoot(*root)) || !MapAvatarToValues(*bindings, *constant))
         return ClearBindings();
     const LayerClipSet& clips = *bindings->m_AnimationSet;
     const ValueArrayConstant& values = *clips.values;
@@ -513,8 +529,9 @@ void Animator::InitializeBindings()
 }
 
 // The transforms and properties the bindings name below the root, and their scene values as
-// the defaults of values no clip animates.
-bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
+// the defaults of values no clip animates; a value that drives a controller parameter defaults
+// to the parameter's own default.
+bool Animator::BindScene(const AnimationSetBindings& bindings, const ControllerConstant& controller, Transform& root)
 {
     const ValueArrayConstant& values = *bindings.m_AnimationSet->values;
     m_Binding = memory::NewRecord<ControllerBinding>(m_Allocator);
@@ -580,6 +597,12 @@ bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
             WatchBoundObject(m_ObjectTargets[o].object);
         }
     }
+    const LayerClipSet& clips = *bindings.m_AnimationSet;
+    const ValueArrayConstant* const parameters = controller.m_Values.Get();
+    const ValueArray* const parameterDefaults = controller.m_DefaultValues.Get();
+    if (parameters != nullptr && parameterDefaults != nullptr && clips.parameterCount == parameters->m_Count &&
+        !clips.parameterValueMap.IsNull())
+        CopyValuesByMapFromSource(*parameters, *parameterDefaults, values, *defaults, clips.parameterValueMap.Get());
     return true;
 }
 

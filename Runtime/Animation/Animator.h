@@ -14,6 +14,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Scene/UserList.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/OffsetPtr.h"
@@ -23,7 +24,6 @@
 
 class AnimationClip;
 class Renderer;
-class Transform;
 namespace velmoro
 {
 struct AnimatorEvalInput;
@@ -100,10 +100,13 @@ public:
     void AddToManager() override;
     void RemoveFromManager() override;
 
-    // Runs the stages on the Animators, one job per Animator and stage on the job scheduler.
-    // Animators whose bindings cannot be built are skipped; values are written on the main thread
-    // where hierarchies overlap.
-    static void UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages);
+    // Runs the stages on the Animators, their per-Animator work as jobs on the job scheduler in
+    // as few rounds as the stages allow. Animators whose bindings cannot be built are skipped;
+    // values are written on the main thread where hierarchies overlap. An Animator that a script
+    // destroys or switches off during the update drops out of it at once. With `times` the update
+    // adds where its time went.
+    static void UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages,
+                                struct AnimatorStageTimes* times = nullptr);
     // Both stages on this Animator alone; a delta time of 0 evaluates without advancing. The
     // behaviour's own per-frame Update stays visible beside it.
     using Behaviour::Update;
@@ -333,7 +336,7 @@ private:
     void ClearRenderers();
     bool AnyRendererVisible() const;
     static void OnRendererEvent(void* userData, Object* object, int eventType);
-    bool BindScene(const struct AnimationSetBindings& bindings, Transform& root);
+    bool BindScene(const struct AnimationSetBindings& bindings, const velmoro::ControllerConstant& controller, Transform& root);
     // The transforms placed from the skeleton pose (Runtime/Animation/AnimatorSkeletonOutput.cpp):
     // a humanoid's by path, or without a hierarchy the root's remaining children, with the
     // skeleton poses an optimized hierarchy evaluates into.
@@ -341,10 +344,10 @@ private:
     // Without a hierarchy: the evaluated values over the default pose (a humanoid's pose first),
     // the root at the accumulated root, made global.
     void EvaluateSkeletonPoseOutput();
-    // Humanoids: the evaluated human pose into the human skeleton, the IK requests applied,
-    // "OnAnimatorIK" for each IK layer.
-    static int HumanPoseJob(void* animator);
-    static int IKJob(void* animator);
+    // Humanoids: the evaluated human pose into the human skeleton, the IK requests applied (once
+    // per request), "OnAnimatorIK" for each IK layer.
+    void EvaluateHumanPose();
+    void ApplyIK();
     void SendOnAnimatorIK(int layer);
     // The goals and look-at "OnAnimatorIK" set, handed to the next IK job once.
     void ApplyScriptIKPose();
@@ -352,7 +355,8 @@ private:
     // The avatar's maps into the values: per skeleton node the value slots of its bound
     // transform, per layer whether its skeleton mask lets root motion through.
     bool MapAvatarToValues(const struct AnimationSetBindings& bindings, const velmoro::ControllerConstant& controller);
-    void RunControllerStage(float deltaTime);
+    // The controller stage's job: state machines, clips and root motion of the step.
+    void RunController(float deltaTime);
     // Main thread, before the controller stage: the delta time it advances by in the recorder
     // mode (rewinding places its frame first).
     float PrepareDeltaTime(float deltaTime);
@@ -369,21 +373,45 @@ private:
     void ApplyRootMotion();
     // Without a script taking "OnAnimatorMove": offers the root motion to the object's components
     // ("OnAnimatorMoveBuiltin") and moves the transform itself when none took it.
-    void ApplyBuiltinRootMotion(Transform& transform);
-    // Writes the transforms (no notification) when visible; the rest happens in WriteSceneValues.
+    void SendBuiltinRootMotion(Tamso::GameObject& gameObject);
+    // Whether an Animator a step took on, by the instance ID it had then, can go on with it: the
+    // receivers of its messages may have destroyed it or its game object, or cleared its bindings
+    // by switching either off.
+    static bool IsStillPlaying(const Animator* animator, int instanceID);
+    // Still playing, and its values are those of the step's controller stage (switching an
+    // Animator off and on again in a message leaves it with bindings not yet evaluated).
+    static bool IsStillEvaluating(const Animator* animator, int instanceID)
+    {
+        return IsStillPlaying(animator, instanceID) && animator->m_Evaluated;
+    }
+    // Writes the transforms (no notification) when visible, and their descendants' caches; the
+    // rest happens in WriteSceneValues.
     void WriteTransformValues();
-    // Tells the written transforms from the root down, writes the property targets and wakes
-    // each run of written fields' object once (AwakeAfterLoad 0): main thread.
+    // The written transforms' descendants told, their listeners recorded for WriteSceneValues.
+    void RecordTransformChanges();
+    // Tells the written transforms' listeners, writes the property targets and wakes each run
+    // of written fields' object once (AwakeAfterLoad 0): main thread.
     void WriteSceneValues();
     uint32_t CountTransformsToWrite(const struct AnimationSetBindings& bindings) const;
     static void OnBoundObjectDestroyed(void* userData, Object* object, int eventType);
     void WatchBoundObject(Object* object);
     // Flags the Animators whose hierarchy contains another Animator of the list or lies in one.
     static void FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping);
-    static int ControllerStageJob(void* animator);
-    static int EvaluationStageJob(void* animator);
-    // The evaluation stage over the Animators that can play: poses, IK layers, writes.
-    static void RunEvaluationStage(const dynamic_array<Animator*>& ready, float deltaTime);
+    // The stages over the Animators that can play (Runtime/Animation/AnimatorStages.cpp): the
+    // controller jobs, events and root motion; then poses, IK layers and writes. Each drops the
+    // Animators its messages stopped.
+    class StepList;
+    static void RunControllerStage(StepList& ready, float deltaTime, struct AnimatorStageTimes* times);
+    static void RunEvaluationStage(StepList& ready, float deltaTime, struct AnimatorStageTimes* times);
+    // The work of one Animator in a job round.
+    typedef void (*StageJob)(Animator& animator, struct AnimatorStageTimes* times);
+    // One round of the job for every Animator of the list, on the workers when it is long
+    // enough to gain from them, waited for.
+    static void RunJobRound(const dynamic_array<Animator*>& animators, StageJob job, struct AnimatorStageTimes* times);
+    static void ControllerJob(Animator& animator, struct AnimatorStageTimes* times);
+    // Humanoids: pose, IK requests, write; others: write.
+    static void EvaluationJob(Animator& animator, struct AnimatorStageTimes* times);
+    static void IKWriteJob(Animator& animator, struct AnimatorStageTimes* times);
 
     // The transform the bindings start from: where the avatar's skeleton sits below the game
     // object, else the game object's own.
@@ -452,6 +480,8 @@ private:
     uint32_t m_WrittenTransformCount = 0; // leading transform bindings the evaluation writes
     int m_TransformChangedMask = 0;      // sent to the root after writing: 3, or 0xB with a scale
     bool m_WritePending = false;
+    // The listeners of the transforms the last write changed, told on the main thread.
+    dynamic_array<Transform::RecordedChange> m_TransformChanges{kMemAnimation};
 
     bool m_LogWarnings = true;
     RecorderMode m_RecorderMode = kRecorderNormal;

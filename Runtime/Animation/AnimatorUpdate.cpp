@@ -11,7 +11,6 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEvents.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
-#include "Runtime/Animation/AnimatorJobs.h"
 #include "Runtime/Animation/AnimatorTransformValues.h"
 #include "Runtime/Animation/CurveTarget.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
@@ -81,7 +80,7 @@ void Animator::TransformChanged(int mask)
     }
 }
 
-void Animator::RunControllerStage(float deltaTime)
+void Animator::RunController(float deltaTime)
 {
     m_Input->deltaTime = deltaTime;
     EvaluateStateMachines(m_Binding->controller.Get(), *m_Input, *m_Instance, *m_Scratch);
@@ -117,8 +116,10 @@ void Animator::FireAnimationEvents()
     if (controller == nullptr)
         return;
     const AnimationClipList clips = controller->GetAnimationClips();
-    const ClipSlotRecord* const slots = m_ControllerScratch->clipSlots.Get();
-    for (uint32_t i = 0; slots != nullptr && i < m_ControllerScratch->clipSlotCount; ++i)
+    // A receiver that switches the Animator or its object off clears the slots: the walk ends.
+    const ControllerScratch* const scratch = m_ControllerScratch;
+    const ClipSlotRecord* const slots = scratch->clipSlots.Get();
+    for (uint32_t i = 0; slots != nullptr && m_ControllerScratch == scratch && i < scratch->clipSlotCount; ++i)
     {
         const ClipSlotRecord& slot = slots[i];
         if (slot.globalClipIndex >= clips.size())
@@ -132,14 +133,23 @@ void Animator::FireAnimationEvents()
     }
 }
 
-// Scripts that take "OnAnimatorMove" move the object themselves with the deltas; whatever then
-// moved the object becomes the root of the next step.
+// A recorded frame places the object at the recorded root. Otherwise scripts that take
+// "OnAnimatorMove" move the object themselves with the deltas; whatever then moved the object
+// becomes the root of the next step.
 void Animator::ApplyRootMotion()
 {
     Tamso::GameObject* const gameObject = GetGameObject();
     Transform* const transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     if (transform == nullptr)
         return;
+    if (IsPlayingBack())
+    {
+        const Vector3f position = m_Instance != nullptr ? ToVector3(m_Instance->rootX.t) : Vector3f(0.0f, 0.0f, 0.0f);
+        const Quaternionf rotation = m_Instance != nullptr ? ToRotation(m_Instance->rootX.q) : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+        transform->SetPositionAndRotation(position, rotation);
+        return;
+    }
+    const int instanceID = GetInstanceID();
     if ((gameObject->GetSupportedMessages() & kSupportsOnAnimatorMove) != 0)
     {
         MessageData none;
@@ -147,20 +157,21 @@ void Animator::ApplyRootMotion()
     }
     else if (m_ApplyRootMotion)
     {
-        ApplyBuiltinRootMotion(*transform);
+        SendBuiltinRootMotion(*gameObject);
     }
-    if (m_Instance == nullptr)
+    // The receivers may have destroyed the Animator or its object, or switched them off.
+    if (!IsStillPlaying(this, instanceID) || m_Instance == nullptr)
         return;
-    if (IsPlayingBack())
-        transform->SetPositionAndRotation(ToVector3(m_Instance->rootX.t), ToRotation(m_Instance->rootX.q));
-    const Vector3f p = transform->GetPosition();
-    const Quaternionf q = transform->GetRotation();
+    const Transform* const moved = GetGameObject()->GetTransform();
+    const Vector3f p = moved->GetPosition();
+    const Quaternionf q = moved->GetRotation();
     m_Instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
     m_Instance->rootX.q = math::float4(q.x, q.y, q.z, q.w);
 }
 
-void Animator::ApplyBuiltinRootMotion(Transform& transform)
+void Animator::SendBuiltinRootMotion(Tamso::GameObject& gameObject)
 {
+    const int instanceID = GetInstanceID();
     const Vector3f position = m_Instance != nullptr ? ToVector3(m_Instance->rootX.t) : Vector3f(0.0f, 0.0f, 0.0f);
     AnimatorMoveData move;
     move.positionDelta = m_DeltaPosition;
@@ -168,9 +179,20 @@ void Animator::ApplyBuiltinRootMotion(Transform& transform)
     move.gravityWeight = m_GravityWeight;
     move.hasBeenHandled = false;
     MessageData data = MessageData::FromPointer(&move, kOnAnimatorMoveBuiltin.parameterType);
-    GetGameObject()->SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
-    if (!move.hasBeenHandled && !IsAtWorldPose(transform, position, move.rotation))
+    gameObject.SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    if (move.hasBeenHandled || !IsStillPlaying(this, instanceID))
+        return;
+    Transform& transform = *GetGameObject()->GetTransform();
+    if (!IsAtWorldPose(transform, position, move.rotation))
         transform.SetPositionAndRotation(position, move.rotation);
+}
+
+bool Animator::IsStillPlaying(const Animator* animator, int instanceID)
+{
+    if (Object::IDToPointer(instanceID) != animator || !animator->IsInitialized())
+        return false;
+    const Tamso::GameObject* const gameObject = animator->GetGameObject();
+    return gameObject != nullptr && gameObject->GetTransform() != nullptr;
 }
 
 void Animator::WriteTransformValues()
@@ -205,6 +227,32 @@ void Animator::WriteTransformValues()
             transform->RecalculateTransformType();
         }
     }
+    RecordTransformChanges();
+}
+
+// What the written transforms tell their descendants is done here, where they were written:
+// the main thread then tells only the listeners, without touching the transforms' cache lines
+// the job wrote. From the root down for every bound transform; the children alone when root
+// motion moves the root itself.
+void Animator::RecordTransformChanges()
+{
+    m_TransformChanges.clear();
+    Transform* const root = GetGameObject()->GetTransform();
+    const bool childrenOnly = GetSkipTransform() != nullptr;
+    const auto record = [&](int mask) {
+        if (mask == 0)
+            return;
+        if (!childrenOnly)
+            return root->InvalidateRecordingChanges(mask, m_TransformChanges);
+        for (int c = 0; c < root->GetChildrenCount(); ++c)
+        {
+            if (Transform* const child = root->GetChild(c))
+                child->InvalidateRecordingChanges(mask, m_TransformChanges);
+        }
+    };
+    record(m_TransformChangedMask);
+    if (m_SkeletonBindings != nullptr)
+        record(int(m_SkeletonBindings->m_TransformChangedMask) & ~m_TransformChangedMask);
 }
 
 void Animator::WriteSceneValues()
@@ -213,130 +261,50 @@ void Animator::WriteSceneValues()
     if (!m_WritePending || gameObject == nullptr || !gameObject->IsActive())
         return;
     m_WritePending = false;
-    // One notification from the root down for every bound transform; the children alone when
-    // root motion moves the root itself. Without a hierarchy the root's remaining children are
-    // placed at their nodes' world poses instead.
-    Transform* const root = gameObject->GetTransform();
-    const bool childrenOnly = GetSkipTransform() != nullptr;
-    const auto notify = [&](int mask) {
-        if (mask == 0)
-            return;
-        if (!childrenOnly)
-            return root->SendTransformChanged(mask);
-        for (int c = 0; c < root->GetChildrenCount(); ++c)
-        {
-            if (Transform* const child = root->GetChild(c))
-                child->SendTransformChanged(mask);
-        }
-    };
+    // Without a hierarchy the root's remaining children are placed at their nodes' world poses;
+    // with one, the listeners of the written transforms are told.
     if (!m_HasTransformHierarchy && m_SkeletonBindings != nullptr && m_SkeletonPoseOutputReady && m_SkeletonPoseOutput != nullptr)
         WriteRootBonePoses(*m_SkeletonBindings, *m_SkeletonPoseOutput);
     else if (m_HasTransformHierarchy)
-    {
-        notify(m_TransformChangedMask);
-        if (m_SkeletonBindings != nullptr)
-            notify(int(m_SkeletonBindings->m_TransformChangedMask) & ~m_TransformChangedMask);
-    }
-    // A run of fields written into one object wakes it once.
+        Transform::AnnounceChanges(m_TransformChanges);
+    // Switching objects and components on and off, and waking them, runs scripts, which may
+    // destroy this Animator or switch it off: then nothing more is written. A run of fields
+    // written into one object wakes it once.
+    const int instanceID = GetInstanceID();
     const ValueArray& values = *m_Result->values;
-    Object* fieldOwner = nullptr;
+    int fieldOwner = 0;
+    const auto wakeFieldOwner = [&fieldOwner] {
+        Object* const owner = fieldOwner != 0 ? Object::IDToPointer(fieldOwner) : nullptr;
+        fieldOwner = 0;
+        if (owner != nullptr)
+            owner->AwakeAfterLoad(AwakeFromLoadMode(0));
+    };
     for (uint32_t f = 0; f < m_FloatTargets.size() && f < values.m_FloatCount; ++f)
     {
         const CurveTarget& target = m_FloatTargets[f];
         if (!target.IsBound())
             continue;
-        if (target.IsDirectField())
+        if (target.IsDirectField() && fieldOwner != target.object->GetInstanceID())
         {
-            if (fieldOwner != nullptr && fieldOwner != target.object)
-                fieldOwner->AwakeAfterLoad(AwakeFromLoadMode(0));
-            fieldOwner = target.object;
+            wakeFieldOwner();
+            if (!IsStillEvaluating(this, instanceID))
+                return;
+            fieldOwner = target.object->GetInstanceID();
         }
+        const bool runsScripts = !target.IsDirectField();
         WriteCurveTargetFloat(target, values.m_FloatValues[f]);
+        if (runsScripts && !IsStillEvaluating(this, instanceID))
+            return;
     }
-    if (fieldOwner != nullptr)
-        fieldOwner->AwakeAfterLoad(AwakeFromLoadMode(0));
+    wakeFieldOwner();
+    if (!IsStillEvaluating(this, instanceID))
+        return;
     for (uint32_t o = 0; o < m_ObjectTargets.size() && o < values.m_IntCount; ++o)
     {
-        if (m_ObjectTargets[o].IsBound())
-            WriteCurveTargetObjectReference(m_ObjectTargets[o], values.m_IntValues[o]);
+        if (!m_ObjectTargets[o].IsBound())
+            continue;
+        WriteCurveTargetObjectReference(m_ObjectTargets[o], values.m_IntValues[o]);
+        if (!IsStillEvaluating(this, instanceID))
+            return;
     }
-}
-
-int Animator::ControllerStageJob(void* animator)
-{
-    Animator& self = *static_cast<Animator*>(animator);
-    self.RunControllerStage(self.m_StageDeltaTime);
-    return 0;
-}
-
-int Animator::EvaluationStageJob(void* animator)
-{
-    static_cast<Animator*>(animator)->WriteTransformValues();
-    return 0;
-}
-
-void Animator::UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages)
-{
-    // The Animators that can play, bound on the main thread first.
-    dynamic_array<Animator*> ready(kMemTempAlloc);
-    ready.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        if (animators[i] != nullptr && animators[i]->EnsureInitialized())
-            ready.push_back(animators[i]);
-    }
-    if (ready.empty())
-        return;
-    if (stages & kControllerStage)
-    {
-        // Placing a recorded frame can fail and leave an Animator unbound: it sits this update out.
-        size_t kept = 0;
-        for (Animator* animator : ready)
-        {
-            animator->m_StageDeltaTime = animator->PrepareDeltaTime(deltaTime);
-            if (animator->IsInitialized())
-                ready[kept++] = animator;
-        }
-        ready.resize_uninitialized(kept);
-        RunAnimatorJobs(ready, &ControllerStageJob);
-        for (Animator* animator : ready)
-        {
-            animator->FireAnimationEvents();
-            animator->ApplyRootMotion();
-        }
-    }
-    if (stages & kEvaluationStage)
-        RunEvaluationStage(ready, deltaTime);
-}
-
-void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)
-{
-    // The roots sorted once, in one array (of one root, the earliest Animator): each ancestor of a
-    // root is then a binary search.
-    typedef std::pair<const Transform*, size_t> Root;
-    dynamic_array<Root> roots(kMemTempAlloc);
-    roots.reserve(animators.size());
-    for (size_t i = 0; i < animators.size(); ++i)
-        roots.push_back(Root(animators[i]->GetGameObject()->GetTransform(), i));
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.first < b.first; });
-    overlapping.resize_initialized(animators.size(), false);
-    for (const Root& root : roots)
-    {
-        const size_t i = root.second;
-        for (const Transform* at = root.first != nullptr ? root.first->GetParent() : nullptr; at != nullptr; at = at->GetParent())
-        {
-            const auto found = std::lower_bound(roots.begin(), roots.end(), at,
-                                                [](const Root& entry, const Transform* key) { return entry.first < key; });
-            if (found == roots.end() || found->first != at)
-                continue;
-            overlapping[i] = true;
-            overlapping[found->second] = true;
-        }
-    }
-}
-
-void Animator::Update(float deltaTime)
-{
-    Animator* const self = this;
-    UpdateAnimators(&self, 1, deltaTime, kBothStages);
 }

@@ -113,8 +113,12 @@ void Avatar::CheckReadConstant(const AvatarConstantReadFaults& faults, bool outO
         fault = "the stored constant ends early";
     else
         fault = CheckAvatarConstant(*m_Avatar);
-    if (fault == nullptr)
-        return;
+    if (fault != nullptr)
+        RefuseConstant(fault);
+}
+
+void Avatar::RefuseConstant(const char* fault)
+{
     ErrorStringObject(FormatString("Avatar '%s': the avatar constant is damaged (%s); the avatar keeps none", GetName(), fault).c_str(),
                       this);
     m_Avatar = nullptr;
@@ -154,6 +158,11 @@ void Avatar::CheckConsistency()
             }
         }
     }
+    // A human node the avatar skeleton lacks would be indexed as -1 by the humanoid passes.
+    if (indices == nullptr)
+        RefuseConstant("the human skeleton index cannot be made");
+    else if (const char* fault = CheckHumanSkeletonIndex(constant))
+        RefuseConstant(fault);
 }
 
 // The constant is flattened into one block first, so that a constant of this avatar itself

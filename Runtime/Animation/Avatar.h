@@ -98,6 +98,8 @@ private:
     velmoro::Axes* FindAxes(int32_t humanBone) const;
     // Drops a constant read from outside that does not hold together.
     void CheckReadConstant(const struct AvatarConstantReadFaults& faults, bool outOfBounds);
+    // Logs what is wrong with the constant and drops it.
+    void RefuseConstant(const char* fault);
 
     velmoro::memory::ChainedAllocator m_Allocator;
     velmoro::AvatarConstant* m_Avatar = nullptr;

@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/BlobFields.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
+#include "Runtime/Animation/Eval/Human/HumanTables.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -235,6 +236,8 @@ bool PoseFits(const OffsetPtr<SkeletonPose>& pose, uint32_t nodes)
     return pose.IsNull() || pose->m_Count == 0 || pose->m_Count == nodes;
 }
 
+const char* CheckHumanBones(const Human& human);
+
 const char* CheckHuman(const Human& human)
 {
     if (const char* fault = CheckSkeleton(human.m_Skeleton))
@@ -251,8 +254,45 @@ const char* CheckHuman(const Human& human)
         if (!hand->IsNull() && !IndicesBelow((*hand)->m_HandBoneIndex, kHandBoneCount, nodes))
             return "a hand bone index is out of range";
     }
+    return nodes != 0 ? CheckHumanBones(human) : nullptr;
+}
+
+// What retargeting, the IK pass and twist index without a check: the root and the hips first,
+// every required bone, and the frame of every mapped bone.
+const char* CheckHumanBones(const Human& human)
+{
+    const Skeleton& skeleton = *human.m_Skeleton;
+    if (skeleton.m_Count < 2 || human.m_HumanBoneIndex[kHips] != 1)
+        return "the human skeleton does not hold its root and then the hips";
+    for (int32_t bone = 0; bone < kHumanBoneCount; ++bone)
+    {
+        const int32_t node = human.m_HumanBoneIndex[bone];
+        if (node == -1 && IsRequiredHumanBone(bone))
+            return "a required human bone is not mapped";
+        if (node != -1 && skeleton.m_Node[node].m_AxesId == -1)
+            return "a mapped human bone has no axes";
+    }
+    for (const OffsetPtr<Hand>* hand : {&human.m_LeftHand, &human.m_RightHand})
+    {
+        for (int32_t bone = 0; !hand->IsNull() && bone < kHandBoneCount; ++bone)
+        {
+            const int32_t node = (*hand)->m_HandBoneIndex[bone];
+            if (node != -1 && skeleton.m_Node[node].m_AxesId == -1)
+                return "a mapped finger bone has no axes";
+        }
+    }
     return nullptr;
 }
+}
+
+const char* CheckHumanSkeletonIndex(const AvatarConstant& constant)
+{
+    for (uint32_t i = 0; i < constant.m_HumanSkeletonIndexCount; ++i)
+    {
+        if (constant.m_HumanSkeletonIndexArray[i] == -1)
+            return "a human skeleton node has no avatar node";
+    }
+    return nullptr;
 }
 
 void TransferAvatarConstant(AvatarConstant& constant, StreamedBinaryRead& transfer, memory::Allocator& allocator,
@@ -289,6 +329,13 @@ const char* CheckAvatarConstant(const AvatarConstant& constant)
     const uint32_t humanNodes = constant.m_Human.IsNull() ? 0 : NodeCount(constant.m_Human->m_Skeleton);
     if (!IndicesBelow(constant.m_HumanSkeletonIndexArray.Get(), constant.m_HumanSkeletonIndexCount, nodes))
         return "a human skeleton index is out of range";
+    if (constant.IsHuman())
+    {
+        if (constant.m_HumanSkeletonIndexCount != humanNodes || constant.m_HumanSkeletonIndexArray.IsNull())
+            return "the human skeleton index does not fit the human skeleton";
+        if (const char* fault = CheckHumanSkeletonIndex(constant))
+            return fault;
+    }
     if (!IndicesBelow(constant.m_HumanSkeletonReverseIndexArray.Get(), constant.m_HumanSkeletonReverseIndexCount, humanNodes))
         return "a reverse human skeleton index is out of range";
     if (!IndicesBelow(&constant.m_RootMotionBoneIndex, 1, nodes))

@@ -38,6 +38,10 @@ void TransferAvatarConstant(velmoro::AvatarConstant& constant, GenerateTypeTree&
 
 // Whether every index of a constant read from outside lies in its array: node parents (before
 // the node) and axes, the poses' node counts, the name IDs, the human and reverse index arrays,
-// the root-motion bone and index array, and the human's bone, collider and hand indices. Null
-// when the constant is sound, else what is wrong.
+// the root-motion bone and index array, and the human's bone, collider and hand indices; and
+// whether a human holds what the humanoid passes rely on: the root and then the hips as its
+// first two nodes, every required bone, the frame of every mapped body and finger bone, and an
+// avatar node for each of its nodes. Null when the constant is sound, else what is wrong.
 const char* CheckAvatarConstant(const velmoro::AvatarConstant& constant);
+// A human's index array without an avatar node (-1) for one of its nodes: what is wrong, or null.
+const char* CheckHumanSkeletonIndex(const velmoro::AvatarConstant& constant);

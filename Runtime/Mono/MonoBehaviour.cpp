@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
@@ -94,12 +95,14 @@ void MonoBehaviour::InitializeClass()
     RegisterFieldRenaming("GUISkin", "customStyles", "m_CustomStyles");
     SetScriptMethodByNameCall(&CallMethodByNameOnComponent);
     AwakeAfterLoadQueue::SetScriptExecutionOrder(&s_ScriptExecutionOrder);
+    CreateMonoBehaviourPropertyBinding();
 }
 
 void MonoBehaviour::CleanupClass()
 {
     SetScriptMethodByNameCall(nullptr);
     AwakeAfterLoadQueue::SetScriptExecutionOrder(nullptr);
+    DestroyMonoBehaviourPropertyBinding();
 }
 
 bool MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObjectPtr instance)

@@ -244,14 +244,19 @@ void GameObject::SendMessageFromComponent(size_t first, const MessageReceiverCla
                                           const MessageIdentifier& message, MessageData& data)
 {
     const MessageHandler& handler = GetMessageHandler();
+    // A receiver may destroy this game object: the walk stops as soon as its ID finds nothing.
+    const int instanceID = GetInstanceID();
     for (size_t i = first; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].classID;
         if (!receivers.Contains(classID))
             continue;
         Component* const component = m_Component[i].component.GetObject();
-        if (component != nullptr && component->GetClassID() == classID)
-            handler.HandleMessage(component, classID, message.messageID, data);
+        if (component == nullptr || component->GetClassID() != classID)
+            continue;
+        handler.HandleMessage(component, classID, message.messageID, data);
+        if (Object::IDToPointer(instanceID) != this)
+            return;
     }
 }
 

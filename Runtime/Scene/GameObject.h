@@ -96,7 +96,8 @@ public:
     // Unlinks the entry; later entries move down. The component is not destroyed.
     void RemoveComponentAtIndex(int index);
 
-    // Messages: one bit test per component before any call. Handlers may add or remove components.
+    // Messages: one bit test per component before any call. Handlers may add or remove components,
+    // or destroy the game object: the send then ends with the handler that did.
     void SendMessageToComponents(const MessageIdentifier& message, MessageData& data);
     bool WillHandleMessage(const MessageIdentifier& message);
     void UpdateMessageMask();

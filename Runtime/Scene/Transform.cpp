@@ -174,6 +174,34 @@ void Transform::SendTransformChanged(int flags)
     }
 }
 
+void Transform::InvalidateRecordingChanges(int flags, dynamic_array<RecordedChange>& changes)
+{
+    m_HasCachedWorldMatrix = 0;
+    m_HasChanged = 1;
+    if (m_SupportsTransformChanged != 0)
+        changes.push_back(RecordedChange{this, GetInstanceID(), flags});
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        if (Transform* const child = m_Children[i].GetObject())
+            child->InvalidateRecordingChanges(flags | TransformChangePosition, changes);
+    }
+}
+
+void Transform::AnnounceChanges(const dynamic_array<RecordedChange>& changes)
+{
+    // A listener may destroy transforms whose changes come later.
+    for (const RecordedChange& change : changes)
+    {
+        if (Object::IDToPointer(change.instanceID) != change.transform)
+            continue;
+        if (Tamso::GameObject* const gameObject = change.transform->GetGameObject())
+        {
+            MessageData data = MessageData::FromInt(change.flags);
+            gameObject->SendMessageToComponents(kOnTransformChanged, data);
+        }
+    }
+}
+
 void Transform::InvalidateWorldCacheRecursive()
 {
     m_HasCachedWorldMatrix = 0;

@@ -127,6 +127,20 @@ public:
 
     // Announces flags to the own game object's listeners, then flags | 1 to every descendant.
     void SendTransformChanged(int flags);
+    // A change for announcing later: a transform whose game object listens, by pointer and
+    // instance ID, and the flags SendTransformChanged would have given it.
+    struct RecordedChange
+    {
+        Transform* transform;
+        int instanceID;
+        int flags;
+    };
+    // SendTransformChanged for flags without TransformChangeParent, the announcements appended to
+    // `changes` in the order it makes them instead of made. A job may do this for transforms only
+    // it writes, so that the main thread has only the listeners to tell: AnnounceChanges.
+    void InvalidateRecordingChanges(int flags, dynamic_array<RecordedChange>& changes);
+    // Main thread: announces the recorded changes whose transforms are still there.
+    static void AnnounceChanges(const dynamic_array<RecordedChange>& changes);
     // Clears the cache flag and sets hasChanged on this transform and every descendant.
     void InvalidateWorldCacheRecursive();
     bool GetHasChanged() const { return m_HasChanged != 0; }

@@ -92,6 +92,8 @@ uint64_t ClipCurveCount(const Clip& clip)
 
 ClipMuscleConstantFault CheckClipMuscleConstant(const ClipMuscleConstant& constant)
 {
+    if (!std::isfinite(constant.m_StartTime) || !std::isfinite(constant.m_StopTime))
+        return ClipMuscleConstantFault::kTimeRange;
     const Clip* const clip = constant.m_Clip.Get();
     uint64_t curveCount = 0;
     if (clip != nullptr)
@@ -135,6 +137,8 @@ const char* DescribeClipMuscleConstantFault(ClipMuscleConstantFault fault)
         return "a curve slot names a curve beyond the clip's curves";
     case ClipMuscleConstantFault::kValueDeltaCount:
         return "the start and stop values do not cover every curve";
+    case ClipMuscleConstantFault::kTimeRange:
+        return "the start or stop time is not a finite number";
     }
     return "unknown fault";
 }

@@ -117,7 +117,8 @@ enum class ClipMuscleConstantFault
     kStreamedNoFinalFrame,      // streamed curves without any frame
     kDenseSampleCount,          // samples other than frames × curves, or curves without frames
     kCurveSlotIndex,            // a slot's index is neither -1 nor below the curve count
-    kValueDeltaCount            // fewer start and stop values than curves
+    kValueDeltaCount,           // fewer start and stop values than curves
+    kTimeRange                  // a start or stop time that is not a finite number
 };
 
 // Checks what the clip's sampling relies on and checks nowhere else. A constant without clip

@@ -97,6 +97,13 @@ void UpdateKeyCache(const Clip& clip, ClipPlayback& playback, float time)
 {
     if (time == playback.lastTime)
         return;
+    // A time that is not a number, or infinite, places no key: the next time starts over.
+    if (!std::isfinite(time))
+    {
+        playback.lastTime = -std::numeric_limits<float>::infinity();
+        playback.streamPosition = 0;
+        return;
+    }
     if (time < playback.lastTime)
     {
         playback.lastTime = -std::numeric_limits<float>::infinity();

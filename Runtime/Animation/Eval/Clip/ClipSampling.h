@@ -25,7 +25,8 @@ ClipTimeResult ClipTime(float stateTime, float startTime, float stopTime, float 
 // Brings the key cache to `time`: every streamed curve's entry becomes its last key at or
 // before it. Sampling the last time again reads nothing; an earlier time restarts from the
 // first frame. A frame whose header or keys do not fit in the stream ends it, and a time past
-// the last frame keeps the cache as it is.
+// the last frame keeps the cache as it is. A time that is not finite places nothing and makes
+// the next time start from the first frame.
 void UpdateKeyCache(const Clip& clip, ClipPlayback& playback, float time);
 
 // Updates the key cache, then writes the value of every streamed curve at `time` into

@@ -46,15 +46,13 @@ struct TransformSum
         s = s * math::float4(PowerLane(x.s.x, w), PowerLane(x.s.y, w), PowerLane(x.s.z, w), PowerLane(x.s.w, w));
     }
 
-    // The missing weight, when the weights sum below 1, enters as the identity rotation.
-    math::xform Result(float weightSum) const
+    // Weights that sum below 1 shorten the translations, and leave the rotations' direction:
+    // the sum is normalized.
+    math::xform Result() const
     {
-        math::float4 sum = q;
-        if (weightSum < 1.0f)
-            sum = AlignedTerm(sum, math::quatIdentity(), 1.0f - weightSum);
         math::xform x;
         x.t = t;
-        x.q = math::dot(sum, sum) > 0.0f ? math::normalize(sum) : math::quatIdentity();
+        x.q = math::dot(q, q) > 0.0f ? math::normalize(q) : math::quatIdentity();
         x.s = s;
         return x;
     }
@@ -152,12 +150,10 @@ void BlendHumanPoses(HumanPose& destination, const HumanPose* poses, const float
     ResetHumanPose(destination);
     TransformSum root;
     TransformSum goals[kGoalCount];
-    float weightSum = 0.0f;
     for (uint32_t k = 0; k < count; ++k)
     {
         const HumanPose& pose = poses[k];
         const float w = weights[k];
-        weightSum += w;
         root.Add(pose.m_RootX, w);
         for (int32_t g = 0; g < kGoalCount; ++g)
             goals[g].Add(pose.m_GoalArray[g].m_X, w);
@@ -169,9 +165,9 @@ void BlendHumanPoses(HumanPose& destination, const HumanPose* poses, const float
             destination.m_RightHandPose.m_DoFArray[i] += w * pose.m_RightHandPose.m_DoFArray[i];
         }
     }
-    destination.m_RootX = root.Result(weightSum);
+    destination.m_RootX = root.Result();
     for (int32_t g = 0; g < kGoalCount; ++g)
-        destination.m_GoalArray[g].m_X = goals[g].Result(weightSum);
+        destination.m_GoalArray[g].m_X = goals[g].Result();
 }
 
 bool BlendLayerSlotValues(const ValueArray& defaults, const ValueMask& mask, const ValueArray* const* slotValues,

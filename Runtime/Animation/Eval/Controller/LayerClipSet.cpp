@@ -63,7 +63,7 @@ ClipPlayback* CreateClipPlayback(const LayerClipEntry& entry, bool reducedCurves
     const uint64_t dense = clip != nullptr ? clip->m_DenseClip.m_CurveCount : 0;
     const uint64_t total = reducedCurves ? entry.boundCurveCount : (clip != nullptr ? ClipCurveCount(*clip) : 0);
     const uint64_t cacheFloats = streamed * kKeyCacheFloatsPerCurve;
-    if (total > UINT32_MAX || cacheFloats > UINT32_MAX)
+    if (total > UINT32_MAX || streamed + dense > UINT32_MAX || cacheFloats > UINT32_MAX)
         return nullptr;
     ClipPlayback* const playback = memory::NewRecord<ClipPlayback>(allocator);
     if (playback == nullptr)
@@ -76,9 +76,10 @@ ClipPlayback* CreateClipPlayback(const LayerClipEntry& entry, bool reducedCurves
         return nullptr;
     }
     playback->lastTime = -INFINITY;
-    // Reduced curve sets may bind fewer curves than the streamed and dense parts hold.
+    // Reduced curve sets may bind fewer curves than the streamed and dense parts hold; sampling
+    // writes those parts whole all the same, so the output takes them whole.
     playback->constantCount = total > streamed + dense ? static_cast<uint32_t>(total - streamed - dense) : 0;
-    curveCount = static_cast<uint32_t>(total);
+    curveCount = static_cast<uint32_t>(std::max(total, streamed + dense));
     return playback;
 }
 

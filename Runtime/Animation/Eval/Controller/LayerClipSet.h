@@ -81,7 +81,8 @@ void DestroyLayerClipSet(LayerClipSet* set, memory::Allocator& allocator);
 LayerClipEntry* GetLayerClipEntry(const LayerClipSet& set, uint32_t layer, uint32_t clip);
 
 // One playback per entry with a clip. A playback samples the entry's bound curves when
-// `reducedCurves` is set, else all of the clip's curves.
+// `reducedCurves` is set, else all of the clip's curves; the streamed and dense curves are
+// sampled whole either way. The output buffer holds what the largest playback writes.
 ClipPlaybackSet* CreateClipPlaybackSet(const LayerClipSet& set, bool reducedCurves, memory::Allocator& allocator);
 void DestroyClipPlaybackSet(ClipPlaybackSet* set, memory::Allocator& allocator);
 

@@ -303,17 +303,18 @@ TEST_F(AvatarTest, AFixedArrayOfTwentyEntriesKeepsTheRestAndALongerOneIsReported
 
 TEST_F(AvatarTest, AHumanBoneIndexArrayOfTwentyFillsItsFirstBonesAndLeavesTheRestAbsent)
 {
-    // A human over a chain of 24 nodes, bone b on node b.
-    Skeleton* const skeleton = CreateSkeleton(24, 0, m_Allocator);
-    for (uint32_t n = 0; n < 24; ++n)
+    // A human over a chain of a root and 24 nodes with frames, bone b on node b + 1.
+    Skeleton* const skeleton = CreateSkeleton(25, 25, m_Allocator);
+    for (uint32_t n = 0; n < 25; ++n)
     {
         skeleton->m_Node[n].m_ParentId = int32_t(n) - 1;
+        skeleton->m_Node[n].m_AxesId = int32_t(n);
         skeleton->m_ID[n] = 300 + n;
     }
     SkeletonPose* const pose = CreateSkeletonPose(*skeleton, m_Allocator);
     Human* const human = CreateHuman(skeleton, pose, 0, 0, m_Allocator);
     for (int32_t bone = 0; bone < kHumanBoneCount; ++bone)
-        human->m_HumanBoneIndex[bone] = bone;
+        human->m_HumanBoneIndex[bone] = bone + 1;
     Avatar& source = NewAvatar("Human");
     source.SetAsset(*CreateAvatarConstant(skeleton, pose, pose, human, nullptr, -1, math::xform(), m_Allocator), {});
     ASSERT_TRUE(source.IsValid());
@@ -323,16 +324,16 @@ TEST_F(AvatarTest, AHumanBoneIndexArrayOfTwentyFillsItsFirstBonesAndLeavesTheRes
     twenty.UInt(20);
     for (int32_t bone = 0; bone < 24; ++bone)
     {
-        every.Int(bone);
+        every.Int(bone + 1);
         if (bone < 20)
-            twenty.Int(bone);
+            twenty.Int(bone + 1);
     }
     Avatar& copy = NewAvatar("Human");
     ReadAsset(copy, Replaced(WriteAsset(source), every.Bytes(), twenty.Bytes()));
     ASSERT_TRUE(copy.IsValid());
     const Human& read = *copy.GetAsset()->m_Human;
     for (int32_t bone = 0; bone < 24; ++bone)
-        EXPECT_EQ(read.m_HumanBoneIndex[bone], bone < 20 ? bone : -1) << bone;
+        EXPECT_EQ(read.m_HumanBoneIndex[bone], bone < 20 ? bone + 1 : -1) << bone;
 }
 
 TEST_F(AvatarTest, ASkeletonWhoseNodeAndIDCountsDifferIsDropped)

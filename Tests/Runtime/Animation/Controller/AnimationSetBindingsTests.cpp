@@ -136,7 +136,7 @@ TEST_F(AnimationSetBindingsBuild, AConstantFloatPropertyStaysAnimated)
 
 TEST_F(AnimationSetBindingsBuild, AMuscleCurveTakesACurveIndexButNoValue)
 {
-    const AnimationSetBindings& bindings = Build({GenericClip({kMuscle, kHipsRotation}, {0})});
+    const AnimationSetBindings& bindings = Build({GenericClip({kMuscle, kHipsRotation}, {0, 0})});
     EXPECT_EQ(bindings.m_FloatBindingCount, 0u);
     EXPECT_EQ(bindings.m_ObjectReferenceBindingCount, 0u);
     ASSERT_EQ(bindings.m_TransformBindingCount, 1u);

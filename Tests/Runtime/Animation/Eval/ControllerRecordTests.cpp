@@ -10,6 +10,7 @@
 #include "EvalTestMath.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
+#include "Runtime/Animation/Eval/Clip/ClipSampling.h"
 #include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Controller/SingleClipController.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineEval.h"
@@ -359,13 +360,20 @@ TEST_F(ControllerRecordTest, ReducedCurveSetsSampleTheBoundCurves)
     ClipMuscleConstant* const clip = MakeClip(m_Allocator, 0.0f, 1.0f, 3, 2, 4);
     LayerClipSet* const set = CreateLayerClipSet(*controller, m_Allocator);
     set->clipEntries[0][0].clip.Set(clip);
-    const std::pair<uint32_t, uint32_t> cases[] = {{7, 2}, {4, 0}};
-    for (const auto& [bound, constants] : cases)
+    // Bound counts above and below the five streamed and dense curves, which sampling writes
+    // whole: the output holds them all.
+    const struct
     {
-        set->clipEntries[0][0].boundCurveCount = bound;
+        uint32_t bound, constants, output;
+    } cases[] = {{7, 2, 7}, {4, 0, 5}, {1, 0, 5}};
+    for (const auto& c : cases)
+    {
+        set->clipEntries[0][0].boundCurveCount = c.bound;
         ClipPlaybackSet* const playbacks = CreateClipPlaybackSet(*set, true, m_Allocator);
-        EXPECT_EQ(constants, GetClipPlayback(*playbacks, 0, 0)->constantCount) << bound;
-        EXPECT_EQ(bound, playbacks->outputBuffer->valueCount);
+        ClipPlayback& playback = *GetClipPlayback(*playbacks, 0, 0);
+        EXPECT_EQ(c.constants, playback.constantCount) << c.bound;
+        EXPECT_EQ(c.output, playbacks->outputBuffer->valueCount) << c.bound;
+        SampleClip(*clip->m_Clip, 0.5f, playback, playbacks->outputBuffer->values.Get());
         DestroyClipPlaybackSet(playbacks, m_Allocator);
     }
     DestroyLayerClipSet(set, m_Allocator);

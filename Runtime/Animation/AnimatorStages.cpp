@@ -1,0 +1,267 @@
+// The Animators' update stages over a list of Animators: the job rounds, the main-thread work
+// between them, and the Animators a script destroyed or switched off on the way.
+#include "Runtime/Animation/Animator.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Runtime/Animation/AnimatorStageTimes.h"
+#include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
+#include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Threads/JobScheduler.h"
+
+namespace
+{
+// The shortest run of Animators handed to one thread: a few microseconds of work for the
+// lightest job, against the fraction of a microsecond a run costs the scheduler and the cache
+// lines its neighbours share with it. A round of fewer Animators than two runs stays on the
+// calling thread: waking a worker and waiting for it costs more than the work it would take.
+constexpr int kAnimatorsPerRun = 8;
+}
+
+// One step's list of Animators, each with the instance ID it had when the step took it on.
+class Animator::StepList
+{
+public:
+    void Add(Animator* animator, int instanceID)
+    {
+        m_Animators.push_back(animator);
+        m_IDs.push_back(instanceID);
+    }
+    void Add(Animator* animator) { Add(animator, animator->GetInstanceID()); }
+    // Drops the Animators that cannot go on: destroyed, or unbound.
+    void DropStopped()
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_Animators.size(); ++i)
+        {
+            Animator* const animator = m_Animators[i];
+            if (!IsStillPlaying(animator, m_IDs[i]))
+                continue;
+            m_Animators[kept] = animator;
+            m_IDs[kept++] = m_IDs[i];
+        }
+        m_Animators.resize_uninitialized(kept);
+        m_IDs.resize_uninitialized(kept);
+    }
+    size_t size() const { return m_Animators.size(); }
+    bool empty() const { return m_Animators.empty(); }
+    Animator* operator[](size_t i) const { return m_Animators[i]; }
+    int InstanceID(size_t i) const { return m_IDs[i]; }
+    const dynamic_array<Animator*>& Animators() const { return m_Animators; }
+
+private:
+    dynamic_array<Animator*> m_Animators{kMemTempAlloc};
+    dynamic_array<int> m_IDs{kMemTempAlloc};
+};
+
+void Animator::RunJobRound(const dynamic_array<Animator*>& animators, StageJob job, AnimatorStageTimes* times)
+{
+    if (animators.empty())
+        return;
+    AnimatorStageClock clock(times != nullptr ? &times->jobRounds : nullptr);
+    // An Animator's job takes about a microsecond or more: queued one by one, the scheduler's
+    // bookkeeping and the workers' wakes would cost more than the jobs. The scheduler hands
+    // out runs of neighbouring Animators instead, a few runs per thread, queued in one step.
+    struct Round
+    {
+        Animator* const* animators;
+        StageJob job;
+        AnimatorStageTimes* times;
+    };
+    Round round{animators.data(), job, times};
+    const JobRangeFunction runRange = [](void* data, int begin, int end) {
+        const Round& round = *static_cast<const Round*>(data);
+        for (int i = begin; i < end; ++i)
+            round.job(*round.animators[i], round.times);
+    };
+    const int count = static_cast<int>(animators.size());
+    JobScheduler* const scheduler = GetJobScheduler();
+    if (scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count < 2 * kAnimatorsPerRun)
+        return runRange(&round, 0, count);
+    if (times != nullptr)
+        times->handOffs.fetch_add(1, std::memory_order_relaxed);
+    scheduler->ParallelFor(runRange, &round, count, kAnimatorsPerRun);
+}
+
+void Animator::UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages,
+                               AnimatorStageTimes* times)
+{
+    AnimatorStageClock total(times != nullptr ? &times->mainThreadOnly : nullptr);
+    const int64_t jobsBefore = times != nullptr ? times->jobRounds.load() : 0;
+    if (times != nullptr)
+        times->updates.fetch_add(1, std::memory_order_relaxed);
+    // The Animators that can play, bound on the main thread first. The list is the step's own:
+    // Animators that scripts add or remove on the way do not change it.
+    StepList ready;
+    for (int i = 0; i < count; ++i)
+    {
+        if (animators[i] != nullptr && animators[i]->EnsureInitialized())
+            ready.Add(animators[i]);
+    }
+    if (!ready.empty() && (stages & kControllerStage))
+        RunControllerStage(ready, deltaTime, times);
+    if (!ready.empty() && (stages & kEvaluationStage))
+        RunEvaluationStage(ready, deltaTime, times);
+    // The main thread's share is the whole call but for the job rounds in it.
+    if (times != nullptr)
+        times->mainThreadOnly.fetch_sub(times->jobRounds.load() - jobsBefore, std::memory_order_relaxed);
+}
+
+void Animator::RunControllerStage(StepList& ready, float deltaTime, AnimatorStageTimes* times)
+{
+    // Placing a recorded frame can fail and leave an Animator unbound: it sits this update out.
+    for (size_t i = 0; i < ready.size(); ++i)
+        ready[i]->m_StageDeltaTime = ready[i]->PrepareDeltaTime(deltaTime);
+    ready.DropStopped();
+    RunJobRound(ready.Animators(), &ControllerJob, times);
+    // Events and root motion reach scripts, which may destroy or switch off any Animator.
+    for (size_t i = 0; i < ready.size(); ++i)
+    {
+        Animator* const animator = ready[i];
+        if (!IsStillPlaying(animator, ready.InstanceID(i)))
+            continue;
+        animator->FireAnimationEvents();
+        if (IsStillPlaying(animator, ready.InstanceID(i)))
+            animator->ApplyRootMotion();
+    }
+    ready.DropStopped();
+}
+
+// Visible Animators only. Humanoids take their pose, the IK requests and their write in the
+// round where the others write, then one IK round per layer for those whose layer asks for it
+// ("OnAnimatorIK" sets its requests). An Animator below another one's transform writes into its
+// hierarchy: such Animators run their writing jobs on the main thread, in list order, after the
+// others of each round.
+void Animator::RunEvaluationStage(StepList& ready, float deltaTime, AnimatorStageTimes* times)
+{
+    dynamic_array<bool> overlaps(kMemTempAlloc);
+    FindOverlappingAnimators(ready.Animators(), overlaps);
+    StepList visible, humans;
+    dynamic_array<bool> humanOverlaps(kMemTempAlloc);
+    dynamic_array<Animator*> separate(kMemTempAlloc), inOrder(kMemTempAlloc);
+    uint32_t maxLayers = 0;
+    for (size_t i = 0; i < ready.size(); ++i)
+    {
+        Animator* const animator = ready[i];
+        if (!animator->m_Visible)
+            continue;
+        visible.Add(animator, ready.InstanceID(i));
+        (overlaps[i] ? inOrder : separate).push_back(animator);
+        if (!animator->IsHumanConstant() || !animator->m_Evaluated)
+            continue;
+        humans.Add(animator, ready.InstanceID(i));
+        humanOverlaps.push_back(overlaps[i]);
+        animator->m_IKPass = true;
+        maxLayers = std::max(maxLayers, animator->m_Binding->controller->m_LayerCount);
+    }
+    const auto runRound = [times](const dynamic_array<Animator*>& jobs, const dynamic_array<Animator*>& onMainThread, StageJob job) {
+        RunJobRound(jobs, job, times);
+        for (Animator* animator : onMainThread)
+            job(*animator, times);
+    };
+    runRound(separate, inOrder, &EvaluationJob);
+    for (uint32_t layer = 0; layer < maxLayers; ++layer)
+    {
+        for (size_t i = 0; i < humans.size(); ++i)
+        {
+            Animator* const animator = humans[i];
+            if (!IsStillEvaluating(animator, humans.InstanceID(i)))
+                continue;
+            const velmoro::ControllerConstant& controller = *animator->m_Binding->controller;
+            animator->m_IKPass = layer < controller.m_LayerCount && controller.m_LayerArray[layer]->m_IKPass;
+            if (!animator->m_IKPass)
+                continue;
+            animator->SendOnAnimatorIK(int(layer));
+            if (IsStillEvaluating(animator, humans.InstanceID(i)))
+                animator->ApplyScriptIKPose();
+        }
+        // A receiver may have destroyed or switched off any of them, its own or another.
+        separate.clear();
+        inOrder.clear();
+        for (size_t i = 0; i < humans.size(); ++i)
+        {
+            Animator* const animator = humans[i];
+            if (IsStillEvaluating(animator, humans.InstanceID(i)) && animator->m_IKPass)
+                (humanOverlaps[i] ? inOrder : separate).push_back(animator);
+        }
+        runRound(separate, inOrder, &IKWriteJob);
+    }
+    for (size_t i = 0; i < visible.size(); ++i)
+    {
+        Animator* const animator = visible[i];
+        if (!IsStillPlaying(animator, visible.InstanceID(i)))
+            continue;
+        animator->WriteSceneValues();
+        if (!IsStillPlaying(animator, visible.InstanceID(i)))
+            continue;
+        animator->RecordStep(deltaTime);
+        if (deltaTime != 0.0f)
+            animator->m_FirstEval = false;
+    }
+}
+
+void Animator::ControllerJob(Animator& animator, AnimatorStageTimes* times)
+{
+    AnimatorStageClock clock(times != nullptr ? &times->controller : nullptr);
+    animator.RunController(animator.m_StageDeltaTime);
+}
+
+void Animator::EvaluationJob(Animator& animator, AnimatorStageTimes* times)
+{
+    if (animator.IsHumanConstant())
+    {
+        {
+            AnimatorStageClock clock(times != nullptr ? &times->humanPose : nullptr);
+            animator.EvaluateHumanPose();
+        }
+        AnimatorStageClock clock(times != nullptr ? &times->ik : nullptr);
+        animator.ApplyIK();
+    }
+    AnimatorStageClock clock(times != nullptr ? &times->write : nullptr);
+    animator.WriteTransformValues();
+}
+
+void Animator::IKWriteJob(Animator& animator, AnimatorStageTimes* times)
+{
+    {
+        AnimatorStageClock clock(times != nullptr ? &times->ik : nullptr);
+        animator.ApplyIK();
+    }
+    AnimatorStageClock clock(times != nullptr ? &times->write : nullptr);
+    animator.WriteTransformValues();
+}
+
+void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)
+{
+    // The roots sorted once, in one array (of one root, the earliest Animator): each ancestor of a
+    // root is then a binary search.
+    typedef std::pair<const Transform*, size_t> Root;
+    dynamic_array<Root> roots(kMemTempAlloc);
+    roots.reserve(animators.size());
+    for (size_t i = 0; i < animators.size(); ++i)
+        roots.push_back(Root(animators[i]->GetGameObject()->GetTransform(), i));
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.first < b.first; });
+    overlapping.resize_initialized(animators.size(), false);
+    for (const Root& root : roots)
+    {
+        const size_t i = root.second;
+        for (const Transform* at = root.first != nullptr ? root.first->GetParent() : nullptr; at != nullptr; at = at->GetParent())
+        {
+            const auto found = std::lower_bound(roots.begin(), roots.end(), at,
+                                                [](const Root& entry, const Transform* key) { return entry.first < key; });
+            if (found == roots.end() || found->first != at)
+                continue;
+            overlapping[i] = true;
+            overlapping[found->second] = true;
+        }
+    }
+}
+
+void Animator::Update(float deltaTime)
+{
+    Animator* const self = this;
+    UpdateAnimators(&self, 1, deltaTime, kBothStages);
+}
