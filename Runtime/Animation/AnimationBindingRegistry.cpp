@@ -7,6 +7,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Animation/AnimationClipBindingConstant.h"
+#include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scene/GameObject.h"
@@ -279,14 +280,22 @@ AnimationBindingRegistry* GetAnimatorBindingRegistry()
     return s_AnimatorBindingRegistry.get();
 }
 
+void ClearAnimatorScriptPropertyTables()
+{
+    if (AnimationBindingRegistry* const registry = GetAnimatorBindingRegistry())
+        registry->ClearScriptPropertyTables();
+}
+
 void CreateAnimationBindingRegistry()
 {
     s_AnimatorBindingRegistry = TAMSO_NEW_OWNED(AnimationBindingRegistry, kMemAnimation)();
     SetAnimationBindingRegistry(s_AnimatorBindingRegistry.get());
+    GetGlobalCallbacks().didChangeAnimationBindings.Register(&ClearAnimatorScriptPropertyTables);
 }
 
 void DestroyAnimationBindingRegistry()
 {
+    GetGlobalCallbacks().didChangeAnimationBindings.Unregister(&ClearAnimatorScriptPropertyTables);
     SetAnimationBindingRegistry(nullptr);
     DestroyOwned(s_AnimatorBindingRegistry);
 }

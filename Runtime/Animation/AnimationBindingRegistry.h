@@ -80,6 +80,9 @@ private:
 
 // The registry the start-up entry made, as its own type; null outside start-up and shutdown.
 AnimationBindingRegistry* GetAnimatorBindingRegistry();
-// The start-up entry's two steps: make and publish the registry, and free it.
+// The start-up entry's two steps: make and publish the registry, with ClearAnimatorScriptPropertyTables
+// in the global "didChangeAnimationBindings" callbacks; and take both back and free it.
 void CreateAnimationBindingRegistry();
 void DestroyAnimationBindingRegistry();
+// The published registry's script tables freed, when there is one.
+void ClearAnimatorScriptPropertyTables();

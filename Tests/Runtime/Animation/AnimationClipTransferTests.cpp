@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -452,6 +454,8 @@ const DamagedMuscleClipCase kDamagedMuscleClips[] = {
     {"NegativeDenseFrames", [](StoredClip& s) { s.denseFrameCount = -2; }, "frames times curves"},
     {"SlotBeyondTheCurves", [](StoredClip& s) { s.streamedCurveCount = 1; s.streamWords[7] = 0; }, "curve slot"},
     {"DeltasShort", [](StoredClip& s) { s.deltaCount = 3; }, "do not cover"},
+    {"StartTimeNotANumber", [](StoredClip& s) { s.startTime = std::numeric_limits<float>::quiet_NaN(); }, "not a finite number"},
+    {"StopTimeInfinite", [](StoredClip& s) { s.stopTime = std::numeric_limits<float>::infinity(); }, "not a finite number"},
 };
 
 TEST_P(DamagedMuscleClipTest, IsRefusedWithAnErrorNamingTheClip)
@@ -473,6 +477,64 @@ TEST_P(DamagedMuscleClipTest, IsRefusedWithAnErrorNamingTheClip)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedMuscleClipTest, testing::ValuesIn(kDamagedMuscleClips),
                          [](const testing::TestParamInfo<DamagedMuscleClipCase>& info) { return info.param.what; });
+
+// The animator reads a binding's one, three or four values from consecutive curves through
+// 16-bit maps: bindings that hold more values than the clip has curves, or more than 32767,
+// would be read past the clip's curves.
+struct BindingCountCase
+{
+    const char* name;
+    std::vector<StoredClip::Binding> extra; // after the two one-value bindings of the stored clip
+    bool refused;
+};
+
+const StoredClip::Binding kFloatBinding = {0x5555, 0x6666, 0, 108, 0, 0};
+const StoredClip::Binding kPositionBinding = {0x5555, 1, 0, 4, 0, 0};
+const StoredClip::Binding kRotationBinding = {0x5555, 2, 0, 4, 0, 0};
+
+const BindingCountCase kBindingCounts[] = {
+    {"AsManyValuesAsCurves", {kFloatBinding, kFloatBinding}, false},
+    {"OneFloatTooMany", {kFloatBinding, kFloatBinding, kFloatBinding}, true},
+    {"APositionPastTheEnd", {kFloatBinding, kPositionBinding}, true},
+    {"ARotationPastTheEnd", {kRotationBinding}, true},
+};
+
+class ClipBindingCountTest : public AnimationClipTransferTest, public testing::WithParamInterface<BindingCountCase>
+{
+};
+
+TEST_P(ClipBindingCountTest, BindingsThatHoldMoreValuesThanTheCurvesDropTheMuscleClipAndTheBindings)
+{
+    StoredClip stored;
+    stored.genericBindings.insert(stored.genericBindings.end(), GetParam().extra.begin(), GetParam().extra.end());
+    LogCapture log;
+    AnimationClip& clip = Load(stored, "Counted");
+    EXPECT_EQ(clip.GetMuscleClip() == nullptr, GetParam().refused);
+    EXPECT_EQ(clip.GetBindingConstant().genericBindings.empty(), GetParam().refused);
+    EXPECT_EQ(log.Contains("AnimationClip 'Walk': its bindings hold "), GetParam().refused) << log.Text();
+    EXPECT_EQ(clip.GetEvents().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClipBindingCountTest, testing::ValuesIn(kBindingCounts),
+                         [](const testing::TestParamInfo<BindingCountCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AnimationClipTransferTest, MoreThan32767BoundValuesAreRefusedEvenWithTheCurvesForThem)
+{
+    for (const uint32_t values : {32767u, 32768u})
+    {
+        StoredClip stored;
+        stored.denseCurveCount = values - 2;
+        stored.denseFrameCount = 1;
+        stored.denseSamples.assign(values - 2, 0.5f);
+        stored.constantValues.clear();
+        stored.deltaCount = values;
+        stored.genericBindings.assign(values, kFloatBinding);
+        LogCapture log;
+        AnimationClip& clip = Load(stored, "Large");
+        EXPECT_EQ(clip.GetMuscleClip() == nullptr, values > 32767) << values;
+        EXPECT_EQ(log.Contains("at most 32767 can be bound"), values > 32767) << log.Text();
+    }
+}
 
 TEST_F(AnimationClipTransferTest, ATruncatedClipKeepsNoMuscleClip)
 {

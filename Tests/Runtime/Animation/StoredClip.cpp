@@ -118,7 +118,7 @@ std::vector<uint8_t> StoredClip::Bytes() const
     for (uint32_t curve = 0; curve < 4; ++curve)
         out.UInt(100 + curve).UInt(0).UInt(1).UInt(curve);
     // Times, offsets and speeds.
-    StoredFloats(out, {0, 1.5f, 0.5f, 0.1f, 0.2f, 0.3f});
+    StoredFloats(out, {startTime, stopTime, 0.5f, 0.1f, 0.2f, 0.3f});
     // Curve slots 0 to 3 take curves 0 to 3; stored entries past the capacity hold 7.
     out.UInt(indexCount);
     for (uint32_t slot = 0; slot < indexCount; ++slot)
@@ -135,7 +135,7 @@ std::vector<uint8_t> StoredClip::Bytes() const
     for (const Binding& binding : genericBindings)
     {
         out.UInt(binding.path).UInt(binding.attribute);
-        out.Int(0).Int(binding.scriptPathID);
+        out.Int(binding.scriptFileID).Int(binding.scriptPathID);
         out.Byte(uint8_t(binding.classID & 0xFF)).Byte(uint8_t(binding.classID >> 8)).Byte(binding.customType).Byte(binding.isPPtrCurve);
     }
     out.UInt(1).Int(6000).Int(0);

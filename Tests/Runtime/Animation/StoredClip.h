@@ -25,6 +25,8 @@ struct StoredClip
     uint32_t denseCurveCount = 1; // denseSamples holds frames × curves
     std::vector<float> denseSamples = {0.25f, 0.75f};
     uint32_t deltaCount = 4;
+    float startTime = 0.0f; // seconds
+    float stopTime = 1.5f;
     std::vector<float> constantValues = {9.5f};
     // The curves of the first slots; the other slots of the capacity hold -1.
     std::vector<int32_t> slotCurves = {0, 1, 2, 3};
@@ -36,6 +38,7 @@ struct StoredClip
         uint16_t classID = 0;
         uint8_t customType = 0;
         uint8_t isPPtrCurve = 0;
+        int32_t scriptFileID = 0; // stored before the path ID; read outside a serialized file as the script's instance ID
     };
     std::vector<Binding> genericBindings = {{0x1111, 0x2222, 0, 4, 0, 0}, {0x3333, 0x4444, 0, 212, 0, 1}};
 

@@ -306,3 +306,25 @@ TEST_F(AnimatorOverrideControllerTest, PairsInAResourceImageAreReferredToInPlace
     std::remove(path.c_str());
 }
 }
+
+namespace
+{
+// Two of the source's clips share a name: a name finds only the first of them, and setting or
+// reading by the second clip goes through its name to the first as well, so the second plays on
+// as it is.
+TEST_F(AnimatorOverrideControllerTest, OfTwoSourceClipsOfOneNameOnlyTheFirstCanBeReplaced)
+{
+    AnimationClip& second = MakeClip("B");
+    AnimatorController& twice = NewSource({a, b, &second});
+    AnimatorOverrideController& override = NewOverride(&twice);
+    EXPECT_EQ(b, override.FindOriginalClipByName("B"));
+    override.SetClipByName("B", x);
+    EXPECT_EQ((std::vector<AnimationClip*>{a, x, &second}), Resolve(override.GetAnimationClips()));
+    override.SetClip(&second, c);
+    ASSERT_EQ(1u, override.GetClipOverrides().size());
+    EXPECT_EQ(b, static_cast<AnimationClip*>(override.GetClipOverrides()[0].m_OriginalClip));
+    EXPECT_EQ((std::vector<AnimationClip*>{a, c, &second}), Resolve(override.GetAnimationClips()));
+    EXPECT_EQ(c, override.GetClip(&second, true));
+    EXPECT_EQ(c, override.GetClipByName("B", false));
+}
+}

@@ -171,3 +171,46 @@ TEST_F(AnimatorParameterTest, ValuesSetBeforeARebindAreLost)
     EXPECT_EQ(value, 0.0f);
 }
 }
+
+namespace
+{
+// A parameter that a curve of the first state's clip drives, with a default of 0.5: the
+// second state's clip has no such curve, so there the parameter takes its default.
+TEST_F(AnimatorParameterTest, AParameterACurveDrivesInOneStateOnlyKeepsItsDefaultInTheOther)
+{
+    AnimatorController& controller = static_cast<AnimatorController&>(
+        Track(*Object::Produce(ClassID(AnimatorController), 0, kMemBaseObject, kCreateObjectDefault)));
+    velmoro::ControllerConstant* const constant =
+        BuildLayeredController(controller.GetAllocator(), {2}, 1, {BuiltLayer{}}, {{kSpeed, 1}, {kDriven, 1}});
+    constant->m_DefaultValues->m_FloatValues[0] = 0.25f;
+    constant->m_DefaultValues->m_FloatValues[1] = 0.5f;
+    controller.SetAsset(constant, 0);
+    AnimationClipList clips(kMemAnimation);
+    for (const StoredClip& stored : {CubeClip({{0, kDriven, 0, ClassID(Animator), 0, 0}}, {3.0f}), CubeClip({}, {})})
+    {
+        AnimationClip& clip = MakeClip(clips.empty() ? "Driving" : "Still");
+        ReadClipBytes(clip, stored.Bytes());
+        clips.push_back(PPtr<AnimationClip>(&clip));
+    }
+    controller.SetAnimationClips(clips);
+    controller.AwakeAfterLoad(kDidLoadFromDisk);
+    Animator& animator = AddAnimator(*character, &controller);
+    ASSERT_TRUE(animator.EnsureInitialized());
+
+    float driven = -1.0f, speed = -1.0f;
+    animator.Update(0.1f);
+    animator.GetFloat(kDriven, driven);
+    EXPECT_EQ(driven, 3.0f);
+    animator.GotoState(0, 101, 0.0f, 0.0f, 0.0f);
+    animator.Update(0.1f);
+    animator.Update(0.1f);
+    AnimatorStateInfo state;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, state));
+    EXPECT_EQ(state.nameHash, 101);
+    animator.GetFloat(kDriven, driven);
+    EXPECT_EQ(driven, 0.5f);
+    // A parameter no curve drives keeps its own value all along.
+    animator.GetFloat(kSpeed, speed);
+    EXPECT_EQ(speed, 0.25f);
+}
+}

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "AnimatorTestSupport.h"
+#include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
+#include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Tests/Runtime/Animation/RootMotionAvatar.h"
 
 void AnimatorTest::ReadClipBytes(AnimationClip& clip, const std::vector<uint8_t>& bytes)
 {
@@ -371,17 +374,8 @@ protected:
     // the cube) that is its root-motion skeleton as well.
     Avatar& RootMotionAvatar()
     {
-        velmoro::memory::ChainedAllocator allocator(4096);
-        velmoro::Skeleton* const skeleton = velmoro::CreateSkeleton(2, 0, allocator);
-        skeleton->m_Node[1].m_ParentId = 0;
-        skeleton->m_ID[0] = 0;
-        skeleton->m_ID[1] = AnimatorTextHash("Cube");
-        velmoro::SkeletonPose* const pose = velmoro::CreateSkeletonPose(*skeleton, allocator);
-        velmoro::AvatarConstant* const constant =
-            velmoro::CreateAvatarConstant(skeleton, pose, pose, nullptr, skeleton, 1, velmoro::math::xform(), allocator);
-        constant->m_RootMotionSkeletonPose.Set(pose);
         Avatar& avatar = static_cast<Avatar&>(Track(*Object::Produce(ClassID(Avatar), 0, kMemBaseObject, kCreateObjectDefault)));
-        avatar.SetAsset(*constant, {});
+        SetRootMotionConstant(avatar, AnimatorTextHash("Cube"));
         return avatar;
     }
 };
@@ -406,4 +400,63 @@ TEST_F(AnimatorAvatarTest, ARootMotionAvatarLeavesTheRootToRootMotionAndItsDestr
     animator.Update(0.5f);
     EXPECT_TRUE(animator.IsInitialized());
     EXPECT_FALSE(animator.HasRootMotion());
+}
+
+namespace
+{
+// Moving the object between steps moves the accumulated root with it at once, and the next
+// step's root motion starts from there.
+TEST_F(AnimatorAvatarTest, TheRootFollowsTheObjectMovedBetweenStepsAndRootMotionGoesOnFromThere)
+{
+    Avatar& avatar = RootMotionAvatar();
+    AnimatorController& controller = MakeController(CubeClip({{0, 1, 0, 4, 0, 0}}, {5, 6, 7}));
+    Animator& animator = AddAnimator(*character, &controller);
+    animator.SetAvatar(&avatar);
+    ASSERT_TRUE(animator.EnsureInitialized());
+    animator.Update(0.25f);
+    Transform& root = *character->GetTransform();
+    root.SetPosition(Vector3f(10, 0, 0));
+    root.SetRotation(Quaternionf(0, 0.70710677f, 0, 0.70710677f));
+    const velmoro::math::xform& rootX = animator.GetMemory()->rootX;
+    EXPECT_EQ(rootX.t.x, 10.0f);
+    EXPECT_EQ(rootX.t.y, 0.0f);
+    EXPECT_NEAR(rootX.q.y, 0.70710677f, 1e-6f);
+    EXPECT_NEAR(rootX.q.w, 0.70710677f, 1e-6f);
+    animator.Update(0.25f);
+    const Vector3f moved = root.GetPosition() - Vector3f(10, 0, 0);
+    EXPECT_LT(Magnitude(moved - animator.GetDeltaPosition()), 1e-5f);
+    EXPECT_NE(animator.GetDeltaPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(rootX.t.x, root.GetPosition().x);
+}
+
+// Culled by its renderers (it has none, so it is never visible), an Animator still runs its
+// controller stage: root motion keeps moving the object while nothing below it is written.
+TEST_F(AnimatorAvatarTest, ACulledAnimatorKeepsItsRootMotionAndWritesNothingBelow)
+{
+    Avatar& avatar = RootMotionAvatar();
+    AnimatorController& controller = MakeController(CubeClip({{0, 1, 0, 4, 0, 0}}, {5, 6, 7}));
+    Animator& animator = AddAnimator(*character, &controller);
+    animator.SetAvatar(&avatar);
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    cube->SetLocalPosition(Vector3f(7, 8, 9));
+    Vector3f previous = character->GetTransform()->GetPosition();
+    for (int step = 0; step < 3; ++step)
+    {
+        animator.Update(0.2f);
+        EXPECT_FALSE(animator.IsVisible());
+        const Vector3f now = character->GetTransform()->GetPosition();
+        EXPECT_NE(animator.GetDeltaPosition(), Vector3f(0, 0, 0)) << step;
+        EXPECT_LT(Magnitude(now - previous - animator.GetDeltaPosition()), 1e-5f) << step;
+        previous = now;
+    }
+    EXPECT_EQ(cube->GetLocalPosition(), Vector3f(7, 8, 9));
+}
+
+// The names of the muscle clip's curve slots are built when the Animator class initializes.
+TEST_F(AnimatorTest, TheMuscleClipCurveNamesAreThereAfterStartUp)
+{
+    EXPECT_STREQ(velmoro::MuscleClipCurveName(20), "LeftFootQ.w");
+    EXPECT_STREQ(velmoro::MuscleClipCurveName(42), "Spine Front-Back");
+    EXPECT_STREQ(velmoro::MuscleClipCurveName(133), "RightHand.Little.3 Stretched");
+}
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cfloat>
 #include <vector>
 
@@ -106,6 +108,27 @@ TEST(ClipSampling, AnEarlierTimeRestartsTheStream)
     EXPECT_EQ(Sample(fixture.clip(), 0.2f, backwards.playback), Sample(fixture.clip(), 0.2f, fresh.playback));
     EXPECT_EQ(backwards.playback.streamPosition, fresh.playback.streamPosition);
     EXPECT_EQ(backwards.playback.lastTime, 0.2f);
+}
+
+// A time that is not finite (a NaN speed, an infinite state time) reads no frame and leaves the
+// cache where a later time reads from the start: afterwards it samples as a fresh playback.
+TEST(ClipSampling, ATimeThatIsNotFiniteRestartsTheStream)
+{
+    test::CountingAllocator allocator;
+    ClipFixture fixture(allocator);
+    fixture.SetStream(5, test::StreamWords(FiveCurveFrames()));
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()})
+    {
+        PlaybackFixture played(fixture.clip());
+        PlaybackFixture fresh(fixture.clip());
+        Sample(fixture.clip(), 0.5f, played.playback);
+        UpdateKeyCache(fixture.clip(), played.playback, bad);
+        EXPECT_EQ(played.playback.streamPosition, 0u) << bad;
+        EXPECT_EQ(played.playback.lastTime, -std::numeric_limits<float>::infinity()) << bad;
+        EXPECT_EQ(Sample(fixture.clip(), 0.2f, played.playback), Sample(fixture.clip(), 0.2f, fresh.playback)) << bad;
+        EXPECT_EQ(Sample(fixture.clip(), 0.75f, played.playback), Sample(fixture.clip(), 0.75f, fresh.playback)) << bad;
+    }
 }
 
 TEST(ClipSampling, TheSameTimeTwiceReadsNothing)

@@ -502,6 +502,31 @@ TEST(BlendHumanPoses, WeightsAddTranslationsAndMusclesAndBlendRotations)
     test::ExpectAnimatedNear(poses[0], out, 1e-6f);
 }
 
+// Weights that sum below 1 (a cross-fade into a state whose clips are not all there yet): the
+// rotations keep their blended direction, normalized, and are not pulled toward the identity;
+// translations and muscles shorten with the sum.
+TEST(BlendHumanPoses, WeightsSummingToSixTenthsKeepTheRotationsAndShortenTheRest)
+{
+    HumanPose poses[2] = {test::MakePose(0.1f), test::MakePose(0.6f)};
+    const float weights[2] = {0.2f, 0.4f};
+    HumanPose out;
+    BlendHumanPoses(out, poses, weights, 2);
+    const float4 q = math::normalize(poses[0].m_RootX.q * 0.2f + poses[1].m_RootX.q * 0.4f);
+    EXPECT_TRUE(test::Near(q, out.m_RootX.q, 1e-6f));
+    EXPECT_TRUE(test::Near(poses[0].m_RootX.t * 0.2f + poses[1].m_RootX.t * 0.4f, out.m_RootX.t, 1e-6f));
+    for (int32_t g = 0; g < kGoalCount; ++g)
+    {
+        const float4 goal = math::normalize(poses[0].m_GoalArray[g].m_X.q * 0.2f + poses[1].m_GoalArray[g].m_X.q * 0.4f);
+        EXPECT_TRUE(test::Near(goal, out.m_GoalArray[g].m_X.q, 1e-6f)) << g;
+    }
+    EXPECT_NEAR(0.2f * poses[0].m_DoFArray[9] + 0.4f * poses[1].m_DoFArray[9], out.m_DoFArray[9], 1e-6f);
+    // One pose at 0.6 keeps its rotations exactly as they are.
+    const float single = 0.6f;
+    BlendHumanPoses(out, poses + 1, &single, 1);
+    EXPECT_TRUE(test::Near(poses[1].m_RootX.q, out.m_RootX.q, 1e-6f));
+    EXPECT_TRUE(test::Near(poses[1].m_RootX.t * 0.6f, out.m_RootX.t, 1e-6f));
+}
+
 TEST_F(ControllerEvalTest, EvaluatingAllocatesNothing)
 {
     for (RigAvatarKind kind : {RigAvatarKind::Plain, RigAvatarKind::RootChain, RigAvatarKind::Humanoid})

@@ -365,3 +365,32 @@ TEST_F(AnimationBinderTest, BindingASetMarksTheAnimatedTransformsAndCollectsTheT
     EXPECT_FALSE(leg.HasAnimatedMarker());
 }
 }
+
+namespace
+{
+// A renderer curve names a field of the renderer base class (class 25); the component it finds
+// may be any renderer, and only the component's own class says where that field lies, or
+// whether it has it at all.
+TEST_F(AnimationBinderTest, ABaseClassCurveFindsTheFieldWhereTheTargetsOwnClassKeepsIt)
+{
+    SkinnedMeshRenderer& skinned = AddComponent<SkinnedMeshRenderer>(*root);
+    MeshRenderer& plain = AddComponent<MeshRenderer>(*arm->GetGameObject());
+    AnimationBoundCurve offscreen;
+    ASSERT_TRUE(Bind("", ClassID(Renderer), "m_UpdateWhenOffscreen", offscreen));
+    EXPECT_EQ(offscreen.target, &skinned);
+    EXPECT_TRUE(SetFloatValue(offscreen, 1.0f));
+    EXPECT_TRUE(skinned.GetUpdateWhenOffscreen());
+    AnimationBoundCurve missing = Untouched();
+    EXPECT_FALSE(Bind("Arm", ClassID(Renderer), "m_UpdateWhenOffscreen", missing)) << "a mesh renderer has no such field";
+    EXPECT_EQ(missing.type, 99u);
+
+    AnimationBoundCurve skinnedShadows, plainShadows;
+    ASSERT_TRUE(Bind("", ClassID(Renderer), "m_CastShadows", skinnedShadows));
+    ASSERT_TRUE(Bind("Arm", ClassID(Renderer), "m_CastShadows", plainShadows));
+    EXPECT_EQ(plainShadows.target, &plain);
+    EXPECT_TRUE(SetFloatValue(plainShadows, 0.0f));
+    EXPECT_TRUE(SetFloatValue(skinnedShadows, 1.0f));
+    EXPECT_FALSE(plain.GetCastShadows());
+    EXPECT_TRUE(skinned.GetCastShadows());
+}
+}

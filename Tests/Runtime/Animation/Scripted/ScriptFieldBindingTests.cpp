@@ -4,19 +4,10 @@
 #include "Runtime/Animation/CurveID.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "ScriptComponentFixture.h"
+#include "ScriptedAnimatorFixture.h"
 
 namespace
 {
-template<class T>
-T Get(MonoBehaviour& behaviour, const char* name)
-{
-    MonoObject* const object = AsMono(behaviour.GetInstance());
-    T value{};
-    mono_field_get_value(object, mono_class_get_field_from_name(mono_object_get_class(object), name), &value);
-    return value;
-}
-
 // Fields of script components bound by the curve binding of the legacy animation.
 class ScriptFieldBinding : public ScriptComponentTest
 {
@@ -40,13 +31,13 @@ TEST_F(ScriptFieldBinding, FloatAndBoolFieldsBindAndAreWrittenIntoTheInstance)
     EXPECT_EQ(kBindBool, flag.type);
     EXPECT_EQ(&script, speed.target);
     EXPECT_TRUE(SetFloatValue(speed, 0.5f));
-    EXPECT_EQ(0.5f, Get<float>(script, "speed"));
+    EXPECT_EQ(0.5f, ScriptFieldValue<float>(script, "speed"));
     EXPECT_TRUE(SetFloatValue(flag, 0.001f));
-    EXPECT_FALSE(Get<bool>(script, "flag"));
+    EXPECT_FALSE(ScriptFieldValue<bool>(script, "flag"));
     EXPECT_TRUE(SetFloatValue(flag, 0.0011f));
-    EXPECT_TRUE(Get<bool>(script, "flag"));
+    EXPECT_TRUE(ScriptFieldValue<bool>(script, "flag"));
     NotifyPropertyChanged(speed);
-    EXPECT_EQ(0.5f, Get<float>(script, "speed"));
+    EXPECT_EQ(0.5f, ScriptFieldValue<float>(script, "speed"));
 
     AnimationBoundCurve count;
     EXPECT_FALSE(Bind(gameObject, "AnimatedScript", "count", count));
@@ -62,8 +53,8 @@ TEST_F(ScriptFieldBinding, TheCurvesScriptPicksTheComponent)
     ASSERT_TRUE(Bind(gameObject, "OtherAnimatedScript", "speed", bound));
     EXPECT_EQ(&second, bound.target);
     EXPECT_TRUE(SetFloatValue(bound, 9.0f));
-    EXPECT_EQ(9.0f, Get<float>(second, "speed"));
-    EXPECT_EQ(1.0f, Get<float>(first, "speed"));
+    EXPECT_EQ(9.0f, ScriptFieldValue<float>(second, "speed"));
+    EXPECT_EQ(1.0f, ScriptFieldValue<float>(first, "speed"));
     EXPECT_FALSE(Bind(gameObject, "Lifecycle", "speed", bound)) << "no component of that script";
 }
 
@@ -77,7 +68,7 @@ TEST_F(ScriptFieldBinding, AWriteGoesToTheCurrentInstanceAndWithoutOneWritesNoth
     script.RebuildScriptInstance(nullptr);
     ASSERT_NE(before, script.GetInstance());
     EXPECT_TRUE(SetFloatValue(speed, 4.0f));
-    EXPECT_EQ(4.0f, Get<float>(script, "speed"));
+    EXPECT_EQ(4.0f, ScriptFieldValue<float>(script, "speed"));
 
     script.ReleaseScriptInstance();
     EXPECT_FALSE(SetFloatValue(speed, 5.0f));

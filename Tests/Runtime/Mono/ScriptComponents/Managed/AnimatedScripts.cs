@@ -60,3 +60,56 @@ namespace TamsoTests
         public void TwoArgs() { Trace.Add("Other TwoArgs"); }
     }
 }
+
+namespace TamsoTests
+{
+    // Traces the root motion an Animator offers.
+    public class AnimatorMoveProbe : MonoBehaviour
+    {
+        void OnAnimatorMove() { Trace.Add("OnAnimatorMove"); }
+    }
+
+    // Receives engine messages and, at the call numbered destroyOnCall of the counted one,
+    // destroys the victim at once (its own game object, a component, or another object); every
+    // call is traced with the message's name.
+    public class MessageDestroyer : MonoBehaviour
+    {
+        public Object victim;
+        public string counted = "";
+        public int destroyOnCall = 1;
+        int calls;
+
+        void Received(string message)
+        {
+            Trace.Add(message);
+            if (message == counted && ++calls == destroyOnCall)
+                DestroyImmediate(victim);
+        }
+
+        void OnAnimatorMove() { Received("OnAnimatorMove"); }
+        void OnAnimatorIK(int layer) { Received("OnAnimatorIK"); }
+        void OnCollisionEnter() { Received("OnCollisionEnter"); }
+        void OnCollisionStay() { Received("OnCollisionStay"); }
+        void OnCollisionExit() { Received("OnCollisionExit"); }
+        void OnTriggerEnter() { Received("OnTriggerEnter"); }
+        void OnTriggerStay() { Received("OnTriggerStay"); }
+        void OnTriggerExit() { Received("OnTriggerExit"); }
+        void OnBecameVisible() { Received("OnBecameVisible"); }
+        void OnBecameInvisible() { Received("OnBecameInvisible"); }
+    }
+
+    // A second receiver of the same messages, after the destroyer: traces what still reaches it.
+    public class MessageListener : MonoBehaviour
+    {
+        void OnAnimatorMove() { Trace.Add("Listener"); }
+        void OnAnimatorIK(int layer) { Trace.Add("Listener"); }
+        void OnCollisionEnter() { Trace.Add("Listener"); }
+        void OnCollisionStay() { Trace.Add("Listener"); }
+        void OnCollisionExit() { Trace.Add("Listener"); }
+        void OnTriggerEnter() { Trace.Add("Listener"); }
+        void OnTriggerStay() { Trace.Add("Listener"); }
+        void OnTriggerExit() { Trace.Add("Listener"); }
+        void OnBecameVisible() { Trace.Add("Listener"); }
+        void OnBecameInvisible() { Trace.Add("Listener"); }
+    }
+}
