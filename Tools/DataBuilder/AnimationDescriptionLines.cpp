@@ -27,10 +27,24 @@ int KeyValueCount(BundleCurveKind kind)
     return 1;
 }
 
-// "rotationcurve PATH", "positioncurve PATH", "scalecurve PATH", "floatcurve PATH CLASS ATTRIBUTE".
+// "rotationcurve PATH", "positioncurve PATH", "scalecurve PATH", "floatcurve PATH CLASS ATTRIBUTE",
+// "musclecurve NAME" (a muscle-clip curve of the Animator, by its name, spaces and all).
 bool ParseCurveLine(std::string_view keyword, std::string_view argument, BundleAnimationClip& clip, EngineString& fault)
 {
     BundleAnimationCurve curve;
+    if (keyword == "musclecurve")
+    {
+        if (argument.empty())
+        {
+            fault = "'musclecurve' needs the name of a muscle-clip curve";
+            return false;
+        }
+        curve.kind = BundleCurveKind::kFloat;
+        curve.className = "Animator";
+        curve.attribute = ToEngineString(argument);
+        clip.curves.push_back(curve);
+        return true;
+    }
     auto [path, rest] = SplitWord(argument);
     if (keyword == "floatcurve")
     {
@@ -149,7 +163,8 @@ bool ParseControllerTransitionLine(std::string_view argument, BundleControllerLa
 
 bool IsCurveKeyword(std::string_view keyword)
 {
-    return keyword == "rotationcurve" || keyword == "positioncurve" || keyword == "scalecurve" || keyword == "floatcurve";
+    return keyword == "rotationcurve" || keyword == "positioncurve" || keyword == "scalecurve" || keyword == "floatcurve" ||
+           keyword == "musclecurve";
 }
 
 // The lines that describe an animation clip, its curves and their keys, and its events.
@@ -171,6 +186,16 @@ bool ParseAnimationClipLine(std::string_view keyword, std::string_view argument,
         if (ParseIntInRange(argument, 1, 3, clip.animationType))
             return true;
         fault = "'animationtype' needs 1 (legacy), 2 (generic) or 3 (humanoid)";
+        return false;
+    }
+    if (keyword == "clipavatar")
+    {
+        if (!argument.empty() && argument.find_first_of(" \t") == std::string_view::npos)
+        {
+            clip.avatar = ToEngineString(argument);
+            return true;
+        }
+        fault = "'clipavatar' needs the name of an avatar";
         return false;
     }
     if (keyword == "wrapmode")

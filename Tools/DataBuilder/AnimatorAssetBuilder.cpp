@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationClipBindingConstant.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Eval/Controller/BlendTreeConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineConstant.h"
+#include "Runtime/Animation/Eval/Human/HumanPoseMask.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
@@ -112,22 +114,18 @@ bool CollectCurves(const AnimationClip& clip, BakedCurves& baked)
     return true;
 }
 
-// The dense part of every curve, frame 0 at the start, the last frame at or past the stop.
-bool FillDenseClip(velmoro::Clip& clip, const BakedCurves& baked, float start, float stop, float sampleRate,
-                   velmoro::memory::Allocator& allocator)
+// The dense part of every curve, frame 0 at the start, the last frame at or past the stop; the
+// number of frames.
+uint32_t FillDenseClip(velmoro::Clip& clip, uint32_t curves, float start, float stop, float sampleRate, const DenseRowSampler& sampleRow,
+                       velmoro::memory::Allocator& allocator)
 {
-    const uint32_t curves = static_cast<uint32_t>(baked.samplers.size());
     const uint32_t frames = static_cast<uint32_t>(std::ceil((stop - start) * sampleRate)) + 1;
     float* const samples = velmoro::memory::NewArray<float>(allocator, frames * curves, 16);
     velmoro::ValueArrayConstant* const binding = velmoro::CreateValueArrayConstant(velmoro::ValueType::Float, curves, allocator);
     if (samples == nullptr || binding == nullptr)
-        return false;
+        return 0;
     for (uint32_t frame = 0; frame < frames; ++frame)
-    {
-        const float time = std::fmin(start + float(frame) / sampleRate, stop);
-        for (uint32_t curve = 0; curve < curves; ++curve)
-            samples[frame * curves + curve] = baked.samplers[curve](baked.sources[curve], time);
-    }
+        sampleRow(std::fmin(start + float(frame) / sampleRate, stop), samples + size_t(frame) * curves);
     velmoro::DenseClip& dense = clip.m_DenseClip;
     dense.m_FrameCount = static_cast<int32_t>(frames);
     dense.m_CurveCount = curves;
@@ -136,8 +134,43 @@ bool FillDenseClip(velmoro::Clip& clip, const BakedCurves& baked, float start, f
     dense.m_SampleArraySize = frames * curves;
     dense.m_SampleArray.Set(samples);
     clip.m_Binding.Set(binding);
-    return true;
+    return frames;
 }
+}
+
+bool AdoptDenseMuscleClip(AnimationClip& clip, const AnimationClipBindingConstant& bindings, uint32_t curves, const DenseRowSampler& sampleRow,
+                          const std::function<void(velmoro::ClipMuscleConstant&)>& finish)
+{
+    const std::pair<float, float> range = clip.GetRange();
+    velmoro::memory::ChainedAllocator& allocator = clip.BeginMuscleClip();
+    velmoro::ClipMuscleConstant* const constant = velmoro::CreateClipMuscleConstant(allocator);
+    velmoro::Clip* const curveClip = velmoro::CreateClip(allocator);
+    velmoro::ValueDelta* const deltas = velmoro::memory::NewArray<velmoro::ValueDelta>(allocator, curves);
+    const uint32_t frames = constant != nullptr && curveClip != nullptr && deltas != nullptr
+                                ? FillDenseClip(*curveClip, curves, range.first, range.second, clip.GetSampleRate(), sampleRow, allocator)
+                                : 0;
+    if (frames == 0)
+    {
+        clip.BeginMuscleClip();
+        return false;
+    }
+    const float* const first = curveClip->m_DenseClip.m_SampleArray.Get();
+    const float* const last = first + size_t(frames - 1) * curves;
+    for (uint32_t curve = 0; curve < curves; ++curve)
+    {
+        deltas[curve].m_Start = first[curve];
+        deltas[curve].m_Stop = last[curve];
+    }
+    constant->m_Clip.Set(curveClip);
+    constant->m_StartTime = range.first;
+    constant->m_StopTime = range.second;
+    constant->m_ValueArrayDeltaCount = curves;
+    constant->m_ValueArrayDelta.Set(deltas);
+    constant->m_LoopTime = clip.GetWrapMode() == kWrapLoop;
+    if (finish)
+        finish(*constant);
+    clip.AdoptMuscleClip(*constant, UsedBytes(allocator), bindings);
+    return true;
 }
 
 bool BakeGenericMuscleClip(AnimationClip& clip)
@@ -149,34 +182,10 @@ bool BakeGenericMuscleClip(AnimationClip& clip)
         return false;
     if (baked.samplers.empty())
         return true;
-    const std::pair<float, float> range = clip.GetRange();
-    const float sampleRate = clip.GetSampleRate();
-    const uint32_t curves = static_cast<uint32_t>(baked.samplers.size());
-
-    velmoro::memory::ChainedAllocator& allocator = clip.BeginMuscleClip();
-    velmoro::ClipMuscleConstant* const constant = velmoro::CreateClipMuscleConstant(allocator);
-    velmoro::Clip* const curveClip = velmoro::CreateClip(allocator);
-    velmoro::ValueDelta* const deltas = velmoro::memory::NewArray<velmoro::ValueDelta>(allocator, curves);
-    if (constant == nullptr || curveClip == nullptr || deltas == nullptr ||
-        !FillDenseClip(*curveClip, baked, range.first, range.second, sampleRate, allocator))
-    {
-        clip.BeginMuscleClip();
-        return false;
-    }
-    for (uint32_t curve = 0; curve < curves; ++curve)
-    {
-        deltas[curve].m_Start = baked.samplers[curve](baked.sources[curve], range.first);
-        deltas[curve].m_Stop = baked.samplers[curve](baked.sources[curve], range.second);
-    }
-    constant->m_Clip.Set(curveClip);
-    constant->m_StartTime = range.first;
-    constant->m_StopTime = range.second;
-    constant->m_ValueArrayDeltaCount = curves;
-    constant->m_ValueArrayDelta.Set(deltas);
-    constant->m_LoopTime = clip.GetWrapMode() == kWrapLoop;
-
-    clip.AdoptMuscleClip(*constant, UsedBytes(allocator), baked.bindings);
-    return true;
+    return AdoptDenseMuscleClip(clip, baked.bindings, static_cast<uint32_t>(baked.samplers.size()), [&baked](float time, float* row) {
+        for (size_t curve = 0; curve < baked.samplers.size(); ++curve)
+            row[curve] = baked.samplers[curve](baked.sources[curve], time);
+    });
 }
 
 namespace
@@ -316,6 +325,8 @@ bool BuildAnimatorController(const BundleAnimatorController& description, const 
                 fault = "the controller's block does not fit in memory";
             return false;
         }
+        // Every layer moves the whole body of a humanoid.
+        SetFullBodyMask(constant->m_BodyMask);
         machines.push_back(machine);
         layers.push_back(constant);
     }

@@ -488,7 +488,7 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         keyword == "mesh" || keyword == "materials" || keyword == "position" || keyword == "rotation" || keyword == "scale" || keyword == "layer" || keyword == "parent" ||
         keyword == "tag")
         return ParseGameObjectLine(keyword, argument, description.files.back(), fault);
-    if (keyword == "animationclip" || keyword == "animationtype" || keyword == "wrapmode" || keyword == "samplerate" ||
+    if (keyword == "animationclip" || keyword == "animationtype" || keyword == "clipavatar" || keyword == "wrapmode" || keyword == "samplerate" ||
         keyword == "compressed" || IsCurveKeyword(keyword) || keyword == "key" || keyword == "event")
         return ParseAnimationClipLine(keyword, argument, description.files.back(), fault);
     if (keyword == "avatar" || keyword == "avatartype" || keyword == "avatarflags" || keyword == "rootmotion" || keyword == "humanbone")

@@ -366,6 +366,7 @@ struct BundleAnimationClip
 {
     EngineString name;
     int animationType = 1;
+    EngineString avatar; // humanoid clips: the humanoid avatar of the file they are baked for
     int wrapMode = 0;
     float sampleRate = 60.0f;
     bool compressed = false;

@@ -25,6 +25,7 @@
 class AnimationClip;
 struct AnimationEvent;
 class AssetBundle;
+class Avatar;
 class BuildSettings;
 struct FastPropertyName;
 class Heightmap;
@@ -86,6 +87,8 @@ public:
 
     // After the file's game objects, whose hierarchy the avatar describes.
     bool AddAvatar(const BundleAvatar& description);
+    // The humanoid clips baked for the avatars of the file they name, once those are built.
+    bool BakeHumanoidClips();
 
     // The atlas's pictures packed into a page of their own, each with a border of its edge
     // texels around it so that filtering at its edge reads nothing of its neighbours; the
@@ -330,6 +333,7 @@ private:
     std::vector<BitmapFontPage> m_FontPages;   // one a bitmap font of the file
     std::vector<NamedAsset> m_Assets;  // text assets, clips, textures, shaders, materials, terrain assets
     std::vector<AnimationClip*> m_AnimationClips; // the clips of the file, which controllers name
+    std::vector<Avatar*> m_Avatars;
     dynamic_array<DeferredValue> m_ReferenceValues{kMemTempAlloc};
     dynamic_array<DeferredMaterials> m_RendererMaterials{kMemTempAlloc};
     dynamic_array<ScriptFields> m_Scripts{kMemTempAlloc};

@@ -78,7 +78,7 @@ bool BundleFileBuilder::Build(bool holdsAssetBundle)
         if (!AddBitmapFont(m_File.bitmapFonts[i], m_FontPages[i]))
             return false;
     }
-    return AddEach(m_File.avatars, &BundleFileBuilder::AddAvatar);
+    return AddEach(m_File.avatars, &BundleFileBuilder::AddAvatar) && BakeHumanoidClips();
 }
 
 bool BundleFileBuilder::Resolve()

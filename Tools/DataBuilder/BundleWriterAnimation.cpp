@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Utilities/Word.h"
 #include "Tools/DataBuilder/AnimatorAssetBuilder.h"
 #include "Tools/DataBuilder/BundleFileBuilder.h"
+#include "Tools/DataBuilder/HumanoidClipBaker.h"
 #include "Tools/DataBuilder/SkinnedMeshAsset.h"
 
 namespace BundleWriting
@@ -41,7 +43,27 @@ bool BundleFileBuilder::AddAvatar(const BundleAvatar& description)
                                                             uint32_t(description.flags));
     if (!message.empty())
         return Fail(m_File, message);
+    m_Avatars.push_back(&avatar);
     AddAsset(avatar, avatar.GetName());
+    return true;
+}
+
+bool BundleFileBuilder::BakeHumanoidClips()
+{
+    for (size_t i = 0; i < m_File.animationClips.size(); ++i)
+    {
+        const BundleAnimationClip& description = m_File.animationClips[i];
+        if (description.animationType != AnimationClip::kHumanoid)
+            continue;
+        const auto avatar = std::find_if(m_Avatars.begin(), m_Avatars.end(),
+                                         [&description](const Avatar* built) { return description.avatar == built->GetName(); });
+        if (avatar == m_Avatars.end())
+            return Fail(m_File, FormatString("the humanoid clip '%s' names no avatar '%s' of this file", description.name.c_str(),
+                                             description.avatar.c_str()));
+        EngineString fault;
+        if (!BakeHumanoidMuscleClip(*m_AnimationClips[i], **avatar, fault))
+            return Fail(m_File, fault);
+    }
     return true;
 }
 

@@ -1,15 +1,22 @@
 // One frame of both animator stages for 200 generic characters of 30 bones, each playing one
-// looping clip that moves and turns every bone: with every worker of the job scheduler, and with
-// a few, against the main thread alone.
+// looping clip that moves and turns every bone, and for 100 humanoids playing a humanoid clip with
+// IK: with every worker of the job scheduler, and with a few, against the main thread alone.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorStageTimes.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/AvatarBuilder.h"
+#include "Runtime/Animation/CurveKeyUtilities.h"
 #include "Runtime/Animation/LegacyAnimationModule.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Scene/GameObject.h"
@@ -23,7 +30,9 @@
 #include "Runtime/Utilities/CRC32.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/Runtime/Animation/Controller/ClipControllerBuilder.h"
+#include "Tests/Runtime/Animation/MinimalHumanoid.h"
 #include "Tests/Runtime/Animation/StoredClip.h"
+#include "Tools/DataBuilder/HumanoidClipBaker.h"
 #include "bench/Support/EngineMemory.h"
 
 namespace
@@ -31,6 +40,7 @@ namespace
 constexpr int kCharacters = 200;
 constexpr int kBones = 30;
 constexpr int kFrames = 31;
+constexpr int kHumans = 100;
 
 void StartAnimation()
 {
@@ -153,44 +163,171 @@ private:
     std::vector<Object*> m_Objects;
 };
 
-void Frames(benchmark::State& state, Crowd& crowd)
+
+// A crowd of humanoids of the fifteen required bones, each playing one looping humanoid clip that
+// swings both arms and legs, through the avatar built from the first of them, with foot IK and
+// the IK pass of its layer.
+class HumanCrowd
 {
+public:
+    HumanCrowd()
+    {
+        StartAnimation();
+        for (int c = 0; c < kHumans; ++c)
+        {
+            Tamso::GameObject& root = MakeGameObject("Human", m_Objects);
+            root.GetTransform()->SetPosition(Vector3f(float(c % 10), 0.0f, float(c / 10)));
+            AddHumanoidBones(*root.GetTransform());
+            roots.push_back(&root);
+        }
+        Avatar* const avatar = static_cast<Avatar*>(Object::Produce(ClassID(Avatar), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(avatar);
+        HumanDescription description;
+        for (const std::string& name : m_BoneNames)
+            description.human.push_back({name.c_str(), name.c_str(), HumanLimitDescription()});
+        AvatarBuilder::BuildAvatar(*avatar, *roots[0], description, AvatarBuilder::kHumanoid, AvatarBuilder::kReadTransformPose);
+        AnimationClip* const clip =
+            static_cast<AnimationClip*>(Object::Produce(ClassID(AnimationClip), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(clip);
+        clip->SetName("Swing");
+        clip->SetAnimationType(AnimationClip::kHumanoid);
+        clip->SetWrapMode(kWrapLoop);
+        clip->SetSampleRate(30.0f);
+        for (const char* muscle : {"Left Arm Down-Up", "Right Arm Down-Up", "Left Arm Front-Back", "Right Arm Front-Back",
+                                   "Left Upper Leg Front-Back", "Right Upper Leg Front-Back", "Left Lower Leg Stretch", "Right Lower Leg Stretch"})
+        {
+            FloatCurve& curve = clip->GetFloatCurves().emplace_back();
+            curve.classID = ClassID(Animator);
+            curve.attribute = muscle;
+            const float sign = std::strncmp(muscle, "Left", 4) == 0 ? 1.0f : -1.0f;
+            for (int key = 0; key <= 4; ++key)
+                curve.curve.AddKey(KeyframeTpl<float>(0.25f * float(key), sign * 0.5f * std::sin(1.5707964f * float(key))));
+            for (int key = 0; key < curve.curve.GetKeyCount(); ++key)
+                RecalculateSplineSlope(curve.curve, key, 0.0f);
+        }
+        clip->ClipWasModified();
+        EngineString fault;
+        BakeHumanoidMuscleClip(*clip, *avatar, fault);
+        AnimatorController* const controller = static_cast<AnimatorController*>(
+            Object::Produce(ClassID(AnimatorController), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(controller);
+        controller->SetAsset(BuildClipController(controller->GetAllocator(), {1}), 0);
+        AnimationClipList clips(kMemAnimation);
+        clips.push_back(PPtr<AnimationClip>(clip));
+        controller->SetAnimationClips(clips);
+        controller->AwakeAfterLoad(kDidLoadFromDisk);
+        for (int c = 0; c < kHumans; ++c)
+        {
+            Animator* const animator =
+                static_cast<Animator*>(Object::Produce(ClassID(Animator), 0, kMemBaseObject, kCreateObjectDefault));
+            animator->Reset();
+            roots[c]->AddComponentInternal(animator);
+            m_Objects.push_back(animator);
+            animator->SetApplyRootMotion(false);
+            animator->SetRuntimeAnimatorController(controller);
+            animator->SetAvatar(avatar);
+            animator->SetSpeed(1.0f + 0.001f * float(c));
+            animators.push_back(animator);
+        }
+    }
+    ~HumanCrowd()
+    {
+        for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
+            DeleteObject(*object);
+    }
+
+    std::vector<Animator*> animators;
+    std::vector<Tamso::GameObject*> roots;
+
+private:
+    void AddHumanoidBones(Transform& root)
+    {
+        const bool first = m_BoneNames.empty();
+        AddMinimalHumanoidBones(root, [&](Transform& parent, const std::string& name, Vector3f position) -> Transform& {
+            Transform& bone = *MakeGameObject(name, m_Objects).GetTransform();
+            bone.SetParent(&parent);
+            bone.SetLocalPosition(position);
+            if (first)
+                m_BoneNames.push_back(name);
+            return bone;
+        });
+    }
+
+    std::vector<Object*> m_Objects;
+    std::vector<std::string> m_BoneNames;
+};
+
+// One frame of both stages per iteration, with the counters of where its time went: the main
+// thread's share (wall time outside the job rounds) and each job stage's processor time summed
+// over the threads, per frame in microseconds; the share of the frame the main thread spends
+// alone, and the speed-up that share allows with four workers.
+void Frames(benchmark::State& state, std::vector<Animator*>& animators)
+{
+    AnimatorStageTimes times;
+    Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages);
+    const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state)
-        Animator::UpdateAnimators(crowd.animators.data(), kCharacters, 1.0f / 30.0f, Animator::kBothStages);
-    state.SetItemsProcessed(state.iterations() * kCharacters);
+        Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, &times);
+    const double frames = double(state.iterations());
+    const double frameNanoseconds = double((std::chrono::steady_clock::now() - begin).count()) / frames;
+    const auto perFrame = [frames](const std::atomic<int64_t>& nanoseconds) { return double(nanoseconds.load()) / frames / 1000.0; };
+    state.SetItemsProcessed(state.iterations() * int64_t(animators.size()));
+    state.counters["main_us"] = perFrame(times.mainThreadOnly);
+    state.counters["controller_us"] = perFrame(times.controller);
+    state.counters["pose_us"] = perFrame(times.humanPose);
+    state.counters["ik_us"] = perFrame(times.ik);
+    state.counters["write_us"] = perFrame(times.write);
+    state.counters["handoffs"] = double(times.handOffs.load()) / frames;
+    const double share = double(times.mainThreadOnly.load()) / frames / frameNanoseconds;
+    state.counters["main_share"] = share;
+    state.counters["bound_4_workers"] = 1.0 / (share + (1.0 - share) / 5.0);
+}
+
+// The engine's memory is up before the workers start, so that they find its allocators.
+template<class Characters>
+void FramesOnWorkers(benchmark::State& state, int processorCount)
+{
+    StartAnimation();
+    if (processorCount > 0)
+        CreateJobScheduler(processorCount);
+    {
+        Characters crowd;
+        Frames(state, crowd.animators);
+        state.counters["workers"] = GetJobScheduler() != nullptr ? double(GetJobScheduler()->GetWorkerCount()) : 0.0;
+    }
+    if (processorCount > 0)
+        DestroyJobScheduler();
 }
 
 void BothStagesMainThreadOnly(benchmark::State& state)
 {
-    Crowd crowd;
-    Frames(state, crowd);
-}
-
-// The engine's memory is up before the workers start, so that they find its allocators.
-void FramesOnWorkers(benchmark::State& state, int processorCount)
-{
-    StartAnimation();
-    CreateJobScheduler(processorCount);
-    {
-        Crowd crowd;
-        Frames(state, crowd);
-        state.counters["workers"] = double(GetJobScheduler()->GetWorkerCount());
-    }
-    DestroyJobScheduler();
+    FramesOnWorkers<Crowd>(state, 0);
 }
 
 void BothStagesOnEveryWorker(benchmark::State& state)
 {
-    FramesOnWorkers(state, GetProcessorCount());
+    FramesOnWorkers<Crowd>(state, GetProcessorCount());
 }
 
 // How the frame scales with the workers, in the same run: 1, 2, 4 and 8 of them.
 void BothStagesOnFewWorkers(benchmark::State& state)
 {
-    FramesOnWorkers(state, int(state.range(0)) + 1);
+    FramesOnWorkers<Crowd>(state, int(state.range(0)) + 1);
+}
+
+void HumanoidsMainThreadOnly(benchmark::State& state)
+{
+    FramesOnWorkers<HumanCrowd>(state, 0);
+}
+
+void HumanoidsOnFewWorkers(benchmark::State& state)
+{
+    FramesOnWorkers<HumanCrowd>(state, int(state.range(0)) + 1);
 }
 }
 
-BENCHMARK(BothStagesMainThreadOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BothStagesMainThreadOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BothStagesOnEveryWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BothStagesOnFewWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(HumanoidsMainThreadOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(HumanoidsOnFewWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();

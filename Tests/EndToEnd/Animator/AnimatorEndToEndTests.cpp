@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -192,5 +195,111 @@ TEST_F(AnimatorEndToEnd, AnOptimizedRigsSkinnedBarBendsAtItsSecondBoneByTheClips
     EXPECT_TRUE(shows(-0.2f, -3.5f, kBackground));
     EXPECT_TRUE(shows(-1.5f, -2.75f, kBackground));
     EXPECT_TRUE(shows(-1.0f, -2.3f, kBackground));
+}
+
+// The Hero's lines "Hero clip T shoulder X Y Z elbow X Y Z hand X Y Z right elbow X Y Z hand X Y Z",
+// in frame order: the clip time and where the left arm's shoulder, elbow and hand and the right
+// arm's elbow and hand are, relative to the Hero's object.
+struct Point
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float DistanceTo(const Point& other) const
+    {
+        return std::sqrt((x - other.x) * (x - other.x) + (y - other.y) * (y - other.y) + (z - other.z) * (z - other.z));
+    }
+    Point MidwayTo(const Point& other) const { return Point{0.5f * (x + other.x), 0.5f * (y + other.y), 0.5f * (z + other.z)}; }
+};
+
+struct HeroLine
+{
+    float clip = 0.0f;
+    Point shoulder, elbow, hand, rightElbow, rightHand;
+};
+
+std::vector<HeroLine> HeroLines(const std::string& output)
+{
+    std::vector<HeroLine> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+    {
+        HeroLine h;
+        if (std::sscanf(line.c_str(), "Hero clip %f shoulder %f %f %f elbow %f %f %f hand %f %f %f right elbow %f %f %f hand %f %f %f", &h.clip,
+                        &h.shoulder.x, &h.shoulder.y, &h.shoulder.z, &h.elbow.x, &h.elbow.y, &h.elbow.z, &h.hand.x, &h.hand.y, &h.hand.z,
+                        &h.rightElbow.x, &h.rightElbow.y, &h.rightElbow.z, &h.rightHand.x, &h.rightHand.y, &h.rightHand.z) == 16)
+            lines.push_back(h);
+    }
+    return lines;
+}
+
+// "Left Arm Down-Up" of the clip at its time: 0, up to 1 at 1 s, back to 0 at 2 s, looping.
+float RaiseAt(float clipTime)
+{
+    const float phase = std::fmod(clipTime, 2.0f);
+    return phase <= 1.0f ? phase : 2.0f - phase;
+}
+
+// The humanoid clip turns the left upper arm up about the shoulder as its muscle rises, and back:
+// the bones keep their lengths, the hand is higher wherever the muscle is larger, and at the
+// muscle's top it is well above where it starts.
+TEST_F(AnimatorEndToEnd, AHumanoidsLeftArmRisesAndFallsAsItsClipSays)
+{
+    EXPECT_NE(s_Run->output.find("Hero human True"), std::string::npos) << s_Run->output;
+    const std::vector<HeroLine> lines = HeroLines(s_Run->output);
+    ASSERT_GE(lines.size(), 30u) << s_Run->output;
+    float lowest = 10.0f, highest = -10.0f;
+    for (const HeroLine& line : lines)
+    {
+        EXPECT_NEAR(line.shoulder.DistanceTo(line.elbow), 0.3f, 1e-2f) << line.clip;
+        EXPECT_NEAR(line.elbow.DistanceTo(line.hand), 0.25f, 1e-2f) << line.clip;
+        if (RaiseAt(line.clip) < 0.05f)
+            lowest = std::min(lowest, line.hand.y);
+        if (RaiseAt(line.clip) > 0.95f)
+            highest = std::max(highest, line.hand.y);
+    }
+    EXPECT_GT(highest, lowest + 0.4f);
+    for (const HeroLine& a : lines)
+    {
+        for (const HeroLine& b : lines)
+        {
+            if (RaiseAt(b.clip) > RaiseAt(a.clip) + 0.05f)
+            {
+                EXPECT_GT(b.hand.y, a.hand.y) << a.clip << " " << b.clip;
+            }
+        }
+    }
+}
+
+// The probe asks the IK pass for the right hand beside the chest at (0.45, 1.2, 0) every frame;
+// the forearm keeps its length.
+TEST_F(AnimatorEndToEnd, AHumanoidsRightHandReachesItsIKGoal)
+{
+    const std::vector<HeroLine> lines = HeroLines(s_Run->output);
+    ASSERT_GE(lines.size(), 2u) << s_Run->output;
+    for (const HeroLine& line : lines)
+    {
+        EXPECT_LT(line.rightHand.DistanceTo(Point{0.45f, 1.2f, 0.0f}), 0.01f) << line.clip;
+        EXPECT_NEAR(line.rightElbow.DistanceTo(line.rightHand), 0.25f, 1e-2f) << line.clip;
+    }
+}
+
+// The skinned arms where the last frame's bones put them: the left upper arm between the logged
+// shoulder and elbow, the right forearm between its elbow and hand; where the arms lay when the
+// figure was made, only the background shows.
+TEST_F(AnimatorEndToEnd, TheHumanoidsSkinnedArmsShowWhereItsBonesAre)
+{
+    const std::vector<HeroLine> lines = HeroLines(s_Run->output);
+    ASSERT_FALSE(lines.empty()) << s_Run->output;
+    const HeroLine& last = lines.back();
+    ASSERT_GT(RaiseAt(last.clip), 0.5f) << "the last frame holds the left arm raised";
+    const auto shows = [](const Point& at, const RGB& colour) {
+        const int column = 320 + int(std::lround((1.8f + at.x) * 96.0f));
+        const int row = 480 - int(std::lround((-4.6f + at.y) * 96.0f));
+        return PlayerScreenshot::ShowsAt(s_Run->frame, column, row, colour);
+    };
+    EXPECT_TRUE(shows(last.shoulder.MidwayTo(last.elbow), kWhite));
+    EXPECT_TRUE(shows(last.rightElbow.MidwayTo(last.rightHand), kWhite));
+    EXPECT_TRUE(shows(Point{0.0f, 1.3f, 0.0f}, kWhite)) << "the torso";
+    EXPECT_TRUE(shows(Point{-0.62f, 1.6f, 0.0f}, kBackground));
+    EXPECT_TRUE(shows(Point{0.82f, 1.6f, 0.0f}, kBackground));
 }
 }
