@@ -1,7 +1,5 @@
 #include "Runtime/Scene/GameObject.h"
 
-#include <algorithm>
-
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scene/ComponentRequirements.h"
 #include "Runtime/Scene/EngineMessages.h"
@@ -247,35 +245,19 @@ void GameObject::SendMessageFromComponent(size_t first, const MessageReceiverCla
 {
     const MessageHandler& handler = GetMessageHandler();
     // A receiver may destroy this game object: the walk stops as soon as its ID finds nothing.
-    // It may remove components too, itself among them: the walk goes on after the receiver's
-    // place in the list as it is then.
     const int instanceID = GetInstanceID();
-    for (size_t i = first; i < m_Component.size();)
+    for (size_t i = first; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].classID;
-        Component* const component = receivers.Contains(classID) ? m_Component[i].component.GetObject() : nullptr;
-        if (component == nullptr || component->GetClassID() != classID)
-        {
-            ++i;
+        if (!receivers.Contains(classID))
             continue;
-        }
+        Component* const component = m_Component[i].component.GetObject();
+        if (component == nullptr || component->GetClassID() != classID)
+            continue;
         handler.HandleMessage(component, classID, message.messageID, data);
         if (Object::IDToPointer(instanceID) != this)
             return;
-        i = NextAfterReceiver(i, component);
     }
-}
-
-size_t GameObject::NextAfterReceiver(size_t index, const Component* receiver) const
-{
-    if (index < m_Component.size() && m_Component[index].component.GetUntaggedObject() == receiver)
-        return index + 1;
-    for (size_t i = 0; i < m_Component.size(); ++i)
-    {
-        if (m_Component[i].component.GetUntaggedObject() == receiver)
-            return i + 1;
-    }
-    return std::min(index, m_Component.size());
 }
 
 bool GameObject::WillHandleMessage(const MessageIdentifier& message)

@@ -167,9 +167,6 @@ private:
     // The send from the first component whose class takes the message on.
     void SendMessageFromComponent(size_t first, const MessageReceiverClasses& receivers, const MessageIdentifier& message,
                                   MessageData& data);
-    // Where a send goes on after calling the receiver at the index: after the receiver, where
-    // the list now has it, or at the index when the receiver left the list.
-    size_t NextAfterReceiver(size_t index, const Component* receiver) const;
     void RemoveUnavailableComponents();
     void RepairComponentLinks();
     bool RepairTransforms();

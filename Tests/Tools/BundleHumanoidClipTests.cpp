@@ -81,8 +81,8 @@ protected:
 
 TEST_F(BundleHumanoidClipTest, AHumanoidClipTakesItsMuscleCurvesAndTheBakedBodyRootAndGoals)
 {
-    ASSERT_TRUE(Write("file sharedassets70.assets\n" + HumanoidModelLines() + kRaiseLines));
-    const std::vector<AnimationClip*> clips = ReadObjects<AnimationClip>("sharedassets70.assets");
+    ASSERT_TRUE(Write("file sharedassets80.assets\n" + HumanoidModelLines() + kRaiseLines));
+    const std::vector<AnimationClip*> clips = ReadObjects<AnimationClip>("sharedassets80.assets");
     ASSERT_EQ(clips.size(), 1u);
     const AnimationClip& clip = *clips[0];
     EXPECT_EQ(clip.GetAnimationType(), AnimationClip::kHumanoid);
@@ -133,10 +133,10 @@ TEST_F(BundleHumanoidClipTest, AHumanoidClipTakesItsMuscleCurvesAndTheBakedBodyR
 // hand rises as the muscle does.
 TEST_F(BundleHumanoidClipTest, TheBakedClipPlaysOnTheHumanoidAndRaisesItsHand)
 {
-    ASSERT_TRUE(Write("file sharedassets73.assets\n" + HumanoidModelLines() + kRaiseLines +
+    ASSERT_TRUE(Write("file sharedassets83.assets\n" + HumanoidModelLines() + kRaiseLines +
                       "  animatorcontroller Raising\n  controllerlayer Base\n  controllerstate Raise Raise\n"));
-    const std::vector<AnimatorController*> controllers = ReadObjects<AnimatorController>("sharedassets73.assets");
-    const std::vector<Avatar*> avatars = ReadObjects<Avatar>("sharedassets73.assets");
+    const std::vector<AnimatorController*> controllers = ReadObjects<AnimatorController>("sharedassets83.assets");
+    const std::vector<Avatar*> avatars = ReadObjects<Avatar>("sharedassets83.assets");
     ASSERT_EQ(controllers.size(), 1u);
     ASSERT_EQ(avatars.size(), 1u);
     const auto make = [](const char* name, Transform* parent, Vector3f position) -> Transform& {
@@ -174,11 +174,11 @@ TEST_F(BundleHumanoidClipTest, TheBakedClipPlaysOnTheHumanoidAndRaisesItsHand)
 TEST_F(BundleHumanoidClipTest, AHumanoidClipOfAnUnknownCurveOrWithoutItsAvatarIsRefused)
 {
     LogCapture log;
-    EXPECT_FALSE(Write("file sharedassets71.assets\n" + HumanoidModelLines() +
+    EXPECT_FALSE(Write("file sharedassets81.assets\n" + HumanoidModelLines() +
                        "  animationclip Wave\n  animationtype 3\n  clipavatar ModelAvatar\n  musclecurve Left Arm Waving\n  key 0 0\n"));
     EXPECT_TRUE(log.Contains("the humanoid clip 'Wave' animates 'Left Arm Waving', which is no muscle-clip curve of the Animator"))
         << log.Text();
-    EXPECT_FALSE(Write("file sharedassets72.assets\n" + HumanoidModelLines() +
+    EXPECT_FALSE(Write("file sharedassets82.assets\n" + HumanoidModelLines() +
                        "  animationclip Wave\n  animationtype 3\n  clipavatar Nobody\n  musclecurve Left Arm Down-Up\n  key 0 0\n"));
     EXPECT_TRUE(log.Contains("the humanoid clip 'Wave' names no avatar 'Nobody' of this file")) << log.Text();
 }
