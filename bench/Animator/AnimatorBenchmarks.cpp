@@ -103,100 +103,117 @@ void ReadStored(Object& object, const std::vector<uint8_t>& stored)
     transfer.End();
 }
 
-Tamso::GameObject& MakeGameObject(const std::string& name, std::vector<Object*>& objects)
-{
-    Tamso::GameObject* const gameObject = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
-    gameObject->SetName(name.c_str());
-    objects.push_back(gameObject);
-    Tamso::Component* const transform =
-        static_cast<Tamso::Component*>(Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault));
-    transform->Reset();
-    gameObject->AddComponentInternal(transform);
-    objects.push_back(transform);
-    gameObject->Activate();
-    return *gameObject;
-}
-
-// The crowd with its clip and controller; deleted with it.
-class Crowd
+// Characters made from code, each with its Animator, and the assets they play; deleted with them.
+class Characters
 {
 public:
-    Crowd()
-    {
-        StartAnimation();
-        AnimationClip* const clip =
-            static_cast<AnimationClip*>(Object::Produce(ClassID(AnimationClip), 0, kMemBaseObject, kCreateObjectDefault));
-        m_Objects.push_back(clip);
-        ReadStored(*clip, CrowdClip().Bytes());
-        AnimatorController* const controller = static_cast<AnimatorController*>(
-            Object::Produce(ClassID(AnimatorController), 0, kMemBaseObject, kCreateObjectDefault));
-        m_Objects.push_back(controller);
-        controller->SetAsset(BuildClipController(controller->GetAllocator(), {1}), 0);
-        AnimationClipList clips(kMemAnimation);
-        clips.push_back(PPtr<AnimationClip>(clip));
-        controller->SetAnimationClips(clips);
-        controller->AwakeAfterLoad(kDidLoadFromDisk);
-        for (int c = 0; c < kCharacters; ++c)
-        {
-            Tamso::GameObject& root = MakeGameObject("Character", m_Objects);
-            for (int bone = 0; bone < kBones; ++bone)
-                MakeGameObject(BoneName(bone), m_Objects).GetTransform()->SetParent(root.GetTransform());
-            Animator* const animator =
-                static_cast<Animator*>(Object::Produce(ClassID(Animator), 0, kMemBaseObject, kCreateObjectDefault));
-            animator->Reset();
-            root.AddComponentInternal(animator);
-            m_Objects.push_back(animator);
-            animator->SetRuntimeAnimatorController(controller);
-            animator->SetSpeed(1.0f + 0.001f * float(c));
-            animators.push_back(animator);
-        }
-    }
-    ~Crowd()
+    Characters() { StartAnimation(); }
+    ~Characters()
     {
         for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
             DeleteObject(*object);
     }
+    Characters(const Characters&) = delete;
+    Characters& operator=(const Characters&) = delete;
 
     std::vector<Animator*> animators;
+
+protected:
+    template<class T>
+    T& Make()
+    {
+        T* const object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(object);
+        return *object;
+    }
+    Tamso::GameObject& MakeGameObject(const std::string& name)
+    {
+        Tamso::GameObject* const gameObject = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+        gameObject->SetName(name.c_str());
+        m_Objects.push_back(gameObject);
+        Transform& transform = Make<Transform>();
+        transform.Reset();
+        gameObject->AddComponentInternal(&transform);
+        gameObject->Activate();
+        return *gameObject;
+    }
+    // A controller of one state playing the clip.
+    AnimatorController& ControllerPlaying(AnimationClip& clip)
+    {
+        AnimatorController& controller = Make<AnimatorController>();
+        controller.SetAsset(BuildClipController(controller.GetAllocator(), {1}), 0);
+        AnimationClipList clips(kMemAnimation);
+        clips.push_back(PPtr<AnimationClip>(&clip));
+        controller.SetAnimationClips(clips);
+        controller.AwakeAfterLoad(kDidLoadFromDisk);
+        return controller;
+    }
+    // Character `index` plays the controller a little faster than the one before, so that no two
+    // evaluate alike.
+    Animator& AddAnimator(Tamso::GameObject& root, AnimatorController& controller, int index)
+    {
+        Animator& animator = Make<Animator>();
+        animator.Reset();
+        root.AddComponentInternal(&animator);
+        animator.SetRuntimeAnimatorController(&controller);
+        animator.SetSpeed(1.0f + 0.001f * float(index));
+        animators.push_back(&animator);
+        return animator;
+    }
 
 private:
     std::vector<Object*> m_Objects;
 };
 
+// The generic crowd: characters of kBones bones below their root, playing CrowdClip.
+class Crowd : public Characters
+{
+public:
+    Crowd()
+    {
+        AnimationClip& clip = Make<AnimationClip>();
+        ReadStored(clip, CrowdClip().Bytes());
+        AnimatorController& controller = ControllerPlaying(clip);
+        for (int c = 0; c < kCharacters; ++c)
+        {
+            Tamso::GameObject& root = MakeGameObject("Character");
+            for (int bone = 0; bone < kBones; ++bone)
+                MakeGameObject(BoneName(bone)).GetTransform()->SetParent(root.GetTransform());
+            AddAnimator(root, controller, c);
+        }
+    }
+};
 
 // A crowd of humanoids of the fifteen required bones, each playing one looping humanoid clip that
 // swings both arms and legs, through the avatar built from the first of them, with foot IK and
 // the IK pass of its layer.
-class HumanCrowd
+class HumanCrowd : public Characters
 {
 public:
     HumanCrowd()
     {
-        StartAnimation();
+        std::vector<Tamso::GameObject*> roots;
         for (int c = 0; c < kHumans; ++c)
         {
-            Tamso::GameObject& root = MakeGameObject("Human", m_Objects);
+            Tamso::GameObject& root = MakeGameObject("Human");
             root.GetTransform()->SetPosition(Vector3f(float(c % 10), 0.0f, float(c / 10)));
             AddHumanoidBones(*root.GetTransform());
             roots.push_back(&root);
         }
-        Avatar* const avatar = static_cast<Avatar*>(Object::Produce(ClassID(Avatar), 0, kMemBaseObject, kCreateObjectDefault));
-        m_Objects.push_back(avatar);
+        Avatar& avatar = Make<Avatar>();
         HumanDescription description;
         for (const std::string& name : m_BoneNames)
             description.human.push_back({name.c_str(), name.c_str(), HumanLimitDescription()});
-        AvatarBuilder::BuildAvatar(*avatar, *roots[0], description, AvatarBuilder::kHumanoid, AvatarBuilder::kReadTransformPose);
-        AnimationClip* const clip =
-            static_cast<AnimationClip*>(Object::Produce(ClassID(AnimationClip), 0, kMemBaseObject, kCreateObjectDefault));
-        m_Objects.push_back(clip);
-        clip->SetName("Swing");
-        clip->SetAnimationType(AnimationClip::kHumanoid);
-        clip->SetWrapMode(kWrapLoop);
-        clip->SetSampleRate(30.0f);
+        AvatarBuilder::BuildAvatar(avatar, *roots[0], description, AvatarBuilder::kHumanoid, AvatarBuilder::kReadTransformPose);
+        AnimationClip& clip = Make<AnimationClip>();
+        clip.SetName("Swing");
+        clip.SetAnimationType(AnimationClip::kHumanoid);
+        clip.SetWrapMode(kWrapLoop);
+        clip.SetSampleRate(30.0f);
         for (const char* muscle : {"Left Arm Down-Up", "Right Arm Down-Up", "Left Arm Front-Back", "Right Arm Front-Back",
                                    "Left Upper Leg Front-Back", "Right Upper Leg Front-Back", "Left Lower Leg Stretch", "Right Lower Leg Stretch"})
         {
-            FloatCurve& curve = clip->GetFloatCurves().emplace_back();
+            FloatCurve& curve = clip.GetFloatCurves().emplace_back();
             curve.classID = ClassID(Animator);
             curve.attribute = muscle;
             const float sign = std::strncmp(muscle, "Left", 4) == 0 ? 1.0f : -1.0f;
@@ -205,46 +222,24 @@ public:
             for (int key = 0; key < curve.curve.GetKeyCount(); ++key)
                 RecalculateSplineSlope(curve.curve, key, 0.0f);
         }
-        clip->ClipWasModified();
+        clip.ClipWasModified();
         EngineString fault;
-        BakeHumanoidMuscleClip(*clip, *avatar, fault);
-        AnimatorController* const controller = static_cast<AnimatorController*>(
-            Object::Produce(ClassID(AnimatorController), 0, kMemBaseObject, kCreateObjectDefault));
-        m_Objects.push_back(controller);
-        controller->SetAsset(BuildClipController(controller->GetAllocator(), {1}), 0);
-        AnimationClipList clips(kMemAnimation);
-        clips.push_back(PPtr<AnimationClip>(clip));
-        controller->SetAnimationClips(clips);
-        controller->AwakeAfterLoad(kDidLoadFromDisk);
+        BakeHumanoidMuscleClip(clip, avatar, fault);
+        AnimatorController& controller = ControllerPlaying(clip);
         for (int c = 0; c < kHumans; ++c)
         {
-            Animator* const animator =
-                static_cast<Animator*>(Object::Produce(ClassID(Animator), 0, kMemBaseObject, kCreateObjectDefault));
-            animator->Reset();
-            roots[c]->AddComponentInternal(animator);
-            m_Objects.push_back(animator);
-            animator->SetApplyRootMotion(false);
-            animator->SetRuntimeAnimatorController(controller);
-            animator->SetAvatar(avatar);
-            animator->SetSpeed(1.0f + 0.001f * float(c));
-            animators.push_back(animator);
+            Animator& animator = AddAnimator(*roots[c], controller, c);
+            animator.SetApplyRootMotion(false);
+            animator.SetAvatar(&avatar);
         }
     }
-    ~HumanCrowd()
-    {
-        for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
-            DeleteObject(*object);
-    }
-
-    std::vector<Animator*> animators;
-    std::vector<Tamso::GameObject*> roots;
 
 private:
     void AddHumanoidBones(Transform& root)
     {
         const bool first = m_BoneNames.empty();
         AddMinimalHumanoidBones(root, [&](Transform& parent, const std::string& name, Vector3f position) -> Transform& {
-            Transform& bone = *MakeGameObject(name, m_Objects).GetTransform();
+            Transform& bone = *MakeGameObject(name).GetTransform();
             bone.SetParent(&parent);
             bone.SetLocalPosition(position);
             if (first)
@@ -253,7 +248,6 @@ private:
         });
     }
 
-    std::vector<Object*> m_Objects;
     std::vector<std::string> m_BoneNames;
 };
 
