@@ -91,10 +91,16 @@ void InitialModule::InitializeBatch(const ParticleSystemSettings& settings, cons
 
 Vector3f InitialModule::GetGravity(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime) const
 {
-    IPhysics* const physics = GetIPhysics();
-    if (physics == nullptr)
-        return Vector3f::zero;
-    const Vector3f gravity = physics->GetGravity() * gravityModifier;
+    // A job reads the scene's gravity as the system's preparation took it.
+    Vector3f scene = runtime.sceneGravity;
+    if (!runtime.inJob)
+    {
+        IPhysics* const physics = GetIPhysics();
+        if (physics == nullptr)
+            return Vector3f::zero;
+        scene = physics->GetGravity();
+    }
+    const Vector3f gravity = scene * gravityModifier;
     if (!settings.moveWithTransform)
         return gravity;
     Matrix4x4f worldToLocal;

@@ -11,21 +11,9 @@
 class Matrix4x4f;
 class ParticleArrays;
 class RemapPPtrTransfer;
+struct EmissionBatch;
 struct ParticleSystemRuntime;
 struct ParticleSystemSettings;
-
-// A run of particles emitted together and replayed at once: n particles born at emissionTime,
-// the first of age firstAge, the first spacedCount of them a further spacingInterval apart
-// (from spacingOffset on).
-struct EmissionBatch
-{
-    float emissionTime = 0.0f;    // seconds into the loop
-    float firstAge = 0.0f;        // seconds
-    float spacingOffset = 0.0f;   // intervals, added to each spaced particle's index
-    float spacingInterval = 0.0f; // seconds
-    int count = 0;
-    int spacedCount = 0;
-};
 
 // The start values of new particles, always on whatever its switch says: lifetime, speed,
 // colour, size and rotation at birth, the share of gravity and of the emitter's velocity, and the

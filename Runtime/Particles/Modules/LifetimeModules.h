@@ -156,6 +156,10 @@ class RotationModule final : public ParticleRotationModule<ParticleAgeInput, kRo
 {
 public:
     static const char* GetTypeString() { return "RotationModule"; }
+
+    // The procedural form over every particle: rotation gains the start lifetime times the
+    // curve's integral over the particle's normalized age (radians).
+    void ApplyProcedural(ParticleArrays& particles) const;
 };
 
 class RotationBySpeedModule final : public ParticleRotationModule<ParticleSpeedInputRaisingMaximum, kRotationBySpeedStream>

@@ -5,6 +5,7 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Particles/Curves/MinMaxCurveIntegrals.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
 #include "Runtime/Particles/Modules/VelocityModules.h"
 #include "Runtime/Particles/System/ParticleArrays.h"
@@ -222,3 +223,99 @@ void ParticleRotationModule<InputOf, stream>::Update(ParticleArrays& particles, 
 
 template class ParticleRotationModule<ParticleAgeInput, kRotationStream>;
 template class ParticleRotationModule<ParticleSpeedInputRaisingMaximum, kRotationBySpeedStream>;
+
+namespace
+{
+// The integrals of three axis curves, built once for a pass over every particle.
+struct AxisIntegrals
+{
+    AxisIntegrals(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) : x(x), y(y), z(z) {}
+
+    Vector3f Integral(float t, const AxisBlends& r) const { return Vector3f(x.Integral(t, r.r1), y.Integral(t, r.r2), z.Integral(t, r.r3)); }
+    Vector3f DoubleIntegral(float t, const AxisBlends& r) const
+    {
+        return Vector3f(x.DoubleIntegral(t, r.r1), y.DoubleIntegral(t, r.r2), z.DoubleIntegral(t, r.r3));
+    }
+
+    MinMaxCurveIntegrals x;
+    MinMaxCurveIntegrals y;
+    MinMaxCurveIntegrals z;
+};
+
+// The box of per-axis ranges scaled by k, in the system's space: a module in world space has it
+// turned by the inverse of localToWorld (offsets, so without translation).
+void TravelBox(Vector3f& minimum, Vector3f& maximum, const ValueRange ranges[3], float k, bool inWorldSpace, const Matrix4x4f& localToWorld)
+{
+    Vector3f lo(ranges[0].minimum * k, ranges[1].minimum * k, ranges[2].minimum * k);
+    Vector3f hi(ranges[0].maximum * k, ranges[1].maximum * k, ranges[2].maximum * k);
+    if (inWorldSpace)
+    {
+        Matrix4x4f turn;
+        Matrix4x4f::InvertAffine(localToWorld, turn);
+        turn.SetPosition(Vector3f::zero);
+        AABB box((lo + hi) * 0.5f, (hi - lo) * 0.5f);
+        AABB turned;
+        TransformAABB(box, turn, turned);
+        lo = turned.GetCenter() - turned.GetExtent();
+        hi = turned.GetCenter() + turned.GetExtent();
+    }
+    minimum = lo;
+    maximum = hi;
+}
+}
+
+void VelocityModule::ApplyProcedural(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                                     ParticleArrays& particles) const
+{
+    Matrix4x4f space;
+    GetModuleSpaceMatrix(space, inWorldSpace, settings, runtime);
+    const AxisIntegrals integrals(x, y, z);
+    for (size_t i = 0; i < particles.count(); ++i)
+    {
+        const float t = NormalizedAge(particles, i);
+        const AxisBlends blends = StreamBlends(particles.seed[i], kVelocityStream);
+        particles.position[i] = particles.position[i] + space.MultiplyVector3(integrals.Integral(t, blends)) * particles.startLifetime[i];
+        particles.moduleVelocity[i] = particles.moduleVelocity[i] + space.MultiplyVector3(EvaluateAxes(x, y, z, t, blends));
+    }
+}
+
+void VelocityModule::GetBounds(Vector3f& minimum, Vector3f& maximum, const Matrix4x4f& localToWorld, float lifetime) const
+{
+    const ValueRange ranges[3] = {MinMaxCurveIntegrals::IntegralRange(x), MinMaxCurveIntegrals::IntegralRange(y),
+                                  MinMaxCurveIntegrals::IntegralRange(z)};
+    TravelBox(minimum, maximum, ranges, lifetime, inWorldSpace, localToWorld);
+}
+
+void ForceModule::ApplyProcedural(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                                  ParticleArrays& particles) const
+{
+    Matrix4x4f space;
+    GetModuleSpaceMatrix(space, inWorldSpace, settings, runtime);
+    const AxisIntegrals integrals(x, y, z);
+    for (size_t i = 0; i < particles.count(); ++i)
+    {
+        const float t = NormalizedAge(particles, i);
+        const float lifetime = particles.startLifetime[i];
+        const AxisBlends blends = StreamBlends(particles.seed[i], kForceStream);
+        particles.position[i] =
+            particles.position[i] + space.MultiplyVector3(integrals.DoubleIntegral(t, blends)) * (lifetime * lifetime);
+        particles.velocity[i] = particles.velocity[i] + space.MultiplyVector3(integrals.Integral(t, blends)) * lifetime;
+    }
+}
+
+void ForceModule::GetBounds(Vector3f& minimum, Vector3f& maximum, const Matrix4x4f& localToWorld, float lifetime) const
+{
+    const ValueRange ranges[3] = {MinMaxCurveIntegrals::DoubleIntegralRange(x), MinMaxCurveIntegrals::DoubleIntegralRange(y),
+                                  MinMaxCurveIntegrals::DoubleIntegralRange(z)};
+    TravelBox(minimum, maximum, ranges, lifetime * lifetime, inWorldSpace, localToWorld);
+}
+
+void RotationModule::ApplyProcedural(ParticleArrays& particles) const
+{
+    const MinMaxCurveIntegrals integral(curve);
+    for (size_t i = 0; i < particles.count(); ++i)
+    {
+        const float r = ParticleRandomValue(particles.seed[i], kRotationStream);
+        particles.rotation[i] += particles.startLifetime[i] * integral.Integral(NormalizedAge(particles, i), r);
+    }
+}

@@ -49,6 +49,14 @@ public:
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime, ParticleArrays& particles,
                 size_t from, size_t to) const;
 
+    // The procedural form over every particle: position gains the start lifetime times the
+    // curves' integrals over the normalized age, moduleVelocity the curves at that age.
+    void ApplyProcedural(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime, ParticleArrays& particles) const;
+    // The box of the travel the module can cause over a life of lifetime seconds (the curves'
+    // integral ranges times it), in the system's space: a box in world space is taken through
+    // the inverse of localToWorld.
+    void GetBounds(Vector3f& minimum, Vector3f& maximum, const Matrix4x4f& localToWorld, float lifetime) const;
+
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -76,6 +84,14 @@ public:
     // randomizePerFrame the blends are drawn anew from the module's generator every step.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime, ParticleArrays& particles,
                 size_t from, size_t to, float dt);
+
+    // The procedural form over every particle: position gains the start lifetime squared times
+    // the curves' double integrals over the normalized age, velocity the start lifetime times
+    // their integrals.
+    void ApplyProcedural(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime, ParticleArrays& particles) const;
+    // The box of the travel the module can cause over a life of lifetime seconds (the curves'
+    // double integral ranges times its square), as for the velocity module.
+    void GetBounds(Vector3f& minimum, Vector3f& maximum, const Matrix4x4f& localToWorld, float lifetime) const;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

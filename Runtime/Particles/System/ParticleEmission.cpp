@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/System/ParticleConsistency.h"
 #include "Runtime/Particles/System/ParticleRandom.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
@@ -56,6 +57,7 @@ void SpawnParticlesInto(ParticleSystem& system, ParticleArrays& particles, const
     }
 
     const EmissionState& state = origin.state;
+    const SubModule& sub = system.GetSubModule();
     size_t k = 0;
     for (size_t i = from; i < particles.count(); ++k)
     {
@@ -73,6 +75,9 @@ void SpawnParticlesInto(ParticleSystem& system, ParticleArrays& particles, const
         particles.position[i] = particles.position[i] + (particles.velocity[i] + particles.moduleVelocity[i]) * age;
         if (particles.usesAngularVelocity())
             particles.rotation[i] += particles.angularVelocity[i] * age;
+        // A newborn's birth sub-emitters cover the part of the step it has lived.
+        if (sub.GetEnabled())
+            sub.UpdateBirth(system, particles, i, i + 1, age);
         ++i;
     }
     particles.resize(particles.count());

@@ -59,11 +59,11 @@ float MaxSubEmitterLifetime(const ParticleSystem& system, float lifetime)
     return MaxChainLifetime(system, lifetime, chain, 0);
 }
 
-void UpdateImmediate(ParticleSystem& system, float dt, bool fixedStep)
+void UpdateImmediate(ParticleSystem& system, float dt, bool fixedStep, ParticleUpdatePath path)
 {
     system.GetRuntime().inJob = false;
     system.PrepareForUpdate(dt);
-    UpdateSystem(system, dt, fixedStep, 0);
+    UpdateSystem(system, dt, fixedStep, 0, path);
     system.FinishUpdate();
 }
 
@@ -143,7 +143,7 @@ void ParticleSystem::Simulate(float t, bool restart)
             Clear(true);
             return;
         }
-        UpdateImmediate(*this, window, true);
+        UpdateImmediate(*this, window, true, IsProceduralAllowed(*this) ? ParticleUpdatePath::kProcedural : ParticleUpdatePath::kStepped);
     }
     m_Runtime.playing = false;
     m_Runtime.stopped = false;
@@ -156,34 +156,6 @@ void Prewarm(ParticleSystem& system)
         system.Simulate(0.0f, true);
 }
 
-bool ComputeProceduralEligible(const ParticleSystem& system)
-{
-    const ParticleSystem& modules = system;
-    const auto integrable = [](const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) {
-        return x.CanIntegrate() && y.CanIntegrate() && z.CanIntegrate();
-    };
-    const int16_t lifetimeState = system.GetInitialModule().startLifetime.GetState();
-    return system.GetSettings().moveWithTransform &&
-           (lifetimeState == kMinMaxCurveScalar || lifetimeState == kMinMaxCurveCurve) &&
-           system.GetEmissionModule().m_Type == EmissionModule::kTime && !modules.GetExternalForcesModule().GetEnabled() &&
-           !modules.GetClampVelocityModule().GetEnabled() && !modules.GetRotationBySpeedModule().GetEnabled() &&
-           !modules.GetCollisionModule().GetEnabled() && !system.GetSubModule().GetEnabled() &&
-           (!modules.GetRotationModule().GetEnabled() || modules.GetRotationModule().curve.CanIntegrate()) &&
-           (!modules.GetVelocityModule().GetEnabled() ||
-            integrable(modules.GetVelocityModule().x, modules.GetVelocityModule().y, modules.GetVelocityModule().z)) &&
-           (!modules.GetForceModule().GetEnabled() ||
-            (integrable(modules.GetForceModule().x, modules.GetForceModule().y, modules.GetForceModule().z) &&
-             !modules.GetForceModule().randomizePerFrame));
-}
-
-bool IsProceduralAllowed(const ParticleSystem& system)
-{
-    const ParticleSystemRenderer* const renderer = system.GetRenderer();
-    if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretched)
-        return false;
-    return system.GetRuntime().proceduralEligible && !system.GetRuntime().proceduralInvalidated;
-}
-
 void ParticleSystem::OnBecameInvisible()
 {
     const ParticleSystemRenderer* const renderer = GetRenderer();
@@ -192,6 +164,11 @@ void ParticleSystem::OnBecameInvisible()
     if (!IsGameWorldPlaying())
         return;
     m_Runtime.culled = true;
+    Cull();
+}
+
+void ParticleSystem::Cull()
+{
     Clear(false);
     const TimeManager* const time = GetTimeManagerPtr();
     m_Runtime.culledAtTime = time != nullptr ? time->GetCurTime() : 0.0;

@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Particles/Modules/CollisionModule.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -65,7 +67,10 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
 
 ParticleSystem::~ParticleSystem()
 {
+    // The frame's job of this system may still run: it ends before the memory goes.
     RemoveFromUpdateList();
+    if (m_Runtime.inJob)
+        GetParticleSystemDriver().SyncJobs();
 }
 
 template<class TransferFunction>
@@ -155,6 +160,8 @@ void ParticleSystem::ResetFromContext()
 void ParticleSystem::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
+    // The frame's jobs end and every system is finished before this one leaves.
+    GetParticleSystemDriver().SyncJobs();
     RemoveFromUpdateList();
 }
 
@@ -179,6 +186,12 @@ void ParticleSystem::Play(bool autoPrewarm)
     // After the prewarm, which leaves the system paused.
     m_Runtime.stopEmitting = false;
     m_Runtime.playing = true;
+    // Still invisible: it stays culled, to be regenerated when it is seen.
+    if (m_Runtime.culled && IsProceduralAllowed(*this))
+    {
+        Cull();
+        return;
+    }
     AddToUpdateList();
 }
 
@@ -199,6 +212,7 @@ void ParticleSystem::Clear(bool updateBounds)
 {
     m_Particles.resize(0);
     m_StagedParticles.resize(0);
+    m_Runtime.emissionBatches.clear();
     if (m_Runtime.stopEmitting)
     {
         m_Runtime.playing = false;
@@ -206,6 +220,7 @@ void ParticleSystem::Clear(bool updateBounds)
     }
     if (updateBounds)
     {
+        ReadRendererAndScene();
         ComputeBounds(*this);
         FinishUpdate();
     }
@@ -253,7 +268,10 @@ void ParticleSystem::EmitParticle(const ScriptParticle& record)
     StartForScriptEmit();
     m_Particles.appendParticle(particle);
     if (!m_Runtime.playing)
+    {
+        ReadRendererAndScene();
         ComputeBounds(*this);
+    }
 }
 
 void ParticleSystem::EnableScriptRecordArrays()
@@ -300,7 +318,10 @@ void ParticleSystem::ReplaceParticles(const ScriptParticle* records, size_t coun
             ++i;
     }
     if (!m_Runtime.playing)
+    {
+        ReadRendererAndScene();
         ComputeBounds(*this);
+    }
 }
 
 // ---- script properties ----
@@ -369,10 +390,21 @@ void ParticleSystem::RemoveFromUpdateList()
 
 // ---- the main-thread steps around the system's job ----
 
+void ParticleSystem::ReadRendererAndScene()
+{
+    const ParticleSystemRenderer* const renderer = GetRenderer();
+    m_Runtime.rendererStretched = renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretched;
+    m_Runtime.rendererVelocityScale = renderer != nullptr ? renderer->GetVelocityScale() : 0.0f;
+    m_Runtime.rendererLengthScale = renderer != nullptr ? renderer->GetLengthScale() : 0.0f;
+    IPhysics* const physics = GetIPhysics();
+    m_Runtime.sceneGravity = physics != nullptr ? physics->GetGravity() : Vector3f::zero;
+}
+
 void ParticleSystem::PrepareForUpdate(float dt)
 {
     const Vector3f previous = m_Runtime.localToWorld.GetPosition();
     ReadEmitterTransform();
+    ReadRendererAndScene();
     if (m_Runtime.playing && dt > kMinimumEmitterFrameTime)
         m_Runtime.emitterVelocity =
             m_Settings.moveWithTransform ? Vector3f::zero : (m_Runtime.localToWorld.GetPosition() - previous) / dt;
@@ -417,6 +449,15 @@ void ParticleSystem::PrepareForUpdate(float dt)
 void ParticleSystem::FinishUpdate()
 {
     m_Runtime.inJob = false;
+    if (m_Runtime.droppedStepTime > 0.0f && !m_Runtime.droppedStepTimeTold)
+    {
+        WarningStringObject(FormatString("Particle system update dropped %g s of simulation: one frame runs at most %d steps.",
+                                   static_cast<double>(m_Runtime.droppedStepTime), kMaxStepsPerFrameUpdate)
+                                .c_str(),
+                            this);
+        m_Runtime.droppedStepTimeTold = true;
+    }
+    m_Runtime.droppedStepTime = 0.0f;
     if (!m_Runtime.subEmitterEvents.empty())
         EmitQueuedEvents(*this);
     m_SubEmitterFrame.Release();
@@ -433,13 +474,16 @@ void ParticleSystem::FinishUpdate()
     renderer->SetParticleBounds(AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f));
 }
 
+// The frame's jobs emit from the shape's mesh caches: they end before the caches change.
 void ParticleSystem::OnDidModifyMeshDelete(Object* receiver, int, MessageData&)
 {
+    GetParticleSystemDriver().SyncJobs();
     static_cast<ParticleSystem*>(receiver)->m_ShapeModule.ForgetMesh();
 }
 
 void ParticleSystem::OnDidModifyMesh(Object* receiver, int, MessageData&)
 {
+    GetParticleSystemDriver().SyncJobs();
     static_cast<ParticleSystem*>(receiver)->m_ShapeModule.RebuildMeshCaches();
 }
 

@@ -136,6 +136,7 @@ public:
     InitialModule& GetInitialModule() { return m_InitialModule; }
     const InitialModule& GetInitialModule() const { return m_InitialModule; }
     ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    const ShapeModule& GetShapeModule() const { return m_ShapeModule; }
     const SubModule& GetSubModule() const { return *m_SubModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     const EmissionModule& GetEmissionModule() const { return m_EmissionModule; }
@@ -179,6 +180,11 @@ private:
     // The transform's pose (without scale) and its inverse, and its lossy scale.
     void ReadEmitterTransform();
     bool HasActiveGameObject() const;
+    // An invisible system that may be regenerated drops its particles, notes the game time and
+    // leaves the update list.
+    void Cull();
+    // What the system's job may read of its renderer and of the physics scene, taken now.
+    void ReadRendererAndScene();
 
     friend class ParticleSystemDriver;
 

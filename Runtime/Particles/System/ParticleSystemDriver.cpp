@@ -41,6 +41,12 @@ bool IsParticleSystemActive(const ParticleSystem& system)
     return gameObject != nullptr && gameObject->IsActive();
 }
 
+bool MayQueryPhysics(ParticleSystem& system)
+{
+    const CollisionModule& collision = system.GetCollisionModule();
+    return system.GetJobState().raycastBudget > 0 || (collision.GetEnabled() && collision.type == CollisionModule::kWorld);
+}
+
 int QualityRaycastBudget()
 {
     const QualitySettings* const quality = GetQualitySettingsPtr();
@@ -216,10 +222,13 @@ void ParticleSystemDriver::BeginUpdateAll()
     m_JobsPending = true;
     DistributeRaycastBudget(*this);
 
+    // The jobs that may query the physics world run before any script can change it: those of
+    // the systems with a raycast budget, and those of every other system colliding with the
+    // world (high quality casts for every particle, whatever its budget).
     const size_t count = m_UpdateList.size();
     int casting = 0;
     for (size_t i = 0; i < count; ++i)
-        casting += m_UpdateList[i]->GetJobState().raycastBudget > 0 ? 1 : 0;
+        casting += MayQueryPhysics(*m_UpdateList[i]) ? 1 : 0;
     JobScheduler* const scheduler = GetJobScheduler();
     if (scheduler != nullptr)
     {
@@ -230,7 +239,7 @@ void ParticleSystemDriver::BeginUpdateAll()
     {
         ParticleSystem& system = *m_UpdateList[i];
         system.GetJobState().jobDeltaTime = dt;
-        const JobGroupID group = system.GetJobState().raycastBudget > 0 ? m_RaycastGroup : m_PlainGroup;
+        const JobGroupID group = MayQueryPhysics(system) ? m_RaycastGroup : m_PlainGroup;
         if (scheduler == nullptr || group < 0 || !scheduler->SubmitJob(group, &RunParticleJob, &system, nullptr))
             RunParticleJob(&system);
     }
@@ -247,10 +256,11 @@ void ParticleSystemDriver::SyncJobs()
     if (scheduler != nullptr && m_PlainGroup >= 0)
         scheduler->WaitForGroup(m_PlainGroup);
     m_PlainGroup = -1;
-    // Once the jobs are done every system is finished, whatever the frame time reads now.
+    // Once the jobs are done every system is finished, whatever the frame time reads now. The
+    // frame is over first: what a finish calls may sync again.
+    m_JobsPending = false;
     for (size_t i = 0; i < m_UpdateList.size(); ++i)
         m_UpdateList[i]->FinishUpdate();
-    m_JobsPending = false;
 }
 
 void ParticleSystemDriver::EndUpdateAll()

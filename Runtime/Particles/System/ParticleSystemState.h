@@ -75,6 +75,19 @@ struct SubEmitterEvent
     float age = 0.0f;          // seconds since it was queued
 };
 
+// A run of particles emitted together in one step and replayed at once by the procedural path:
+// count particles born at emissionTime, the first of age firstAge, the first spacedCount of
+// them (the rate's) a further spacingInterval apart from spacingOffset on (the accumulator).
+struct EmissionBatch
+{
+    float emissionTime = 0.0f;    // seconds into the loop
+    float firstAge = 0.0f;        // seconds
+    float spacingOffset = 0.0f;   // intervals, added to each spaced particle's index
+    float spacingInterval = 0.0f; // seconds
+    int count = 0;
+    int spacedCount = 0;
+};
+
 // The playback state of a particle system; not serialized.
 struct ParticleSystemRuntime
 {
@@ -110,10 +123,23 @@ struct ParticleSystemRuntime
     Vector3f boundsMin = Vector3f::zero;
     Vector3f boundsMax = Vector3f::zero;
 
+    // What the system's job reads of its renderer and of the physics scene, taken on the main
+    // thread before the job starts: the job reads no component and no scene.
+    bool rendererStretched = false;      // drawn as stretched quads
+    float rendererVelocityScale = 0.0f;  // seconds: the stretched tail's share of the velocity
+    float rendererLengthScale = 0.0f;    // the stretched tail's share of the size, no unit
+    Vector3f sceneGravity = Vector3f::zero;  // world space, units per second squared
+
+    // Seconds of frame time an update dropped at its step cap, told once on the main thread.
+    float droppedStepTime = 0.0f;
+    bool droppedStepTimeTold = false;
+
     float maxScriptSize = 0.0f;  // units, the largest size a script gave a particle
     float time = 0.0f;           // seconds into the current loop, 0..lengthInSec
 
     EmissionState emissionState;
+    // The procedural path's record of emission: one batch per step that emitted.
+    dynamic_array<EmissionBatch> emissionBatches{kMemParticles};
 
     // Bursts for sub-emitters queued by the system's job; its capacity is fixed in the frame's
     // preparation and further bursts of the frame are dropped.

@@ -7,8 +7,8 @@
 #include "Runtime/Particles/Modules/LifetimeModules.h"
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/Modules/VelocityModules.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleEmission.h"
+#include "Runtime/Particles/System/ParticleSimulate.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Particles/System/SubEmitterEmission.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -19,21 +19,20 @@ namespace
 constexpr float kMaxStepSize = 0.03f;
 // Shorter steps are not simulated.
 constexpr float kMinStepSize = 0.00001f;
-// The most steps one update runs: 300 s of simulation at the longest step. More only comes
-// from playback speeds no frame needs, and once the time exceeds 2^24 steps subtracting a step
-// no longer changes it.
-constexpr int kMaxStepsPerUpdate = 10000;
 // The share of a particle's size its bounds margin takes.
 constexpr float kSizeMarginScale = 0.71f;
 // Slower particles add no stretched tail to the bounds.
 constexpr float kStretchedBoundsMinimumSpeedSquared = 0.00001f;
 
-void EmitInStep(ParticleSystem& system, float t0, float t1, float dt, int remainingSteps)
+void EmitInStep(ParticleSystem& system, float t0, float t1, float dt, int remainingSteps, ParticleUpdatePath path)
 {
     ParticleSystemRuntime& runtime = system.GetRuntime();
     int rateCount = 0;
     const int count = SystemEmitCount(system, runtime.emissionState, rateCount, runtime.emitterVelocity, t0, t1, dt);
-    SpawnParticles(system, t1, dt, rateCount, count, remainingSteps);
+    if (path == ParticleUpdatePath::kProcedural)
+        RecordEmissionBatch(system, t1, dt, rateCount, count);
+    else
+        SpawnParticles(system, t1, dt, rateCount, count, remainingSteps);
 }
 }
 
@@ -46,7 +45,7 @@ float GetStepSize(bool fixedStep, float dt)
     return dt;
 }
 
-void UpdateSystem(ParticleSystem& system, float dt, bool fixedStep, int raycastBudget)
+void UpdateSystem(ParticleSystem& system, float dt, bool fixedStep, int raycastBudget, ParticleUpdatePath path)
 {
     ParticleSystemRuntime& runtime = system.GetRuntime();
     const ParticleSystemSettings& settings = system.GetSettings();
@@ -62,14 +61,16 @@ void UpdateSystem(ParticleSystem& system, float dt, bool fixedStep, int raycastB
         {
             float t1 = runtime.time + runtime.accumulatedTime;
             t1 = settings.looping ? std::fmod(t1, settings.lengthInSec) : std::fmin(t1, settings.lengthInSec);
-            EmitInStep(system, runtime.time, t1, scaled, 0);
+            EmitInStep(system, runtime.time, t1, scaled, 0, ParticleUpdatePath::kStepped);
         }
-        UpdateStepped(system, step);
+        UpdateStepped(system, step, path, !fixedStep);
+        if (path == ParticleUpdatePath::kProcedural)
+            RegenerateProcedural(system);
     }
     ComputeBounds(system);
 }
 
-void UpdateStepped(ParticleSystem& system, float step)
+void UpdateStepped(ParticleSystem& system, float step, ParticleUpdatePath path, bool capped)
 {
     ParticleSystemRuntime& runtime = system.GetRuntime();
     const ParticleSystemSettings& settings = system.GetSettings();
@@ -83,8 +84,12 @@ void UpdateStepped(ParticleSystem& system, float step)
     if (runtime.accumulatedTime < step)
         return;
     const float wholeSteps = std::floor(runtime.accumulatedTime / step);
-    const int steps = wholeSteps < static_cast<float>(kMaxStepsPerUpdate) ? static_cast<int>(wholeSteps) : kMaxStepsPerUpdate;
+    const bool cut = capped && !(wholeSteps < static_cast<float>(kMaxStepsPerFrameUpdate));
+    // Uncapped, the time cannot hold more steps than float time resolves (the one-call
+    // simulation checks its window for that).
+    const int steps = cut ? kMaxStepsPerFrameUpdate : static_cast<int>(std::fmin(static_cast<double>(wholeSteps), 1.0e9));
     const int remaining = steps - 1;
+    const bool procedural = path == ParticleUpdatePath::kProcedural;
     int k = 0;
     for (; k < steps && runtime.accumulatedTime >= step; ++k)
     {
@@ -96,17 +101,24 @@ void UpdateStepped(ParticleSystem& system, float step)
             runtime.stopped = true;
             runtime.stopEmitting = true;
         }
-        SimulateRange(system, 0, step);
+        if (procedural)
+            AgeEmissionBatches(runtime, step);
+        else
+            SimulateRange(system, 0, step);
         if (system.GetEmissionModule().m_Type != EmissionModule::kDistance && !runtime.stopEmitting)
-            EmitInStep(system, t0, t1, step, remaining - k);
+            EmitInStep(system, t0, t1, step, remaining - k, path);
         runtime.accumulatedTime -= step;
         AppendStagedParticles(system);
-        if (runtime.accumulatedTime >= step && system.GetExternalForcesModule().GetEnabled())
+        if (!procedural && runtime.accumulatedTime >= step && system.GetExternalForcesModule().GetEnabled())
             ComputeBounds(system);
     }
-    // A playback speed beyond any frame's use: the rest of the frame's time is dropped.
-    if (k == kMaxStepsPerUpdate)
+    // A playback speed beyond any frame's use: the rest of the frame's time is dropped, and the
+    // finish tells how much.
+    if (cut && k == kMaxStepsPerFrameUpdate)
+    {
+        runtime.droppedStepTime += runtime.accumulatedTime;
         runtime.accumulatedTime = 0.0f;
+    }
 }
 
 void AdvanceTime(ParticleSystemRuntime& runtime, const ParticleSystemSettings& settings, float step)
@@ -205,6 +217,47 @@ void AppendStagedParticles(ParticleSystem& system)
     staged.resize(0);
 }
 
+namespace
+{
+// The box of the particles; with stretched quads also of their tails, which reach back from
+// each moving particle.
+void ComputeParticleBounds(const ParticleSystemRuntime& runtime, const ParticleArrays& particles, Vector3f& minimum,
+                           Vector3f& maximum)
+{
+    for (size_t i = 0; i < particles.count(); ++i)
+    {
+        minimum = Min(minimum, particles.position[i]);
+        maximum = Max(maximum, particles.position[i]);
+    }
+    if (!runtime.rendererStretched)
+        return;
+    for (size_t i = 0; i < particles.count(); ++i)
+    {
+        const Vector3f velocity = particles.velocity[i] + particles.moduleVelocity[i];
+        const float speedSquared = SqrMagnitude(velocity);
+        if (speedSquared <= kStretchedBoundsMinimumSpeedSquared)
+            continue;
+        const Vector3f tail =
+            particles.position[i] -
+            particles.velocity[i] * (runtime.rendererVelocityScale + runtime.rendererLengthScale * particles.size[i] / std::sqrt(speedSquared));
+        minimum = Min(minimum, tail);
+        maximum = Max(maximum, tail);
+    }
+}
+
+// The size margin: the largest start size's share, times the largest size factors, or the
+// largest size a script gave.
+float SizeMargin(const ParticleSystem& system)
+{
+    float margin = kSizeMarginScale * system.GetInitialModule().startSize.GetRange().maximum;
+    if (system.GetSizeModule().GetEnabled())
+        margin *= system.GetSizeModule().curve.GetRange().maximum;
+    if (system.GetSizeBySpeedModule().GetEnabled())
+        margin *= system.GetSizeBySpeedModule().curve.GetRange().maximum;
+    return std::fmax(margin, system.GetRuntime().maxScriptSize);
+}
+}
+
 void ComputeBounds(ParticleSystem& system)
 {
     ParticleSystemRuntime& runtime = system.GetRuntime();
@@ -217,34 +270,11 @@ void ComputeBounds(ParticleSystem& system)
     const float infinity = std::numeric_limits<float>::infinity();
     Vector3f minimum(infinity, infinity, infinity);
     Vector3f maximum(-infinity, -infinity, -infinity);
-    for (size_t i = 0; i < particles.count(); ++i)
-    {
-        minimum = Min(minimum, particles.position[i]);
-        maximum = Max(maximum, particles.position[i]);
-    }
-    // Stretched quads reach back from each moving particle to its tail.
-    const ParticleSystemRenderer* const renderer = system.GetRenderer();
-    if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretched)
-    {
-        for (size_t i = 0; i < particles.count(); ++i)
-        {
-            const Vector3f velocity = particles.velocity[i] + particles.moduleVelocity[i];
-            const float speedSquared = SqrMagnitude(velocity);
-            if (speedSquared <= kStretchedBoundsMinimumSpeedSquared)
-                continue;
-            const Vector3f tail = particles.position[i] - particles.velocity[i] * (renderer->GetVelocityScale() +
-                                                                                renderer->GetLengthScale() * particles.size[i] /
-                                                                                    std::sqrt(speedSquared));
-            minimum = Min(minimum, tail);
-            maximum = Max(maximum, tail);
-        }
-    }
-    float margin = kSizeMarginScale * system.GetInitialModule().startSize.GetRange().maximum;
-    if (system.GetSizeModule().GetEnabled())
-        margin *= system.GetSizeModule().curve.GetRange().maximum;
-    if (system.GetSizeBySpeedModule().GetEnabled())
-        margin *= system.GetSizeBySpeedModule().curve.GetRange().maximum;
-    margin = std::fmax(margin, runtime.maxScriptSize);
+    if (IsProceduralAllowedAsPrepared(system))
+        ComputeAnalyticBounds(system, minimum, maximum);
+    else
+        ComputeParticleBounds(runtime, particles, minimum, maximum);
+    const float margin = SizeMargin(system);
     const Vector3f grow(margin, margin, margin);
     runtime.boundsMin = minimum - grow;
     runtime.boundsMax = maximum + grow;

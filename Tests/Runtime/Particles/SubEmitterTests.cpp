@@ -196,3 +196,25 @@ TEST_F(SubEmitterTest, AReferenceToADeletedSystemIsSkipped)
     EXPECT_EQ(0u, parent.GetParticles().count());
 }
 }
+
+namespace
+{
+// A parent at 75 a second emits one particle in a step of 0.02 s, a third of the step before
+// its end: its birth sub-emitter covers those 0.00667 s at once, the burst at time 0 included.
+TEST_F(SubEmitterTest, ANewbornsBirthSubEmitterCoversThePartOfTheStepItLived)
+{
+    ParticleSystem& child = Child();
+    child.GetEmissionModule().rate.SetScalar(1000.0f);
+    ParticleSystem& parent = Parent(0, 10.0f);
+    parent.GetEmissionModule().SetEnabled(true);
+    parent.GetEmissionModule().rate.SetScalar(75.0f);
+    parent.GetSubModule().subEmitterBirth = PPtr<ParticleSystem>(&child);
+    parent.Play(false);
+    JobFrame(parent, 0.02f);
+    ASSERT_EQ(1u, parent.GetParticles().count());
+    const float age = parent.GetParticles().startLifetime[0] - parent.GetParticles().lifetime[0];
+    EXPECT_NEAR(0.02f / 3.0f, age, 1e-5f);
+    // 1000 a second over its age (6 whole particles) and the burst of 10 at 0 s.
+    EXPECT_EQ(16u, child.GetParticles().count());
+}
+}
