@@ -9,6 +9,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
+#include "Runtime/Particles/Modules/VelocityModules.h"
 #include "Runtime/Particles/Rendering/ParticleQuads.h"
 #include "Runtime/Particles/Rendering/ParticleRenderPass.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
@@ -30,7 +31,8 @@
 // particle driver's update (one job, run inline) and the render-data pass with the billboard
 // quads written into a 52-byte vertex array, against a plain structure-of-arrays loop doing the
 // same arithmetic into the same layout, both measured in the same run (goal: the driver within
-// 1.3 times the plain loop). Restoring the particles between frames is not timed.
+// 1.3 times the plain loop). Restoring the particles between frames is not timed. Then Simulate
+// in one call of 10,000 particles on the procedural path against the stepped one.
 namespace
 {
 constexpr size_t kParticles = 10000;
@@ -252,7 +254,54 @@ void BM_PlainParticleLoop(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kParticles));
 }
+
+// Simulate in one call of a looping system holding 10,000 particles at the end (2,000 a second
+// for a lifetime of 5 s), from a restart: the procedural path records one emission batch per
+// step and regenerates the particles in closed form, the stepped path moves every particle at
+// every fixed step (the same system, kept off the procedural path). Both run in the same
+// program (goal: the procedural path at least 5 times faster).
+ParticleSystem& SimulatedSystem(Tamso::GameObject*& gameObject, bool procedural)
+{
+    StartEngine();
+    gameObject = &CreateGameObject("Simulated", "Transform", "ParticleSystem", nullptr);
+    ParticleSystem& system = *static_cast<ParticleSystem*>(gameObject->QueryComponentExactType(ClassID(ParticleSystem)));
+    system.GetSettings().randomSeed = 11;
+    system.GetInitialModule().startLifetime.SetScalar(5.0f);
+    system.GetInitialModule().maxNumParticles = static_cast<int>(2 * kParticles);
+    system.SetGravityModifier(1.0f);
+    system.GetEmissionModule().rate.SetScalar(2000.0f);
+    system.GetVelocityModule().SetEnabled(true);
+    SetSizeCurve(system.GetVelocityModule().y);
+    system.GetRuntime().proceduralEligible = procedural;
+    return system;
+}
+
+void SimulateFromRestart(benchmark::State& state, bool procedural)
+{
+    Tamso::GameObject* gameObject = nullptr;
+    ParticleSystem& system = SimulatedSystem(gameObject, procedural);
+    for (auto _ : state)
+    {
+        system.Simulate(5.0f, true);
+        benchmark::DoNotOptimize(system.GetParticles().position.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["particles"] = static_cast<double>(system.GetParticles().count());
+    DestroyObjectWithChecks(gameObject);
+}
+
+void BM_ParticleSimulateProcedural(benchmark::State& state)
+{
+    SimulateFromRestart(state, true);
+}
+
+void BM_ParticleSimulateStepped(benchmark::State& state)
+{
+    SimulateFromRestart(state, false);
+}
 }
 
 BENCHMARK(BM_ParticleDriverFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainParticleLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleSimulateProcedural)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleSimulateStepped)->Unit(benchmark::kMicrosecond);

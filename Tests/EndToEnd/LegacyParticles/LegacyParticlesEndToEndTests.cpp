@@ -36,4 +36,27 @@ TEST_F(LegacyParticlesEndToEnd, TheScriptedSparksShowWhereTheScriptPutThem)
     for (const int x : {279, 362})
         EXPECT_TRUE(Near(PixelAt(s_Run->frame, x, 480), kBackground, 2)) << "between at " << x;
 }
+
+// The frame a burst emitter's game object went in, as its script said; -1 when it did not go.
+int FrameGone(const std::string& output, const std::string& name)
+{
+    const std::string notice = "Gone: " + name + " in frame ";
+    const size_t at = output.find(notice);
+    return at == std::string::npos ? -1 : std::stoi(output.substr(at + notice.size()));
+}
+
+// The two one-shot emitters spend their particles in the same frame: each autodestruct animator
+// destroys its game object in that frame's emitter updates, which run in the order the emitters
+// became active, B before A.
+TEST_F(LegacyParticlesEndToEnd, EmittersUpdateInTheOrderTheyBecameActiveAndSpentOnesDestroyTheirGameObjects)
+{
+    const std::string& output = s_Run->output;
+    const int frameB = FrameGone(output, "Burst B");
+    const int frameA = FrameGone(output, "Burst A");
+    ASSERT_GT(frameB, 0) << output;
+    ASSERT_GT(frameA, 0) << output;
+    EXPECT_EQ(frameB, frameA);
+    EXPECT_LT(frameB, kFrames);
+    EXPECT_LT(output.find("Gone: Burst B"), output.find("Gone: Burst A"));
+}
 }

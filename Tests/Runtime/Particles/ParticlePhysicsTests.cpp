@@ -21,6 +21,7 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Support/ObjectModelStartup.h"
 
 // Particles against the physics world: the collision module's raycasts go to the real scene.
@@ -165,5 +166,34 @@ TEST_F(ParticlePhysicsTest, FallingParticlesBounceOffABoxAndItsObjectHearsOncePe
     }
     // No further hits after the bounce: one message each.
     EXPECT_EQ(1u, floorReceiver.senders.size());
+}
+
+// A system colliding with the world at high quality casts a ray for every particle, also for
+// those it emits in its job when it had none to budget for: its job ends before the frame goes
+// on to scripts, which may change the physics scene.
+TEST_F(ParticlePhysicsTest, AWorldCollidingJobEndsBeforeTheFrameGoesOnEvenWithoutABudget)
+{
+    CreateJobScheduler(3);
+    ASSERT_NE(nullptr, GetJobScheduler());
+    Tamso::GameObject& floor = MakeGameObject("Floor", Vector3f(0.0f, -1.0f, 0.0f));
+    AddComponent<BoxCollider>(floor);
+    Tamso::GameObject& emitter = MakeGameObject("Emitter");
+    ParticleSystem& system = AddComponent<ParticleSystem>(emitter);
+    system.GetInitialModule().maxNumParticles = 100000;
+    system.GetEmissionModule().rate.SetScalar(1000000.0f);
+    CollisionModule& collision = system.GetCollisionModule();
+    collision.SetEnabled(true);
+    collision.type = CollisionModule::kWorld;
+    collision.quality = CollisionModule::kHigh;
+    system.Play(false);
+    ASSERT_EQ(0u, system.GetParticles().count());
+
+    GetTimeManager().Update();
+    GetParticleSystemDriver().BeginUpdateAll();
+    EXPECT_EQ(0, system.GetJobState().raycastBudget);
+    // The job has run: its particles are there before the frame's scripts.
+    EXPECT_GT(system.GetParticles().count(), 10000u);
+    GetParticleSystemDriver().EndUpdateAll();
+    DestroyJobScheduler();
 }
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Particles/Modules/VelocityModules.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSimulate.h"
+#include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace
@@ -28,6 +29,20 @@ void SetLine(MinMaxCurve& curve, AnimationCurve& keys, float a, float b)
     line[0].inSlope = line[1].outSlope = b - a;
     keys.AssignKeys(line, line + 2);
     curve.Rebuild();
+}
+
+// A looping system of duration 5 with a seed, a start lifetime (seconds), a start speed (units
+// per second) and a rate (particles a second), without a shape and with room for 100,000.
+ParticleSystem& SeededSystem(ParticleSystem& system, uint32_t seed, float lifetime, float speed, float rate)
+{
+    system.GetSettings().lengthInSec = 5.0f;
+    system.GetSettings().randomSeed = seed;
+    system.GetInitialModule().startLifetime.SetScalar(lifetime);
+    system.GetInitialModule().startSpeed.SetScalar(speed);
+    system.GetInitialModule().maxNumParticles = 100000;
+    system.GetEmissionModule().rate.SetScalar(rate);
+    system.GetShapeModule().SetEnabled(false);
+    return system;
 }
 
 // One particle's state, as the comparison reads it.
@@ -77,17 +92,10 @@ class ParticleProceduralTest : public ParticleTests::ParticleSystemTest
 protected:
     ParticleProceduralTest() : m_Physics(Vector3f(0.0f, -9.81f, 0.0f)), m_Scope(m_Physics) {}
 
-    // Duration 5, lifetime 4.01, speed 2, rate 50 a second, no shape, seeded.
+    // Lifetime 4.01, speed 2, rate 50 a second.
     ParticleSystem& CaseSystem(const ProceduralCase& c, bool procedural)
     {
-        ParticleSystem& system = NewSystem();
-        system.GetSettings().lengthInSec = 5.0f;
-        system.GetSettings().randomSeed = 77;
-        system.GetInitialModule().startLifetime.SetScalar(4.01f);
-        system.GetInitialModule().startSpeed.SetScalar(2.0f);
-        system.GetInitialModule().maxNumParticles = 100000;
-        system.GetEmissionModule().rate.SetScalar(50.0f);
-        system.GetShapeModule().SetEnabled(false);
+        ParticleSystem& system = SeededSystem(NewSystem(), 77, 4.01f, 2.0f, 50.0f);
         c.setUp(system);
         system.GetRuntime().proceduralEligible = procedural && ComputeProceduralEligible(system);
         return system;
@@ -313,14 +321,7 @@ class ParticleLongSimulateTest : public ParticleTests::ParticleSystemTest
 protected:
     ParticleSystem& LongLivedSystem(bool procedural)
     {
-        ParticleSystem& system = NewSystem();
-        system.GetSettings().lengthInSec = 5.0f;
-        system.GetSettings().randomSeed = 5;
-        system.GetInitialModule().startLifetime.SetScalar(300.0f);
-        system.GetInitialModule().startSpeed.SetScalar(1.0f);
-        system.GetInitialModule().maxNumParticles = 100000;
-        system.GetEmissionModule().rate.SetScalar(2.0f);
-        system.GetShapeModule().SetEnabled(false);
+        ParticleSystem& system = SeededSystem(NewSystem(), 5, 300.0f, 1.0f, 2.0f);
         system.GetRuntime().proceduralEligible = procedural;
         return system;
     }
