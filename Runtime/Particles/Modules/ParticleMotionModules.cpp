@@ -264,19 +264,31 @@ void TravelBox(Vector3f& minimum, Vector3f& maximum, const ValueRange ranges[3],
 }
 }
 
-void VelocityModule::ApplyProcedural(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
-                                     ParticleArrays& particles) const
+namespace
+{
+// A procedural pass over every particle: each with its normalized age, its blends of the
+// module's stream, the axis curves' integrals and the module's space matrix.
+template<class Apply>
+void ApplyOverAge(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                  bool inWorldSpace, const AxisIntegrals& integrals, ParticleRandomStream stream, Apply&& apply)
 {
     Matrix4x4f space;
     GetModuleSpaceMatrix(space, inWorldSpace, settings, runtime);
-    const AxisIntegrals integrals(x, y, z);
     for (size_t i = 0; i < particles.count(); ++i)
-    {
-        const float t = NormalizedAge(particles, i);
-        const AxisBlends blends = StreamBlends(particles.seed[i], kVelocityStream);
-        particles.position[i] = particles.position[i] + space.MultiplyVector3(integrals.Integral(t, blends)) * particles.startLifetime[i];
-        particles.moduleVelocity[i] = particles.moduleVelocity[i] + space.MultiplyVector3(EvaluateAxes(x, y, z, t, blends));
-    }
+        apply(i, NormalizedAge(particles, i), StreamBlends(particles.seed[i], stream), space);
+}
+}
+
+void VelocityModule::ApplyProcedural(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                                     ParticleArrays& particles) const
+{
+    const AxisIntegrals integrals(x, y, z);
+    ApplyOverAge(settings, runtime, particles, inWorldSpace, integrals, kVelocityStream,
+                 [&](size_t i, float t, const AxisBlends& blends, const Matrix4x4f& space) {
+                     const Vector3f travel = space.MultiplyVector3(integrals.Integral(t, blends)) * particles.startLifetime[i];
+                     particles.position[i] = particles.position[i] + travel;
+                     particles.moduleVelocity[i] = particles.moduleVelocity[i] + space.MultiplyVector3(EvaluateAxes(x, y, z, t, blends));
+                 });
 }
 
 void VelocityModule::GetBounds(Vector3f& minimum, Vector3f& maximum, const Matrix4x4f& localToWorld, float lifetime) const
@@ -289,18 +301,14 @@ void VelocityModule::GetBounds(Vector3f& minimum, Vector3f& maximum, const Matri
 void ForceModule::ApplyProcedural(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
                                   ParticleArrays& particles) const
 {
-    Matrix4x4f space;
-    GetModuleSpaceMatrix(space, inWorldSpace, settings, runtime);
     const AxisIntegrals integrals(x, y, z);
-    for (size_t i = 0; i < particles.count(); ++i)
-    {
-        const float t = NormalizedAge(particles, i);
-        const float lifetime = particles.startLifetime[i];
-        const AxisBlends blends = StreamBlends(particles.seed[i], kForceStream);
-        particles.position[i] =
-            particles.position[i] + space.MultiplyVector3(integrals.DoubleIntegral(t, blends)) * (lifetime * lifetime);
-        particles.velocity[i] = particles.velocity[i] + space.MultiplyVector3(integrals.Integral(t, blends)) * lifetime;
-    }
+    ApplyOverAge(settings, runtime, particles, inWorldSpace, integrals, kForceStream,
+                 [&](size_t i, float t, const AxisBlends& blends, const Matrix4x4f& space) {
+                     const float lifetime = particles.startLifetime[i];
+                     const Vector3f travel = space.MultiplyVector3(integrals.DoubleIntegral(t, blends)) * (lifetime * lifetime);
+                     particles.position[i] = particles.position[i] + travel;
+                     particles.velocity[i] = particles.velocity[i] + space.MultiplyVector3(integrals.Integral(t, blends)) * lifetime;
+                 });
 }
 
 void ForceModule::GetBounds(Vector3f& minimum, Vector3f& maximum, const Matrix4x4f& localToWorld, float lifetime) const
