@@ -93,46 +93,55 @@ void GUIState::EndOnGUI()
 
 int GUIState::GetControlID(int hint, GUIFocusType focusType)
 {
-    ObjectGUIState* const state = m_CurrentObjectState;
-    if (state == nullptr)
-        return GetPermanentControlID();
-    if (GetEvent().type == kGUIUsed)
-        return -1;
+    ControlIDEntry* const entry = NextControlIDEntry(hint, focusType);
+    return entry != nullptr ? entry->id : (m_CurrentObjectState == nullptr ? GetPermanentControlID() : -1);
+}
 
-    int id = 0;
-    bool focusable = false;
-    ControlIDEntry* found = nullptr;
-    for (size_t i = static_cast<size_t>(state->cursor); i < state->ids.size(); ++i)
+int GUIState::GetControlID(int hint, GUIFocusType focusType, const Rectf& rect)
+{
+    ControlIDEntry* const entry = NextControlIDEntry(hint, focusType);
+    if (entry == nullptr)
+        return m_CurrentObjectState == nullptr ? GetPermanentControlID() : -1;
+    const int type = GetEvent().type;
+    if (TakesKeyboardFocus(focusType) && type != kGUILayout && type != kGUIUsed)
+        entry->rect = rect;
+    return entry->id;
+}
+
+bool GUIState::TakesKeyboardFocus(GUIFocusType focusType)
+{
+    return focusType != kGUIFocusNative && focusType != kGUIFocusPassive;
+}
+
+ControlIDEntry* GUIState::NextControlIDEntry(int hint, GUIFocusType focusType)
+{
+    ObjectGUIState* const state = m_CurrentObjectState;
+    if (state == nullptr || GetEvent().type == kGUIUsed)
+        return nullptr;
+
+    // The first entry of the hint ahead of the read position; a miss (or an entry without an ID)
+    // appends a fresh one and moves the read position to the end, so that every later request of
+    // the pass gets a fresh ID too.
+    size_t index = static_cast<size_t>(state->cursor);
+    while (index < state->ids.size() && state->ids[index].hint != hint)
+        ++index;
+    if (index < state->ids.size() && state->ids[index].id != 0)
     {
-        if (state->ids[i].hint == hint)
-        {
-            found = &state->ids[i];
-            state->cursor = static_cast<int>(i) + 1;
-            break;
-        }
-    }
-    if (found != nullptr)
-    {
-        id = found->id;
-        focusable = found->focusable;
+        state->cursor = static_cast<int>(index) + 1;
     }
     else
     {
-        ControlIDEntry entry;
-        entry.hint = hint;
-        entry.id = s_SharedIDs.nextControlID++;
-        entry.focusable = focusType != kGUIFocusNative && focusType != kGUIFocusPassive;
-        // The new entry goes at the cursor, the end on a control's first pass: a control inserted
-        // before others thus leaves the entries after it where the next lookups find them, in this
-        // pass and the following ones.
-        const size_t position = std::min(static_cast<size_t>(state->cursor), state->ids.size());
-        state->ids.insert(state->ids.begin() + position, entry);
-        state->cursor = static_cast<int>(position) + 1;
-        id = entry.id;
-        focusable = entry.focusable;
+        ControlIDEntry fresh;
+        fresh.hint = hint;
+        fresh.id = GetPermanentControlID();
+        fresh.focusable = TakesKeyboardFocus(focusType);
+        state->ids.push_back(fresh);
+        index = state->ids.size() - 1;
+        state->cursor = static_cast<int>(state->ids.size());
     }
+    const int id = state->ids[index].id;
 
-    if (GetEvent().type == kGUIKeyDown && enabled == 1 && focusable)
+    if (GetEvent().type == kGUIKeyDown && enabled == 1 && focusType == kGUIFocusKeyboard)
     {
         if (state->tabState == ObjectGUIState::kSawFocused)
         {
@@ -164,25 +173,7 @@ int GUIState::GetControlID(int hint, GUIFocusType focusType)
         (*m_NamedControls)[*m_NextControlName] = NamedControl{id, window != nullptr ? window->id : -1};
         m_NextControlName.reset();
     }
-    return id;
-}
-
-int GUIState::GetControlID(int hint, GUIFocusType focusType, const Rectf& rect)
-{
-    const int id = GetControlID(hint, focusType);
-    const int type = GetEvent().type;
-    if (id == -1 || m_CurrentObjectState == nullptr || type == kGUILayout || type == kGUIUsed)
-        return id;
-    for (ControlIDEntry& entry : m_CurrentObjectState->ids)
-    {
-        if (entry.id == id)
-        {
-            if (entry.focusable)
-                entry.rect = rect;
-            break;
-        }
-    }
-    return id;
+    return &state->ids[index];
 }
 
 int GUIState::GetPermanentControlID()

@@ -179,6 +179,11 @@ public:
     int onGUIDepth = 0;
 
 private:
+    // The entry of the pass's next request with the hint, made when it is missing; null outside a
+    // pass or while the event is used.
+    ControlIDEntry* NextControlIDEntry(int hint, GUIFocusType focusType);
+    static bool TakesKeyboardFocus(GUIFocusType focusType);
+
     ObjectGUIState* m_CurrentObjectState = nullptr;
     int m_KeyboardControl = 0;
     OwnedPtr<NamedControls, kMemManager> m_NamedControls;

@@ -13,6 +13,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Support/BuiltinResourceFunction.h"
@@ -163,4 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"UserAuthorizationDialogCases", "Buttons"},
                     TestSupport::CaseTableName{"UserAuthorizationDialogCases", "Skin"}),
     &TestSupport::CaseTableTestName);
+
+// Stored skins are read field by field in the class's order, so no key is read; the former key of
+// the custom styles is registered all the same, for the readers that go by key.
+TEST(ManagedGUISkin, TheFormerKeyOfTheCustomStylesNamesTheSameField)
+{
+    EXPECT_TRUE(IsFieldRenaming("GUISkin", "customStyles", "m_CustomStyles"));
+}
 }

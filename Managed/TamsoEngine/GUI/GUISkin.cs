@@ -184,7 +184,10 @@ namespace TamsoEngine
             GUIStyle found = FindStyle(styleName);
             if (found != null)
                 return found;
-            Debug.LogWarningMessage("Unable to find style '" + styleName + "' in skin '" + name + "' " + Event.current.type);
+            // Before the first GUI event there is no current event to name.
+            Event current = Event.current;
+            Debug.LogWarningMessage("Unable to find style '" + styleName + "' in skin '" + name + "' " +
+                                    (current != null ? current.type.ToString() : "outside a GUI event"));
             return error;
         }
 

@@ -166,7 +166,7 @@ namespace TamsoEngine
         {
             GUISettings settings = GUI.skin.settings;
             float speed = settings.cursorFlashSpeed;
-            double phase = ((Time.realtimeSinceStartup - Internal_GetCursorFlashOffset()) % speed) / speed;
+            double phase = ((Internal_GetRealtimeSinceStartup() - Internal_GetCursorFlashOffset()) % speed) / (double)speed;
             return speed == 0 || phase < 0.5 ? settings.cursorColor : new Color(0, 0, 0, 0);
         }
     }

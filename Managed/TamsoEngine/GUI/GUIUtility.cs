@@ -15,6 +15,16 @@ namespace TamsoEngine
             set { Internal_SetHotControl(value); }
         }
 
+        public static int GetHotControl()
+        {
+            return Internal_GetHotControl();
+        }
+
+        public static void SetHotControl(int value)
+        {
+            Internal_SetHotControl(value);
+        }
+
         public static int GetControlID(FocusType focus)
         {
             return GetControlID(0, focus);

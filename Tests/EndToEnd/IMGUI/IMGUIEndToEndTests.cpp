@@ -66,7 +66,8 @@ TEST(IMGUIEndToEnd, ADrawnTextureFitsItsRectangleTintedByTheGUIColour)
 }
 
 // A custom style found by its name in another letter case fills its box with its own colour;
-// the pass left through the GUI's exit signal leaves nothing in the log.
+// the pass left through the GUI's exit signal leaves nothing in the log, and a missing style
+// asked for at start, before any GUI event, is warned about and drawn with the error style.
 TEST(IMGUIEndToEnd, ACustomStyleFoundByNameDrawsItsFillAndTheExitSignalLogsNothing)
 {
     const TemporaryFolder folder;
@@ -77,6 +78,8 @@ TEST(IMGUIEndToEnd, ACustomStyleFoundByNameDrawsItsFillAndTheExitSignalLogsNothi
     EXPECT_TRUE(Near(GUIPixelAt(frame, 360, 220), RGB{204, 102, 26}, 3)) << "the banner's fill";
     EXPECT_TRUE(Near(GUIPixelAt(frame, 430, 220), kClear, 2)) << "beside the banner";
     EXPECT_EQ(printed.find("banner style is missing"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Unable to find style 'nope' in skin '"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("no style for a missing name"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("GUIExitException"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Exception:"), std::string::npos) << printed;
 }

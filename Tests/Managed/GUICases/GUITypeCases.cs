@@ -113,6 +113,20 @@ namespace TamsoTests
             Gui.Pass(EventType.Repaint, Vector2.Zero, () => missing = skin.GetStyle("nothing such"));
             t.True("an unknown style is the error style", ReferenceEquals(missing, Gui.GetStaticProperty(typeof(GUISkin), "error")));
             t.Exact("which is red", missing.normal.textColor, new Color(1, 0, 0, 1));
+            // Before the first GUI event there is no current event: the same warning and style.
+            Event current = Event.current;
+            Gui.SetStatic(typeof(Event), "s_Current", null, false);
+            GUIProbe.ClearLog();
+            try
+            {
+                t.True("an unknown style before any event is the error style",
+                       ReferenceEquals(skin.GetStyle("nope"), Gui.GetStaticProperty(typeof(GUISkin), "error")));
+                t.True("with the warning naming the style", GUIProbe.LogText().Contains("Unable to find style 'nope'"));
+            }
+            finally
+            {
+                Gui.SetStatic(typeof(Event), "s_Current", current, false);
+            }
 
             // The custom styles are stored with the skin and read back into its custom styles.
             GUISkin stored = ScriptableObject.CreateInstance<GUISkin>();
@@ -184,20 +198,26 @@ namespace TamsoTests
             GUISettings settings = Gui.DefaultSkin.settings;
             settings.cursorColor = new Color(0, 1, 0, 1);
             settings.cursorFlashSpeed = 2;
-            GUIProbe.HoldClock(1000);
-            GUIProbe.QueuePress();
             double[] times = { 0.4, 1.2, 2.4, 3.9 };
             bool[] shown = { true, false, true, false };
             try
             {
-                for (int i = 0; i < times.Length; ++i)
+                // The blink starts at the press; after 2^24 s of running a float no longer holds
+                // the fractions of a second the phase is made of.
+                foreach (double start in new[] { 1000.0, 16777216.0 })
                 {
-                    GUIProbe.HoldClock(1000 + times[i]);
-                    Gui.Pass(EventType.Repaint, Vector2.Zero, () =>
+                    GUIProbe.HoldClock(start);
+                    GUIProbe.QueuePress();
+                    for (int i = 0; i < times.Length; ++i)
                     {
-                        Color color = (Color)Gui.CallStatic(typeof(GUIStyle), "CursorColor");
-                        t.Exact("the cursor at " + times[i] + " s", color, shown[i] ? settings.cursorColor : new Color(0, 0, 0, 0));
-                    });
+                        GUIProbe.HoldClock(start + times[i]);
+                        Gui.Pass(EventType.Repaint, Vector2.Zero, () =>
+                        {
+                            Color color = (Color)Gui.CallStatic(typeof(GUIStyle), "CursorColor");
+                            t.Exact("the cursor at " + times[i] + " s after " + start + " s", color,
+                                    shown[i] ? settings.cursorColor : new Color(0, 0, 0, 0));
+                        });
+                    }
                 }
                 settings.cursorFlashSpeed = 0;
                 Gui.Pass(EventType.Repaint, Vector2.Zero, () =>

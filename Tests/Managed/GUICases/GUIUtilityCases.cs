@@ -147,6 +147,32 @@ namespace TamsoTests
             for (int i = 0; i < 3; ++i)
                 t.Equal("control " + i + " has one ID in both passes", ids[1][i], ids[0][i]);
             t.True("a hint met again gets a new ID", ids[0][2] != ids[0][0] && ids[0][2] != ids[0][1]);
+            int[] a = ids[0];
+            Func<int[], int[]> request = hints =>
+            {
+                int[] taken = new int[hints.Length];
+                Gui.Pass(EventType.Repaint, Vector2.Zero, () =>
+                {
+                    for (int i = 0; i < hints.Length; ++i)
+                        taken[i] = GUIUtility.GetControlID(hints[i], FocusType.Passive);
+                });
+                return taken;
+            };
+            int[] sevenFive = request(new[] { 7, 5 });
+            t.True("7 then 5 take the second and third IDs", sevenFive[0] == a[1] && sevenFive[1] == a[2]);
+            int[] fiveFiveSeven = request(new[] { 5, 5, 7 });
+            t.True("5, 5 take the first and third IDs", fiveFiveSeven[0] == a[0] && fiveFiveSeven[1] == a[2]);
+            t.True("and the 7 after them a fresh one", fiveFiveSeven[2] > a[2]);
+            t.Equal("which the next pass finds at the end", request(new[] { 5, 5, 7 })[2], fiveFiveSeven[2]);
+            int[] missed = request(new[] { 9, 5 });
+            t.True("a missed hint gets a fresh ID", missed[0] > fiveFiveSeven[2]);
+            t.True("and so does every request after it in the pass", missed[1] > missed[0]);
+
+            GUIUtility.SetHotControl(42);
+            t.Equal("the hot control set", GUIUtility.GetHotControl(), 42);
+            t.Equal("is the hot control property", GUIUtility.hotControl, 42);
+            GUIUtility.hotControl = 0;
+            t.Equal("and the property's value is the method's", GUIUtility.GetHotControl(), 0);
             int used = 0;
             Gui.Pass(EventType.MouseDown, Vector2.Zero, () =>
             {

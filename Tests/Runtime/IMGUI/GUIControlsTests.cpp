@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "GUIScriptFixture.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -37,32 +41,69 @@ TEST_F(GUIControlsTest, TheSameCodeGetsTheSameIDsInEveryEventOfAFrame)
     EXPECT_NE(ids[0][0], ids[0][2]);
 }
 
-TEST_F(GUIControlsTest, AnInsertedControlGetsANewIDAndTheLaterOnesKeepTheirs)
+// A pass over a list of hints 5, 7, 5 (IDs a, b, c): a request takes the first entry of its hint
+// ahead of the last one taken; a miss appends a fresh ID at the end, and every request after it
+// in that pass gets a fresh ID as well. The same requests in the pass after find the same IDs.
+struct ControlIDCase
 {
-    bool insert = false;
-    std::vector<int> ids;
-    AddScript("a").onGUI = [&](GUIState& state, NativeGUIScript&) {
-        ids.clear();
-        ids.push_back(state.GetControlID(1, kGUIFocusNative));
-        if (insert)
-            ids.push_back(state.GetControlID(7, kGUIFocusNative));
-        ids.push_back(state.GetControlID(2, kGUIFocusNative));
+    std::vector<int> hints;
+    // 'a', 'b', 'c' for the IDs of the first pass, 'n' for a fresh one.
+    std::string expected;
+};
+
+TEST_F(GUIControlsTest, ARequestTakesTheNextEntryOfItsHintAndAMissAppendsAtTheEnd)
+{
+    const ControlIDCase cases[] = {
+        {{5, 7, 5}, "abc"},
+        {{7, 5}, "bc"},
+        {{5, 5, 7}, "acn"},
+        {{5, 5}, "ac"},
+        // A hint nowhere ahead sends the read position to the end: the 5 after it misses too.
+        {{9, 5}, "nn"},
+        {{5, 9, 7, 5}, "annn"},
     };
-    RepaintNow();
-    const std::vector<int> before = ids;
-    insert = true;
-    RepaintNow();
-    ASSERT_EQ(ids.size(), 3u);
-    EXPECT_EQ(ids[0], before[0]);
-    EXPECT_EQ(ids[2], before[1]);
-    EXPECT_GT(ids[1], before[1]);
-    // The frames after keep all three, with the control or without it.
-    const std::vector<int> inserted = ids;
-    RepaintNow();
-    EXPECT_EQ(ids, inserted);
-    insert = false;
-    RepaintNow();
-    EXPECT_EQ(ids, before);
+    std::vector<int> hints;
+    std::vector<int> ids;
+    NativeGUIScript& script = AddScript("a");
+    script.onGUI = [&](GUIState& state, NativeGUIScript&) {
+        ids.clear();
+        for (const int hint : hints)
+            ids.push_back(state.GetControlID(hint, kGUIFocusNative));
+    };
+    for (const ControlIDCase& c : cases)
+    {
+        const std::string name = testing::PrintToString(c.hints);
+        ObjectState(script).ids.clear();
+        hints = {5, 7, 5};
+        RepaintNow();
+        ASSERT_EQ(ids.size(), 3u);
+        const std::map<char, int> first{{'a', ids[0]}, {'b', ids[1]}, {'c', ids[2]}};
+        const int newest = ids[2];
+
+        hints = c.hints;
+        RepaintNow();
+        ASSERT_EQ(ids.size(), c.expected.size()) << name;
+        std::vector<int> fresh;
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            if (c.expected[i] != 'n')
+            {
+                EXPECT_EQ(ids[i], first.at(c.expected[i])) << name << " request " << i;
+                continue;
+            }
+            EXPECT_GT(ids[i], fresh.empty() ? newest : fresh.back()) << name << " request " << i;
+            fresh.push_back(ids[i]);
+        }
+        // The fresh entries lie after the three, in the order they were asked for.
+        const dynamic_array<ControlIDEntry>& list = ObjectState(script).ids;
+        ASSERT_EQ(list.size(), 3 + fresh.size()) << name;
+        for (size_t i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(list[3 + i].id, fresh[i]) << name;
+
+        const std::vector<int> passed = ids;
+        RepaintNow();
+        EXPECT_EQ(ids, passed) << name << " in the pass after";
+    }
 }
 
 TEST_F(GUIControlsTest, AUsedEventGivesNoIDAndRecordsNothing)

@@ -2,7 +2,7 @@ using System;
 using TamsoEngine;
 
 // A box in a custom style of a skin made at start: an orange fill, found by its name in another
-// letter case. The first GUI pass leaves at once through the GUI's exit signal. In the last frame
+// letter case. At start, before any GUI event, it asks the skin for a style it does not have. The first GUI pass leaves at once through the GUI's exit signal. In the last frame
 // it asks for a screenshot of twice the size, which the player finishes writing as it ends.
 public class StyledBanner : MonoBehaviour
 {
@@ -19,6 +19,9 @@ public class StyledBanner : MonoBehaviour
         banner.normal.background = fill;
         skin = ScriptableObject.CreateInstance<GUISkin>();
         skin.customStyles = new GUIStyle[] { banner };
+        // No GUI event has run yet: a missing style still gives the error style, with a warning.
+        if (skin.GetStyle("nope") == null)
+            Console.WriteLine("no style for a missing name");
     }
 
     void Update()
