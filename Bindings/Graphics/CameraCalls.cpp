@@ -72,7 +72,7 @@ std::span<const float> CameraLayerCullDistances(const Camera& camera)
 void SetCameraLayerCullDistances(Camera& camera, const ScriptingArrayArg<float>& distances)
 {
     if (distances.IsNull())
-        RaiseNullException("(null)");
+        RaiseArgumentNullException("value");
     if (distances.size() != kCameraLayerCount)
         RaiseTamsoExceptionMessage(" Array needs to contain exactly 32 floats for layerCullDistances.");
     camera.SetLayerCullDistances(distances.data());

@@ -283,6 +283,14 @@ void SetMeshSubMeshCount(Mesh& mesh, int count)
         ErrorStringWithID("subMeshCount can't be set to negative value", mesh.GetInstanceID());
         return;
     }
+    if (static_cast<uint32_t>(count) > std::max(mesh.GetTotalIndexCount(), kMostEmptySubMeshes))
+    {
+        ErrorStringWithID(FormatString("subMeshCount %d is more than the mesh's %u indices can fill", count,
+                                       mesh.GetTotalIndexCount())
+                              .c_str(),
+                          mesh.GetInstanceID());
+        return;
+    }
     mesh.SetSubMeshCount(static_cast<uint32_t>(count));
 }
 

@@ -49,7 +49,12 @@ void SetMeshSubMeshIndices(Mesh& mesh, const ScriptingArrayArg<int>& indices, Gf
 // 0, after "Failed getting topology. Submesh index is out of bounds.", for an index outside the
 // submeshes (a negative one too).
 GfxPrimitiveType MeshSubMeshTopology(const Mesh& mesh, int subMesh);
-// A negative count logs "subMeshCount can't be set to negative value" and changes nothing.
+// Sub-meshes beyond those the mesh's indices fill are empty; a script may have as many of them as
+// a mesh may have vertices. More are a script's mistake, whose records alone would not fit in
+// memory.
+inline constexpr uint32_t kMostEmptySubMeshes = 65535;
+// A negative count logs "subMeshCount can't be set to negative value" and changes nothing; so does
+// one above both the mesh's index count and kMostEmptySubMeshes, with its own error.
 void SetMeshSubMeshCount(Mesh& mesh, int count);
 // The strip's non-degenerate triangles, every second one's first two indices swapped, as the
 // submesh's triangles; no readable test.

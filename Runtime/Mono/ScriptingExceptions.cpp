@@ -57,6 +57,12 @@ void RaiseArgumentException(const char* format, ...)
     Raise(mono_get_corlib(), "System", "ArgumentException", message.text);
 }
 
+void RaiseArgumentNullException(const char* parameterName)
+{
+    mono_raise_exception(mono_get_exception_argument_null(parameterName));
+    __builtin_unreachable();
+}
+
 void RaiseSecurityException(const char* format, ...)
 {
     va_list args;

@@ -9,6 +9,8 @@
 [[noreturn]] void RaiseOutOfRangeException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void RaiseNullException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void RaiseArgumentException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// System.ArgumentNullException for the named parameter.
+[[noreturn]] void RaiseArgumentNullException(const char* parameterName);
 [[noreturn]] void RaiseSecurityException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The exception of every internal call on a destroyed or missing object.
 [[noreturn]] void RaiseNullExceptionEmpty();

@@ -75,7 +75,8 @@ namespace TamsoTests
         {
             Camera camera = NewCamera("Camera", 0f);
             t.Equal("one distance per layer", camera.layerCullDistances.Length, 32);
-            t.Raises<NullReferenceException>("null", "(null)", () => camera.layerCullDistances = null);
+            t.Raises<ArgumentNullException>("null", () => camera.layerCullDistances = null);
+            t.Exact("which keeps the distances", camera.layerCullDistances[3], 0f);
             foreach (int length in new int[] { 31, 33 })
                 t.Raises<TamsoException>(length + " distances", " Array needs to contain exactly 32 floats for layerCullDistances.",
                                          () => camera.layerCullDistances = new float[length]);

@@ -116,6 +116,21 @@ namespace TamsoTests
             t.Equal("SetTriangles on submesh 2 keeps three", mesh.subMeshCount, 3);
             t.Text("submesh 2", Join(mesh.GetTriangles(2)), "0,2,3");
             t.Text("all triangles in order", Join(mesh.triangles), "0,1,2,0,2,3,0,2,3");
+            // A count far past what any index list fills is refused; up to 65535 empty ones are made.
+            RenderingProbe.ClearLog();
+            mesh.subMeshCount = int.MaxValue;
+            t.Equal("int.MaxValue sub-meshes are refused",
+                    RenderingProbe.Count("subMeshCount 2147483647 is more than the mesh's 9 indices can fill"), 1);
+            t.Equal("keeping the three", mesh.subMeshCount, 3);
+            t.Text("and their triangles", Join(mesh.triangles), "0,1,2,0,2,3,0,2,3");
+            Mesh empty = new Mesh();
+            empty.subMeshCount = 65535;
+            t.Equal("65535 empty sub-meshes are made", empty.subMeshCount, 65535);
+            RenderingProbe.ClearLog();
+            empty.subMeshCount = 65536;
+            t.Equal("one more is refused", RenderingProbe.Count("subMeshCount 65536 is more than the mesh's 0 indices can fill"), 1);
+            t.Equal("keeping 65535", empty.subMeshCount, 65535);
+            Mesh.Destroy(empty);
             mesh.triangles = new int[] { 0, 1, 2 };
             t.Equal("triangles leaves one submesh", mesh.subMeshCount, 1);
             mesh.SetIndices(new int[] { 0, 1, 2 }, MeshTopology.Lines, 0);

@@ -58,6 +58,16 @@ namespace TamsoTests
             t.Equal("the width stays", Screen.width, 640);
             t.Equal("the height stays", Screen.height, 960);
             RenderingProbe.SetNPOTRenderTextures(true);
+            foreach (int[] size in new[] { new[] { 0, 480 }, new[] { 320, 0 }, new[] { -1, -1 }, new[] { int.MinValue, 480 } })
+            {
+                RenderingProbe.ClearLog();
+                Screen.SetResolution(size[0], size[1], true);
+                yield return null;
+                t.Equal(size[0] + " x " + size[1] + " is refused",
+                        RenderingProbe.Count("Screen.SetResolution: the width and height must be at least 1 (given " + size[0] + " x " + size[1] + ")"), 1);
+                t.Equal(size[0] + " x " + size[1] + " keeps the width", Screen.width, 640);
+                t.Equal(size[0] + " x " + size[1] + " keeps the height", Screen.height, 960);
+            }
             RenderingProbe.ClearLog();
             bool full = Screen.fullScreen;
             Screen.fullScreen = full;
