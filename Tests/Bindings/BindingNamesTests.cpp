@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BindingChecks.h"
@@ -49,6 +50,40 @@ TEST(BindingNames, TheOcclusionCallsCarryTheirScriptNames)
                              "TamsoEngine.OcclusionArea::INTERNAL_get_size", "TamsoEngine.OcclusionArea::INTERNAL_set_size",
                              "TamsoEngine.OcclusionPortal::get_open", "TamsoEngine.OcclusionPortal::set_open"})
         EXPECT_NE(std::find(declared.begin(), declared.end(), name), declared.end()) << name;
+}
+
+// Calls a member with a value struct, or an instance member without one, may be registered under
+// the other form's name: these carry the names scripts are built against.
+TEST(BindingNames, TheRenderingCallsCarryTheirScriptNames)
+{
+    const std::vector<std::string> declared = BindingChecks::DeclaredEngineInternalCalls();
+    const std::pair<const char*, const char*> renamed[] = {
+        {"Material::GetColor", "Material::INTERNAL_CALL_GetColor"},
+        {"Material::GetMatrix", "Material::INTERNAL_CALL_GetMatrix"},
+        {"MaterialPropertyBlock::GetVector", "MaterialPropertyBlock::INTERNAL_CALL_GetVector"},
+        {"MaterialPropertyBlock::GetMatrix", "MaterialPropertyBlock::INTERNAL_CALL_GetMatrix"},
+        {"Gradient::Evaluate", "Gradient::INTERNAL_CALL_Evaluate"},
+        {"Texture2D::GetPixel", "Texture2D::INTERNAL_CALL_GetPixel"},
+        {"Texture2D::GetPixelBilinear", "Texture2D::INTERNAL_CALL_GetPixelBilinear"},
+        {"Texture2D::INTERNAL_CALL_Compress", "Texture2D::Compress"},
+        {"Cubemap::GetPixel", "Cubemap::INTERNAL_CALL_GetPixel"},
+        {"RenderTexture::INTERNAL_CALL_Create", "RenderTexture::Create"},
+        {"RenderTexture::INTERNAL_CALL_Release", "RenderTexture::Release"},
+        {"RenderTexture::INTERNAL_CALL_IsCreated", "RenderTexture::IsCreated"},
+        {"RenderTexture::INTERNAL_CALL_MarkRestoreExpected", "RenderTexture::MarkRestoreExpected"},
+        // The form without arguments has a call of its own beside the one with the two flags.
+        {"RenderTexture::INTERNAL_CALL_DiscardContents", ""},
+        {"RenderTexture::DiscardContents", ""},
+    };
+    for (const auto& [name, former] : renamed)
+    {
+        const std::string registered = std::string("TamsoEngine.") + name;
+        EXPECT_NE(std::find(declared.begin(), declared.end(), registered), declared.end()) << registered;
+        if (*former == '\0')
+            continue;
+        const std::string old = std::string("TamsoEngine.") + former;
+        EXPECT_EQ(std::find(declared.begin(), declared.end(), old), declared.end()) << old;
+    }
 }
 
 // The names of one group's calls in registration order; empty when the player has no such group.

@@ -62,8 +62,9 @@ class RefusedTables(unittest.TestCase):
         ("struct A\nclass A", 2, "A is already open"),
         ("class A\nmethod public static void F(ref int i) => f(i)  [structcall]", 2, "needs a value struct"),
         ("class Transform\nget public Vector3 p => self.P()  [structcall]", 2, "methods only"),
-        ("class Transform\nget public int p => self.P()  [plainname]", 2, "properties of value structs only"),
-        ("struct Vector3\nmethod public static Vector3 F() => f()  [plainname]", 2, "properties of value structs only"),
+        ("class Transform\nget public int p => self.P()  [plainname]", 2, "properties of value structs and to methods"),
+        ("class Transform\nmethod public int F() => self.F()  [plainname]", 2, "methods with a value struct"),
+        ("class Transform\nmethod public Vector3 F() => self.F()  [plainname, structcall]", 2, "opposite ways"),
         ("class A\nmethod public static Vector3 F(int result) => f(result)", 2, "cannot name a parameter 'result'"),
         ("class A\nctor public static () => f  [rawself]", 2, "a constructor is an instance entry"),
         ("class A\nctor public A() => f  [rawself]", 2, "cannot read the constructor's parameters 'A()'"),
@@ -118,6 +119,16 @@ method public static float Length(out Vector3 v) => Length
             "TamsoEngine.Vector3::Length",
         ])
 
+    def test_plainname_and_structcall_methods_take_the_name_asked_for(self):
+        _, (calls, _) = plan("""class Transform
+method public Vector3 Point(int i) => self.Point(i)  [plainname]
+method public void Touch() => self.Touch()  [structcall]
+""")
+        self.assertEqual([call.registered for call in calls], [
+            "TamsoEngine.Transform::Point",
+            "TamsoEngine.Transform::INTERNAL_CALL_Touch",
+        ])
+
     def test_a_bare_name_is_a_hand_written_function_unless_it_is_a_value(self):
         _, (calls, _) = plan("""class Transform
 method public static Transform None() => nullptr
@@ -166,6 +177,18 @@ class ManagedDeclarations(unittest.TestCase):
         self.assertIn("set_p(ref value);", text)
         self.assertIn("private extern void get_p(out Vector3 value);", text)
         self.assertIn("private extern void set_p(ref Vector3 value);", text)
+
+    def test_a_plainname_method_calls_a_static_extern_of_its_own_name(self):
+        text = self.managed("class Transform\nmethod public Vector3 Point(int i) => self.Point(i)  [plainname]\n")
+        self.assertIn("            Vector3 result;\n"
+                      "            Point(this, i, out result);\n"
+                      "            return result;\n", text)
+        self.assertIn("private static extern void Point(Transform self, int i, out Vector3 result);", text)
+
+    def test_a_structcall_instance_method_without_structs_takes_the_object_first(self):
+        text = self.managed("class Transform\nmethod public bool Touch() => self.Touch()  [structcall]\n")
+        self.assertIn("            return INTERNAL_CALL_Touch(this);\n", text)
+        self.assertIn("private static extern bool INTERNAL_CALL_Touch(Transform self);", text)
 
     def test_a_structcall_entry_keeps_its_ref_parameters(self):
         text = self.managed("struct Vector3\nmethod private static void N(ref Vector3 a, int i) => f(a, i)  [structcall]\n")

@@ -6,7 +6,9 @@ The naming follows the engine's convention: properties are get_/set_; a property
 is INTERNAL_get_/INTERNAL_set_ with the value passed by reference (by the plain get_/set_ name
 when the entry asks for it); a method taking or returning a
 value struct is INTERNAL_CALL_, a static extern taking the object first, the structs by ref and a
-struct result through a last out parameter. No struct is ever returned by value.
+struct result through a last out parameter (by the plain name when the entry asks for it; an
+instance method without value structs takes that form when the entry asks for it). No struct is
+ever returned by value.
 """
 
 import re
@@ -103,8 +105,12 @@ def plan_call(entry, managed_class, group, types):
         raise TableError(location, "a finalizer call takes the raw managed object: resolving it may raise")
     if finalizer and unwrapped:
         raise TableError(location, "a finalizer call is never unwrapped")
-    if plain_name and (entry.kind not in ("get", "set") or not member_type.is_struct):
-        raise TableError(location, "plainname applies to properties of value structs only")
+    if plain_name and entry.kind in ("get", "set") and not member_type.is_struct:
+        raise TableError(location, "plainname applies to properties of value structs and to methods with one")
+    if plain_name and struct_call:
+        raise TableError(location, "plainname and structcall name the call in opposite ways")
+    if plain_name and entry.kind == "ctor":
+        raise TableError(location, "a constructor takes no value structs")
     if entry.kind in ("method", "ctor"):
         result = member_type
         by_reference = result.is_struct or struct_call
@@ -130,11 +136,13 @@ def plan_call(entry, managed_class, group, types):
             by_reference = by_reference or struct_by_value
             values.append(Value(parameter.name, marshal, parameter.passing or ("ref" if struct_by_value else ""),
                                 struct_by_value))
-        if struct_call and not member_type.is_struct and not any(value.marshal.is_struct for value in values):
-            raise TableError(location, "structcall needs a value struct among the parameters or the result")
+        if struct_call and not instance and not member_type.is_struct and not any(value.marshal.is_struct for value in values):
+            raise TableError(location, "structcall needs a value struct or the object of an instance call")
+        if plain_name and not by_reference:
+            raise TableError(location, "plainname applies to methods with a value struct among the parameters or the result")
         if entry.kind == "ctor" and (by_reference or unwrapped):
             raise TableError(location, "a constructor takes no value structs and is never unwrapped")
-        member = ("INTERNAL_CALL_" if by_reference else "") + entry.name
+        member = ("INTERNAL_CALL_" if by_reference and not plain_name else "") + entry.name
         needs_body = by_reference or (unwrapped and instance)
     else:
         if member_type.category == "void":

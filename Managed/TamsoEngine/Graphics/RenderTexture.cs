@@ -61,12 +61,6 @@ namespace TamsoEngine
             set { Internal_SetHeight(this, value); }
         }
 
-        // Neither the colour nor the depth contents need be kept.
-        public void DiscardContents()
-        {
-            DiscardContents(true, true);
-        }
-
         public RenderBuffer colorBuffer
         {
             get

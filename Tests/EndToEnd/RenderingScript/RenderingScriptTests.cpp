@@ -252,7 +252,7 @@ TEST(RenderingBindings, TheRendererAndThePropertyBlockRegisterTheirCalls)
     EXPECT_EQ(BindingCallNames(kRendererBindings, "TamsoEngine.Renderer"), renderer);
     const std::vector<std::string> block = {
         "InitBlock", "DestroyBlock", "AddFloat", "INTERNAL_CALL_AddVector", "INTERNAL_CALL_AddColor", "INTERNAL_CALL_AddMatrix",
-        "AddTexture", "GetFloat", "INTERNAL_CALL_GetVector", "INTERNAL_CALL_GetMatrix", "GetTexture", "Clear"};
+        "AddTexture", "GetFloat", "GetVector", "GetMatrix", "GetTexture", "Clear"};
     EXPECT_EQ(BindingCallNames(kMaterialPropertyBlockBindings, "TamsoEngine.MaterialPropertyBlock"), block);
 }
 
