@@ -78,6 +78,10 @@ namespace TamsoTests
             t.Equal("and its depth", CameraProbe.Count("Setting depth of render texture that is loaded not supported!"), 1);
             texture.isCubemap = true;
             t.True("and its dimension", !texture.isCubemap && CameraProbe.Count("Setting dimension of already created render texture is not supported!") == 1);
+            texture.DiscardContents();
+            texture.DiscardContents(true, false);
+            texture.MarkRestoreExpected();
+            t.True("discarding and marking keep the surfaces", texture.IsCreated());
             texture.Release();
             t.True("released", !texture.IsCreated());
             texture.width = 50;
