@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "Classes/Input/iPhoneInput.h"
 #include "Platform/DeviceInput/GameController.h"
@@ -13,12 +14,12 @@ namespace
 enum { kPauseFlagCount = 4 };
 
 bool s_LoadAttempted = false;
-const GameControllerList* s_Controllers = nullptr;
+std::optional<GameControllerList> s_Controllers;
 unsigned char s_PauseFlags[kPauseFlagCount] = {};
 
 void OnControllerPaused(GameController& controller, void*)
 {
-    if (s_Controllers == nullptr)
+    if (!s_Controllers)
         return;
     const auto found = std::find(s_Controllers->begin(), s_Controllers->end(), &controller);
     const long index = found - s_Controllers->begin();
@@ -90,13 +91,13 @@ void LoadGameControllerFramework()
     if (s_LoadAttempted)
         return;
     if (GameControllerFramework::Load())
-        s_Controllers = &GameControllerFramework::GetControllers();
+        s_Controllers = GameControllerFramework::GetControllers();
     s_LoadAttempted = true;
 }
 
 void PollGameControllers()
 {
-    if (s_Controllers == nullptr)
+    if (!s_Controllers)
         return;
     for (size_t j = 1; j <= s_Controllers->size(); ++j)
         PollController(static_cast<int>(j), *(*s_Controllers)[j - 1]);
@@ -104,13 +105,13 @@ void PollGameControllers()
 
 int GetControllerCount()
 {
-    return s_Controllers != nullptr ? static_cast<int>(s_Controllers->size()) : 0;
+    return s_Controllers ? static_cast<int>(s_Controllers->size()) : 0;
 }
 
 void GetControllerName(int index, char* buffer, size_t size)
 {
     const GameController* const controller =
-        s_Controllers != nullptr && index >= 0 && index < GetControllerCount() ? (*s_Controllers)[index] : nullptr;
+        s_Controllers && index >= 0 && index < GetControllerCount() ? (*s_Controllers)[index] : nullptr;
     if (controller == nullptr)
     {
         strncpy(buffer, "unknown", size);
@@ -130,6 +131,6 @@ void SetControllerButton(int joystick, int button, bool pressed)
 void ResetGameControllers()
 {
     s_LoadAttempted = false;
-    s_Controllers = nullptr;
+    s_Controllers.reset();
     std::fill(std::begin(s_PauseFlags), std::end(s_PauseFlags), 0);
 }

@@ -1,12 +1,13 @@
 #include "Platform/DeviceInput/GameController.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 
 namespace
 {
-GameControllerList s_Controllers;
+OwnedVector<GameController, kMemDefault> s_Controllers;
 
 void SetButton(ControllerButton& button, bool pressed, float value)
 {
@@ -79,16 +80,16 @@ bool Load()
     return true;
 }
 
-const GameControllerList& GetControllers()
+GameControllerList GetControllers()
 {
-    return s_Controllers;
+    return GameControllerList(s_Controllers);
 }
 
 GameController* FindController(int deviceID)
 {
-    for (GameController* controller : s_Controllers)
+    for (const OwnedPtr<GameController, kMemDefault>& controller : s_Controllers)
         if (controller->GetDeviceID() == deviceID)
-            return controller;
+            return controller.get();
     return nullptr;
 }
 
@@ -96,27 +97,21 @@ GameController& Connect(int deviceID, bool extended, bool attached, const char* 
 {
     if (GameController* const existing = FindController(deviceID))
         return *existing;
-    GameController* const controller = TAMSO_NEW(GameController, kMemDefault)(deviceID, extended, attached, vendorName);
-    s_Controllers.push_back(controller);
-    return *controller;
+    return *s_Controllers.emplace_back(TAMSO_NEW_OWNED(GameController, kMemDefault)(deviceID, extended, attached, vendorName));
 }
 
 void Disconnect(int deviceID)
 {
-    for (auto it = s_Controllers.begin(); it != s_Controllers.end(); ++it)
-    {
-        if ((*it)->GetDeviceID() != deviceID)
-            continue;
-        TAMSO_DELETE(*it, kMemDefault);
-        s_Controllers.erase(it);
-        return;
-    }
+    const auto found = std::find_if(s_Controllers.begin(), s_Controllers.end(),
+                                    [deviceID](const OwnedPtr<GameController, kMemDefault>& controller) {
+                                        return controller->GetDeviceID() == deviceID;
+                                    });
+    if (found != s_Controllers.end())
+        s_Controllers.erase(found);
 }
 
 void DisconnectAll()
 {
-    for (GameController* controller : s_Controllers)
-        TAMSO_DELETE(controller, kMemDefault);
     s_Controllers.clear();
 }
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "Platform/DeviceInput/InputRecording.h"
-#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Allocator/OwnedVector.h"
 #include "Runtime/Utilities/EngineString.h"
 
 struct ControllerButton
@@ -84,14 +82,15 @@ private:
     void* m_PausedUserData = nullptr;
 };
 
-typedef std::vector<GameController*, stl_allocator<GameController*, kMemDefault>> GameControllerList;
+// The framework owns the controllers; readers see them as plain pointers.
+typedef OwnedVectorView<GameController, kMemDefault> GameControllerList;
 
 // The controller framework: the connected controllers in connection order. Main thread only.
 namespace GameControllerFramework
 {
 // Whether the framework can be used on this system.
 bool Load();
-const GameControllerList& GetControllers();
+GameControllerList GetControllers();
 // The controller of that device, or null.
 GameController* FindController(int deviceID);
 // A device that is connected already keeps its controller.

@@ -2,14 +2,15 @@
 
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Window.h"
-#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 
 namespace
 {
+// A finger that is down, with the touch it drives.
 struct Finger
 {
     int number;
-    Touch* touch;
+    OwnedPtr<Touch, kMemDefault> touch;
 };
 
 View* s_RootView = nullptr;
@@ -32,7 +33,7 @@ void Dispatch(Touch* changed)
     TouchSet all;
     all.reserve(s_Fingers.size());
     for (const Finger& finger : s_Fingers)
-        all.push_back(finger.touch);
+        all.push_back(finger.touch.get());
     DeliverTouches(*view, changed->GetPhase(), changedSet, all);
 }
 
@@ -41,13 +42,12 @@ void Update(int number, int phase, const Vector2f* location, double timestamp)
     Finger* const finger = FindFinger(number);
     if (finger == nullptr)
         return;
-    Touch* const touch = finger->touch;
+    Touch* const touch = finger->touch.get();
     touch->Update(phase, location != nullptr ? *location : touch->LocationInView(nullptr), timestamp);
     Dispatch(touch);
     if (phase == kTouchPhaseEnded || phase == kTouchPhaseCancelled)
     {
         s_Fingers.erase(s_Fingers.begin() + (finger - s_Fingers.data()));
-        TAMSO_DELETE(touch, kMemDefault);
     }
 }
 }
@@ -64,9 +64,8 @@ void Begin(int finger, const Vector2f& location, double timestamp)
     if (FindFinger(finger) != nullptr)
         return;
     View* const root = s_RootView != nullptr ? s_RootView : InterfaceState::GetKeyWindow();
-    Touch* const touch = TAMSO_NEW(Touch, kMemDefault)(HitTestView(root, location), location, timestamp);
-    s_Fingers.push_back(Finger{finger, touch});
-    Dispatch(touch);
+    s_Fingers.push_back(Finger{finger, TAMSO_NEW_OWNED(Touch, kMemDefault)(HitTestView(root, location), location, timestamp)});
+    Dispatch(s_Fingers.back().touch.get());
 }
 
 void Move(int finger, const Vector2f& location, double timestamp)
@@ -91,8 +90,6 @@ int GetTouchCount()
 
 void Reset()
 {
-    for (const Finger& finger : s_Fingers)
-        TAMSO_DELETE(finger.touch, kMemDefault);
     s_Fingers.clear();
 }
 }

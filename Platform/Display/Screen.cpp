@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 
 Screen::Screen(const char* name, float pointWidth, float pointHeight, float scale)
     : m_Name(name), m_PointWidth(pointWidth), m_PointHeight(pointHeight), m_Scale(scale)
@@ -21,12 +22,7 @@ typedef std::vector<ScreenObserver*, stl_allocator<ScreenObserver*, kMemDefault>
 
 struct Registry
 {
-    ~Registry()
-    {
-        for (Screen* screen : screens)
-            TAMSO_DELETE(screen, kMemDefault);
-    }
-    ScreenArray screens;
+    OwnedVector<Screen, kMemDefault> screens;
     ObserverArray observers;
 };
 
@@ -49,39 +45,36 @@ void TellObservers(Notify notify)
 void ResetWithMainScreen(float pointWidth, float pointHeight, float scale)
 {
     Registry& registry = GetRegistry();
-    for (Screen* screen : registry.screens)
-        TAMSO_DELETE(screen, kMemDefault);
     registry.screens.clear();
-    registry.screens.push_back(TAMSO_NEW(Screen, kMemDefault)("main", pointWidth, pointHeight, scale));
+    registry.screens.push_back(TAMSO_NEW_OWNED(Screen, kMemDefault)("main", pointWidth, pointHeight, scale));
 }
 
 Screen* GetMainScreen()
 {
-    const ScreenArray& screens = GetRegistry().screens;
-    return screens.empty() ? nullptr : screens.front();
+    const OwnedVector<Screen, kMemDefault>& screens = GetRegistry().screens;
+    return screens.empty() ? nullptr : screens.front().get();
 }
 
-const ScreenArray& GetScreens()
+ScreenArray GetScreens()
 {
-    return GetRegistry().screens;
+    return ScreenArray(GetRegistry().screens);
 }
 
 Screen& Connect(const char* name, float pointWidth, float pointHeight, float scale)
 {
-    Screen* const screen = TAMSO_NEW(Screen, kMemDefault)(name, pointWidth, pointHeight, scale);
-    GetRegistry().screens.push_back(screen);
+    Screen* const screen =
+        GetRegistry().screens.emplace_back(TAMSO_NEW_OWNED(Screen, kMemDefault)(name, pointWidth, pointHeight, scale)).get();
     TellObservers([screen](ScreenObserver& observer) { observer.ScreenDidConnect(*screen); });
     return *screen;
 }
 
 void Disconnect(Screen* screen)
 {
-    ScreenArray& screens = GetRegistry().screens;
-    if (screen == nullptr || std::find(screens.begin(), screens.end(), screen) == screens.end())
+    OwnedVector<Screen, kMemDefault>& screens = GetRegistry().screens;
+    if (screen == nullptr || FindOwned(screens, screen) == screens.end())
         return;
     TellObservers([screen](ScreenObserver& observer) { observer.ScreenDidDisconnect(*screen); });
-    screens.erase(std::find(screens.begin(), screens.end(), screen));
-    TAMSO_DELETE(screen, kMemDefault);
+    screens.erase(FindOwned(screens, screen));
 }
 
 void AddObserver(ScreenObserver* observer)

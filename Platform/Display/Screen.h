@@ -1,9 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <vector>
-
-#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Allocator/OwnedVector.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Utilities/EngineString.h"
 
@@ -57,7 +55,8 @@ public:
     virtual void ScreenDidDisconnect(Screen& screen) = 0;
 };
 
-typedef std::vector<Screen*, stl_allocator<Screen*, kMemDefault>> ScreenArray;
+// The registry owns the screens; readers see them as plain pointers.
+typedef OwnedVectorView<Screen, kMemDefault> ScreenArray;
 
 // The connected screens, the main screen first. Main thread only.
 namespace ScreenList
@@ -65,7 +64,7 @@ namespace ScreenList
 // Replaces every screen by one main screen of that size.
 void ResetWithMainScreen(float pointWidth, float pointHeight, float scale);
 Screen* GetMainScreen();
-const ScreenArray& GetScreens();
+ScreenArray GetScreens();
 
 // An external screen appears; observers are told. Returns the new screen.
 Screen& Connect(const char* name, float pointWidth, float pointHeight, float scale);

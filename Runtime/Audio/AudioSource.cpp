@@ -78,11 +78,9 @@ AudioSource::~AudioSource()
     // Leaving the scene stopped every playback; a source deleted while it still plays stops
     // now, so that no channel keeps naming it.
     m_Channel.Stop();
-    for (OneShot* oneShot : m_OneShots)
-    {
+    for (const OwnedPtr<OneShot, kMemAudio>& oneShot : m_OneShots)
         oneShot->channel.Stop();
-        TAMSO_DELETE(oneShot, kMemAudio);
-    }
+    m_OneShots.clear();
     ReleaseChannelGroups();
     m_ScheduleNode.RemoveFromList();
     m_ListNode.RemoveFromList();
@@ -195,8 +193,8 @@ void AudioSource::ForEachChannel(Apply apply) const
 {
     if (!m_Channel.IsNull())
         apply(m_Channel, static_cast<const OneShot*>(nullptr));
-    for (const OneShot* oneShot : m_OneShots)
-        apply(oneShot->channel, oneShot);
+    for (const OwnedPtr<OneShot, kMemAudio>& oneShot : m_OneShots)
+        apply(oneShot->channel, oneShot.get());
 }
 
 void AudioSource::SetVolume(float volume)

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Platform/AudioKit/Channel.h"
+#include "Runtime/Allocator/OwnedVector.h"
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioEnums.h"
 #include "Runtime/Audio/ListedAudioComponents.h"
@@ -135,7 +136,7 @@ public:
 
     AudioKit::Channel GetMainChannel() const override { return m_Channel; }
     bool IsPausedFlagSet() const override { return m_Paused; }
-    const dynamic_array<OneShot*>& GetOneShots() const { return m_OneShots; }
+    OwnedVectorView<OneShot, kMemAudio> GetOneShots() const { return OwnedVectorView<OneShot, kMemAudio>(m_OneShots); }
     AudioKit::ChannelGroup* GetDryGroup() const { return m_DryGroup; }
     AudioKit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
 
@@ -204,7 +205,7 @@ private:
     AnimationCurve m_SpreadCustomCurve{kMemAudio};
 
     AudioKit::Channel m_Channel;
-    dynamic_array<OneShot*> m_OneShots{kMemAudio};
+    OwnedVector<OneShot, kMemAudio> m_OneShots;
     AudioKit::ChannelGroup* m_DryGroup = nullptr;
     AudioKit::ChannelGroup* m_WetGroup = nullptr;
     bool m_IgnoreListenerVolume = false;

@@ -171,14 +171,12 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
         return;
     }
     AssignChannelGroups();
-    OneShot* oneShot = TAMSO_NEW(OneShot, kMemAudio);
+    OwnedPtr<OneShot, kMemAudio> owned = TAMSO_NEW_OWNED(OneShot, kMemAudio)();
+    OneShot* const oneShot = owned.get();
     oneShot->channel = clip.CreateChannel();
     AssignFilters();
     if (oneShot->channel.IsNull())
-    {
-        TAMSO_DELETE(oneShot, kMemAudio);
         return;
-    }
     oneShot->channel.SetUserData(ChannelUserDataForOneShot(oneShot));
     oneShot->clip = &clip;
     oneShot->volumeScale = volumeScale;
@@ -190,7 +188,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     const AudioKit::Vector position = KitVector(transform != nullptr ? transform->GetPosition() : Vector3f::zero);
     const AudioKit::Vector still = KitVector(Vector3f::zero);
     oneShot->channel.Set3DAttributes(&position, &still);
-    m_OneShots.push_back(oneShot);
+    m_OneShots.push_back(std::move(owned));
     ApplyProperties();
     const bool hold = ListenerHoldsPause();
     manager->CheckResult(oneShot->channel.SetPaused(hold), "");
@@ -227,11 +225,8 @@ void AudioSource::ReleasePlayingDSP()
 void AudioSource::StopOneShots()
 {
     AudioManager* manager = GetAudioManagerPtr();
-    for (OneShot* oneShot : m_OneShots)
-    {
+    for (const OwnedPtr<OneShot, kMemAudio>& oneShot : m_OneShots)
         StopChannel(manager, oneShot->channel);
-        TAMSO_DELETE(oneShot, kMemAudio);
-    }
     m_OneShots.clear();
 }
 
@@ -266,13 +261,13 @@ void AudioSource::ForgetChannel(AudioKit::Channel channel)
     }
     else
     {
-        auto found = std::find_if(m_OneShots.begin(), m_OneShots.end(), [&channel](const OneShot* oneShot) { return oneShot->channel == channel; });
+        auto found = std::find_if(m_OneShots.begin(), m_OneShots.end(),
+                                  [&channel](const OwnedPtr<OneShot, kMemAudio>& oneShot) { return oneShot->channel == channel; });
         if (found == m_OneShots.end())
             return;
-        OneShot* oneShot = *found;
+        const OwnedPtr<OneShot, kMemAudio> oneShot = std::move(*found);
         m_OneShots.erase(found);
         StopChannel(GetAudioManagerPtr(), oneShot->channel);
-        TAMSO_DELETE(oneShot, kMemAudio);
     }
     RemoveFromManagerLists();
 }
@@ -300,14 +295,14 @@ bool AudioSource::IsPlaying()
 
 void AudioSource::PauseOneShots()
 {
-    for (OneShot* oneShot : m_OneShots)
+    for (const OwnedPtr<OneShot, kMemAudio>& oneShot : m_OneShots)
         oneShot->channel.SetPaused(true);
 }
 
 void AudioSource::ApplyListenerPauseToOneShots()
 {
     const bool hold = ListenerHoldsPause();
-    for (OneShot* oneShot : m_OneShots)
+    for (const OwnedPtr<OneShot, kMemAudio>& oneShot : m_OneShots)
         oneShot->channel.SetPaused(hold);
 }
 
@@ -434,7 +429,7 @@ void AudioSource::UpdateChannels()
     const std::optional<Placement> placement = m_Channel.IsNull() && m_OneShots.empty() ? std::nullopt : MeasurePlacement();
     for (size_t i = 0; i < m_OneShots.size();)
     {
-        OneShot* oneShot = m_OneShots[i];
+        OneShot* const oneShot = m_OneShots[i].get();
         bool playing = true;
         if (oneShot->channel.IsPlaying(&playing) != AudioKit::kResultOK)
             playing = true;
@@ -444,7 +439,6 @@ void AudioSource::UpdateChannels()
             continue;
         }
         StopChannel(manager, oneShot->channel);
-        TAMSO_DELETE(oneShot, kMemAudio);
         m_OneShots.erase(m_OneShots.begin() + static_cast<std::ptrdiff_t>(i));
     }
     bool paused = false;

@@ -79,14 +79,12 @@ PhysicsManager::PhysicsManager(MemLabelId label, ObjectCreationMode mode)
     Object::FindAllDerivedClasses(ClassID(Collider), m_ColliderClassIDs, 1);
 }
 
-// Another manager (a stand-in, or one loaded later) may own the scene's report objects by now:
-// only this manager's own are taken away.
+// Another manager (a stand-in, or one loaded later) may have attached its report objects by
+// now: the scene is only taken off this manager's own.
 PhysicsManager::~PhysicsManager()
 {
-    if (GetPhysicsSDK() == nullptr)
-        return;
-    const auto* triggers = dynamic_cast<const TriggerMessage*>(GetPhysicsScene().GetUserTriggerReport());
-    if (triggers != nullptr && &triggers->GetRecords() == &m_TriggerRecords)
+    if (GetPhysicsSDK() != nullptr && m_TriggerReport != nullptr &&
+        GetPhysicsScene().GetUserTriggerReport() == m_TriggerReport.get())
         DetachReportCallbacks();
 }
 
@@ -301,24 +299,21 @@ void PhysicsManager::SetupDefaultMaterial()
 void PhysicsManager::AttachReportCallbacks()
 {
     DetachReportCallbacks();
+    m_TriggerReport = TAMSO_NEW_OWNED(TriggerMessage, kMemPhysics)(m_TriggerRecords);
+    m_ContactReport = TAMSO_NEW_OWNED(ContactMessage, kMemPhysics)(m_ContactRecords);
+    m_JointBreakReport = TAMSO_NEW_OWNED(BrokenJointMessage, kMemPhysics)(m_JointBreakRecords);
     PhysicsKit::Scene& scene = GetPhysicsScene();
-    scene.SetUserTriggerReport(TAMSO_NEW(TriggerMessage, kMemPhysics)(m_TriggerRecords));
-    scene.SetUserContactReport(TAMSO_NEW(ContactMessage, kMemPhysics)(m_ContactRecords));
-    scene.SetUserNotify(TAMSO_NEW(BrokenJointMessage, kMemPhysics)(m_JointBreakRecords));
+    scene.SetUserTriggerReport(m_TriggerReport.get());
+    scene.SetUserContactReport(m_ContactReport.get());
+    scene.SetUserNotify(m_JointBreakReport.get());
 }
 
 void PhysicsManager::DetachReportCallbacks()
 {
     PhysicsKit::Scene& scene = GetPhysicsScene();
-    PhysicsKit::TriggerReport* triggers = scene.GetUserTriggerReport();
-    PhysicsKit::ContactReport* contacts = scene.GetUserContactReport();
-    PhysicsKit::UserNotify* notify = scene.GetUserNotify();
     scene.SetUserTriggerReport(nullptr);
     scene.SetUserContactReport(nullptr);
     scene.SetUserNotify(nullptr);
-    TAMSO_DELETE(triggers, kMemPhysics);
-    TAMSO_DELETE(contacts, kMemPhysics);
-    TAMSO_DELETE(notify, kMemPhysics);
 }
 
 void PhysicsManager::AddToDepthBucket(int depth, ListNode<Rigidbody>& node)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Platform/PhysicsKit/PhysicsDescs.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Ray.h"
@@ -124,8 +125,9 @@ public:
     // Scene material 0 takes the default material's values, or the built-in ones without it.
     void SetupDefaultMaterial();
 
+    // The main scene reports to this manager's records, through report objects it owns.
     void AttachReportCallbacks();
-    // Takes the main scene's report objects away and deletes them.
+    // Takes the main scene's report objects away; their managers still own them.
     static void DetachReportCallbacks();
     TriggerRecords& GetTriggerRecords() { return m_TriggerRecords; }
     ContactRecords& GetContactRecords() { return m_ContactRecords; }
@@ -183,6 +185,9 @@ private:
     TriggerRecords m_TriggerRecords;
     ContactRecords m_ContactRecords;
     JointBreakRecords m_JointBreakRecords;
+    OwnedPtr<TriggerMessage, kMemPhysics> m_TriggerReport;
+    OwnedPtr<ContactMessage, kMemPhysics> m_ContactReport;
+    OwnedPtr<BrokenJointMessage, kMemPhysics> m_JointBreakReport;
     int32_t m_SolverIterationCount = 6;
     dynamic_array<int> m_ColliderClassIDs;
     List<RigidbodyInterpolation> m_InterpolatedBodies;

@@ -68,7 +68,6 @@ class TriggerMessage : public PhysicsKit::TriggerReport
 public:
     explicit TriggerMessage(TriggerRecords& records) : m_Records(records) {}
     void OnTrigger(PhysicsKit::Shape& triggerShape, PhysicsKit::Shape& otherShape, PhysicsKit::TriggerStatus status) override;
-    const TriggerRecords& GetRecords() const { return m_Records; }
 
 private:
     TriggerRecords& m_Records;
