@@ -113,16 +113,15 @@ void WarmupAllShaders()
         ShaderScript::RuntimeShader* const runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
         if (runtime == nullptr)
             continue;
-        ShaderScript::PropertySheet* const sheet = shader->CreatePropertySheet();
+        const SharedRef<ShaderScript::PropertySheet> sheet = shader->CreatePropertySheet();
         const ShaderKeywordSet savedKeywords = GetActiveShaderKeywords();
         for (int subShader = 0; subShader < runtime->GetSubShaderCount(); ++subShader)
         {
             const ShaderScript::SubShader& current = runtime->GetSubShader(subShader);
             for (int pass = 0; pass < current.GetPassCount(); ++pass)
-                run.WarmPass(*current.GetPass(pass), sheet);
+                run.WarmPass(*current.GetPass(pass), sheet.get());
         }
         GetActiveShaderKeywords() = savedKeywords;
-        TAMSO_DELETE(sheet, kMemShader);
         ++shaderCount;
     }
     PrintConsole("Shader warmup: %i shaders %i combinations %.3fs\n", shaderCount, run.combinations,

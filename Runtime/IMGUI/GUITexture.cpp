@@ -128,9 +128,7 @@ void GUITexture::SetBorder(int left, int right, int top, int bottom)
 
 void GUITexture::ReleaseSheet()
 {
-    if (m_Sheet != nullptr)
-        m_Sheet->Release();
-    m_Sheet = nullptr;
+    m_Sheet.reset();
 }
 
 void GUITexture::BuildSheet()
@@ -238,7 +236,7 @@ void GUITexture::RenderGUIElement(const Rectf& cameraRect)
     const int passes = shader->GetRuntimeShader()->GetSubShader(subShader).GetValidPassCount();
     for (int pass = 0; pass < passes; ++pass)
     {
-        if (const VertexChannelBindings* const channels = shader->ApplyShaderPass(subShader, pass, 0, m_Sheet))
+        if (const VertexChannelBindings* const channels = shader->ApplyShaderPass(subShader, pass, 0, m_Sheet.get()))
             vbo.DrawChunk(*channels);
     }
 }

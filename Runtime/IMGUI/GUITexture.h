@@ -3,6 +3,7 @@
 #include "Runtime/IMGUI/GUIElement.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Threads/SharedRef.h"
 
 class Texture;
 namespace ShaderScript
@@ -37,7 +38,7 @@ public:
     void GetBorder(int& left, int& right, int& top, int& bottom) const;
     void SetBorder(int left, int right, int top, int bottom);
     // The sheet the element draws with; rebuilt when the texture's size or mip limit changes.
-    const ShaderScript::PropertySheet* GetPropertySheet() const { return m_Sheet; }
+    const ShaderScript::PropertySheet* GetPropertySheet() const { return m_Sheet.get(); }
 
 private:
     void BuildSheet();
@@ -53,7 +54,7 @@ private:
     ColorRGBAf m_Color{0.5F, 0.5F, 0.5F, 0.5F};
     Rectf m_PixelInset{0.0F, 0.0F, 0.0F, 0.0F};
 
-    ShaderScript::PropertySheet* m_Sheet = nullptr;
+    SharedRef<ShaderScript::PropertySheet> m_Sheet;
     int m_TextureWidth = 0;
     int m_TextureHeight = 0;
     int m_MipLimit = 0;

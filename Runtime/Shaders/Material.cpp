@@ -74,16 +74,12 @@ void TamsoPropertySheet::Transfer(TransferFunction& transfer)
 }
 
 Material::Material(MemLabelId label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_Properties(nullptr), m_PropertiesChanged(false), m_CustomRenderQueue(-1),
+    : NamedObject(label, mode), m_PropertiesChanged(false), m_CustomRenderQueue(-1),
       m_OwnerID(0), m_ShadowCollectorHash(0), m_ShadowCasterHash(0), m_StateHash(0)
 {
 }
 
-Material::~Material()
-{
-    if (m_Properties != nullptr)
-        m_Properties->Release();
-}
+Material::~Material() = default;
 
 template<class TransferFunction>
 void Material::Transfer(TransferFunction& transfer)
@@ -219,9 +215,7 @@ Material* Material::InstantiateForOwner(Material* material, const Object* owner)
     copy->m_OwnerID = ownerID;
     if (material->m_Properties != nullptr)
     {
-        if (copy->m_Properties != nullptr)
-            copy->m_Properties->Release();
-        copy->m_Properties = TAMSO_NEW(ShaderScript::PropertySheet, kMemShader)(*material->m_Properties);
+        copy->m_Properties = TAMSO_NEW_SHARED(ShaderScript::PropertySheet, kMemShader)(*material->m_Properties);
         copy->m_Properties->SetOwner(copy);
     }
     copy->m_CustomRenderQueue = material->m_CustomRenderQueue;
@@ -290,7 +284,7 @@ const VertexChannelBindings* Material::SetPass(int passIndex, int subShaderIndex
     m_PropertiesChanged = false;
     if (m_Properties == nullptr || shader->GetRuntimeShader() == nullptr)
         return nullptr;
-    return shader->ApplyShaderPass(subShaderIndex, passIndex, static_cast<int>(m_StateHash), m_Properties);
+    return shader->ApplyShaderPass(subShaderIndex, passIndex, static_cast<int>(m_StateHash), m_Properties.get());
 }
 
 const VertexChannelBindings* Material::SetPassWithShader(int passIndex, Shader* shader, int subShaderIndex)
@@ -301,7 +295,7 @@ const VertexChannelBindings* Material::SetPassWithShader(int passIndex, Shader* 
     EnsurePropertySheet();
     if (m_Properties == nullptr || shader == nullptr || shader->GetRuntimeShader() == nullptr)
         return nullptr;
-    return shader->ApplyShaderPass(subShaderIndex, passIndex, static_cast<int>(m_StateHash), m_Properties);
+    return shader->ApplyShaderPass(subShaderIndex, passIndex, static_cast<int>(m_StateHash), m_Properties.get());
 }
 
 const VertexChannelBindings* Material::ApplyOtherPass(ShaderScript::Pass* pass)
@@ -310,7 +304,7 @@ const VertexChannelBindings* Material::ApplyOtherPass(ShaderScript::Pass* pass)
     EnsurePropertySheet();
     if (pass == nullptr || m_Properties == nullptr)
         return nullptr;
-    return pass->ApplyPass(static_cast<int>(m_StateHash), m_Properties);
+    return pass->ApplyPass(static_cast<int>(m_StateHash), m_Properties.get());
 }
 
 const VertexChannelBindings* Material::SetShadowCasterPass(int subShaderIndex)
@@ -535,13 +529,11 @@ void Material::LerpProperties(Material& start, Material& end, float t)
 void Material::CopyPropertiesFromMaterial(Material& other)
 {
     m_SavedProperties = other.m_SavedProperties;
-    if (m_Properties != nullptr)
-        m_Properties->Release();
-    m_Properties = nullptr;
+    m_Properties.reset();
     other.EnsurePropertySheet();
     if (other.m_Properties != nullptr)
     {
-        m_Properties = TAMSO_NEW(ShaderScript::PropertySheet, kMemShader)(*other.m_Properties);
+        m_Properties = TAMSO_NEW_SHARED(ShaderScript::PropertySheet, kMemShader)(*other.m_Properties);
         m_Properties->SetOwner(this);
     }
     m_PropertiesChanged = true;
@@ -584,7 +576,7 @@ void Material::UpdateKeywordSet()
 const ShaderScript::PropertySheet* Material::GetProperties()
 {
     EnsurePropertySheet();
-    return m_Properties;
+    return m_Properties.get();
 }
 
 void Material::ReleasePropertySheet()
@@ -597,9 +589,7 @@ void Material::ReleasePropertySheet()
 
 void Material::RebuildPropertySheet()
 {
-    if (m_Properties != nullptr)
-        m_Properties->Release();
-    m_Properties = nullptr;
+    m_Properties.reset();
     const Shader* const shader = GetShader();
     if (shader == nullptr || shader->GetRuntimeShader() == nullptr)
         return;
@@ -684,12 +674,12 @@ void Material::UpdatePassHashes()
     if (shader == nullptr || m_Properties == nullptr || shader->GetRuntimeShader() == nullptr)
         return;
     if (const ShaderScript::Pass* const caster = shader->GetShaderShadowCasterPass())
-        m_ShadowCasterHash = caster->ComputeParameterHash(m_KeywordSet, m_Properties);
+        m_ShadowCasterHash = caster->ComputeParameterHash(m_KeywordSet, m_Properties.get());
     if (const ShaderScript::Pass* const collector = shader->GetShaderShadowCollectorPass())
-        m_ShadowCollectorHash = collector->ComputeParameterHash(m_KeywordSet, m_Properties);
+        m_ShadowCollectorHash = collector->ComputeParameterHash(m_KeywordSet, m_Properties.get());
     ShaderScript::RuntimeShader& runtime = *shader->GetRuntimeShader();
-    m_StateHash = ShaderScript::ComputeStatePropertyHash(runtime.GetStateProperties(), m_Properties);
-    runtime.CreateStateBlocks(static_cast<int>(m_StateHash), m_Properties);
+    m_StateHash = ShaderScript::ComputeStatePropertyHash(runtime.GetStateProperties(), m_Properties.get());
+    runtime.CreateStateBlocks(static_cast<int>(m_StateHash), m_Properties.get());
 }
 
 void Material::UpdateHashesForProperty(int name)
@@ -699,16 +689,16 @@ void Material::UpdateHashesForProperty(int name)
         return;
     const ShaderScript::Pass* const caster = shader->GetShaderShadowCasterPass();
     if (caster != nullptr && caster->GetProgramProperties().Contains(name))
-        m_ShadowCasterHash = caster->ComputeParameterHash(m_KeywordSet, m_Properties);
+        m_ShadowCasterHash = caster->ComputeParameterHash(m_KeywordSet, m_Properties.get());
     const ShaderScript::Pass* const collector = shader->GetShaderShadowCollectorPass();
     if (collector != nullptr && collector->GetProgramProperties().Contains(name))
-        m_ShadowCollectorHash = collector->ComputeParameterHash(m_KeywordSet, m_Properties);
+        m_ShadowCollectorHash = collector->ComputeParameterHash(m_KeywordSet, m_Properties.get());
     ShaderScript::RuntimeShader& runtime = *shader->GetRuntimeShader();
     const dynamic_array<int>& stateProperties = runtime.GetStateProperties();
     if (std::find(stateProperties.begin(), stateProperties.end(), name) != stateProperties.end())
     {
-        m_StateHash = ShaderScript::ComputeStatePropertyHash(stateProperties, m_Properties);
-        runtime.CreateStateBlocks(static_cast<int>(m_StateHash), m_Properties);
+        m_StateHash = ShaderScript::ComputeStatePropertyHash(stateProperties, m_Properties.get());
+        runtime.CreateStateBlocks(static_cast<int>(m_StateHash), m_Properties.get());
     }
 }
 

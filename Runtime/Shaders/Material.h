@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Threads/SharedRef.h"
 
 class Shader;
 class Texture;
@@ -129,7 +130,7 @@ public:
 
     // The sheet, rebuilt when it was released; null when the shader has no runtime shader yet.
     const ShaderScript::PropertySheet* GetProperties();
-    const ShaderScript::PropertySheet* GetPropertiesIfBuilt() const { return m_Properties; }
+    const ShaderScript::PropertySheet* GetPropertiesIfBuilt() const { return m_Properties.get(); }
     void ReleasePropertySheet();
     void RebuildPropertySheet();
     bool ArePropertiesChanged() const { return m_PropertiesChanged; }
@@ -156,7 +157,7 @@ private:
     const VertexChannelBindings* ApplyOtherPass(ShaderScript::Pass* pass);
 
     PPtr<Shader> m_Shader;
-    ShaderScript::PropertySheet* m_Properties;
+    SharedRef<ShaderScript::PropertySheet> m_Properties;
     bool m_PropertiesChanged;
     int m_CustomRenderQueue;
     int m_OwnerID;

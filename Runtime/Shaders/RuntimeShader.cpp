@@ -31,33 +31,26 @@ ShaderTagID TrueTag()
 }
 
 RuntimeShader::RuntimeShader()
-    : m_SubShaders(kMemShader), m_PathSubShaders{-1, -1, -1, -1}, m_ActiveSubShader(0), m_Queue(kDefaultQueue),
-      m_MaximumLOD(-1), m_IgnoreProjector(false), m_StateProperties(kMemDynamicArray), m_DefaultProperties(nullptr)
+    : m_PathSubShaders{-1, -1, -1, -1}, m_ActiveSubShader(0), m_Queue(kDefaultQueue),
+      m_MaximumLOD(-1), m_IgnoreProjector(false), m_StateProperties(kMemDynamicArray)
 {
 }
 
-RuntimeShader::~RuntimeShader()
-{
-    if (m_DefaultProperties != nullptr)
-        m_DefaultProperties->Release();
-    for (SubShader* subShader : m_SubShaders)
-        TAMSO_DELETE(subShader, kMemShader);
-}
+RuntimeShader::~RuntimeShader() = default;
 
-void RuntimeShader::AddSubShader(SubShader* subShader)
+void RuntimeShader::AddSubShader(OwnedPtr<SubShader, kMemShader> subShader)
 {
-    m_SubShaders.push_back(subShader);
+    m_SubShaders.push_back(std::move(subShader));
 }
 
 void RuntimeShader::RemoveSubShader(int index)
 {
-    TAMSO_DELETE(m_SubShaders[index], kMemShader);
     m_SubShaders.erase(m_SubShaders.begin() + index);
 }
 
 void RuntimeShader::SelectSubShaders()
 {
-    for (SubShader* subShader : m_SubShaders)
+    for (const OwnedPtr<SubShader, kMemShader>& subShader : m_SubShaders)
         subShader->UpdatePathFlags();
     const int limit = m_MaximumLOD != -1 ? m_MaximumLOD : GetGlobalMaximumShaderLOD();
     m_ActiveSubShader = -1;
@@ -122,8 +115,8 @@ void RuntimeShader::ResolveFallback(ShaderDependencyList& dependencies, bool bak
     // A lookup that answers with this very shader adds nothing (its list would grow as it is read).
     if (fallback == this)
         return;
-    for (const SubShader* subShader : fallback->m_SubShaders)
-        m_SubShaders.push_back(TAMSO_NEW(SubShader, kMemShader)(*subShader));
+    for (const OwnedPtr<SubShader, kMemShader>& subShader : fallback->m_SubShaders)
+        m_SubShaders.push_back(TAMSO_NEW_OWNED(SubShader, kMemShader)(*subShader));
 }
 
 void RuntimeShader::PostLoad(ShaderDependencyList& dependencies, bool baked)
@@ -136,12 +129,12 @@ void RuntimeShader::PostLoad(ShaderDependencyList& dependencies, bool baked)
     }
     for (int index = GetSubShaderCount() - 1; index >= 0; --index)
     {
-        if (!m_SubShaders[index]->IsSupported(m_DefaultProperties))
+        if (!m_SubShaders[index]->IsSupported(m_DefaultProperties.get()))
             RemoveSubShader(index);
     }
-    for (SubShader* subShader : m_SubShaders)
+    for (const OwnedPtr<SubShader, kMemShader>& subShader : m_SubShaders)
     {
-        subShader->ComputeChannels(m_DefaultProperties);
+        subShader->ComputeChannels(m_DefaultProperties.get());
         if (m_DefaultProperties == nullptr)
             continue;
         for (int pass = 0; pass < subShader->GetPassCount(); ++pass)
@@ -151,7 +144,7 @@ void RuntimeShader::PostLoad(ShaderDependencyList& dependencies, bool baked)
 
 void RuntimeShader::ReleaseGpuResources()
 {
-    for (SubShader* subShader : m_SubShaders)
+    for (const OwnedPtr<SubShader, kMemShader>& subShader : m_SubShaders)
     {
         for (int pass = 0; pass < subShader->GetPassCount(); ++pass)
             subShader->GetPass(pass)->ReleaseGpuResources();
@@ -160,7 +153,7 @@ void RuntimeShader::ReleaseGpuResources()
 
 void RuntimeShader::CreateStateBlocks(int stateHash, const PropertySheet* sheet)
 {
-    for (SubShader* subShader : m_SubShaders)
+    for (const OwnedPtr<SubShader, kMemShader>& subShader : m_SubShaders)
     {
         for (int pass = 0; pass < subShader->GetPassCount(); ++pass)
             subShader->GetPass(pass)->GetState().CreateStateBlocks(stateHash, sheet);
@@ -191,7 +184,7 @@ int RuntimeShader::GetTag(ShaderTagID key, bool activeOnly) const
         const auto found = tags.find(key);
         return found != tags.end() ? found->second : -1;
     }
-    for (const SubShader* subShader : m_SubShaders)
+    for (const OwnedPtr<SubShader, kMemShader>& subShader : m_SubShaders)
     {
         const auto found = subShader->GetTags().find(key);
         if (found != subShader->GetTags().end())
@@ -200,18 +193,16 @@ int RuntimeShader::GetTag(ShaderTagID key, bool activeOnly) const
     return -1;
 }
 
-void RuntimeShader::SetDefaultProperties(PropertySheet* sheet)
+void RuntimeShader::SetDefaultProperties(SharedRef<PropertySheet> sheet)
 {
-    if (m_DefaultProperties != nullptr)
-        m_DefaultProperties->Release();
-    m_DefaultProperties = sheet;
+    m_DefaultProperties = std::move(sheet);
 }
 
-PropertySheet* RuntimeShader::CreatePropertySheet() const
+SharedRef<PropertySheet> RuntimeShader::CreatePropertySheet() const
 {
     if (m_DefaultProperties == nullptr)
-        return TAMSO_NEW(PropertySheet, kMemShader)(kMemShader);
-    return TAMSO_NEW(PropertySheet, kMemShader)(*m_DefaultProperties);
+        return TAMSO_NEW_SHARED(PropertySheet, kMemShader)(kMemShader);
+    return TAMSO_NEW_SHARED(PropertySheet, kMemShader)(*m_DefaultProperties);
 }
 
 const EngineString* RuntimeShader::FindDependency(const char* dependency) const

@@ -3,8 +3,10 @@
 #include <bit>
 #include <utility>
 
+#include "Runtime/Allocator/OwnedVector.h"
 #include "Runtime/Shaders/ShaderLookup.h"
 #include "Runtime/Shaders/SubShader.h"
+#include "Runtime/Threads/SharedRef.h"
 
 namespace ShaderScript
 {
@@ -22,8 +24,7 @@ public:
     RuntimeShader(const RuntimeShader&) = delete;
     RuntimeShader& operator=(const RuntimeShader&) = delete;
 
-    // Takes the subshader.
-    void AddSubShader(SubShader* subShader);
+    void AddSubShader(OwnedPtr<SubShader, kMemShader> subShader);
     // Destroys the subshader at the index.
     void RemoveSubShader(int index);
     int GetSubShaderCount() const { return static_cast<int>(m_SubShaders.size()); }
@@ -67,9 +68,10 @@ public:
     int GetTag(ShaderTagID key, bool activeOnly) const;
 
     // The defaults declared by the shader (taken); new material sheets are copies of them.
-    void SetDefaultProperties(PropertySheet* sheet);
-    const PropertySheet* GetDefaultProperties() const { return m_DefaultProperties; }
-    PropertySheet* CreatePropertySheet() const;
+    void SetDefaultProperties(SharedRef<PropertySheet> sheet);
+    const PropertySheet* GetDefaultProperties() const { return m_DefaultProperties.get(); }
+    // A copy of the defaults (an empty sheet without them).
+    SharedRef<PropertySheet> CreatePropertySheet() const;
 
     const EngineString& GetName() const { return m_Name; }
     void SetName(const char* name) { m_Name = name; }
@@ -82,7 +84,7 @@ public:
     const EngineString* FindDependency(const char* dependency) const;
 
 private:
-    dynamic_array<SubShader*> m_SubShaders;
+    OwnedVector<SubShader, kMemShader> m_SubShaders;
     // By path flag, in the order of the flags' bits.
     int m_PathSubShaders[kPathFlagCount];
     int m_ActiveSubShader;
@@ -90,7 +92,7 @@ private:
     int m_MaximumLOD;
     bool m_IgnoreProjector;
     dynamic_array<int> m_StateProperties;
-    PropertySheet* m_DefaultProperties;
+    SharedRef<PropertySheet> m_DefaultProperties;
     EngineString m_Name;
     EngineString m_FallbackName;
     EngineString m_CustomEditorName;

@@ -21,7 +21,7 @@ using ShaderScript::SubShader;
 
 namespace
 {
-RuntimeShader* s_ErrorShader = nullptr;
+constinit OwnedPtr<RuntimeShader, kMemShader> s_ErrorShader;
 Shader* s_DefaultShader = nullptr;
 
 // The device's renderer code; tools without a device parse for the GLES2 device.
@@ -67,7 +67,7 @@ Shader::Shader(MemLabelId label, ObjectCreationMode mode)
       m_Dependencies(kMemShader), m_ShaderIsBaked(false), m_NeedsParse(false)
 {
     EnsureErrorShader();
-    m_Shader = s_ErrorShader;
+    m_Shader = s_ErrorShader.get();
     if (mode != kCreateObjectFromNonMainThread)
         ResolveSubShaders();
 }
@@ -92,21 +92,20 @@ IMPLEMENT_OBJECT_SERIALIZE(Shader)
 
 void Shader::DropRuntimeShader()
 {
-    if (m_Shader != s_ErrorShader && m_Shader != nullptr)
-        TAMSO_DELETE(m_Shader, kMemShader);
+    m_OwnShader.reset();
     m_Shader = nullptr;
 }
 
 bool Shader::CleanupOnMainThread()
 {
-    if (m_Shader != nullptr && m_Shader != s_ErrorShader)
-        m_Shader->ReleaseGpuResources();
+    if (m_OwnShader != nullptr)
+        m_OwnShader->ReleaseGpuResources();
     return true;
 }
 
 void Shader::AwakeAfterLoadThreaded()
 {
-    if (m_Shader != s_ErrorShader)
+    if (m_Shader != s_ErrorShader.get())
         return;
     m_Shader = nullptr;
     m_ShadowCasterPass = nullptr;
@@ -146,10 +145,9 @@ void Shader::ParseScript(const char* text, size_t length)
     EnsureErrorShader();
 
     ShaderErrors errors;
-    ShaderScript::ParserShader* tree = nullptr;
-    m_Shader = ShaderScript::ParseShader(text, length, m_Dependencies, m_ShaderIsBaked, tree, errors, RendererCode());
-    if (tree != nullptr)
-        TAMSO_DELETE(tree, kMemShader);
+    ShaderScript::ParserOwned<ShaderScript::ParserShader> tree;
+    m_OwnShader = ShaderScript::ParseShader(text, length, m_Dependencies, m_ShaderIsBaked, tree, errors, RendererCode());
+    m_Shader = m_OwnShader.get();
     m_ShadowCasterPass = nullptr;
     m_ShadowCollectorPass = nullptr;
     m_DefinedName = ShaderScript::GetShaderParseContext().shaderName.c_str();
@@ -169,7 +167,7 @@ void Shader::ParseScript(const char* text, size_t length)
     if (m_Shader == nullptr)
     {
         PrintConsole("Unsupported: %s\n", m_DefinedName.c_str());
-        m_Shader = s_ErrorShader;
+        m_Shader = s_ErrorShader.get();
     }
 }
 
@@ -206,10 +204,10 @@ Pass* Shader::FindPassWithLightMode(const RuntimeShader& shader, int lightMode)
 
 bool Shader::IsSupported() const
 {
-    return m_Shader != s_ErrorShader;
+    return m_Shader != s_ErrorShader.get();
 }
 
-ShaderScript::PropertySheet* Shader::CreatePropertySheet() const
+SharedRef<ShaderScript::PropertySheet> Shader::CreatePropertySheet() const
 {
     return m_Shader->CreatePropertySheet();
 }
@@ -302,7 +300,7 @@ Shader* GetDefaultShader()
     Shader* const shader = TAMSO_NEW(Shader, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
     shader->AssignNewInstanceID();
     shader->Reset();
-    shader->SetRuntimeShader(s_ErrorShader);
+    shader->SetRuntimeShader(s_ErrorShader.get());
     shader->ResolveSubShaders();
     shader->SetHideFlags(kHideFlagHideAndDontSave);
     s_DefaultShader = shader;
@@ -319,25 +317,21 @@ void CreateErrorShader()
     InstallShaderLookup();
     ShaderScript::ShaderDependencyList dependencies(kMemShader);
     ShaderErrors errors;
-    ShaderScript::ParserShader* tree = nullptr;
-    RuntimeShader* const shader =
-        ShaderScript::ParseShader(ShaderScript::kErrorShaderText, ShaderScript::kErrorShaderTextLength, dependencies,
-                                  false, tree, errors, RendererCode());
+    ShaderScript::ParserOwned<ShaderScript::ParserShader> tree;
+    s_ErrorShader = ShaderScript::ParseShader(ShaderScript::kErrorShaderText, ShaderScript::kErrorShaderTextLength,
+                                              dependencies, false, tree, errors, RendererCode());
     if (!errors.IsEmpty())
         ErrorString("Default Shader has errors! Something is wrong.");
-    if (tree != nullptr)
-        TAMSO_DELETE(tree, kMemShader);
-    s_ErrorShader = shader;
     if (s_DefaultShader != nullptr)
     {
-        s_DefaultShader->SetRuntimeShader(s_ErrorShader);
+        s_DefaultShader->SetRuntimeShader(s_ErrorShader.get());
         s_DefaultShader->ResolveSubShaders();
     }
 }
 
 RuntimeShader* GetErrorShader()
 {
-    return s_ErrorShader;
+    return s_ErrorShader.get();
 }
 
 Shader* FindShaderForShaderScript(const char* name, ShaderScript::ShaderDependencyList& dependencies, bool baked)
@@ -389,7 +383,7 @@ void ReloadAllShaders()
     for (Object* object : shaders)
     {
         Shader& shader = *static_cast<Shader*>(object);
-        if (shader.m_Shader == s_ErrorShader)
+        if (shader.m_Shader == s_ErrorShader.get())
             continue;
         shader.DropRuntimeShader();
         shader.m_ShadowCasterPass = nullptr;
@@ -410,16 +404,14 @@ void ReleaseErrorShader()
 {
     // No shader may keep pointing at the error shader once it is gone.
     ForEachLoadedShader([](Shader& shader) {
-        if (shader.m_Shader == s_ErrorShader)
+        if (shader.m_Shader == s_ErrorShader.get())
         {
             shader.m_Shader = nullptr;
             shader.m_ShadowCasterPass = nullptr;
             shader.m_ShadowCollectorPass = nullptr;
         }
     });
-    if (s_ErrorShader != nullptr)
-        TAMSO_DELETE(s_ErrorShader, kMemShader);
-    s_ErrorShader = nullptr;
+    s_ErrorShader.reset();
     ShaderScript::SetShaderLookupFunction(nullptr);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Shaders/ShaderLookup.h"
+#include "Runtime/Threads/SharedRef.h"
 
 namespace ShaderScript
 {
@@ -49,8 +51,8 @@ public:
     ShaderScript::RuntimeShader* GetRuntimeShader() const { return m_Shader; }
     // Replaces the runtime shader without owning it (the default shader object's error shader).
     void SetRuntimeShader(ShaderScript::RuntimeShader* shader) { m_Shader = shader; }
-    // A copy of the declared defaults, owned by the caller.
-    ShaderScript::PropertySheet* CreatePropertySheet() const;
+    // A copy of the declared defaults.
+    SharedRef<ShaderScript::PropertySheet> CreatePropertySheet() const;
     // Sets one pass up for a draw; null when it draws nothing.
     const VertexChannelBindings* ApplyShaderPass(int subShaderIndex, int passIndex, int stateHash,
                                                                const ShaderScript::PropertySheet* sheet) const;
@@ -85,6 +87,8 @@ private:
     // Frees the runtime shader unless it is the error shader.
     void DropRuntimeShader();
 
+    // The shader's own runtime shader, when its text parsed; m_Shader is it or the error shader.
+    OwnedPtr<ShaderScript::RuntimeShader, kMemShader> m_OwnShader;
     ShaderScript::RuntimeShader* m_Shader;
     ShaderScript::Pass* m_ShadowCasterPass;
     ShaderScript::Pass* m_ShadowCollectorPass;

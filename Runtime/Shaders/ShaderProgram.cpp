@@ -19,20 +19,14 @@ int Score(const ShaderKeywordSet& variant, const ShaderKeywordSet& active)
 }
 
 Program::Program(int capacity)
-    : ThreadSharedObject(kMemShader), m_SubPrograms(kMemShader), m_Keywords(kMemShader), m_CachedIndex(-1),
+    : ThreadSharedObject(kMemShader), m_Keywords(kMemShader), m_CachedIndex(-1),
       m_HasPrograms(false), m_HadErrors(false), m_UsesShadowKeywords(false)
 {
     m_SubPrograms.reserve(static_cast<size_t>(std::max(capacity, 0)));
     m_Keywords.reserve(static_cast<size_t>(std::max(capacity, 0)));
 }
 
-Program::~Program()
-{
-    for (SubProgram* subProgram : m_SubPrograms)
-        TAMSO_DELETE(subProgram, kMemShader);
-}
-
-void Program::AddSubProgram(SubProgram* subProgram, uint32_t keywordsLow, uint32_t keywordsHigh,
+void Program::AddSubProgram(OwnedPtr<SubProgram, kMemShader> subProgram, uint32_t keywordsLow, uint32_t keywordsHigh,
                             bool acceptEveryProgram)
 {
     if (subProgram == nullptr)
@@ -41,10 +35,9 @@ void Program::AddSubProgram(SubProgram* subProgram, uint32_t keywordsLow, uint32
     if (!acceptEveryProgram && !subProgram->IsValid())
     {
         m_HadErrors = true;
-        TAMSO_DELETE(subProgram, kMemShader);
         return;
     }
-    m_SubPrograms.push_back(subProgram);
+    m_SubPrograms.push_back(std::move(subProgram));
     m_Keywords.push_back(ShaderKeywordSet{keywordsLow, keywordsHigh});
     m_CachedIndex = -1;
 }
@@ -53,7 +46,7 @@ SubProgram* Program::GetMatchingSubProgram()
 {
     const ShaderKeywordSet active = GetActiveShaderKeywords();
     if (m_CachedIndex != -1 && m_CachedKeywords == active)
-        return m_SubPrograms[m_CachedIndex];
+        return m_SubPrograms[m_CachedIndex].get();
     m_CachedKeywords = active;
     m_CachedIndex = -1;
     int best = INT_MIN;
@@ -66,7 +59,7 @@ SubProgram* Program::GetMatchingSubProgram()
             m_CachedIndex = index;
         }
     }
-    return m_CachedIndex != -1 ? m_SubPrograms[m_CachedIndex] : nullptr;
+    return m_CachedIndex != -1 ? m_SubPrograms[m_CachedIndex].get() : nullptr;
 }
 
 int Program::GetSourceChannels()

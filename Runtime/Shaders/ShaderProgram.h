@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Runtime/Allocator/OwnedVector.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
@@ -36,12 +37,11 @@ class Program : public ThreadSharedObject
 {
 public:
     explicit Program(int capacity);
-    ~Program() override;
 
     // Takes the variant (null is ignored). A variant whose device program is missing or cannot
     // run is destroyed and marks the program as having errors, unless every program is accepted
     // (a device that runs no programs).
-    void AddSubProgram(SubProgram* subProgram, uint32_t keywordsLow, uint32_t keywordsHigh,
+    void AddSubProgram(OwnedPtr<SubProgram, kMemShader> subProgram, uint32_t keywordsLow, uint32_t keywordsHigh,
                        bool acceptEveryProgram = false);
 
     // The variant with the highest score against the active keywords K (the first on ties):
@@ -56,11 +56,11 @@ public:
     bool UsesShadowKeywords() const { return m_UsesShadowKeywords; }
 
     int GetSubProgramCount() const { return static_cast<int>(m_SubPrograms.size()); }
-    SubProgram* GetSubProgram(int index) const { return m_SubPrograms[index]; }
+    SubProgram* GetSubProgram(int index) const { return m_SubPrograms[index].get(); }
     const ShaderKeywordSet& GetSubProgramKeywords(int index) const { return m_Keywords[index]; }
 
 private:
-    dynamic_array<SubProgram*> m_SubPrograms;
+    OwnedVector<SubProgram, kMemShader> m_SubPrograms;
     dynamic_array<ShaderKeywordSet> m_Keywords;
     ShaderKeywordSet m_CachedKeywords;
     int m_CachedIndex;

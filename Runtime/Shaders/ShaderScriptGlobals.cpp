@@ -22,7 +22,7 @@ namespace
 const int kDefaultTexEnvCount = kTexDimAny + 1;
 
 bool s_Initialized = false;
-PropertySheet* s_GlobalProperties = nullptr;
+constinit SharedRef<PropertySheet> s_GlobalProperties;
 int s_GlobalMaximumLOD = INT_MAX;
 FogMode s_SceneFogMode = kFogDisabled;
 bool s_StencilStateEnabled = true;
@@ -94,7 +94,7 @@ void InitShaderScript()
         return;
     s_Initialized = true;
     s_GlobalMaximumLOD = INT_MAX;
-    s_GlobalProperties = TAMSO_NEW(PropertySheet, kMemShader)(kMemShader);
+    s_GlobalProperties = TAMSO_NEW_SHARED(PropertySheet, kMemShader)(kMemShader);
     ResetDefaultTexEnvs();
     SetIShaderPropertyNames(&s_ShaderPropertyNames);
     SetIGlobalTextureProperties(&s_GlobalTextureProperties);
@@ -103,9 +103,7 @@ void InitShaderScript()
 
 void CleanupShaderScript()
 {
-    if (s_GlobalProperties != nullptr)
-        s_GlobalProperties->Release();
-    s_GlobalProperties = nullptr;
+    s_GlobalProperties.reset();
     ResetDefaultTexEnvs();
     ClearShaderScriptNameTables();
     ShaderParseContext& context = GetShaderParseContext();
@@ -136,7 +134,7 @@ void ClearShaderScriptNameTables()
 
 PropertySheet* GetGlobalProperties()
 {
-    return s_GlobalProperties;
+    return s_GlobalProperties.get();
 }
 
 const TexEnv& GetDefaultTexEnv(int dimension)

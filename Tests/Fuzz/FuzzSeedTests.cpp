@@ -266,11 +266,10 @@ TEST(FuzzSeeds, TheShaderSeedsParseWithoutErrors)
     {
         const std::string text = ReadSeed(seed);
         ShaderErrors errors;
-        ShaderScript::ParserShader* shader = ShaderScript::ParseShaderText(text.data(), text.size(), gles2Renderer, errors);
+        ShaderScript::ParserOwned<ShaderScript::ParserShader> shader = ShaderScript::ParseShaderText(text.data(), text.size(), gles2Renderer, errors);
         ASSERT_NE(shader, nullptr) << seed << ": " << (errors.IsEmpty() ? "" : errors.GetErrors().begin()->message.c_str());
         EXPECT_FALSE(errors.HasErrors()) << seed;
         subShaders += shader->subShaders.size();
-        TAMSO_DELETE(shader, kMemShader);
     }
     EXPECT_GT(subShaders, 0u);
 }

@@ -149,13 +149,12 @@ void BM_ParseShaderText(benchmark::State& state)
     {
         for (const std::string& text : texts)
         {
-            ShaderScript::ParserShader* shader = ShaderScript::ParseShaderText(text.data(), text.size(), kGLES2Renderer, errors);
+            ShaderScript::ParserOwned<ShaderScript::ParserShader> shader = ShaderScript::ParseShaderText(text.data(), text.size(), kGLES2Renderer, errors);
             if (shader == nullptr)
             {
                 state.SkipWithError("a shader text did not parse");
                 return;
             }
-            TAMSO_DELETE(shader, kMemShader);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));

@@ -22,10 +22,10 @@ void CopyChannels(const ParserChannelBindings& parsed, VertexChannelBindings& ch
 }
 }
 
-Pass* ConvertParsedPass(const ParserPass& parsed, ShaderErrors& errors, dynamic_array<int>& subShaderProperties,
-                        int renderer)
+SharedRef<Pass> ConvertParsedPass(const ParserPass& parsed, ShaderErrors& errors,
+                                  dynamic_array<int>& subShaderProperties, int renderer)
 {
-    Pass* const pass = TAMSO_NEW(Pass, kMemShader)(kPassNormal);
+    SharedRef<Pass> pass = TAMSO_NEW_SHARED(Pass, kMemShader)(kPassNormal);
     PropertyUsage& usage = pass->GetProgramProperties();
     ConvertParsedState(parsed.state, pass->GetState(), subShaderProperties, usage);
     CopyChannels(parsed.state.channels, pass->GetChannelBindings());
@@ -36,9 +36,8 @@ Pass* ConvertParsedPass(const ParserPass& parsed, ShaderErrors& errors, dynamic_
     {
         if (parsed.programs[slot] == nullptr)
             continue;
-        Program* const program = ConvertParsedProgram(*parsed.programs[slot], errors, usage, renderer);
-        pass->AddProgramSourceChannels(pass->GetState().SetProgram(slot, program));
-        program->Release();
+        const SharedRef<Program> program = ConvertParsedProgram(*parsed.programs[slot], errors, usage, renderer);
+        pass->AddProgramSourceChannels(pass->GetState().SetProgram(slot, program.get()));
     }
 
     dynamic_array<TextureStage>& stages = pass->GetTextureStages();
@@ -64,9 +63,9 @@ Pass* ConvertParsedPass(const ParserPass& parsed, ShaderErrors& errors, dynamic_
     return pass;
 }
 
-Pass* ConvertParsedGrabPass(const ParserGrabPass& parsed)
+SharedRef<Pass> ConvertParsedGrabPass(const ParserGrabPass& parsed)
 {
-    Pass* const pass = TAMSO_NEW(Pass, kMemShader)(kPassGrab);
+    SharedRef<Pass> pass = TAMSO_NEW_SHARED(Pass, kMemShader)(kPassGrab);
     pass->SetName(parsed.name.c_str());
     pass->GetTags() = parsed.tags;
     if (!parsed.textureName.empty())

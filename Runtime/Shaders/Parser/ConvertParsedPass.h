@@ -2,6 +2,7 @@
 
 #include "Runtime/Shaders/Parser/ParserPass.h"
 #include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Threads/SharedRef.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ShaderErrors;
@@ -11,8 +12,8 @@ namespace ShaderScript
 // A runtime normal pass from a parsed one: its state, BindChannels bindings, tags, name, programs
 // (each converted for the renderer) and texture stages; every property it reads is recorded in
 // its program properties and, once, in the subshader's list.
-Pass* ConvertParsedPass(const ParserPass& parsed, ShaderErrors& errors, dynamic_array<int>& subShaderProperties,
-                        int renderer);
+SharedRef<Pass> ConvertParsedPass(const ParserPass& parsed, ShaderErrors& errors,
+                                  dynamic_array<int>& subShaderProperties, int renderer);
 // A runtime grab pass: name, tags and, when the parsed pass names one, its texture property.
-Pass* ConvertParsedGrabPass(const ParserGrabPass& parsed);
+SharedRef<Pass> ConvertParsedGrabPass(const ParserGrabPass& parsed);
 }

@@ -27,12 +27,13 @@ void CopyChannelBindings(const ParserChannelBindings& parsed, VertexChannelBindi
 struct KeywordGroups
 {
     ShaderKeywordSet keywords;
-    dynamic_array<SubProgram*> usable{kMemShader};
-    dynamic_array<SubProgram*> failed{kMemShader};
+    OwnedVector<SubProgram, kMemShader> usable;
+    OwnedVector<SubProgram, kMemShader> failed;
 };
 }
 
-SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors, PropertyUsage& usage)
+OwnedPtr<SubProgram, kMemShader> ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
+                                                         PropertyUsage& usage)
 {
     CreateGpuProgramOutput output;
     GpuProgramPtr program = GetGfxDevice().CreateGpuProgram(parsed.source.c_str(), output);
@@ -48,7 +49,7 @@ SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors
         if (channels.targetMask == 0)
             channels.Bind(kShaderChannelVertex, kVertexCompVertex);
     }
-    SubProgram* const subProgram = TAMSO_NEW(SubProgram, kMemShader)(std::move(program), output);
+    OwnedPtr<SubProgram, kMemShader> subProgram = TAMSO_NEW_OWNED(SubProgram, kMemShader)(std::move(program), output);
     subProgram->SetSourceChannels(static_cast<int>(subProgram->GetChannels()->sourceMask));
 
     GpuProgramParameters& parameters = subProgram->GetParameters(0);
@@ -66,12 +67,13 @@ SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors
     return subProgram;
 }
 
-Program* ConvertParsedProgram(const ParserProgram& parsed, ShaderErrors& errors, PropertyUsage& usage, int renderer)
+SharedRef<Program> ConvertParsedProgram(const ParserProgram& parsed, ShaderErrors& errors, PropertyUsage& usage,
+                                        int renderer)
 {
     const bool acceptEveryProgram = renderer == kRendererAcceptingEveryProgram;
     std::map<uint64_t, int, std::less<uint64_t>, stl_allocator<std::pair<const uint64_t, int>, kMemShader>> ordinals;
     std::vector<KeywordGroups, stl_allocator<KeywordGroups, kMemShader>> groups;
-    for (const ParserSubProgram* parsedVariant : parsed.subPrograms)
+    for (const ParserOwned<ParserSubProgram>& parsedVariant : parsed.subPrograms)
     {
         const ShaderKeywordSet& keywords = parsedVariant->keywords;
         const auto [ordinal, added] = ordinals.try_emplace(keywords.GetMask(), static_cast<int>(groups.size()));
@@ -84,25 +86,20 @@ Program* ConvertParsedProgram(const ParserProgram& parsed, ShaderErrors& errors,
             continue;
         if (!CheckGpuProgramUsable(parsedVariant->source.c_str()))
             continue;
-        SubProgram* const variant = ConvertParsedSubProgram(*parsedVariant, errors, usage);
+        OwnedPtr<SubProgram, kMemShader> variant = ConvertParsedSubProgram(*parsedVariant, errors, usage);
         KeywordGroups& group = groups[ordinal->second];
-        (variant->IsValid() ? group.usable : group.failed).push_back(variant);
+        (variant->IsValid() ? group.usable : group.failed).push_back(std::move(variant));
     }
 
     size_t count = 0;
     for (const KeywordGroups& group : groups)
         count += group.usable.empty() ? group.failed.size() : group.usable.size();
-    Program* const program = TAMSO_NEW(Program, kMemShader)(static_cast<int>(count));
+    SharedRef<Program> program = TAMSO_NEW_SHARED(Program, kMemShader)(static_cast<int>(count));
+    // The failed variants of a group that has usable ones go with the groups.
     for (KeywordGroups& group : groups)
     {
-        const bool useFailed = group.usable.empty();
-        for (SubProgram* variant : useFailed ? group.failed : group.usable)
-            program->AddSubProgram(variant, group.keywords.low, group.keywords.high, acceptEveryProgram);
-        if (!useFailed)
-        {
-            for (SubProgram* variant : group.failed)
-                TAMSO_DELETE(variant, kMemShader);
-        }
+        for (OwnedPtr<SubProgram, kMemShader>& variant : group.usable.empty() ? group.failed : group.usable)
+            program->AddSubProgram(std::move(variant), group.keywords.low, group.keywords.high, acceptEveryProgram);
     }
     return program;
 }

@@ -10,9 +10,9 @@ namespace ShaderScript
 {
 namespace
 {
-PropertySheet* ConvertProperties(const ParserVector<ParserProperty>& properties)
+SharedRef<PropertySheet> ConvertProperties(const ParserVector<ParserProperty>& properties)
 {
-    PropertySheet* const sheet = TAMSO_NEW(PropertySheet, kMemShader)(kMemShader);
+    SharedRef<PropertySheet> sheet = TAMSO_NEW_SHARED(PropertySheet, kMemShader)(kMemShader);
     for (const ParserProperty& property : properties)
     {
         FastPropertyName name;
@@ -67,14 +67,14 @@ bool AddUsedPasses(SubShader& subShader, const ParserUsePass& usePass, ShaderDep
 }
 }
 
-SubShader* ConvertParsedSubShader(const ParserSubShader& parsed, ShaderDependencyList& dependencies, bool baked,
-                                  ShaderErrors& errors, int renderer)
+OwnedPtr<SubShader, kMemShader> ConvertParsedSubShader(const ParserSubShader& parsed, ShaderDependencyList& dependencies,
+                                                       bool baked, ShaderErrors& errors, int renderer)
 {
-    SubShader* const subShader = TAMSO_NEW(SubShader, kMemShader)();
+    OwnedPtr<SubShader, kMemShader> subShader = TAMSO_NEW_OWNED(SubShader, kMemShader)();
     bool complete = true;
-    for (const ParserBasePass* parsedPass : parsed.passes)
+    for (const ParserOwned<ParserBasePass>& parsedPass : parsed.passes)
     {
-        Pass* pass = nullptr;
+        SharedRef<Pass> pass;
         switch (parsedPass->type)
         {
             case kParserPassNormal:
@@ -92,27 +92,21 @@ SubShader* ConvertParsedSubShader(const ParserSubShader& parsed, ShaderDependenc
                 break;
         }
         if (pass != nullptr)
-        {
-            subShader->AddPass(pass);
-            pass->Release();
-        }
+            subShader->AddPass(pass.get());
     }
     if (!complete)
-    {
-        TAMSO_DELETE(subShader, kMemShader);
         return nullptr;
-    }
     subShader->GetTags() = parsed.tags;
     subShader->SetLOD(parsed.lod);
     return subShader;
 }
 
-RuntimeShader* ConvertParsedShader(const ParserShader& parsed, ShaderDependencyList& dependencies, bool baked,
-                                   ShaderErrors& errors, int renderer)
+OwnedPtr<RuntimeShader, kMemShader> ConvertParsedShader(const ParserShader& parsed, ShaderDependencyList& dependencies,
+                                                        bool baked, ShaderErrors& errors, int renderer)
 {
     if (!baked)
         dependencies.clear();
-    RuntimeShader* const shader = TAMSO_NEW(RuntimeShader, kMemShader)();
+    OwnedPtr<RuntimeShader, kMemShader> shader = TAMSO_NEW_OWNED(RuntimeShader, kMemShader)();
     shader->SetName(parsed.name.c_str());
     if (!parsed.fallbackName.empty() && parsed.fallbackName == parsed.name)
         errors.AddShaderError(FormatString("can't fallback to the same shader name '%s'", parsed.name.c_str()).c_str(),
@@ -124,10 +118,11 @@ RuntimeShader* ConvertParsedShader(const ParserShader& parsed, ShaderDependencyL
         shader->AddDependency(dependency.first.c_str(), dependency.second.c_str());
     shader->SetDefaultProperties(ConvertProperties(parsed.properties));
 
-    for (const ParserSubShader* parsedSubShader : parsed.subShaders)
+    for (const ParserOwned<ParserSubShader>& parsedSubShader : parsed.subShaders)
     {
-        if (SubShader* const subShader = ConvertParsedSubShader(*parsedSubShader, dependencies, baked, errors, renderer))
-            shader->AddSubShader(subShader);
+        if (OwnedPtr<SubShader, kMemShader> subShader =
+                ConvertParsedSubShader(*parsedSubShader, dependencies, baked, errors, renderer))
+            shader->AddSubShader(std::move(subShader));
     }
     shader->ResolveFallback(dependencies, baked);
     shader->PostLoad(dependencies, baked);

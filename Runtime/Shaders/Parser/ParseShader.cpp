@@ -6,19 +6,19 @@
 
 namespace ShaderScript
 {
-RuntimeShader* ParseShader(const char* text, size_t length, ShaderDependencyList& dependencies, bool baked,
-                           ParserShader*& outParseTree, ShaderErrors& errors, int renderer)
+OwnedPtr<RuntimeShader, kMemShader> ParseShader(const char* text, size_t length, ShaderDependencyList& dependencies,
+                                                bool baked, ParserOwned<ParserShader>& outParseTree,
+                                                ShaderErrors& errors, int renderer)
 {
     errors.Clear();
     outParseTree = ParseShaderText(text, length, renderer, errors);
     if (outParseTree == nullptr || errors.HasErrors())
         return nullptr;
-    RuntimeShader* const shader = ConvertParsedShader(*outParseTree, dependencies, baked, errors, renderer);
+    OwnedPtr<RuntimeShader, kMemShader> shader = ConvertParsedShader(*outParseTree, dependencies, baked, errors, renderer);
     if (shader->GetSubShaderCount() > 0)
         return shader;
     if (!outParseTree->fallbackOff)
         errors.AddShaderError("No subshaders can run on this graphics card", -1, true);
-    TAMSO_DELETE(shader, kMemShader);
     return nullptr;
 }
 }

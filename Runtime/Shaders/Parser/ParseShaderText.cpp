@@ -1,6 +1,6 @@
 #include "Runtime/Shaders/Parser/ParseShaderText.h"
 
-#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Parser/ShaderGrammar.h"
@@ -69,19 +69,20 @@ void SetInitialParserShaderState(ParserShaderState& state)
 }
 
 ShaderTextParse::ShaderTextParse(const char* text, size_t length, int renderer, ShaderErrors& errors)
-    : m_Strings(kStringBlockSize, "ALLOC_TEMP_STRINGS"), m_Shader(TAMSO_NEW(ParserShader, kMemShader)())
+    : m_Strings(kStringBlockSize, "ALLOC_TEMP_STRINGS"), m_Shader(TAMSO_NEW_OWNED(ParserShader, kMemShader)())
 {
-    SetInitialParserShaderState(m_InitialState);
+    ParserOwned<ParserShaderState> initialState = TAMSO_NEW_OWNED(ParserShaderState, kMemShader)();
+    SetInitialParserShaderState(*initialState);
     ShaderParseContext& context = GetShaderParseContext();
     context.renderer = renderer;
     context.states.clear();
-    context.states.push_back(&m_InitialState);
+    context.states.push_back(std::move(initialState));
     context.errors = &errors;
     context.shaderName.clear();
     context.shaderName.reserve(kShaderNameReserve);
-    context.shader = m_Shader;
+    context.shader = m_Shader.get();
     context.strings = &m_Strings;
-    ClearParserPrograms(false);
+    ClearParserPrograms();
     context.skipSubProgram = false;
     m_Scanning = BeginShaderScan(text, length);
 }
@@ -94,13 +95,10 @@ ShaderTextParse::~ShaderTextParse()
     context.shader = nullptr;
     context.errors = nullptr;
     // A failed parse leaves the scopes it opened and the programs of an unclosed pass behind.
-    while (context.states.size() > 1)
-        PopParserState();
     context.states.clear();
     context.states.shrink_to_fit();
-    ClearParserPrograms(true);
+    ClearParserPrograms();
     context.skipSubProgram = false;
-    TAMSO_DELETE(m_Shader, kMemShader);
 }
 
 int ShaderTextParse::Run()
@@ -111,14 +109,12 @@ int ShaderTextParse::Run()
     return ShaderScanRanOutOfMemory() ? 2 : result;
 }
 
-ParserShader* ShaderTextParse::ReleaseShader()
+ParserOwned<ParserShader> ShaderTextParse::ReleaseShader()
 {
-    ParserShader* const shader = m_Shader;
-    m_Shader = nullptr;
-    return shader;
+    return std::move(m_Shader);
 }
 
-ParserShader* ParseShaderText(const char* text, size_t length, int renderer, ShaderErrors& errors)
+ParserOwned<ParserShader> ParseShaderText(const char* text, size_t length, int renderer, ShaderErrors& errors)
 {
     if (length >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
         static_cast<unsigned char>(text[2]) == 0xBF)

@@ -17,7 +17,7 @@ void SetInitialParserShaderState(ParserShaderState& state);
 // One parse of a shader text. Construction sets the parse context up (renderer, the initial
 // state as the only scope, the error list, an empty tree, a 32 KiB "ALLOC_TEMP_STRINGS" stack
 // allocator for the token strings) and starts the scanner; Run parses; destruction takes the
-// context down again and deletes the tree unless it was released. One parse at a time, on the
+// context down again and destroys the tree unless it was released. One parse at a time, on the
 // thread that parses shaders.
 class ShaderTextParse
 {
@@ -32,18 +32,17 @@ public:
     int Run();
 
     ParserShader& GetShader() { return *m_Shader; }
-    // Hands the tree to the caller, who deletes it (label Shader).
-    ParserShader* ReleaseShader();
+    // Hands the tree to the caller.
+    ParserOwned<ParserShader> ReleaseShader();
     const StackAllocator& GetStringAllocator() const { return m_Strings; }
 
 private:
-    ParserShaderState m_InitialState;
     StackAllocator m_Strings;
-    ParserShader* m_Shader;
+    ParserOwned<ParserShader> m_Shader;
     bool m_Scanning;
 };
 
-// Parses the text (a leading UTF-8 byte order mark is skipped) into a tree the caller deletes, or
-// null when the parse failed; the messages go to the error list.
-ParserShader* ParseShaderText(const char* text, size_t length, int renderer, ShaderErrors& errors);
+// Parses the text (a leading UTF-8 byte order mark is skipped) into a tree, or null when the
+// parse failed; the messages go to the error list.
+ParserOwned<ParserShader> ParseShaderText(const char* text, size_t length, int renderer, ShaderErrors& errors);
 }

@@ -76,11 +76,10 @@ class ParserPass final : public ParserBasePass
 public:
     // The state is copied in full; no stages, no programs.
     explicit ParserPass(const ParserShaderState& passState);
-    ~ParserPass() override;
 
     ParserShaderState state;
     ParserVector<ParserTexStage> stages;
-    ParserProgram* programs[kParserProgramKindCount] = {};  // owned, by kind; entry 0 always null
+    ParserOwned<ParserProgram> programs[kParserProgramKindCount];  // by kind; entry 0 always null
 };
 
 // "UsePass": a pass of another shader, named "shader/pass" exactly as written.

@@ -1,7 +1,5 @@
 #include "Runtime/Shaders/Parser/ParserProgram.h"
 
-#include "Runtime/Allocator/MemoryMacros.h"
-
 namespace ShaderScript
 {
 ParserSubProgram::ParserSubProgram()
@@ -9,11 +7,5 @@ ParserSubProgram::ParserSubProgram()
     vectorParams.reserve(8);
     matrixParams.reserve(4);
     textureParams.reserve(4);
-}
-
-ParserProgram::~ParserProgram()
-{
-    for (ParserSubProgram* subProgram : subPrograms)
-        TAMSO_DELETE(subProgram, kMemShader);
 }
 }

@@ -78,14 +78,9 @@ struct ParserSubProgram
     ParserVector<ParserBufferParam> constantBufferBindings;  // "BindCB"
 };
 
-// A "Program" block: its variants in document order, owned.
+// A "Program" block: its variants in document order.
 struct ParserProgram
 {
-    ParserProgram() = default;
-    ~ParserProgram();
-    ParserProgram(const ParserProgram&) = delete;
-    ParserProgram& operator=(const ParserProgram&) = delete;
-
-    ParserVector<ParserSubProgram*> subPrograms;
+    ParserVector<ParserOwned<ParserSubProgram>> subPrograms;
 };
 }

@@ -44,15 +44,10 @@ struct ParserTextureOptions
     int texGenMode = 0;
 };
 
-// A parsed subshader: its passes (owned) and what its scope held at its close.
+// A parsed subshader: its passes and what its scope held at its close.
 struct ParserSubShader
 {
-    ParserSubShader() = default;
-    ~ParserSubShader();
-    ParserSubShader(const ParserSubShader&) = delete;
-    ParserSubShader& operator=(const ParserSubShader&) = delete;
-
-    ParserVector<ParserBasePass*> passes;
+    ParserVector<ParserOwned<ParserBasePass>> passes;
     ParserTagMap tags;
     int lod = 0;
 };
@@ -60,13 +55,8 @@ struct ParserSubShader
 // The parse tree of one shader text.
 struct ParserShader
 {
-    ParserShader() = default;
-    ~ParserShader();
-    ParserShader(const ParserShader&) = delete;
-    ParserShader& operator=(const ParserShader&) = delete;
-
     ParserVector<ParserProperty> properties;
-    ParserVector<ParserSubShader*> subShaders;  // owned, document order
+    ParserVector<ParserOwned<ParserSubShader>> subShaders;  // document order
     ParserString name;
     ParserString customEditor;
     ParserString fallbackName;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Utilities/EngineString.h"
 
@@ -15,6 +16,10 @@ typedef LabelledString<kMemShader> ParserString;
 
 template<class T>
 using ParserVector = std::vector<T, stl_allocator<T, kMemShader>>;
+
+// The owner of a node of the tree.
+template<class T>
+using ParserOwned = OwnedPtr<T, kMemShader>;
 
 typedef ParserVector<ParserString> ParserStringList;
 typedef ParserVector<std::pair<ParserString, ParserString>> ParserStringPairList;

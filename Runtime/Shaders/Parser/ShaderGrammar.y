@@ -76,10 +76,13 @@ ParserShaderState& State()
     return GetCurrentParserState();
 }
 
-template<class T>
-T* New()
+// The values on the parser's stack are plain pointers (the stack is a union that cannot hold an
+// owner): New makes one, Delete frees one that is used up or that a failed parse leaves on the
+// stack, and a node that joins the tree is adopted by its owner there (ParserOwned).
+template<class T, class... Arguments>
+T* New(Arguments&&... arguments)
 {
-    return TAMSO_NEW(T, kMemShader)();
+    return TAMSO_NEW(T, kMemShader)(std::forward<Arguments>(arguments)...);
 }
 
 template<class T>
@@ -172,26 +175,22 @@ void StoreProgram(char* kindText, ParserProgram* program)
         return;
     }
     if (Context().programs[slot] != nullptr)
-    {
         AddError(FormatString("Shader program of type '%s' already exists", kind.c_str()).c_str());
-        Delete(Context().programs[slot]);
-    }
-    Context().programs[slot] = program;
+    Context().programs[slot].reset(program);
 }
 
 ParserPass* ClosePass(ParserVector<ParserTexStage>* stages)
 {
-    ParserPass* const pass = TAMSO_NEW(ParserPass, kMemShader)(State());
+    ParserPass* const pass = New<ParserPass>(State());
     pass->stages = std::move(*stages);
     Delete(stages);
     for (int kind = 0; kind < kParserProgramKindCount; ++kind)
-        pass->programs[kind] = Context().programs[kind];
-    ClearParserPrograms(false);
+        pass->programs[kind] = std::move(Context().programs[kind]);
     PopParserState();
     return pass;
 }
 
-ParserSubShader* CloseSubShader(ParserVector<ParserBasePass*>* passes)
+ParserSubShader* CloseSubShader(ParserVector<ParserOwned<ParserBasePass>>* passes)
 {
     ParserSubShader* const subShader = New<ParserSubShader>();
     subShader->passes = std::move(*passes);
@@ -235,7 +234,7 @@ void SetVector(float (&destination)[4], const ParserNumbers4& numbers)
     ShaderScript::ParserChannelBindings* bindings;
     ShaderScript::ParserBasePass* pass;
     ShaderScript::ParserGrabPass* grabPass;
-    ShaderScript::ParserVector<ShaderScript::ParserBasePass*>* passes;
+    ShaderScript::ParserVector<ShaderScript::ParserOwned<ShaderScript::ParserBasePass>>* passes;
     ShaderScript::ParserTexStage* stage;
     ShaderScript::ParserVector<ShaderScript::ParserTexStage>* stages;
     ShaderScript::ParserSubShader* subShader;
@@ -281,12 +280,7 @@ void SetVector(float (&destination)[4], const ParserNumbers4& numbers)
 /* What a failed parse leaves on the stack is released here. */
 %destructor { ReleaseShaderTokenString($$.string); } IDENTIFIER STRING BRACKETNAME
 %destructor { Delete($$); } <propertyHead> <properties> <strings> <textureOptions> <tags> <bindings>
-%destructor { Delete($$); } <pass> <grabPass> <stage> <stages> <subShader> <program> <subProgram>
-%destructor {
-    for (ParserBasePass* pass : *$$)
-        Delete(pass);
-    Delete($$);
-} <passes>
+%destructor { Delete($$); } <pass> <grabPass> <stage> <stages> <subShader> <program> <subProgram> <passes>
 
 %start shader
 
@@ -325,7 +319,7 @@ bodies
 
 body
     : category
-    | subShader { Context().shader->subShaders.push_back($1); }
+    | subShader { Context().shader->subShaders.emplace_back($1); }
     | fallback
     | CUSTOMEDITOR STRING { Context().shader->customEditor = TakeString($2.string); }
     ;
@@ -339,8 +333,8 @@ subShader
     ;
 
 subShaderPasses
-    : stateCommands pass { $$ = New<ParserVector<ParserBasePass*>>(); $$->push_back($2); }
-    | subShaderPasses stateCommands pass { $$ = $1; $$->push_back($3); }
+    : stateCommands pass { $$ = New<ParserVector<ParserOwned<ParserBasePass>>>(); $$->emplace_back($2); }
+    | subShaderPasses stateCommands pass { $$ = $1; $$->emplace_back($3); }
     ;
 
 fallback
@@ -362,7 +356,7 @@ pass
         {
             PushParserState();
             // A Program written outside a pass never reaches one: it is dropped here.
-            ClearParserPrograms(true);
+            ClearParserPrograms();
         }
       stateCommands stages '}' { $$ = ClosePass($5); }
     | GRABPASS '{' grabItems '}' { $$ = $3; }
@@ -712,7 +706,7 @@ subPrograms
         {
             $$ = $1;
             if ($2 != nullptr)
-                $$->subPrograms.push_back($2);
+                $$->subPrograms.emplace_back($2);
         }
     ;
 

@@ -1,20 +1,18 @@
 #include "Runtime/Shaders/Parser/ShaderParseContext.h"
 
-#include "Runtime/Allocator/MemoryMacros.h"
-
 namespace ShaderScript
 {
 namespace
 {
-ShaderParseContext* s_Context = nullptr;
+constinit ParserOwned<ShaderParseContext> s_ParseContext;
 }
 
 ShaderParseContext& GetShaderParseContext()
 {
     // Kept until the process ends, like the other name tables of the shader layer.
-    if (s_Context == nullptr)
-        s_Context = TAMSO_NEW(ShaderParseContext, kMemShader)();
-    return *s_Context;
+    if (s_ParseContext == nullptr)
+        s_ParseContext = TAMSO_NEW_OWNED(ShaderParseContext, kMemShader)();
+    return *s_ParseContext;
 }
 
 ParserShaderState& GetCurrentParserState()
@@ -25,23 +23,17 @@ ParserShaderState& GetCurrentParserState()
 void PushParserState()
 {
     ParserStateStack& states = GetShaderParseContext().states;
-    states.push_back(TAMSO_NEW(ParserShaderState, kMemShader)(*states.back()));
+    states.push_back(TAMSO_NEW_OWNED(ParserShaderState, kMemShader)(*states.back()));
 }
 
 void PopParserState()
 {
-    ParserStateStack& states = GetShaderParseContext().states;
-    TAMSO_DELETE(states.back(), kMemShader);
-    states.pop_back();
+    GetShaderParseContext().states.pop_back();
 }
 
-void ClearParserPrograms(bool deletePrograms)
+void ClearParserPrograms()
 {
-    for (ParserProgram*& program : GetShaderParseContext().programs)
-    {
-        if (deletePrograms)
-            TAMSO_DELETE(program, kMemShader);
-        program = nullptr;
-    }
+    for (ParserOwned<ParserProgram>& program : GetShaderParseContext().programs)
+        program.reset();
 }
 }

@@ -46,9 +46,9 @@ protected:
     }
 
     // Takes the passes' references.
-    static SubShader* MakeSubShader(std::initializer_list<Pass*> passes, int lod = 0)
+    static OwnedPtr<SubShader, kMemShader> MakeSubShader(std::initializer_list<Pass*> passes, int lod = 0)
     {
-        SubShader* const subShader = TAMSO_NEW(SubShader, kMemShader)();
+        OwnedPtr<SubShader, kMemShader> subShader = TAMSO_NEW_OWNED(SubShader, kMemShader)();
         for (Pass* pass : passes)
         {
             subShader->AddPass(pass);
@@ -186,10 +186,10 @@ TEST_F(RuntimeShaders, QueuesComeFromTheActiveSubShader)
     for (const Case& test : cases)
     {
         RuntimeShader shader;
-        SubShader* const subShader = MakeSubShader({MakePass(nullptr)});
+        OwnedPtr<SubShader, kMemShader> subShader = MakeSubShader({MakePass(nullptr)});
         subShader->GetTags()[GetShaderTagID("Queue")] = GetShaderTagID(test.tag);
         subShader->GetTags()[GetShaderTagID("IgnoreProjector")] = GetShaderTagID("True");
-        shader.AddSubShader(subShader);
+        shader.AddSubShader(std::move(subShader));
         const LogCapture log;
         shader.SelectSubShaders();
         EXPECT_EQ(shader.GetQueue(), test.shaderQueue) << test.tag;
@@ -202,7 +202,8 @@ TEST_F(RuntimeShaders, QueuesComeFromTheActiveSubShader)
 
 TEST_F(RuntimeShaders, UnsupportedShadowPassesStayBehindTheValidOnes)
 {
-    SubShader* const subShader = MakeSubShader({MakePass("ShadowCaster", false), MakePass("ForwardBase")});
+    const OwnedPtr<SubShader, kMemShader> subShader =
+        MakeSubShader({MakePass("ShadowCaster", false), MakePass("ForwardBase")});
     EXPECT_TRUE(subShader->IsSupported(nullptr));
     ASSERT_EQ(subShader->GetPassCount(), 2);
     EXPECT_EQ(subShader->GetValidPassCount(), 1);
@@ -211,54 +212,51 @@ TEST_F(RuntimeShaders, UnsupportedShadowPassesStayBehindTheValidOnes)
     subShader->UpdatePathFlags();
     EXPECT_EQ(subShader->GetShadowCasterPassIndex(), -1);
     EXPECT_EQ(subShader->GetPathFlags(), 4);
-    TAMSO_DELETE(subShader, kMemShader);
 }
 
 TEST_F(RuntimeShaders, UnsupportedPassesDecideTheSubShader)
 {
     // Another unsupported pass makes the subshader unusable.
-    SubShader* const broken = MakeSubShader({MakePass("ForwardBase"), MakePass("ForwardAdd", false)});
+    const OwnedPtr<SubShader, kMemShader> broken =
+        MakeSubShader({MakePass("ForwardBase"), MakePass("ForwardAdd", false)});
     EXPECT_FALSE(broken->IsSupported(nullptr));
-    TAMSO_DELETE(broken, kMemShader);
 
     // A lightmapped RGBM pass the device cannot run is dropped.
-    SubShader* const rgbm = MakeSubShader({MakePass("VertexLMRGBM", false), MakePass("Vertex")});
+    const OwnedPtr<SubShader, kMemShader> rgbm =
+        MakeSubShader({MakePass("VertexLMRGBM", false), MakePass("Vertex")});
     EXPECT_TRUE(rgbm->IsSupported(nullptr));
     EXPECT_EQ(rgbm->GetPassCount(), 1);
-    TAMSO_DELETE(rgbm, kMemShader);
 
     // Without fixed function, passes without programs go; what is left must be shadow passes.
     caps().hasFixedFunction = false;
-    SubShader* const shadowsOnly = MakeSubShader({MakePass("ForwardBase"), MakePass("ShadowCaster", false)});
+    const OwnedPtr<SubShader, kMemShader> shadowsOnly =
+        MakeSubShader({MakePass("ForwardBase"), MakePass("ShadowCaster", false)});
     EXPECT_TRUE(shadowsOnly->IsSupported(nullptr));
     EXPECT_TRUE(shadowsOnly->OnlyShadowPassesRemain());
     EXPECT_EQ(shadowsOnly->GetPassCount(), 1);
     EXPECT_EQ(shadowsOnly->GetValidPassCount(), 0);
-    TAMSO_DELETE(shadowsOnly, kMemShader);
 
-    SubShader* const nothingLeft = MakeSubShader({MakePass("ForwardBase")});
+    const OwnedPtr<SubShader, kMemShader> nothingLeft = MakeSubShader({MakePass("ForwardBase")});
     EXPECT_FALSE(nothingLeft->IsSupported(nullptr));
-    TAMSO_DELETE(nothingLeft, kMemShader);
 }
 
 TEST_F(RuntimeShaders, PassesAreSharedByReference)
 {
-    SubShader* const source = MakeSubShader({MakePass(nullptr, true, "BASE"), MakePass(nullptr, true, "ADD"),
-                                             MakePass(nullptr, true, "BASE")});
-    SubShader* const user = TAMSO_NEW(SubShader, kMemShader)();
+    OwnedPtr<SubShader, kMemShader> source = MakeSubShader(
+        {MakePass(nullptr, true, "BASE"), MakePass(nullptr, true, "ADD"), MakePass(nullptr, true, "BASE")});
+    const OwnedPtr<SubShader, kMemShader> user = TAMSO_NEW_OWNED(SubShader, kMemShader)();
     user->AddPassesWithName(*source, "BASE");
     ASSERT_EQ(user->GetPassCount(), 2);
     EXPECT_EQ(user->GetPass(0), source->GetPass(0));
     EXPECT_EQ(user->GetPass(0)->GetRefCount(), 2);
 
-    SubShader* const copy = TAMSO_NEW(SubShader, kMemShader)(*source);
+    OwnedPtr<SubShader, kMemShader> copy = TAMSO_NEW_OWNED(SubShader, kMemShader)(*source);
     EXPECT_EQ(source->GetPass(1)->GetRefCount(), 2);
     EXPECT_EQ(copy->GetQueue(), -1);
-    TAMSO_DELETE(source, kMemShader);
+    source.reset();
     EXPECT_EQ(user->GetPass(0)->GetRefCount(), 2);
-    TAMSO_DELETE(copy, kMemShader);
+    copy.reset();
     EXPECT_EQ(user->GetPass(0)->GetRefCount(), 1);
-    TAMSO_DELETE(user, kMemShader);
 }
 
 TEST_F(RuntimeShaders, ParameterHashesTellPassesKeywordsAndValuesApart)
@@ -268,8 +266,8 @@ TEST_F(RuntimeShaders, ParameterHashesTellPassesKeywordsAndValuesApart)
     Program* const program = TAMSO_NEW(Program, kMemShader)(1);
     CreateGpuProgramOutput output;
     output.CreateParameters().AddVectorParam(0, kShaderParamFloat, 4, "_Color", nullptr);
-    program->AddSubProgram(TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW_OWNED(StandInGpuProgram, kMemShader)(true), output),
-                           0, 0);
+    program->AddSubProgram(
+        TAMSO_NEW_OWNED(SubProgram, kMemShader)(TAMSO_NEW_OWNED(StandInGpuProgram, kMemShader)(true), output), 0, 0);
     pass->GetState().SetProgram(1, program);
     program->Release();
     Pass* const twin = MakePass("ShadowCaster");

@@ -24,21 +24,19 @@ protected:
     }
     void TearDown() override
     {
-        if (shader != nullptr)
-            TAMSO_DELETE(shader, kMemShader);
+        shader.reset();
         MesaProgramTest::TearDown();
     }
 
     void Convert(const char* text, size_t length)
     {
         ShaderDependencyList dependencies;
-        ParserShader* tree = nullptr;
+        ParserOwned<ParserShader> tree;
         shader = ParseShader(text, length, dependencies, false, tree, errors, device->GetRenderer());
         ASSERT_NE(tree, nullptr);
-        TAMSO_DELETE(tree, kMemShader);
     }
 
-    RuntimeShader* shader = nullptr;
+    OwnedPtr<RuntimeShader, kMemShader> shader;
     ShaderErrors errors;
 };
 
@@ -78,13 +76,13 @@ TEST_F(ShaderDrawing, AProgramPassDrawsTheSheetsColourThroughItsVariantsBindings
     EXPECT_EQ(pass.GetChannelBindings().sourceOfTarget[kVertexCompTexCoord], 255);
     EXPECT_EQ(pass.GetChannelBindings().sourceOfTarget[kVertexCompVertex], kShaderChannelVertex);
 
-    PropertySheet* const sheet = shader->CreatePropertySheet();
+    SharedRef<PropertySheet> sheet = shader->CreatePropertySheet();
     ClearTo(0, 0, 1);
-    const VertexChannelBindings* const channels = pass.ApplyPass(0, sheet);
+    const VertexChannelBindings* const channels = pass.ApplyPass(0, sheet.get());
     EXPECT_NE(channels, &pass.GetChannelBindings());
     device->BeforeDrawCall(false);
     DrawQuad();
-    sheet->Release();
+    sheet.reset();
     const Pixel pixel = Read();
     EXPECT_EQ(pixel.r, 0);
     EXPECT_EQ(pixel.g, 255);

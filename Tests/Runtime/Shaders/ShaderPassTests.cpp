@@ -34,28 +34,21 @@ protected:
         caps().maxVertexAttribs = 16;
         caps().npotRTSupport = 1;
     }
-    ~ShaderPasses() override
-    {
-        if (shader != nullptr)
-            TAMSO_DELETE(shader, kMemShader);
-    }
 
     // The first pass of the text's first subshader.
     Pass& Convert(const std::string& text)
     {
         ShaderDependencyList dependencies;
-        ParserShader* tree = nullptr;
+        ParserOwned<ParserShader> tree;
         ShaderErrors errors;
         shader = ParseShader(text.data(), text.size(), dependencies, false, tree, errors, 8);
-        if (tree != nullptr)
-            TAMSO_DELETE(tree, kMemShader);
         EXPECT_NE(shader, nullptr) << (errors.IsEmpty() ? "" : errors.GetErrors().begin()->message.c_str());
         return *shader->GetSubShader(0).GetPass(0);
     }
 
     static int Bit(int channel) { return 1 << channel; }
 
-    RuntimeShader* shader = nullptr;
+    OwnedPtr<RuntimeShader, kMemShader> shader;
 };
 
 TEST_F(ShaderPasses, ChannelsFollowWhatAFixedFunctionPassReads)

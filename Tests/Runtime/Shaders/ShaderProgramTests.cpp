@@ -17,9 +17,12 @@ ShaderKeywordSet Keywords(std::initializer_list<int> indices)
     return set;
 }
 
-void Add(Program& program, SubProgram* subProgram, const ShaderKeywordSet& keywords)
+// The variant, as the program holds it.
+SubProgram* Add(Program& program, OwnedPtr<SubProgram, kMemShader> subProgram, const ShaderKeywordSet& keywords)
 {
-    program.AddSubProgram(subProgram, keywords.low, keywords.high);
+    SubProgram* const added = subProgram.get();
+    program.AddSubProgram(std::move(subProgram), keywords.low, keywords.high);
+    return added;
 }
 
 class ShaderPrograms : public testing::Test
@@ -36,14 +39,10 @@ TEST_F(ShaderPrograms, MissingKeywordsCostSixteenTimesWhatMatchingOnesEarn)
     const int b = kKeywordShadowsOff;
     const int high = 40;  // a keyword of the high word
     Program* const program = TAMSO_NEW(Program, kMemShader)(4);
-    SubProgram* const none = MakeStandInSubProgram(true);
-    SubProgram* const onlyA = MakeStandInSubProgram(true);
-    SubProgram* const aAndB = MakeStandInSubProgram(true);
-    SubProgram* const aAndHigh = MakeStandInSubProgram(true);
-    Add(*program, none, Keywords({}));
-    Add(*program, aAndB, Keywords({a, b}));
-    Add(*program, onlyA, Keywords({a}));
-    Add(*program, aAndHigh, Keywords({a, high}));
+    SubProgram* const none = Add(*program, MakeStandInSubProgram(true), Keywords({}));
+    SubProgram* const aAndB = Add(*program, MakeStandInSubProgram(true), Keywords({a, b}));
+    SubProgram* const onlyA = Add(*program, MakeStandInSubProgram(true), Keywords({a}));
+    SubProgram* const aAndHigh = Add(*program, MakeStandInSubProgram(true), Keywords({a, high}));
 
     struct Case
     {

@@ -18,10 +18,10 @@ private:
 };
 
 // A variant over a stand-in program without parameters, reading the given source channels.
-inline ShaderScript::SubProgram* MakeStandInSubProgram(bool supported, int sourceChannels = 0)
+inline OwnedPtr<ShaderScript::SubProgram, kMemShader> MakeStandInSubProgram(bool supported, int sourceChannels = 0)
 {
     CreateGpuProgramOutput output;
-    ShaderScript::SubProgram* const subProgram = TAMSO_NEW(ShaderScript::SubProgram, kMemShader)(
+    OwnedPtr<ShaderScript::SubProgram, kMemShader> subProgram = TAMSO_NEW_OWNED(ShaderScript::SubProgram, kMemShader)(
         TAMSO_NEW_OWNED(StandInGpuProgram, kMemShader)(supported), output);
     subProgram->SetSourceChannels(sourceChannels);
     return subProgram;

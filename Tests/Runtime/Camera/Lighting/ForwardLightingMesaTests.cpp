@@ -81,11 +81,9 @@ protected:
         device = std::make_unique<ScopedMesaDevice>();
         InitShaderScript();
         ShaderDependencyList dependencies;
-        ParserShader* tree = nullptr;
+        ParserOwned<ParserShader> tree;
         ShaderErrors errors;
         shader = ParseShader(kForwardLitShader, sizeof(kForwardLitShader) - 1, dependencies, false, tree, errors, (*device)->GetRenderer());
-        if (tree != nullptr)
-            TAMSO_DELETE(tree, kMemShader);
         ASSERT_NE(shader, nullptr) << (errors.IsEmpty() ? "" : errors.GetErrors().begin()->message.c_str());
         camera = &MakeCamera(Vector3f(0.0f, 0.0f, -10.0f));
         node.worldMatrix.SetIdentity();
@@ -94,8 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        if (shader != nullptr)
-            TAMSO_DELETE(shader, kMemShader);
+        shader.reset();
         device.reset();
         LightFixture::TearDown();
     }
@@ -146,7 +143,7 @@ protected:
     }
 
     std::unique_ptr<ScopedMesaDevice> device;
-    RuntimeShader* shader = nullptr;
+    OwnedPtr<RuntimeShader, kMemShader> shader;
     Camera* camera = nullptr;
     VisibleNode node;
 };

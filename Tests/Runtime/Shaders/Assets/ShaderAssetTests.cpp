@@ -25,13 +25,11 @@ TEST_F(ShaderAssetTest, TheBuiltInTextParsesWithoutAnyRecord)
 {
     ShaderScript::ShaderDependencyList dependencies(kMemShader);
     ShaderErrors errors;
-    ShaderScript::ParserShader* tree = nullptr;
-    RuntimeShader* const shader = ShaderScript::ParseShader(ShaderScript::kErrorShaderText, 150, dependencies, false,
-                                                            tree, errors, device->GetRenderer());
+    ShaderScript::ParserOwned<ShaderScript::ParserShader> tree;
+    const OwnedPtr<RuntimeShader, kMemShader> shader = ShaderScript::ParseShader(
+        ShaderScript::kErrorShaderText, 150, dependencies, false, tree, errors, device->GetRenderer());
     EXPECT_NE(shader, nullptr);
     EXPECT_TRUE(errors.IsEmpty());
-    TAMSO_DELETE(shader, kMemShader);
-    TAMSO_DELETE(tree, kMemShader);
 
     const LogCapture log;
     MakeShader(SolidShader("Green", "(0,1,0,1)"));

@@ -41,8 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        if (program != nullptr)
-            program->Release();
+        program.reset();
         GetActiveShaderKeywords() = ShaderKeywordSet();
         MesaProgramTest::TearDown();
     }
@@ -51,17 +50,16 @@ protected:
     {
         const std::string text = "Shader \"T\" { SubShader { Pass { Program \"vp\" { " + subPrograms + " } } } }";
         ShaderErrors parseErrors;
-        ParserShader* const shader = ParseShaderText(text.data(), text.size(), 8, parseErrors);
+        const ParserOwned<ParserShader> shader = ParseShaderText(text.data(), text.size(), 8, parseErrors);
         ASSERT_NE(shader, nullptr) << (parseErrors.IsEmpty() ? "" : parseErrors.GetErrors().begin()->message.c_str());
         const ParserPass& pass = static_cast<const ParserPass&>(*shader->subShaders.at(0)->passes.at(0));
         const LogCapture quiet;
         program = ConvertParsedProgram(*pass.programs[kParserProgramVertex], errors, usage, renderer);
-        TAMSO_DELETE(shader, kMemShader);
     }
 
     static int Keyword(const char* name) { return GetOrCreateShaderKeyword(name); }
 
-    Program* program = nullptr;
+    SharedRef<Program> program;
     ShaderErrors errors;
     PropertyUsage usage;
 };
@@ -115,8 +113,7 @@ TEST_F(ConvertedPrograms, VariantsTheDeviceCannotUseAreSkipped)
 
     // More textures than the device has units: the variant cannot run.
     GetGraphicsCaps().maxTexImageUnits = 1;
-    program->Release();
-    program = nullptr;
+    program.reset();
     Convert(Variant("", kColorProgram, "SetTexture 0 [_A] 2D SetTexture 1 [_B] 2D"));
     EXPECT_EQ(program->GetSubProgramCount(), 0);
     EXPECT_FALSE(program->IsValid());
@@ -136,15 +133,14 @@ TEST_F(ConvertedPrograms, AnAppliedPassBlendsOverTheTarget)
     const std::string text = std::string("Shader \"T\" { SubShader { Pass { Blend SrcAlpha OneMinusSrcAlpha Cull Off "
                                          "Program \"vp\" { ") + Variant("", kColorProgram) + "} } } }";
     ShaderErrors parseErrors;
-    ParserShader* const shader = ParseShaderText(text.data(), text.size(), 8, parseErrors);
+    const ParserOwned<ParserShader> shader = ParseShaderText(text.data(), text.size(), 8, parseErrors);
     ASSERT_NE(shader, nullptr);
     const ParserPass& parsed = static_cast<const ParserPass&>(*shader->subShaders.at(0)->passes.at(0));
     PassState state;
     dynamic_array<int> subShaderProperties(kMemDynamicArray);
     ConvertParsedState(parsed.state, state, subShaderProperties, usage);
     program = ConvertParsedProgram(*parsed.programs[kParserProgramVertex], errors, usage, 8);
-    EXPECT_NE(state.SetProgram(1, program), 0);
-    TAMSO_DELETE(shader, kMemShader);
+    EXPECT_NE(state.SetProgram(1, program.get()), 0);
 
     FastPropertyName color;
     color.Init("_Color");

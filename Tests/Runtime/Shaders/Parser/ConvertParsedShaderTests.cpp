@@ -28,11 +28,9 @@ public:
     {
         SetShaderLookupFunction(nullptr);
         s_Active = nullptr;
-        for (auto& entry : shaders)
-            TAMSO_DELETE(entry.second, kMemShader);
     }
 
-    std::map<std::string, RuntimeShader*> shaders;  // owned
+    std::map<std::string, OwnedPtr<RuntimeShader, kMemShader>> shaders;
     std::vector<std::string> lookups;
 
 private:
@@ -51,7 +49,7 @@ private:
             if (!listed)
                 dependencies.push_back(PPtr<Shader>(instanceID));
         }
-        return found->second;
+        return found->second.get();
     }
 
     static inline LookupStandIn* s_Active = nullptr;
@@ -70,18 +68,12 @@ protected:
         caps().maxVertexAttribs = 16;
         caps().npotRTSupport = 1;
     }
-    ~ConvertedShaders() override
+    OwnedPtr<RuntimeShader, kMemShader> Parse(const std::string& text, bool baked = false)
     {
-        if (shader != nullptr)
-            TAMSO_DELETE(shader, kMemShader);
-        DeleteTree();
-    }
-
-    RuntimeShader* Parse(const std::string& text, bool baked = false)
-    {
-        DeleteTree();
+        tree.reset();
         const LogCapture quiet;
-        RuntimeShader* const result = ParseShader(text.data(), text.size(), dependencies, baked, tree, errors, 8);
+        OwnedPtr<RuntimeShader, kMemShader> result =
+            ParseShader(text.data(), text.size(), dependencies, baked, tree, errors, 8);
         console += quiet.Text();
         return result;
     }
@@ -89,25 +81,17 @@ protected:
     // Parses into the fixture's shader.
     void ParseOwn(const std::string& text, bool baked = false)
     {
-        if (shader != nullptr)
-            TAMSO_DELETE(shader, kMemShader);
+        shader.reset();
         shader = Parse(text, baked);
     }
 
     std::vector<std::string> Messages() const { return ShaderScriptTest::ErrorMessages(errors); }
 
-    void DeleteTree()
-    {
-        if (tree != nullptr)
-            TAMSO_DELETE(tree, kMemShader);
-        tree = nullptr;
-    }
-
     LookupStandIn lookup;
     ShaderDependencyList dependencies;
-    ParserShader* tree = nullptr;
+    ParserOwned<ParserShader> tree;
     ShaderErrors errors;
-    RuntimeShader* shader = nullptr;
+    OwnedPtr<RuntimeShader, kMemShader> shader;
     std::string console;
 };
 

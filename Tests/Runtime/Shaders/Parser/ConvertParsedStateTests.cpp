@@ -25,11 +25,10 @@ protected:
     {
         const std::string text = "Shader \"T\" { SubShader { Pass { " + commands + " } } }";
         ShaderErrors errors;
-        ParserShader* const shader = ParseShaderText(text.data(), text.size(), 8, errors);
+        const ParserOwned<ParserShader> shader = ParseShaderText(text.data(), text.size(), 8, errors);
         ASSERT_NE(shader, nullptr) << commands;
         const ParserPass& pass = static_cast<const ParserPass&>(*shader->subShaders.at(0)->passes.at(0));
         ConvertParsedState(pass.state, state, subShaderProperties, usage);
-        TAMSO_DELETE(shader, kMemShader);
     }
 
     PassState state;
@@ -96,11 +95,11 @@ TEST_F(ConvertedStates, PassesTakeTheirBindingsStagesTagsAndNames)
         "SetTexture [_MainTex] { Matrix [_M] constantColor [_Tint] combine texture * constant }\n"
         "SetTexture [_MainTex] } GrabPass { Name \"grab\" \"_Grabbed\" } GrabPass { } } }";
     ShaderErrors errors;
-    ParserShader* const shader = ParseShaderText(text.data(), text.size(), 8, errors);
+    const ParserOwned<ParserShader> shader = ParseShaderText(text.data(), text.size(), 8, errors);
     ASSERT_NE(shader, nullptr);
     const ParserSubShader& parsed = *shader->subShaders.at(0);
 
-    Pass* const pass =
+    const SharedRef<Pass> pass =
         ConvertParsedPass(static_cast<const ParserPass&>(*parsed.passes.at(0)), errors, subShaderProperties, 8);
     EXPECT_EQ(pass->GetKind(), kPassNormal);
     EXPECT_STREQ(pass->GetName().c_str(), "BASE");
@@ -119,33 +118,27 @@ TEST_F(ConvertedStates, PassesTakeTheirBindingsStagesTagsAndNames)
     EXPECT_EQ(pass->GetProgramProperties().totalSize, 160);
     EXPECT_EQ(pass->GetProgramProperties().Size(), 3u);
 
-    Pass* const grab = ConvertParsedGrabPass(static_cast<const ParserGrabPass&>(*parsed.passes.at(1)));
+    const SharedRef<Pass> grab = ConvertParsedGrabPass(static_cast<const ParserGrabPass&>(*parsed.passes.at(1)));
     EXPECT_EQ(grab->GetKind(), kPassGrab);
     EXPECT_STREQ(grab->GetName().c_str(), "GRAB");
     EXPECT_EQ(grab->GetGrabTextureName(), PropertyIndex("_Grabbed"));
-    Pass* const unnamed = ConvertParsedGrabPass(static_cast<const ParserGrabPass&>(*parsed.passes.at(2)));
+    const SharedRef<Pass> unnamed = ConvertParsedGrabPass(static_cast<const ParserGrabPass&>(*parsed.passes.at(2)));
     EXPECT_EQ(unnamed->GetGrabTextureName(), -1);
 
-    pass->Release();
-    grab->Release();
-    unnamed->Release();
-    TAMSO_DELETE(shader, kMemShader);
 }
 
 TEST_F(ConvertedStates, APassWithAProgramThatFailsIsUnsupported)
 {
     const std::string text = "Shader \"T\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { \"\" } } } } }";
     ShaderErrors errors;
-    ParserShader* const shader = ParseShaderText(text.data(), text.size(), 8, errors);
+    const ParserOwned<ParserShader> shader = ParseShaderText(text.data(), text.size(), 8, errors);
     ASSERT_NE(shader, nullptr);
     const LogCapture quiet;
-    Pass* const pass = ConvertParsedPass(static_cast<const ParserPass&>(*shader->subShaders.at(0)->passes.at(0)),
-                                         errors, subShaderProperties, 8);
+    const SharedRef<Pass> pass = ConvertParsedPass(
+        static_cast<const ParserPass&>(*shader->subShaders.at(0)->passes.at(0)), errors, subShaderProperties, 8);
     EXPECT_TRUE(errors.HasErrors());
     EXPECT_TRUE(pass->GetState().HasInvalidProgram());
     EXPECT_EQ(pass->GetState().GetProgram(1), nullptr);
     EXPECT_FALSE(pass->IsSupported(nullptr));
-    pass->Release();
-    TAMSO_DELETE(shader, kMemShader);
 }
 }

@@ -30,7 +30,7 @@ TEST_F(ParserPasses, KindsOfPassNodes)
     EXPECT_EQ(plain.state.lod, 300);
     EXPECT_EQ(plain.state.tags, subShader.tags);
     EXPECT_TRUE(plain.stages.empty());
-    for (const ParserProgram* program : plain.programs)
+    for (const ParserOwned<ParserProgram>& program : plain.programs)
         EXPECT_EQ(program, nullptr);
 
     ASSERT_EQ(subShader.passes[1]->type, kParserPassUse);
@@ -70,8 +70,8 @@ TEST(ParserPass, CopiesTheStateAndOwnsItsPrograms)
     EXPECT_EQ(pass.state.tags.at(1), 2);
     EXPECT_EQ(pass.state.channels.source[3], 1);
 
-    pass.programs[kParserProgramVertex] = TAMSO_NEW(ParserProgram, kMemShader)();
-    pass.programs[kParserProgramVertex]->subPrograms.push_back(TAMSO_NEW(ParserSubProgram, kMemShader)());
+    pass.programs[kParserProgramVertex] = TAMSO_NEW_OWNED(ParserProgram, kMemShader)();
+    pass.programs[kParserProgramVertex]->subPrograms.push_back(TAMSO_NEW_OWNED(ParserSubProgram, kMemShader)());
     // Deleting through the base deletes the programs and their subprograms (checked by the leak check).
     TAMSO_DELETE(node, kMemShader);
 }

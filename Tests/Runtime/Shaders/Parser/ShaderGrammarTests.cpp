@@ -334,7 +334,7 @@ TEST_F(ShaderGrammar, ProgramsOutsideAPassReachNoPass)
     EXPECT_EQ(second.programs[kParserProgramVertex], nullptr);
     EXPECT_NE(second.programs[kParserProgramFragment], nullptr);
     EXPECT_TRUE(errors.IsEmpty());
-    for (ParserProgram* program : GetShaderParseContext().programs)
+    for (const ParserOwned<ParserProgram>& program : GetShaderParseContext().programs)
         EXPECT_EQ(program, nullptr);
 }
 
@@ -475,10 +475,9 @@ TEST_F(ShaderGrammar, ScannerOutOfMemoryEndsOnlyTheParse)
 TEST_F(ShaderGrammar, ParseShaderTextSkipsAByteOrderMarkAndDropsFailedTrees)
 {
     const std::string text = "\xEF\xBB\xBFShader \"Marked\" { }";
-    ParserShader* shader = ParseShaderText(text.data(), text.size(), kGLES2Renderer, errors);
+    ParserOwned<ParserShader> shader = ParseShaderText(text.data(), text.size(), kGLES2Renderer, errors);
     ASSERT_NE(shader, nullptr);
     EXPECT_STREQ(shader->name.c_str(), "Marked");
-    TAMSO_DELETE(shader, kMemShader);
 
     const std::string broken = "\xEF\xBBShader \"Broken\" { }";
     EXPECT_EQ(ParseShaderText(broken.data(), broken.size(), kGLES2Renderer, errors), nullptr);

@@ -114,7 +114,7 @@ protected:
         ShaderScript::ShaderTextParse parse(text.data(), text.size(), renderer, errors);
         const int result = parse.Run();
         stringsReleased = parse.GetStringAllocator().GetAllocatedMemorySize() == 0;
-        m_Shader.reset(parse.ReleaseShader());
+        m_Shader = parse.ReleaseShader();
         return result;
     }
 
@@ -156,10 +156,6 @@ protected:
     bool stringsReleased = false;
 
 private:
-    struct ShaderDeleter
-    {
-        void operator()(ShaderScript::ParserShader* shader) const { TAMSO_DELETE(shader, kMemShader); }
-    };
-    std::unique_ptr<ShaderScript::ParserShader, ShaderDeleter> m_Shader;
+    ShaderScript::ParserOwned<ShaderScript::ParserShader> m_Shader;
 };
 }
