@@ -412,10 +412,18 @@ void TerrainRenderer::ReloadAll()
     BuildNodes();
 }
 
+bool TerrainRenderer::RebuildIfStale(const Heightmap& heightmap)
+{
+    if (heightmap.GetLevels() == m_Levels && size_t(heightmap.GetPatchCount()) == m_Nodes.size())
+        return false;
+    ReloadAll();
+    return true;
+}
+
 void TerrainRenderer::ReloadPrecomputedError()
 {
     TerrainData* const data = m_TerrainData;
-    if (data == nullptr)
+    if (data == nullptr || RebuildIfStale(data->GetHeightmap()))
         return;
     for (QuadTreeNode& node : m_Nodes)
         node.maxError = data->GetHeightmap().GetPatchError(node.x, node.y, node.level);
@@ -424,7 +432,7 @@ void TerrainRenderer::ReloadPrecomputedError()
 void TerrainRenderer::ReloadBounds()
 {
     TerrainData* const data = m_TerrainData;
-    if (data == nullptr)
+    if (data == nullptr || RebuildIfStale(data->GetHeightmap()))
         return;
     for (QuadTreeNode& node : m_Nodes)
         node.worldBounds = WorldBoundsOf(data->GetHeightmap().GetPatchBounds(node.x, node.y, node.level));

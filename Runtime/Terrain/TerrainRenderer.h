@@ -13,6 +13,7 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Camera;
+class Heightmap;
 class SplatMaterials;
 class TerrainData;
 class VBO;
@@ -85,8 +86,11 @@ public:
 
     // Everything made again from the heightmap: nodes, states, splat materials.
     void ReloadAll();
+    // Every node's error, or everything made again (ReloadAll) when the heightmap's levels or
+    // patch count are no longer those the nodes were built for.
     void ReloadPrecomputedError();
-    // The world bounds of every node; local bounds follow when a node is next rebuilt.
+    // The world bounds of every node, or everything made again as above; local bounds follow
+    // when a node is next rebuilt.
     void ReloadBounds();
     // Releases every buffer to the device; drawn nodes get new ones when next drawn.
     void UnloadVertexBuffers();
@@ -129,6 +133,8 @@ private:
     void ReleaseVertexBuffer(QuadTreeNode& node);
     void RenderNode(QuadTreeNode& node);
     AABB WorldBoundsOf(const AABB& local) const;
+    // ReloadAll when the nodes were built for other levels or another patch count; whether it ran.
+    bool RebuildIfStale(const Heightmap& heightmap);
 
     TerrainRenderer* m_Neighbors[kPatchSideCount] = {};
     Vector3f m_Scale;

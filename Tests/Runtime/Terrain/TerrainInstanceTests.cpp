@@ -136,6 +136,38 @@ TEST_F(TerrainInstanceTest, EverythingChangedFlushesAfterTheDetailsAndOtherChang
         EXPECT_EQ(node.maxError, data.GetHeightmap().GetPatchError(node.x, node.y, node.level));
 }
 
+// A heightmap shrunk under a camera's renderer and edited with deferred errors in the same frame:
+// the renderer's quadtree is made again for the new levels before any patch is read, whether the
+// edit is applied by script or by the next camera pass.
+TEST_F(TerrainInstanceTest, AShrunkHeightmapEditedInTheSameFrameIsReadWithItsOwnLevels)
+{
+    Camera& camera = NewCamera(Vector3f(16.0f, 10.0f, -20.0f));
+    const std::vector<float> heights(33 * 33, 0.5f);
+    for (const bool byScript : {true, false})
+    {
+        TerrainData& data = NewTerrainData(65);
+        TerrainInstance& terrain = NewTerrain(&data);
+        PrepareTerrains(camera);
+        ASSERT_EQ(terrain.GetRenderers()[0].terrain->GetLevels(), 2);
+        const Heightmap& heightmap = data.GetHeightmap();
+        data.GetHeightmap().SetResolution(33);
+        terrain.OnTerrainChanged(TerrainData::kHeightmapChanged);
+        data.GetHeightmap().SetHeights(0, 0, 33, 33, heights.data(), true);
+        terrain.OnTerrainChanged(TerrainData::kHeightmapChangedDeferredLOD);
+        if (byScript)
+            terrain.ApplyDelayedHeightmapModification();
+        else
+            PrepareTerrains(camera);
+        ASSERT_EQ(terrain.GetRenderers().size(), 1u) << byScript;
+        const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain;
+        EXPECT_EQ(renderer.GetLevels(), 1) << byScript;
+        ASSERT_EQ(renderer.GetNodes().size(), size_t(heightmap.GetPatchCount())) << byScript;
+        for (const QuadTreeNode& node : renderer.GetNodes())
+            EXPECT_EQ(node.maxError, heightmap.GetPatchError(node.x, node.y, node.level)) << byScript;
+        camera.GetIntermediateRenderers().Clear();
+    }
+}
+
 TEST_F(TerrainInstanceTest, TheFirstTreeReplacesEachTreeRendererAndLaterTreesAreInjected)
 {
     TerrainData& data = NewTerrainData(33);
