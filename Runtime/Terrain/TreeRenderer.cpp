@@ -126,6 +126,7 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position, int
     if (!AnyPrototypeHasMaterials(database))
         return;
     m_Database = &database;
+    m_TerrainData = PPtr<TerrainData>(&database.GetTerrainData());
     m_TerrainSize = database.GetTerrainData().GetHeightmap().GetSize();
     m_Imposters = TAMSO_NEW_OWNED(TreeImposters, kMemTerrain)(database);
 
@@ -218,9 +219,26 @@ void TreeRenderer::DeleteTreeRenderers()
     m_RendererRanges.clear();
 }
 
+bool TreeRenderer::CheckDatabase()
+{
+    if (m_Database == nullptr)
+        return false;
+    if (static_cast<TerrainData*>(m_TerrainData) != nullptr)
+        return true;
+    // The asset is gone, and its trees with it: let go of everything made from them.
+    DeleteTreeRenderers();
+    m_RootCell.reset();
+    m_BillboardCells.clear();
+    m_MeshTrees.clear();
+    m_LooseBillboards.clear();
+    m_Imposters.reset();
+    m_Database = nullptr;
+    return false;
+}
+
 void TreeRenderer::ReloadTrees()
 {
-    if (!IsActive())
+    if (!CheckDatabase())
         return;
     BuildCells();
     DeleteTreeRenderers();
@@ -231,7 +249,7 @@ void TreeRenderer::ReloadTrees()
 
 void TreeRenderer::InjectTree()
 {
-    if (!IsActive() || m_Database->GetInstances().empty())
+    if (!CheckDatabase() || m_Database->GetInstances().empty())
         return;
     if (m_RootCell == nullptr || !m_RootCell->TryInsert(Placement(), kMaxTreesPerCell))
         BuildCells();
@@ -241,7 +259,7 @@ void TreeRenderer::InjectTree()
 void TreeRenderer::Render(Camera& camera, const dynamic_array<Light*>& lights, float billboardDistance,
                           float treeDistance, float crossFadeLength, int, int layer)
 {
-    if (!IsActive() || m_RootCell == nullptr)
+    if (!CheckDatabase() || m_RootCell == nullptr)
         return;
     if (RenderTexturesSupported() != m_Imposters->IsSupported())
     {
@@ -437,6 +455,8 @@ void TreeRenderer::DrawLooseBillboards(int layer, Camera& camera)
 
 void TreeRenderer::CollectTreeRenderers(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds) const
 {
+    if (m_Database == nullptr || static_cast<TerrainData*>(m_TerrainData) == nullptr)
+        return;
     for (const int tree : m_MeshTrees)
     {
         const TreeRendererRange& range = m_RendererRanges[size_t(tree)];

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/OwnedObject.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Terrain/TreeCell.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -12,6 +13,7 @@
 class Camera;
 class Light;
 class Mesh;
+class TerrainData;
 class TreeDatabase;
 class TreeImposters;
 struct Plane;
@@ -72,6 +74,8 @@ public:
 
     void SetLightmapIndex(int index) { m_LightmapIndex = index; }
     int GetLightmapIndex() const { return m_LightmapIndex; }
+    // Whether the renderer draws a database: not when no prototype has materials, nor once the
+    // asset that holds the database is gone (found at the next operation).
     bool IsActive() const { return m_Database != nullptr; }
     const Vector3f& GetPosition() const { return m_Position; }
 
@@ -102,8 +106,13 @@ private:
     // The per-tree properties of the mesh trees, set on their renderers (TreeShading.cpp).
     void ShadeMeshTrees(const Camera& camera, int layer);
     void SetImposterTexture();
+    // Whether the database is there to draw; when its asset went, drops the cells, the mesh
+    // renderers and the imposters made from it and becomes inactive.
+    bool CheckDatabase();
 
+    // Used only after CheckDatabase found m_TerrainData, its holder, still there.
     TreeDatabase* m_Database = nullptr;
+    PPtr<TerrainData> m_TerrainData;
     MaterialPropertyBlock m_PropertyBlock;
     OwnedObject<Tamso::Material> m_BillboardMaterial;
     Vector3f m_TerrainSize = Vector3f::zero;

@@ -358,6 +358,47 @@ TEST_F(TreeRendererTest, MeshTreesCarryTheirFadeScaleColourAndShadowsInTheirProp
     EXPECT_EQ(near.GetLightmapIndexInt(), -1);
 }
 
+// The asset goes in the frame of an edit that left the trees to reload at the next pass: that
+// pass finds the asset gone and draws nothing of it, reading nothing of the freed trees.
+TEST_F(TreeRendererTest, DestroyingTheAssetInTheFrameOfAnEditLeavesNothingForTheNextPassToRead)
+{
+    Camera& camera = NewCamera(Vector3f(160.0f, 2.0f, 0.0f));
+    camera.SetFar(1000.0f);
+    const std::vector<float> heights(33 * 33, 0.25f);
+    for (const int edit : {int(TerrainData::kHeightmapChanged), int(TerrainData::kTreesChanged)})
+    {
+        m_Data = &NewTerrainData(33);
+        m_Data->GetHeightmap().SetSize(Vector3f(320.0f, 50.0f, 320.0f));
+        UsePrefab(NewTreePrefab(1, 1));
+        AddNearAndFarTrees();
+        TerrainInstance& terrain = NewTerrain(m_Data);
+        EditSettings(terrain, [&](TerrainSettings& settings) { settings.editorRenderFlags = TerrainSettings::kRenderTrees; });
+        const LogCapture quiet;
+        PrepareTerrains(camera);
+        ASSERT_EQ(terrain.GetRenderers().size(), 1u) << edit;
+        TreeRenderer& trees = *terrain.GetRenderers()[0].trees;
+        ASSERT_TRUE(trees.IsActive()) << edit;
+        camera.GetIntermediateRenderers().Clear();
+
+        if (edit == TerrainData::kHeightmapChanged)
+            m_Data->GetHeightmap().SetHeights(0, 0, 33, 33, heights.data(), false);
+        else
+            AddTree(Vector3f(0.5f, 0.0f, 0.5f));
+        terrain.OnTerrainChanged(edit);
+        Destroy(*m_Data);
+        m_Data = nullptr;
+        terrain.OnTerrainChanged(TerrainData::kTerrainDataDestroyed);
+        // What the pass's reload of the pending change finds, first.
+        trees.ReloadTrees();
+        EXPECT_FALSE(trees.IsActive()) << edit;
+        EXPECT_EQ(trees.GetRootCell(), nullptr) << edit;
+        EXPECT_TRUE(trees.GetRendererNodes().empty()) << edit;
+        PrepareTerrains(camera);
+        EXPECT_TRUE(terrain.GetRenderers().empty()) << edit;
+        EXPECT_EQ(camera.GetIntermediateRenderers().GetRendererCount(), 0u) << edit;
+    }
+}
+
 TEST_F(TreeRendererTest, TheFrameShowsMeshTreesNearAndBillboardsFar)
 {
     UsePrefab(NewTreePrefab(1, 1));
