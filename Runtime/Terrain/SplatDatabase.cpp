@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -103,6 +104,12 @@ int BaseMapMipLevel(const Texture2D& texture, int resolution, double repeatsX, d
     return std::clamp(level, 0, std::max(0, texture.GetMipCount() - 1));
 }
 
+// The texture the reference names, looked up so that the loading thread may ask too.
+Texture2D* LookUpTexture(PPtr<Texture2D> texture)
+{
+    return CastToTexture2D(InstanceIDToObjectThreadSafe(texture.GetInstanceID()));
+}
+
 void BuildSampler(const SplatPrototype& splat, int index, const Vector3f& size, int resolution,
                   const TerrainData& owner, SplatSampler& sampler, bool& anyColorSpace)
 {
@@ -112,8 +119,7 @@ void BuildSampler(const SplatPrototype& splat, int index, const Vector3f& size, 
     const double repeatsX = tileX != 0.0f ? double(size.x) / tileX : 1.0;
     const double repeatsZ = tileZ != 0.0f ? double(size.z) / tileZ : 1.0;
 
-    Texture2D* const texture =
-        CastToTexture2D(InstanceIDToObjectThreadSafe(splat.texture.GetInstanceID()));
+    Texture2D* const texture = LookUpTexture(splat.texture);
     if (texture == nullptr)
     {
         ErrorStringObject(FormatString("Terrain splat %d is null.", index).c_str(), &owner);
@@ -294,7 +300,7 @@ void SplatDatabase::GetAlphamapWeights(dynamic_array<uint8_t>& weights)
 {
     for (size_t i = 0; i < m_AlphaTextures.size(); ++i)
     {
-        Texture2D* const texture = m_AlphaTextures[i];
+        Texture2D* const texture = LookUpTexture(m_AlphaTextures[i]);
         if (texture == nullptr)
             ErrorStringObject(FormatString("splatdatabase alphamap %d is null", int(i)).c_str(), &m_TerrainData);
         else if (texture->GetPixelWidth() != m_AlphamapResolution)
@@ -321,7 +327,7 @@ void SplatDatabase::GetAlphamapWeights(dynamic_array<uint8_t>& weights)
     dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
     for (size_t i = 0; i < m_AlphaTextures.size(); ++i)
     {
-        Texture2D* const texture = m_AlphaTextures[i];
+        Texture2D* const texture = LookUpTexture(m_AlphaTextures[i]);
         const int first = int(i) * kChannelsPerAlphaTexture;
         const int channels = std::min(kChannelsPerAlphaTexture, layers - first);
         if (channels <= 0)
@@ -346,7 +352,10 @@ void SplatDatabase::EnsureBaseMap()
     if (GetBasemap() == nullptr)
     {
         m_BaseMapID = 0;
-        m_BaseMap = TAMSO_NEW_ALIGNED(Texture2D, kMemTexture, 16)(kMemTexture, kCreateObjectDefault);
+        // Made on the loading thread by a threaded load, registered by the upload on the main thread.
+        const ObjectCreationMode mode =
+            Thread::CurrentThreadIsMainThread() ? kCreateObjectDefault : kCreateObjectFromNonMainThread;
+        m_BaseMap = TAMSO_NEW_ALIGNED(Texture2D, kMemTexture, 16)(kMemTexture, mode);
         m_BaseMap->Reset();
         m_BaseMap->Resize(b, b, kTexFormatRGBA32, true);
     }

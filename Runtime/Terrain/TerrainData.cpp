@@ -59,6 +59,7 @@ IMPLEMENT_OBJECT_SERIALIZE(TerrainData)
 void TerrainData::AwakeAfterLoadThreaded()
 {
     Super::AwakeAfterLoadThreaded();
+    m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetDirty();
     m_DetailDatabase.SetupPreloadedAtlas();
 }
@@ -66,6 +67,7 @@ void TerrainData::AwakeAfterLoadThreaded()
 void TerrainData::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
+    m_SplatDatabase.AwakeAfterLoad(awakeMode);
     if (!m_DetailDatabase.HasConsistentPatches())
     {
         ErrorStringObject(FormatString("The detail map of the terrain asset '%s' is damaged: its patches do not match "
@@ -79,13 +81,13 @@ void TerrainData::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     if ((awakeMode & kDidLoadThreaded) != 0)
         m_DetailDatabase.RefreshPrototypesIfDirty();
     m_TreeDatabase.RefreshPrototypes();
-    m_SplatDatabase.AwakeAfterLoad(awakeMode);
+    NotifyUsers(kEverythingChanged);
+    m_Heightmap.AwakeAfterLoad();
+    // A threaded load computed the base map on the loading thread; it only goes to the device here.
     if ((awakeMode & kDidLoadThreaded) != 0)
         m_SplatDatabase.UploadBasemap();
     else
         m_SplatDatabase.RecalculateBasemapIfDirty();
-    NotifyUsers(kEverythingChanged);
-    m_Heightmap.AwakeAfterLoad();
 }
 
 void TerrainData::NotifyUsers(int flags)

@@ -43,11 +43,13 @@ public:
     TerrainData(const TerrainData&) = delete;
     TerrainData& operator=(const TerrainData&) = delete;
 
-    // Marks the detail prototypes for a refresh and packs the stored detail atlas.
+    // On the loading thread: computes the base map without uploading it, marks the detail
+    // prototypes for a refresh and packs the stored detail atlas.
     void AwakeAfterLoadThreaded() override;
-    // Refuses a damaged detail map, refreshes the detail prototypes of a threaded load and the
-    // tree records, tells the users everything changed, then makes the physics
-    // heightfield and has the colliders build their shapes.
+    // Wakes the splats, refuses a damaged detail map, refreshes the detail prototypes of a
+    // threaded load and the tree records, tells the users everything changed, makes the physics
+    // heightfield and has the colliders build their shapes; last uploads the base map a threaded
+    // load computed, or computes a dirty one.
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     SplatDatabase& GetSplatDatabase() { return m_SplatDatabase; }

@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Threads/Thread.h"
 #include "TerrainTestSupport.h"
 
 namespace
@@ -180,5 +181,40 @@ TEST_F(SplatDatabaseTest, AwakeningMakesTheMissingAlphamapsOfAShortList)
     splats.SetBaseMapDirty(false);
     splats.AwakeAfterLoad(kDidLoadThreaded);
     EXPECT_FALSE(splats.IsBaseMapDirty());
+}
+
+// A stored asset with a splat, woken as a threaded load wakes it: the loading thread computes the
+// base map, the main thread only registers and uploads it; no camera pass is needed for it.
+TEST_F(SplatDatabaseTest, AThreadedLoadHasAnUploadedBaseMapBeforeAnyCameraPass)
+{
+    Texture2D& texture = NewSolidTexture(ColorRGBA32(100, 0, 0, 255));
+    TerrainData& painted = Terrain();
+    painted.GetSplatDatabase().SetSplatPrototypes({Splat(&texture)});
+    TerrainData& loaded = NewTerrainData(33, "Loaded");
+    loaded.GetHeightmap().SetSize(Vector3f(64.0f, 10.0f, 64.0f));
+    SplatDatabase& splats = loaded.GetSplatDatabase();
+    splats.SetStoredLayers(painted.GetSplatDatabase().GetSplatPrototypes(), painted.GetSplatDatabase().GetAlphaTextures(),
+                           16);
+    ASSERT_EQ(splats.GetBasemap(), nullptr);
+
+    Thread loading;
+    loading.Run(
+        [](void* data) -> void* {
+            static_cast<TerrainData*>(data)->AwakeAfterLoadThreaded();
+            return nullptr;
+        },
+        &loaded);
+    loading.WaitForExit();
+    ASSERT_NE(splats.GetBasemap(), nullptr);
+    EXPECT_EQ(splats.GetBasemap()->GetInstanceID(), 0);
+    EXPECT_FALSE(splats.IsBaseMapDirty());
+
+    loaded.AwakeAfterLoad(AwakeFromLoadMode(kDidLoadFromDisk | kDidLoadThreaded));
+    Texture2D* const baseMap = splats.GetBasemap();
+    ASSERT_NE(baseMap, nullptr);
+    EXPECT_NE(baseMap->GetInstanceID(), 0);
+    EXPECT_TRUE(baseMap->IsUploaded());
+    EXPECT_FALSE(splats.IsBaseMapDirty());
+    ExpectEverywhere(BaseMap(splats), ColorRGBA32(99, 0, 0, 0));
 }
 }
