@@ -18,6 +18,8 @@ public:
                                         int layer, bool castShadows, bool receiveShadows, Camera* camera);
 
     void SetPatch(TerrainRenderer* terrainRenderer, QuadTreeNode* node);
+    // The patch drawn; null before SetPatch.
+    const QuadTreeNode* GetNode() const { return m_Node; }
     // Nothing without a patch.
     void Render(int subsetIndex, const VertexChannelBindings& channels) override;
     void Destroy() override;

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,7 @@
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/DetailPatchMesh.h"
 #include "Runtime/Terrain/PatchMesh.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/TreeCell.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
@@ -60,10 +62,11 @@
 
 // A frame of a 513 x 513 terrain (two splats) seen by a perspective camera at 640 x 960 on
 // llvmpipe: the terrain manager's pass (LOD selection, restriction, patch renderers), culling,
-// sorting and the forward loop drawing the patches, against the floor of the device drawing the
-// same patch buffers directly under the same passes, set up once per material run. The camera
+// sorting and the forward loop drawing the patches, against the floor of the device drawing
+// exactly the patch renderers the camera's cull kept (the same count, each with its own buffer,
+// matrix and material), every pass of each material set up once per material run. The camera
 // does not move, so no patch is rebuilt after the first frame. "patches" counts the patch
-// renderers per frame, "fps" frames per second of wall-clock time.
+// renderers the camera draws per frame, "fps" frames per second of wall-clock time.
 namespace
 {
 constexpr int kFrameWidth = 640;
@@ -133,11 +136,12 @@ const char* const kBaseMapShader =
     "#endif\n"
     "\" } } } } }";
 
-// One patch as the floor draws it.
+// One patch renderer as the floor draws it.
 struct PreparedPatch
 {
     VBO* buffer;
     int indexCount;
+    Matrix4x4f matrix;
     Tamso::Material* material;
 };
 
@@ -212,49 +216,62 @@ public:
         GetRenderManager().SetCurrentCamera(m_Camera);
         CullResults results;
         m_Camera->Cull(nullptr, "", results);
-        m_Patches = int(m_Camera->GetIntermediateRenderers().GetRendererCount());
+        m_Patches = int(results.nodes.size());
         m_Camera->Render(results, kRenderFlagSetTargetAndViewport);
         m_Device->FinishRendering();
     }
 
-    // The drawn patches of the last frame with their buffers and materials.
+    // A frame through the camera whose culled patch renderers are kept for the floor, with the
+    // buffers the frame before built, grouped by material as the forward loop draws them.
     void PreparePatches()
     {
         m_Prepared.clear();
-        const TerrainRenderer& renderer = *m_Terrain->GetRenderers()[0].terrain;
-        for (const QuadTreeNode& node : renderer.GetNodes())
+        GetRenderManager().SetCurrentCamera(m_Camera);
+        CullResults results;
+        m_Camera->Cull(nullptr, "", results);
+        for (const VisibleNode& visible : results.nodes)
         {
-            if (node.state != QuadTreeNode::kDrawn || node.vertexBuffer == nullptr)
+            const QuadTreeNodeRenderer* const patch = dynamic_cast<const QuadTreeNodeRenderer*>(visible.renderer);
+            if (patch == nullptr || patch->GetNode() == nullptr || patch->GetNode()->vertexBuffer == nullptr)
                 continue;
-            m_Prepared.push_back(PreparedPatch{node.vertexBuffer, node.indexCount, nullptr});
+            m_Prepared.push_back(PreparedPatch{patch->GetNode()->vertexBuffer, patch->GetNode()->indexCount,
+                                               visible.worldMatrix, patch->GetMaterial(0)});
         }
-        // With two splats every near patch draws one pass: the first-pass material.
-        dynamic_array<Object*> materials(kMemTempAlloc);
-        Object::FindAllDerivedObjectPointers(ClassID(Material), &materials, 0);
-        for (Object* object : materials)
-        {
-            Tamso::Material* const material = static_cast<Tamso::Material*>(object);
-            if (material->GetShader()->GetName() == std::string("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"))
-                m_SplatMaterial = material;
-        }
-        for (PreparedPatch& patch : m_Prepared)
-            patch.material = m_SplatMaterial;
+        std::stable_sort(m_Prepared.begin(), m_Prepared.end(), [](const PreparedPatch& a, const PreparedPatch& b) {
+            return a.material->GetInstanceID() < b.material->GetInstanceID();
+        });
+        m_Patches = int(results.nodes.size());
+        m_Camera->Render(results, kRenderFlagSetTargetAndViewport);
+        m_Device->FinishRendering();
     }
 
-    // The floor: the same buffers under the same pass, the camera's matrices set once.
+    // The floor: the culled renderers' buffers, each material's passes set once per run of it,
+    // the camera's matrices set once.
     void DrawPrepared()
     {
         const float clear[4] = {0, 0, 0, 1};
         m_Device->Clear(kGfxClearColor | kGfxClearDepth, clear, 1.0f, 0);
         m_Camera->SetupRender(0);
-        const VertexChannelBindings* const channels = m_SplatMaterial->SetPass(0, 0);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        m_Device->SetWorldMatrix(identity.GetPtr());
-        for (const PreparedPatch& patch : m_Prepared)
-            patch.buffer->DrawVBO(*channels, {.indexCount = uint32_t(patch.indexCount),
-                                              .topology = kPrimitiveTriangleStrip,
-                                              .vertexCount = kPatchVertexCount});
+        for (size_t first = 0; first < m_Prepared.size();)
+        {
+            Tamso::Material* const material = m_Prepared[first].material;
+            size_t end = first;
+            while (end < m_Prepared.size() && m_Prepared[end].material == material)
+                ++end;
+            for (int pass = 0; pass < material->GetPassCount(); ++pass)
+            {
+                const VertexChannelBindings* const channels = material->SetPass(pass, 0);
+                for (size_t i = first; i < end; ++i)
+                {
+                    const PreparedPatch& patch = m_Prepared[i];
+                    m_Device->SetWorldMatrix(patch.matrix.GetPtr());
+                    patch.buffer->DrawVBO(*channels, {.indexCount = uint32_t(patch.indexCount),
+                                                      .topology = kPrimitiveTriangleStrip,
+                                                      .vertexCount = kPatchVertexCount});
+                }
+            }
+            first = end;
+        }
         m_Device->FinishRendering();
     }
 
@@ -319,7 +336,6 @@ private:
     TerrainData* m_Data = nullptr;
     TerrainInstance* m_Terrain = nullptr;
     Camera* m_Camera = nullptr;
-    Tamso::Material* m_SplatMaterial = nullptr;
     std::vector<Tamso::GameObject*> m_GameObjects;
     std::vector<PreparedPatch> m_Prepared;
     int m_Patches = 0;
@@ -350,6 +366,11 @@ void BM_TerrainPatchesDrawnByTheDevice(benchmark::State& state)
     }
     scene.DrawFrame();
     scene.PreparePatches();
+    if (scene.PreparedCount() != size_t(scene.Patches()))
+    {
+        state.SkipWithError("the floor does not hold every patch renderer the camera draws");
+        return;
+    }
     for (auto _ : state)
         scene.DrawPrepared();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
