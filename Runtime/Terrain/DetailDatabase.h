@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/BaseClasses/OwnedObject.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Random.h"
@@ -170,7 +171,8 @@ public:
     // ---- Patch meshes (DetailPatchMesh.cpp)
     // One patch's instances of one render mode as a new mesh (hide flags 13), or null when it
     // places nothing. Only the size's x and z are used; the density is taken as 0..1.
-    Mesh* BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize, DetailRenderMode mode, float density);
+    OwnedObject<Mesh> BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize, DetailRenderMode mode,
+                                     float density);
     // The counting pass: upper bounds of the vertices and indices of the patch's mesh.
     void ComputePatchMeshSize(const DetailPatch& patch, DetailRenderMode mode, float density, int& vertexCount,
                               int& indexCount) const;

@@ -145,8 +145,8 @@ void DetailDatabase::ComputePatchMeshSize(const DetailPatch& patch, DetailRender
     }
 }
 
-Mesh* DetailDatabase::BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize, DetailRenderMode mode,
-                                     float density)
+OwnedObject<Mesh> DetailDatabase::BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize,
+                                                  DetailRenderMode mode, float density)
 {
     const DetailPatch& patch = m_Patches[size_t(patchX) + size_t(patchZ) * size_t(m_PatchCount)];
     int vertexCount = 0;
@@ -154,7 +154,7 @@ Mesh* DetailDatabase::BuildPatchMesh(int patchX, int patchZ, const Vector3f& ter
     ComputePatchMeshSize(patch, mode, density, vertexCount, indexCount);
     if (vertexCount == 0 || indexCount == 0)
         return nullptr;
-    Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+    OwnedObject<Mesh> mesh(static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault)));
     mesh->Reset();
     mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     mesh->SetHideFlags(kDetailMeshHideFlags);

@@ -149,8 +149,6 @@ DetailRenderer::~DetailRenderer()
 
 void DetailRenderer::Erase(PatchMap& patches, PatchMap::iterator entry)
 {
-    if (entry->second.mesh != nullptr)
-        DestroyAndDeleteObject(entry->second.mesh);
     patches.erase(entry);
 }
 
@@ -318,7 +316,7 @@ void DetailRenderer::AddPatchRenderers(const DetailDatabase& database, Camera& c
             if (!entry.visible)
                 continue;
             MeshIntermediateRenderer* const renderer =
-                AddMeshIntermediateRenderer(matrix, entry.mesh, materialID, layer, false, true, 0, &camera);
+                AddMeshIntermediateRenderer(matrix, entry.mesh.get(), materialID, layer, false, true, 0, &camera);
             renderer->SetPropertyBlock(block);
             renderer->SetLightmapIndexInt(m_LightmapIndex);
         }

@@ -21,7 +21,7 @@ class Material;
 // One cached patch mesh of one render mode.
 struct DetailPatchRender
 {
-    Mesh* mesh = nullptr;
+    OwnedObject<Mesh> mesh;
     bool visible = false;
     bool isMeshNull = false;
     bool inited = false;

@@ -412,9 +412,8 @@ void BM_DetailPatchBuiltByTheDatabase(benchmark::State& state)
     uint32_t vertices = 0;
     for (auto _ : state)
     {
-        Mesh* const mesh = details.BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
+        const OwnedObject<Mesh> mesh = details.BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
         vertices = mesh->GetVertexCount();
-        DestroyAndDeleteObject(mesh);
     }
     state.counters["vertices"] = double(vertices);
 }

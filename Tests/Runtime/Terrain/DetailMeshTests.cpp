@@ -257,9 +257,10 @@ TEST_F(DetailMeshTest, AMeshIsTheSameForTheSameInputsAndMovesWhenTheLayersAreReo
     FillPatch(second.GetDetailDatabase(), 1, 1);
     FillPatch(second.GetDetailDatabase(), 0, 2);
     const Vector3f size(16, 1, 16);
-    Mesh* const a = first.GetDetailDatabase().BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
-    Mesh* const b = first.GetDetailDatabase().BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
-    Mesh* const reordered = second.GetDetailDatabase().BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
+    Mesh* const a = first.GetDetailDatabase().BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f).release();
+    Mesh* const b = first.GetDetailDatabase().BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f).release();
+    Mesh* const reordered =
+        second.GetDetailDatabase().BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f).release();
     ASSERT_TRUE(a != nullptr && b != nullptr && reordered != nullptr);
     Keep(*a);
     Keep(*b);
@@ -284,7 +285,7 @@ TEST_F(DetailMeshTest, BillboardsShareOneFootAQuadAndTheBoundsMakeRoomForThem)
     details.SetDetailPrototypes({grass});
     const std::vector<int> one = {1};
     details.SetLayers(2, 3, 1, 1, 0, one.data());
-    Mesh* const mesh = details.BuildPatchMesh(0, 0, Vector3f(16, 1, 16), kDetailModeBillboard, 1.0f);
+    Mesh* const mesh = details.BuildPatchMesh(0, 0, Vector3f(16, 1, 16), kDetailModeBillboard, 1.0f).release();
     ASSERT_NE(mesh, nullptr);
     Keep(*mesh);
     EXPECT_EQ(mesh->GetAvailableChannels(), 0x3Fu);
@@ -314,7 +315,7 @@ TEST_F(DetailMeshTest, LitGrassQuadsTakeTheGroundsNormalAndColoursAreModulated)
     details.SetDetailPrototypes({grass});
     const std::vector<int> one = {1};
     details.SetLayers(0, 0, 1, 1, 0, one.data());
-    Mesh* const mesh = details.BuildPatchMesh(0, 0, Vector3f(16, 1, 16), kDetailModeLitMesh, 1.0f);
+    Mesh* const mesh = details.BuildPatchMesh(0, 0, Vector3f(16, 1, 16), kDetailModeLitMesh, 1.0f).release();
     ASSERT_NE(mesh, nullptr);
     Keep(*mesh);
     StridedIterator<Vector3f> normal = mesh->GetNormalBegin();
@@ -333,7 +334,7 @@ TEST_F(DetailMeshTest, TheVertexBudgetStopsLaterSamplesAndNoWriteGoesPastTheCoun
     Texture2D& red = NewSolidTexture(ColorRGBA32(255, 0, 0, 255));
     details.SetDetailPrototypes({GrassPrototype(red, kDetailModeWavingMesh), GrassPrototype(red, kDetailModeWavingMesh)});
     FillPatch(details, 0, 255);
-    Mesh* const full = details.BuildPatchMesh(0, 0, Vector3f(16, 1, 16), kDetailModeWavingMesh, 1.0f);
+    Mesh* const full = details.BuildPatchMesh(0, 0, Vector3f(16, 1, 16), kDetailModeWavingMesh, 1.0f).release();
     ASSERT_NE(full, nullptr);
     Keep(*full);
     EXPECT_EQ(full->GetVertexCount(), uint32_t(kDetailPatchVertexBudget));
@@ -344,7 +345,7 @@ TEST_F(DetailMeshTest, TheVertexBudgetStopsLaterSamplesAndNoWriteGoesPastTheCoun
     int vertices = 0, indices = 0;
     details.ComputePatchMeshSize(details.GetPatches()[0], kDetailModeWavingMesh, 0.9f, vertices, indices);
     EXPECT_EQ(vertices, kDetailPatchVertexBudget);
-    Mesh* const partial = details.BuildPatchMesh(0, 0, Vector3f(16, 1, 16), kDetailModeWavingMesh, 0.9f);
+    Mesh* const partial = details.BuildPatchMesh(0, 0, Vector3f(16, 1, 16), kDetailModeWavingMesh, 0.9f).release();
     ASSERT_NE(partial, nullptr);
     Keep(*partial);
     EXPECT_LE(partial->GetVertexCount(), uint32_t(vertices));

@@ -209,15 +209,15 @@ TEST_F(DetailRendererTest, CrossingAPatchMiddleMakesOneColumnAndDropsTheOpposite
         return seen;
     };
     EXPECT_EQ(columns(), (std::set<int>{1, 2, 3, 4, 5}));
-    const Mesh* const kept = renderer.GetPatches(kDetailModeWavingMesh).at(3 + 3 * 8).mesh;
+    const Mesh* const kept = renderer.GetPatches(kDetailModeWavingMesh).at(3 + 3 * 8).mesh.get();
     camera.GetGameObject()->GetTransform()->SetPosition(Vector3f(23, 2, 28));
     RenderFrame(camera);
     EXPECT_EQ(columns(), (std::set<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(renderer.GetPatches(kDetailModeWavingMesh).at(3 + 3 * 8).mesh, kept);
+    EXPECT_EQ(renderer.GetPatches(kDetailModeWavingMesh).at(3 + 3 * 8).mesh.get(), kept);
     camera.GetGameObject()->GetTransform()->SetPosition(Vector3f(29, 2, 28));
     RenderFrame(camera);
     EXPECT_EQ(columns(), (std::set<int>{2, 3, 4, 5, 6}));
-    EXPECT_EQ(renderer.GetPatches(kDetailModeWavingMesh).at(3 + 3 * 8).mesh, kept);
+    EXPECT_EQ(renderer.GetPatches(kDetailModeWavingMesh).at(3 + 3 * 8).mesh.get(), kept);
 }
 
 // Waving grass: its patches are asked for in every mode, and only the waving one places anything.
