@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorFieldRenamings.h"
@@ -429,6 +430,7 @@ void Animator::ClearBindings()
     m_WrittenTransformCount = 0;
     m_TransformChangedMask = 0;
     m_WritePending = false;
+    m_ClipsHaveEvents = false;
     m_TransformChanges.clear_dealloc();
     m_BoundTransforms.clear_dealloc();
     m_FloatTargets.clear_dealloc();
@@ -526,6 +528,13 @@ void Animator::InitializeBindings()
     m_Binding->avatar.Set(m_AvatarConstant);
     m_SetBindings = bindings;
     m_ControllerInstance = instance;
+    // A clip that gains an event later tells the controller's users, which bind again.
+    m_ClipsHaveEvents = false;
+    for (const PPtr<AnimationClip>& clip : controller->GetAnimationClips())
+    {
+        const AnimationClip* const resolved = clip;
+        m_ClipsHaveEvents = m_ClipsHaveEvents || (resolved != nullptr && resolved->HasEvents());
+    }
 }
 
 // The transforms and properties the bindings name below the root, and their scene values as

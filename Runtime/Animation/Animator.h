@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/AnimatorRecorder.h"
+#include "Runtime/Animation/AnimatorStageTimes.h"
 #include "Runtime/Animation/AnimatorTargetMatching.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/CurveTarget.h"
@@ -106,7 +107,7 @@ public:
     // destroys or switches off during the update drops out of it at once. With `times` the update
     // adds where its time went.
     static void UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages,
-                                struct AnimatorStageTimes* times = nullptr);
+                                AnimatorStageTimes* times = nullptr);
     // Both stages on this Animator alone; a delta time of 0 evaluates without advancing. The
     // behaviour's own per-frame Update stays visible beside it.
     using Behaviour::Update;
@@ -348,7 +349,8 @@ private:
     // per request), "OnAnimatorIK" for each IK layer.
     void EvaluateHumanPose();
     void ApplyIK();
-    void SendOnAnimatorIK(int layer);
+    // True when a receiver took the message (scripts may have run).
+    bool SendOnAnimatorIK(int layer);
     // The goals and look-at "OnAnimatorIK" set, handed to the next IK job once.
     void ApplyScriptIKPose();
     bool IsHumanConstant() const;
@@ -368,12 +370,13 @@ private:
     // The memory the stages use from now on; null leaves the Animator uninitialized.
     void SetMemory(velmoro::AnimatorInstance* memory);
     // Main thread, after the controller stage: the events of the clip ranges just played, then
-    // the root motion ("OnAnimatorMove" to scripts that take it).
-    void FireAnimationEvents();
-    void ApplyRootMotion();
+    // the root motion ("OnAnimatorMove" to scripts that take it). Each is true when it called
+    // receivers, which may have destroyed or switched off any Animator.
+    bool FireAnimationEvents();
+    bool ApplyRootMotion();
     // Without a script taking "OnAnimatorMove": offers the root motion to the object's components
     // ("OnAnimatorMoveBuiltin") and moves the transform itself when none took it.
-    void SendBuiltinRootMotion(Tamso::GameObject& gameObject);
+    bool SendBuiltinRootMotion(Tamso::GameObject& gameObject);
     // Whether an Animator a step took on, by the instance ID it had then, can go on with it: the
     // receivers of its messages may have destroyed it or its game object, or cleared its bindings
     // by switching either off.
@@ -390,8 +393,9 @@ private:
     // The written transforms' descendants told, their listeners recorded for WriteSceneValues.
     void RecordTransformChanges();
     // Tells the written transforms' listeners, writes the property targets and wakes each run
-    // of written fields' object once (AwakeAfterLoad 0): main thread.
-    void WriteSceneValues();
+    // of written fields' object once (AwakeAfterLoad 0): main thread. True when it wrote what
+    // runs code of other objects (switches, custom bindings, wakes).
+    bool WriteSceneValues();
     uint32_t CountTransformsToWrite(const struct AnimationSetBindings& bindings) const;
     static void OnBoundObjectDestroyed(void* userData, Object* object, int eventType);
     void WatchBoundObject(Object* object);
@@ -401,17 +405,27 @@ private:
     // controller jobs, events and root motion; then poses, IK layers and writes. Each drops the
     // Animators its messages stopped.
     class StepList;
-    static void RunControllerStage(StepList& ready, float deltaTime, struct AnimatorStageTimes* times);
-    static void RunEvaluationStage(StepList& ready, float deltaTime, struct AnimatorStageTimes* times);
-    // The work of one Animator in a job round.
-    typedef void (*StageJob)(Animator& animator, struct AnimatorStageTimes* times);
+    static void RunControllerStage(StepList& ready, float deltaTime, AnimatorStageTimes* times);
+    static void RunEvaluationStage(StepList& ready, float deltaTime, AnimatorStageTimes* times);
+    // The work of one Animator in a job round, and the stage that takes the time of a run of
+    // them that the work does not time itself.
+    struct StageJob
+    {
+        void (*run)(Animator& animator, AnimatorStageTally* tally);
+        int64_t AnimatorStageTally::*rest;
+    };
+    // The job for each of the Animators on the calling thread, timed into `times` when given.
+    static void RunStageJobs(Animator* const* animators, int count, const StageJob& job, AnimatorStageTimes* times);
     // One round of the job for every Animator of the list, on the workers when it is long
     // enough to gain from them, waited for.
-    static void RunJobRound(const dynamic_array<Animator*>& animators, StageJob job, struct AnimatorStageTimes* times);
-    static void ControllerJob(Animator& animator, struct AnimatorStageTimes* times);
+    static void RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job, AnimatorStageTimes* times);
+    static void ControllerJob(Animator& animator, AnimatorStageTally* tally);
     // Humanoids: pose, IK requests, write; others: write.
-    static void EvaluationJob(Animator& animator, struct AnimatorStageTimes* times);
-    static void IKWriteJob(Animator& animator, struct AnimatorStageTimes* times);
+    static void EvaluationJob(Animator& animator, AnimatorStageTally* tally);
+    static void IKWriteJob(Animator& animator, AnimatorStageTally* tally);
+    static const StageJob kControllerJob;
+    static const StageJob kEvaluationJob;
+    static const StageJob kIKWriteJob;
 
     // The transform the bindings start from: where the avatar's skeleton sits below the game
     // object, else the game object's own.
@@ -471,6 +485,7 @@ private:
     velmoro::ControllerBinding* m_Binding = nullptr;
     const struct AnimationSetBindings* m_SetBindings = nullptr;
     bool m_Evaluated = false; // a controller stage has filled the values since binding
+    bool m_ClipsHaveEvents = false; // some clip of the controller, as bound, has animation events
 
     dynamic_array<Transform*> m_BoundTransforms{kMemAnimation};
     dynamic_array<CurveTarget> m_FloatTargets{kMemAnimation};

@@ -104,11 +104,11 @@ void Animator::ApplyScriptIKPose()
         goal.m_WeightT = goal.m_WeightR = 0.0f;
 }
 
-void Animator::SendOnAnimatorIK(int layer)
+bool Animator::SendOnAnimatorIK(int layer)
 {
     Tamso::GameObject* const gameObject = GetGameObject();
     if (gameObject == nullptr || (gameObject->GetSupportedMessages() & kSupportsOnAnimatorIK) == 0)
-        return;
+        return false;
     MessageData data = MessageData::FromInt(layer);
-    gameObject->SendMessageToComponents(kOnAnimatorIK, data);
+    return gameObject->SendMessageToComponents(kOnAnimatorIK, data);
 }

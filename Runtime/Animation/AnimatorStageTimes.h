@@ -3,26 +3,43 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <utility>
+
+// The time of one thread's part of a job round, per stage, in nanoseconds: a thread adds it to
+// the record once, when its run of Animators ends.
+struct AnimatorStageTally
+{
+    int64_t controller = 0; // state machines and clips
+    int64_t humanPose = 0;  // the human pose into the human skeleton (retargeting, foot goals)
+    int64_t ik = 0;         // the IK passes (goals, look-at, twist)
+    int64_t write = 0;      // values and skeleton poses into the bound transforms
+};
 
 // Where the time of Animator updates went, for measuring how they divide between the main
 // thread and the jobs: the main thread's own share (delta times, animation events, root motion,
 // "OnAnimatorIK", transform notifications, property writes, recording) in wall time, and each
-// job stage's time summed over the threads that ran it. Updates given a record add to it.
+// job stage's time summed over the threads that ran it. Updates given a record add to it; the
+// main-thread fields are the calling thread's alone.
 struct AnimatorStageTimes
 {
-    std::atomic<int64_t> mainThreadOnly{0}; // nanoseconds of wall time outside the job rounds
-    std::atomic<int64_t> jobRounds{0};      // nanoseconds of wall time in the job rounds
-    std::atomic<int64_t> controller{0};     // nanoseconds over all threads: state machines and clips
-    std::atomic<int64_t> humanPose{0};      // the human pose into the human skeleton (retargeting, foot goals)
-    std::atomic<int64_t> ik{0};             // the IK passes (goals, look-at, twist)
-    std::atomic<int64_t> write{0};          // values and skeleton poses into the bound transforms
-    std::atomic<int64_t> handOffs{0};       // job rounds given to the workers (rounds run on the caller are not counted)
-    std::atomic<int64_t> updates{0};        // calls of Animator::UpdateAnimators
+    int64_t mainThreadOnly = 0; // nanoseconds of wall time outside the job rounds
+    int64_t jobRounds = 0;      // nanoseconds of wall time in the job rounds
+    int64_t handOffs = 0;       // job rounds given to the workers (rounds run on the caller are not counted)
+    int64_t updates = 0;        // calls of Animator::UpdateAnimators
+    std::atomic<int64_t> controller{0}; // nanoseconds over all threads, as AnimatorStageTally
+    std::atomic<int64_t> humanPose{0};
+    std::atomic<int64_t> ik{0};
+    std::atomic<int64_t> write{0};
 
-    void Clear()
+    void Add(const AnimatorStageTally& tally)
     {
-        for (std::atomic<int64_t>* value : {&mainThreadOnly, &jobRounds, &controller, &humanPose, &ik, &write, &handOffs, &updates})
-            value->store(0);
+        const std::pair<std::atomic<int64_t>*, int64_t> parts[] = {
+            {&controller, tally.controller}, {&humanPose, tally.humanPose}, {&ik, tally.ik}, {&write, tally.write}};
+        for (const auto& [total, part] : parts)
+        {
+            if (part != 0)
+                total->fetch_add(part, std::memory_order_relaxed);
+        }
     }
 };
 
@@ -31,7 +48,7 @@ struct AnimatorStageTimes
 class AnimatorStageClock
 {
 public:
-    explicit AnimatorStageClock(std::atomic<int64_t>* counter) : m_Counter(counter)
+    explicit AnimatorStageClock(int64_t* counter) : m_Counter(counter)
     {
         if (m_Counter != nullptr)
             m_Start = std::chrono::steady_clock::now();
@@ -39,13 +56,12 @@ public:
     ~AnimatorStageClock()
     {
         if (m_Counter != nullptr)
-            m_Counter->fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_Start).count(),
-                                 std::memory_order_relaxed);
+            *m_Counter += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_Start).count();
     }
     AnimatorStageClock(const AnimatorStageClock&) = delete;
     AnimatorStageClock& operator=(const AnimatorStageClock&) = delete;
 
 private:
-    std::atomic<int64_t>* m_Counter;
+    int64_t* m_Counter;
     std::chrono::steady_clock::time_point m_Start;
 };

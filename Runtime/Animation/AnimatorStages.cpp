@@ -14,11 +14,15 @@
 
 namespace
 {
-// The shortest run of Animators handed to one thread: a few microseconds of work for the
-// lightest job, against the fraction of a microsecond a run costs the scheduler and the cache
-// lines its neighbours share with it. A round of fewer Animators than two runs stays on the
-// calling thread: waking a worker and waiting for it costs more than the work it would take.
-constexpr int kAnimatorsPerRun = 8;
+// Animators of a round per run of jobs: at least this many, so that a run's work (a microsecond
+// or more per Animator) outweighs the fraction of a microsecond it costs the scheduler and the
+// cache lines neighbouring runs share. A round of fewer Animators than two runs stays on the
+// calling thread: measured with bench/Animator, waking a worker and waiting for it took longer
+// than the work it would take over.
+constexpr int kMinAnimatorsPerRun = 8;
+// Runs per thread of a round handed out: enough to even out threads that start late or run
+// slower jobs, few enough that every run stays long.
+constexpr int kRunsPerThread = 2;
 }
 
 // One step's list of Animators, each with the instance ID it had when the step took it on.
@@ -34,17 +38,12 @@ public:
     // Drops the Animators that cannot go on: destroyed, or unbound.
     void DropStopped()
     {
-        size_t kept = 0;
-        for (size_t i = 0; i < m_Animators.size(); ++i)
-        {
-            Animator* const animator = m_Animators[i];
-            if (!IsStillPlaying(animator, m_IDs[i]))
-                continue;
-            m_Animators[kept] = animator;
-            m_IDs[kept++] = m_IDs[i];
-        }
-        m_Animators.resize_uninitialized(kept);
-        m_IDs.resize_uninitialized(kept);
+        KeepOnly([](const Animator* animator, int instanceID) { return IsStillPlaying(animator, instanceID); });
+    }
+    // Drops the Animators whose bindings are gone, where nothing could have destroyed them.
+    void DropUnbound()
+    {
+        KeepOnly([](const Animator* animator, int) { return animator->IsInitialized(); });
     }
     size_t size() const { return m_Animators.size(); }
     bool empty() const { return m_Animators.empty(); }
@@ -53,11 +52,46 @@ public:
     const dynamic_array<Animator*>& Animators() const { return m_Animators; }
 
 private:
+    template<class Keep>
+    void KeepOnly(Keep&& keep)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_Animators.size(); ++i)
+        {
+            if (!keep(m_Animators[i], m_IDs[i]))
+                continue;
+            m_Animators[kept] = m_Animators[i];
+            m_IDs[kept++] = m_IDs[i];
+        }
+        m_Animators.resize_uninitialized(kept);
+        m_IDs.resize_uninitialized(kept);
+    }
+
     dynamic_array<Animator*> m_Animators{kMemTempAlloc};
     dynamic_array<int> m_IDs{kMemTempAlloc};
 };
 
-void Animator::RunJobRound(const dynamic_array<Animator*>& animators, StageJob job, AnimatorStageTimes* times)
+void Animator::RunStageJobs(Animator* const* animators, int count, const StageJob& job, AnimatorStageTimes* times)
+{
+    if (times == nullptr)
+    {
+        for (int i = 0; i < count; ++i)
+            job.run(*animators[i], nullptr);
+        return;
+    }
+    // The run is timed whole: what its jobs do not time themselves is the job's own stage.
+    AnimatorStageTally tally;
+    int64_t run = 0;
+    {
+        AnimatorStageClock clock(&run);
+        for (int i = 0; i < count; ++i)
+            job.run(*animators[i], &tally);
+    }
+    tally.*job.rest += run - (tally.controller + tally.humanPose + tally.ik + tally.write);
+    times->Add(tally);
+}
+
+void Animator::RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job, AnimatorStageTimes* times)
 {
     if (animators.empty())
         return;
@@ -68,66 +102,74 @@ void Animator::RunJobRound(const dynamic_array<Animator*>& animators, StageJob j
     struct Round
     {
         Animator* const* animators;
-        StageJob job;
+        const StageJob& job;
         AnimatorStageTimes* times;
     };
     Round round{animators.data(), job, times};
     const JobRangeFunction runRange = [](void* data, int begin, int end) {
         const Round& round = *static_cast<const Round*>(data);
-        for (int i = begin; i < end; ++i)
-            round.job(*round.animators[i], round.times);
+        RunStageJobs(round.animators + begin, end - begin, round.job, round.times);
     };
     const int count = static_cast<int>(animators.size());
     JobScheduler* const scheduler = GetJobScheduler();
-    if (scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count < 2 * kAnimatorsPerRun)
-        return runRange(&round, 0, count);
+    if (scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count < 2 * kMinAnimatorsPerRun)
+        return RunStageJobs(animators.data(), count, job, times);
     if (times != nullptr)
-        times->handOffs.fetch_add(1, std::memory_order_relaxed);
-    scheduler->ParallelFor(runRange, &round, count, kAnimatorsPerRun);
+        ++times->handOffs;
+    const int threads = scheduler->GetWorkerCount() + 1;
+    const int perRun = std::max(kMinAnimatorsPerRun, (count + kRunsPerThread * threads - 1) / (kRunsPerThread * threads));
+    scheduler->ParallelFor(runRange, &round, count, perRun);
 }
 
 void Animator::UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages,
                                AnimatorStageTimes* times)
 {
-    AnimatorStageClock total(times != nullptr ? &times->mainThreadOnly : nullptr);
-    const int64_t jobsBefore = times != nullptr ? times->jobRounds.load() : 0;
-    if (times != nullptr)
-        times->updates.fetch_add(1, std::memory_order_relaxed);
-    // The Animators that can play, bound on the main thread first. The list is the step's own:
-    // Animators that scripts add or remove on the way do not change it.
-    StepList ready;
-    for (int i = 0; i < count; ++i)
+    const int64_t jobsBefore = times != nullptr ? times->jobRounds : 0;
     {
-        if (animators[i] != nullptr && animators[i]->EnsureInitialized())
-            ready.Add(animators[i]);
+        AnimatorStageClock total(times != nullptr ? &times->mainThreadOnly : nullptr);
+        if (times != nullptr)
+            ++times->updates;
+        // The Animators that can play, bound on the main thread first. The list is the step's own:
+        // Animators that scripts add or remove on the way do not change it.
+        StepList ready;
+        for (int i = 0; i < count; ++i)
+        {
+            if (animators[i] != nullptr && animators[i]->EnsureInitialized())
+                ready.Add(animators[i]);
+        }
+        if (!ready.empty() && (stages & kControllerStage))
+            RunControllerStage(ready, deltaTime, times);
+        if (!ready.empty() && (stages & kEvaluationStage))
+            RunEvaluationStage(ready, deltaTime, times);
     }
-    if (!ready.empty() && (stages & kControllerStage))
-        RunControllerStage(ready, deltaTime, times);
-    if (!ready.empty() && (stages & kEvaluationStage))
-        RunEvaluationStage(ready, deltaTime, times);
     // The main thread's share is the whole call but for the job rounds in it.
     if (times != nullptr)
-        times->mainThreadOnly.fetch_sub(times->jobRounds.load() - jobsBefore, std::memory_order_relaxed);
+        times->mainThreadOnly -= times->jobRounds - jobsBefore;
 }
 
+// Events and root motion reach receivers, which may destroy or switch off any Animator: once one
+// has run, each Animator is looked up again before its turn, and the list is cleared of those
+// that stopped at the end.
 void Animator::RunControllerStage(StepList& ready, float deltaTime, AnimatorStageTimes* times)
 {
     // Placing a recorded frame can fail and leave an Animator unbound: it sits this update out.
     for (size_t i = 0; i < ready.size(); ++i)
         ready[i]->m_StageDeltaTime = ready[i]->PrepareDeltaTime(deltaTime);
-    ready.DropStopped();
-    RunJobRound(ready.Animators(), &ControllerJob, times);
-    // Events and root motion reach scripts, which may destroy or switch off any Animator.
+    ready.DropUnbound();
+    RunJobRound(ready.Animators(), kControllerJob, times);
+    bool receiversRan = false;
     for (size_t i = 0; i < ready.size(); ++i)
     {
         Animator* const animator = ready[i];
-        if (!IsStillPlaying(animator, ready.InstanceID(i)))
+        if (receiversRan && !IsStillPlaying(animator, ready.InstanceID(i)))
             continue;
-        animator->FireAnimationEvents();
-        if (IsStillPlaying(animator, ready.InstanceID(i)))
-            animator->ApplyRootMotion();
+        const bool fired = animator->FireAnimationEvents();
+        receiversRan = receiversRan || fired;
+        if (!fired || IsStillPlaying(animator, ready.InstanceID(i)))
+            receiversRan = animator->ApplyRootMotion() || receiversRan;
     }
-    ready.DropStopped();
+    if (receiversRan)
+        ready.DropStopped();
 }
 
 // Visible Animators only. Humanoids take their pose, the IK requests and their write in the
@@ -157,45 +199,48 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, AnimatorStag
         animator->m_IKPass = true;
         maxLayers = std::max(maxLayers, animator->m_Binding->controller->m_LayerCount);
     }
-    const auto runRound = [times](const dynamic_array<Animator*>& jobs, const dynamic_array<Animator*>& onMainThread, StageJob job) {
+    const auto runRound = [times](const dynamic_array<Animator*>& jobs, const dynamic_array<Animator*>& onMainThread, const StageJob& job) {
         RunJobRound(jobs, job, times);
-        for (Animator* animator : onMainThread)
-            job(*animator, times);
+        RunStageJobs(onMainThread.data(), int(onMainThread.size()), job, times);
     };
-    runRound(separate, inOrder, &EvaluationJob);
+    runRound(separate, inOrder, kEvaluationJob);
+    // "OnAnimatorIK" reaches scripts, which may destroy or switch off any Animator, its own or
+    // another: once one has run, each is looked up again.
+    bool receiversRan = false;
     for (uint32_t layer = 0; layer < maxLayers; ++layer)
     {
-        for (size_t i = 0; i < humans.size(); ++i)
-        {
-            Animator* const animator = humans[i];
-            if (!IsStillEvaluating(animator, humans.InstanceID(i)))
-                continue;
-            const velmoro::ControllerConstant& controller = *animator->m_Binding->controller;
-            animator->m_IKPass = layer < controller.m_LayerCount && controller.m_LayerArray[layer]->m_IKPass;
-            if (!animator->m_IKPass)
-                continue;
-            animator->SendOnAnimatorIK(int(layer));
-            if (IsStillEvaluating(animator, humans.InstanceID(i)))
-                animator->ApplyScriptIKPose();
-        }
-        // A receiver may have destroyed or switched off any of them, its own or another.
         separate.clear();
         inOrder.clear();
         for (size_t i = 0; i < humans.size(); ++i)
         {
             Animator* const animator = humans[i];
-            if (IsStillEvaluating(animator, humans.InstanceID(i)) && animator->m_IKPass)
+            if (receiversRan && !IsStillEvaluating(animator, humans.InstanceID(i)))
+                continue;
+            const velmoro::ControllerConstant& controller = *animator->m_Binding->controller;
+            animator->m_IKPass = layer < controller.m_LayerCount && controller.m_LayerArray[layer]->m_IKPass;
+            if (!animator->m_IKPass)
+                continue;
+            const bool sent = animator->SendOnAnimatorIK(int(layer));
+            receiversRan = receiversRan || sent;
+            if (!sent || IsStillEvaluating(animator, humans.InstanceID(i)))
+                animator->ApplyScriptIKPose();
+        }
+        for (size_t i = 0; i < humans.size(); ++i)
+        {
+            Animator* const animator = humans[i];
+            if ((!receiversRan || IsStillEvaluating(animator, humans.InstanceID(i))) && animator->m_IKPass)
                 (humanOverlaps[i] ? inOrder : separate).push_back(animator);
         }
-        runRound(separate, inOrder, &IKWriteJob);
+        runRound(separate, inOrder, kIKWriteJob);
     }
     for (size_t i = 0; i < visible.size(); ++i)
     {
         Animator* const animator = visible[i];
-        if (!IsStillPlaying(animator, visible.InstanceID(i)))
+        if (receiversRan && !IsStillPlaying(animator, visible.InstanceID(i)))
             continue;
-        animator->WriteSceneValues();
-        if (!IsStillPlaying(animator, visible.InstanceID(i)))
+        const bool wrote = animator->WriteSceneValues();
+        receiversRan = receiversRan || wrote;
+        if (wrote && !IsStillPlaying(animator, visible.InstanceID(i)))
             continue;
         animator->RecordStep(deltaTime);
         if (deltaTime != 0.0f)
@@ -203,36 +248,37 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, AnimatorStag
     }
 }
 
-void Animator::ControllerJob(Animator& animator, AnimatorStageTimes* times)
+void Animator::ControllerJob(Animator& animator, AnimatorStageTally*)
 {
-    AnimatorStageClock clock(times != nullptr ? &times->controller : nullptr);
     animator.RunController(animator.m_StageDeltaTime);
 }
 
-void Animator::EvaluationJob(Animator& animator, AnimatorStageTimes* times)
+void Animator::EvaluationJob(Animator& animator, AnimatorStageTally* tally)
 {
     if (animator.IsHumanConstant())
     {
         {
-            AnimatorStageClock clock(times != nullptr ? &times->humanPose : nullptr);
+            AnimatorStageClock clock(tally != nullptr ? &tally->humanPose : nullptr);
             animator.EvaluateHumanPose();
         }
-        AnimatorStageClock clock(times != nullptr ? &times->ik : nullptr);
+        AnimatorStageClock clock(tally != nullptr ? &tally->ik : nullptr);
         animator.ApplyIK();
     }
-    AnimatorStageClock clock(times != nullptr ? &times->write : nullptr);
     animator.WriteTransformValues();
 }
 
-void Animator::IKWriteJob(Animator& animator, AnimatorStageTimes* times)
+void Animator::IKWriteJob(Animator& animator, AnimatorStageTally* tally)
 {
     {
-        AnimatorStageClock clock(times != nullptr ? &times->ik : nullptr);
+        AnimatorStageClock clock(tally != nullptr ? &tally->ik : nullptr);
         animator.ApplyIK();
     }
-    AnimatorStageClock clock(times != nullptr ? &times->write : nullptr);
     animator.WriteTransformValues();
 }
+
+const Animator::StageJob Animator::kControllerJob{&Animator::ControllerJob, &AnimatorStageTally::controller};
+const Animator::StageJob Animator::kEvaluationJob{&Animator::EvaluationJob, &AnimatorStageTally::write};
+const Animator::StageJob Animator::kIKWriteJob{&Animator::IKWriteJob, &AnimatorStageTally::write};
 
 void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)
 {

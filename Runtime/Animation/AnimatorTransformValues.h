@@ -32,5 +32,6 @@ inline Quaternionf ToRotation(const velmoro::math::float4& value)
     const float length = std::sqrt(velmoro::math::dot(value, value));
     if (!(length > 1e-5f))
         return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-    return Quaternionf(value.x / length, value.y / length, value.z / length, value.w / length);
+    const float inverse = 1.0f / length;
+    return Quaternionf(value.x * inverse, value.y * inverse, value.z * inverse, value.w * inverse);
 }

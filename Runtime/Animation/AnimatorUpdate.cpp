@@ -106,19 +106,20 @@ void Animator::RunController(float deltaTime)
     m_Evaluated = true;
 }
 
-void Animator::FireAnimationEvents()
+bool Animator::FireAnimationEvents()
 {
-    // A step that played no clip range fires nothing: the controller and its clip list are not
-    // looked up.
-    if (!m_FireEvents || m_ControllerScratch == nullptr || m_ControllerScratch->clipSlotCount == 0)
-        return;
+    // A step that played no clip with events fires nothing: the controller and its clip list are
+    // not looked up.
+    if (!m_FireEvents || !m_ClipsHaveEvents || m_ControllerScratch == nullptr || m_ControllerScratch->clipSlotCount == 0)
+        return false;
     RuntimeAnimatorController* const controller = m_Controller;
     if (controller == nullptr)
-        return;
+        return false;
     const AnimationClipList clips = controller->GetAnimationClips();
     // A receiver that switches the Animator or its object off clears the slots: the walk ends.
     const ControllerScratch* const scratch = m_ControllerScratch;
     const ClipSlotRecord* const slots = scratch->clipSlots.Get();
+    bool fired = false;
     for (uint32_t i = 0; slots != nullptr && m_ControllerScratch == scratch && i < scratch->clipSlotCount; ++i)
     {
         const ClipSlotRecord& slot = slots[i];
@@ -129,47 +130,53 @@ void Animator::FireAnimationEvents()
             continue;
         const float from = slot.reverse != 0 ? slot.clipTime : slot.previousClipTime;
         const float to = slot.reverse != 0 ? slot.previousClipTime : slot.clipTime;
-        clip->FireAnimationEvents(from, to, [this](AnimationEvent& event) { FireEvent(event, nullptr, *this); });
+        clip->FireAnimationEvents(from, to, [this, &fired](AnimationEvent& event) {
+            fired = true;
+            FireEvent(event, nullptr, *this);
+        });
     }
+    return fired;
 }
 
 // A recorded frame places the object at the recorded root. Otherwise scripts that take
 // "OnAnimatorMove" move the object themselves with the deltas; whatever then moved the object
 // becomes the root of the next step.
-void Animator::ApplyRootMotion()
+bool Animator::ApplyRootMotion()
 {
     Tamso::GameObject* const gameObject = GetGameObject();
     Transform* const transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     if (transform == nullptr)
-        return;
+        return false;
     if (IsPlayingBack())
     {
         const Vector3f position = m_Instance != nullptr ? ToVector3(m_Instance->rootX.t) : Vector3f(0.0f, 0.0f, 0.0f);
         const Quaternionf rotation = m_Instance != nullptr ? ToRotation(m_Instance->rootX.q) : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
         transform->SetPositionAndRotation(position, rotation);
-        return;
+        return false;
     }
     const int instanceID = GetInstanceID();
+    bool sent = false;
     if ((gameObject->GetSupportedMessages() & kSupportsOnAnimatorMove) != 0)
     {
         MessageData none;
-        gameObject->SendMessageToComponents(kOnAnimatorMove, none);
+        sent = gameObject->SendMessageToComponents(kOnAnimatorMove, none);
     }
     else if (m_ApplyRootMotion)
     {
-        SendBuiltinRootMotion(*gameObject);
+        sent = SendBuiltinRootMotion(*gameObject);
     }
     // The receivers may have destroyed the Animator or its object, or switched them off.
-    if (!IsStillPlaying(this, instanceID) || m_Instance == nullptr)
-        return;
-    const Transform* const moved = GetGameObject()->GetTransform();
+    if ((sent && !IsStillPlaying(this, instanceID)) || m_Instance == nullptr)
+        return sent;
+    const Transform* const moved = sent ? GetGameObject()->GetTransform() : transform;
     const Vector3f p = moved->GetPosition();
     const Quaternionf q = moved->GetRotation();
     m_Instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
     m_Instance->rootX.q = math::float4(q.x, q.y, q.z, q.w);
+    return sent;
 }
 
-void Animator::SendBuiltinRootMotion(Tamso::GameObject& gameObject)
+bool Animator::SendBuiltinRootMotion(Tamso::GameObject& gameObject)
 {
     const int instanceID = GetInstanceID();
     const Vector3f position = m_Instance != nullptr ? ToVector3(m_Instance->rootX.t) : Vector3f(0.0f, 0.0f, 0.0f);
@@ -179,12 +186,13 @@ void Animator::SendBuiltinRootMotion(Tamso::GameObject& gameObject)
     move.gravityWeight = m_GravityWeight;
     move.hasBeenHandled = false;
     MessageData data = MessageData::FromPointer(&move, kOnAnimatorMoveBuiltin.parameterType);
-    gameObject.SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
-    if (move.hasBeenHandled || !IsStillPlaying(this, instanceID))
-        return;
+    const bool sent = gameObject.SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    if (move.hasBeenHandled || (sent && !IsStillPlaying(this, instanceID)))
+        return sent;
     Transform& transform = *GetGameObject()->GetTransform();
     if (!IsAtWorldPose(transform, position, move.rotation))
         transform.SetPositionAndRotation(position, move.rotation);
+    return sent;
 }
 
 bool Animator::IsStillPlaying(const Animator* animator, int instanceID)
@@ -255,29 +263,39 @@ void Animator::RecordTransformChanges()
         record(int(m_SkeletonBindings->m_TransformChangedMask) & ~m_TransformChangedMask);
 }
 
-void Animator::WriteSceneValues()
+bool Animator::WriteSceneValues()
 {
     Tamso::GameObject* const gameObject = GetGameObject();
     if (!m_WritePending || gameObject == nullptr || !gameObject->IsActive())
-        return;
+        return false;
     m_WritePending = false;
     // Without a hierarchy the root's remaining children are placed at their nodes' world poses;
     // with one, the listeners of the written transforms are told.
     if (!m_HasTransformHierarchy && m_SkeletonBindings != nullptr && m_SkeletonPoseOutputReady && m_SkeletonPoseOutput != nullptr)
         WriteRootBonePoses(*m_SkeletonBindings, *m_SkeletonPoseOutput);
     else if (m_HasTransformHierarchy)
-        Transform::AnnounceChanges(m_TransformChanges);
+    {
+        // Held apart while the listeners run, which may clear the bindings.
+        dynamic_array<Transform::RecordedChange> changes(kMemAnimation);
+        changes.swap(m_TransformChanges);
+        Transform::AnnounceChanges(changes);
+        changes.clear();
+        if (m_TransformChanges.empty())
+            m_TransformChanges.swap(changes);
+    }
     // Switching objects and components on and off, and waking them, runs scripts, which may
     // destroy this Animator or switch it off: then nothing more is written. A run of fields
     // written into one object wakes it once.
     const int instanceID = GetInstanceID();
     const ValueArray& values = *m_Result->values;
     int fieldOwner = 0;
-    const auto wakeFieldOwner = [&fieldOwner] {
+    bool ranOthers = false;
+    const auto wakeFieldOwner = [&fieldOwner, &ranOthers] {
         Object* const owner = fieldOwner != 0 ? Object::IDToPointer(fieldOwner) : nullptr;
         fieldOwner = 0;
         if (owner != nullptr)
             owner->AwakeAfterLoad(AwakeFromLoadMode(0));
+        ranOthers = ranOthers || owner != nullptr;
     };
     for (uint32_t f = 0; f < m_FloatTargets.size() && f < values.m_FloatCount; ++f)
     {
@@ -287,24 +305,27 @@ void Animator::WriteSceneValues()
         if (target.IsDirectField() && fieldOwner != target.object->GetInstanceID())
         {
             wakeFieldOwner();
-            if (!IsStillEvaluating(this, instanceID))
-                return;
+            if (ranOthers && !IsStillEvaluating(this, instanceID))
+                return true;
             fieldOwner = target.object->GetInstanceID();
         }
-        const bool runsScripts = !target.IsDirectField();
+        const bool runsOthers = !target.IsDirectField();
         WriteCurveTargetFloat(target, values.m_FloatValues[f]);
-        if (runsScripts && !IsStillEvaluating(this, instanceID))
-            return;
+        ranOthers = ranOthers || runsOthers;
+        if (runsOthers && !IsStillEvaluating(this, instanceID))
+            return true;
     }
     wakeFieldOwner();
-    if (!IsStillEvaluating(this, instanceID))
-        return;
+    if (ranOthers && !IsStillEvaluating(this, instanceID))
+        return true;
     for (uint32_t o = 0; o < m_ObjectTargets.size() && o < values.m_IntCount; ++o)
     {
         if (!m_ObjectTargets[o].IsBound())
             continue;
         WriteCurveTargetObjectReference(m_ObjectTargets[o], values.m_IntValues[o]);
+        ranOthers = true;
         if (!IsStillEvaluating(this, instanceID))
-            return;
+            return true;
     }
+    return ranOthers;
 }

@@ -224,7 +224,7 @@ void GameObject::RemoveComponentAtIndex(int index)
     UpdateMessageMask();
 }
 
-void GameObject::SendMessageToComponents(const MessageIdentifier& message, MessageData& data)
+bool GameObject::SendMessageToComponents(const MessageIdentifier& message, MessageData& data)
 {
     // Most sends reach no component (a transform's change goes to its listeners while the
     // physics classes are off, for one): the search for the first receiver is kept apart from the
@@ -235,9 +235,10 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
         if (receivers.Contains(m_Component[i].classID))
         {
             SendMessageFromComponent(i, receivers, message, data);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void GameObject::SendMessageFromComponent(size_t first, const MessageReceiverClasses& receivers,

@@ -97,8 +97,9 @@ public:
     void RemoveComponentAtIndex(int index);
 
     // Messages: one bit test per component before any call. Handlers may add or remove components,
-    // or destroy the game object: the send then ends with the handler that did.
-    void SendMessageToComponents(const MessageIdentifier& message, MessageData& data);
+    // or destroy the game object: the send then ends with the handler that did. False when no
+    // component's class takes the message (nothing ran).
+    bool SendMessageToComponents(const MessageIdentifier& message, MessageData& data);
     bool WillHandleMessage(const MessageIdentifier& message);
     void UpdateMessageMask();
     uint32_t GetSupportedMessages() const { return m_SupportedMessages; }

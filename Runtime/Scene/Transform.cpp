@@ -189,15 +189,17 @@ void Transform::InvalidateRecordingChanges(int flags, dynamic_array<RecordedChan
 
 void Transform::AnnounceChanges(const dynamic_array<RecordedChange>& changes)
 {
-    // A listener may destroy transforms whose changes come later.
+    // A listener may destroy transforms whose changes come later: once one has run, each
+    // transform is looked up again before its turn.
+    bool listenersRan = false;
     for (const RecordedChange& change : changes)
     {
-        if (Object::IDToPointer(change.instanceID) != change.transform)
+        if (listenersRan && Object::IDToPointer(change.instanceID) != change.transform)
             continue;
         if (Tamso::GameObject* const gameObject = change.transform->GetGameObject())
         {
             MessageData data = MessageData::FromInt(change.flags);
-            gameObject->SendMessageToComponents(kOnTransformChanged, data);
+            listenersRan = gameObject->SendMessageToComponents(kOnTransformChanged, data) || listenersRan;
         }
     }
 }

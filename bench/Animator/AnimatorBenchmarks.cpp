@@ -169,12 +169,12 @@ private:
 class Crowd : public Characters
 {
 public:
-    Crowd()
+    explicit Crowd(int characters = kCharacters)
     {
         AnimationClip& clip = Make<AnimationClip>();
         ReadStored(clip, CrowdClip().Bytes());
         AnimatorController& controller = ControllerPlaying(clip);
-        for (int c = 0; c < kCharacters; ++c)
+        for (int c = 0; c < characters; ++c)
         {
             Tamso::GameObject& root = MakeGameObject("Character");
             for (int bone = 0; bone < kBones; ++bone)
@@ -264,28 +264,28 @@ void Frames(benchmark::State& state, std::vector<Animator*>& animators)
         Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, &times);
     const double frames = double(state.iterations());
     const double frameNanoseconds = double((std::chrono::steady_clock::now() - begin).count()) / frames;
-    const auto perFrame = [frames](const std::atomic<int64_t>& nanoseconds) { return double(nanoseconds.load()) / frames / 1000.0; };
+    const auto perFrame = [frames](int64_t nanoseconds) { return double(nanoseconds) / frames / 1000.0; };
     state.SetItemsProcessed(state.iterations() * int64_t(animators.size()));
     state.counters["main_us"] = perFrame(times.mainThreadOnly);
-    state.counters["controller_us"] = perFrame(times.controller);
-    state.counters["pose_us"] = perFrame(times.humanPose);
-    state.counters["ik_us"] = perFrame(times.ik);
-    state.counters["write_us"] = perFrame(times.write);
-    state.counters["handoffs"] = double(times.handOffs.load()) / frames;
-    const double share = double(times.mainThreadOnly.load()) / frames / frameNanoseconds;
+    state.counters["controller_us"] = perFrame(times.controller.load());
+    state.counters["pose_us"] = perFrame(times.humanPose.load());
+    state.counters["ik_us"] = perFrame(times.ik.load());
+    state.counters["write_us"] = perFrame(times.write.load());
+    state.counters["handoffs"] = double(times.handOffs) / frames;
+    const double share = double(times.mainThreadOnly) / frames / frameNanoseconds;
     state.counters["main_share"] = share;
     state.counters["bound_4_workers"] = 1.0 / (share + (1.0 - share) / 5.0);
 }
 
 // The engine's memory is up before the workers start, so that they find its allocators.
-template<class Characters>
-void FramesOnWorkers(benchmark::State& state, int processorCount)
+template<class Characters, class... Arguments>
+void FramesOnWorkers(benchmark::State& state, int processorCount, Arguments... arguments)
 {
     StartAnimation();
     if (processorCount > 0)
         CreateJobScheduler(processorCount);
     {
-        Characters crowd;
+        Characters crowd(arguments...);
         Frames(state, crowd.animators);
         state.counters["workers"] = GetJobScheduler() != nullptr ? double(GetJobScheduler()->GetWorkerCount()) : 0.0;
     }
@@ -309,6 +309,18 @@ void BothStagesOnFewWorkers(benchmark::State& state)
     FramesOnWorkers<Crowd>(state, int(state.range(0)) + 1);
 }
 
+// A few characters, where a round stays on the main thread or just reaches the workers: 8, 16
+// and 32 of them, alone and with four workers.
+void FewCharactersMainThreadOnly(benchmark::State& state)
+{
+    FramesOnWorkers<Crowd>(state, 0, int(state.range(0)));
+}
+
+void FewCharactersOnFourWorkers(benchmark::State& state)
+{
+    FramesOnWorkers<Crowd>(state, 5, int(state.range(0)));
+}
+
 void HumanoidsMainThreadOnly(benchmark::State& state)
 {
     FramesOnWorkers<HumanCrowd>(state, 0);
@@ -325,3 +337,5 @@ BENCHMARK(BothStagesOnEveryWorker)->Unit(benchmark::kMicrosecond)->UseRealTime()
 BENCHMARK(BothStagesOnFewWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(HumanoidsMainThreadOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(HumanoidsOnFewWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(FewCharactersMainThreadOnly)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(FewCharactersOnFourWorkers)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->UseRealTime();
