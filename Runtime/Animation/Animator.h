@@ -458,16 +458,9 @@ private:
     int m_NormalListIndex = -1;
     int m_FixedListIndex = -1;
     bool m_Visible = false;
-    // Set at binding and when the Animator comes into view; cleared by an evaluation with a
-    // non-zero delta time.
-    bool m_FirstEval = true;
     dynamic_array<Renderer*> m_Renderers{kMemDynamicArray}; // culling mode 1: the renderers listened to
     float m_Speed = 1.0f;  // a factor of the delta time, no unit
     bool m_FireEvents = true;
-    float m_StageDeltaTime = 0.0f;  // seconds
-    Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
-    Quaternionf m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-    float m_GravityWeight = 0.0f;
     UserListNode m_ControllerLink;
     UserListNode m_AvatarLink;
 
@@ -484,7 +477,6 @@ private:
     velmoro::ClipPlaybackSet* m_Playbacks = nullptr;
     velmoro::ControllerBinding* m_Binding = nullptr;
     const struct AnimationSetBindings* m_SetBindings = nullptr;
-    bool m_Evaluated = false; // a controller stage has filled the values since binding
     bool m_ClipsHaveEvents = false; // some clip of the controller, as bound, has animation events
 
     dynamic_array<Transform*> m_BoundTransforms{kMemAnimation};
@@ -494,9 +486,6 @@ private:
     dynamic_array<Object*> m_WatchedObjects{kMemAnimation};
     uint32_t m_WrittenTransformCount = 0; // leading transform bindings the evaluation writes
     int m_TransformChangedMask = 0;      // sent to the root after writing: 3, or 0xB with a scale
-    bool m_WritePending = false;
-    // The listeners of the transforms the last write changed, told on the main thread.
-    dynamic_array<Transform::RecordedChange> m_TransformChanges{kMemAnimation};
 
     bool m_LogWarnings = true;
     RecorderMode m_RecorderMode = kRecorderNormal;
@@ -507,8 +496,22 @@ private:
     struct SkeletonTransformBindings* m_SkeletonBindings = nullptr;
     velmoro::SkeletonPose* m_SkeletonLocalPose = nullptr;  // without a hierarchy
     velmoro::SkeletonPose* m_SkeletonPoseOutput = nullptr; // without a hierarchy, global
-    bool m_SkeletonPoseOutputReady = false;
-    bool m_IKPass = false; // humanoids: the next IK job applies the pose's requests
     TargetMatchState m_Match;
     velmoro::memory::ChainedAllocator m_SamplingAllocator; // what one SampleClip makes
+
+    // What a step passes between the main thread and the jobs, together and apart from the
+    // settings above, which the main thread reads while other Animators' jobs run.
+    float m_StageDeltaTime = 0.0f;  // seconds
+    Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    float m_GravityWeight = 0.0f;
+    bool m_Evaluated = false; // a controller stage has filled the values since binding
+    bool m_WritePending = false;
+    bool m_IKPass = false; // humanoids: the next IK job applies the pose's requests
+    bool m_SkeletonPoseOutputReady = false;
+    // Set at binding and when the Animator comes into view; cleared by an evaluation with a
+    // non-zero delta time.
+    bool m_FirstEval = true;
+    // The listeners of the transforms the last write changed, told on the main thread.
+    dynamic_array<Transform::RecordedChange> m_TransformChanges{kMemAnimation};
 };
