@@ -101,13 +101,14 @@ public:
     void AddToManager() override;
     void RemoveFromManager() override;
 
-    // Runs the stages on the Animators, their per-Animator work as jobs on the job scheduler in
-    // as few rounds as the stages allow. Animators whose bindings cannot be built are skipped;
-    // values are written on the main thread where hierarchies overlap. An Animator that a script
-    // destroys or switches off during the update drops out of it at once. With `times` the update
-    // adds where its time went.
+    // Runs the stages on the Animators, their per-Animator work as jobs in as few rounds as the
+    // stages allow, on the job scheduler's workers when a round is long enough to gain from them
+    // (the planner's choice when one is given, which learns from the rounds' times). Animators
+    // whose bindings cannot be built are skipped; values are written on the main thread where
+    // hierarchies overlap. An Animator that a script destroys or switches off during the update
+    // drops out of it at once. With `times` the update adds where its time went.
     static void UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages,
-                                AnimatorStageTimes* times = nullptr);
+                                AnimatorStageTimes* times = nullptr, class AnimatorRoundPlanner* planner = nullptr);
     // Both stages on this Animator alone; a delta time of 0 evaluates without advancing. The
     // behaviour's own per-frame Update stays visible beside it.
     using Behaviour::Update;
@@ -405,20 +406,26 @@ private:
     // controller jobs, events and root motion; then poses, IK layers and writes. Each drops the
     // Animators its messages stopped.
     class StepList;
-    static void RunControllerStage(StepList& ready, float deltaTime, AnimatorStageTimes* times);
-    static void RunEvaluationStage(StepList& ready, float deltaTime, AnimatorStageTimes* times);
+    struct StageContext
+    {
+        AnimatorStageTimes* times;
+        AnimatorRoundPlanner* planner;
+    };
+    static void RunControllerStage(StepList& ready, float deltaTime, const StageContext& context);
+    static void RunEvaluationStage(StepList& ready, float deltaTime, const StageContext& context);
     // The work of one Animator in a job round, and the stage that takes the time of a run of
     // them that the work does not time itself.
     struct StageJob
     {
         void (*run)(Animator& animator, AnimatorStageTally* tally);
         int64_t AnimatorStageTally::*rest;
+        int round; // the AnimatorRoundPlanner::RoundKind
     };
     // The job for each of the Animators on the calling thread, timed into `times` when given.
     static void RunStageJobs(Animator* const* animators, int count, const StageJob& job, AnimatorStageTimes* times);
     // One round of the job for every Animator of the list, on the workers when it is long
     // enough to gain from them, waited for.
-    static void RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job, AnimatorStageTimes* times);
+    static void RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job, const StageContext& context);
     static void ControllerJob(Animator& animator, AnimatorStageTally* tally);
     // Humanoids: pose, IK requests, write; others: write.
     static void EvaluationJob(Animator& animator, AnimatorStageTally* tally);

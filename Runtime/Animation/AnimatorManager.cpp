@@ -34,11 +34,11 @@ void FixedControllerHook()
         s_AnimatorManager->FixedControllerPass();
 }
 
-void RunPass(const dynamic_array<Animator*>& animators, float deltaTime, Animator::UpdateStages stages)
+void RunPass(const dynamic_array<Animator*>& animators, float deltaTime, Animator::UpdateStages stages, AnimatorRoundPlanner& rounds)
 {
     if (animators.empty() || deltaTime == 0.0f)
         return;
-    Animator::UpdateAnimators(animators.data(), static_cast<int>(animators.size()), deltaTime, stages);
+    Animator::UpdateAnimators(animators.data(), static_cast<int>(animators.size()), deltaTime, stages, nullptr, &rounds);
 }
 
 void RemoveFromList(dynamic_array<Animator*>& animators, Animator& animator, int index,
@@ -56,22 +56,22 @@ void RemoveFromList(dynamic_array<Animator*>& animators, Animator& animator, int
 
 void AnimatorManager::FixedControllerPass()
 {
-    RunPass(m_FixedAnimators, GetTimeManager().GetFixedDeltaTime(), Animator::kControllerStage);
+    RunPass(m_FixedAnimators, GetTimeManager().GetFixedDeltaTime(), Animator::kControllerStage, m_FixedRounds);
 }
 
 void AnimatorManager::FixedEvaluationPass()
 {
-    RunPass(m_FixedAnimators, GetTimeManager().GetFixedDeltaTime(), Animator::kEvaluationStage);
+    RunPass(m_FixedAnimators, GetTimeManager().GetFixedDeltaTime(), Animator::kEvaluationStage, m_FixedRounds);
 }
 
 void AnimatorManager::ControllerPass()
 {
-    RunPass(m_Animators, GetTimeManager().GetDeltaTime(), Animator::kControllerStage);
+    RunPass(m_Animators, GetTimeManager().GetDeltaTime(), Animator::kControllerStage, m_Rounds);
 }
 
 void AnimatorManager::EvaluationPass()
 {
-    RunPass(m_Animators, GetTimeManager().GetDeltaTime(), Animator::kEvaluationStage);
+    RunPass(m_Animators, GetTimeManager().GetDeltaTime(), Animator::kEvaluationStage, m_Rounds);
 }
 
 void AnimatorManager::AddAnimator(Animator& animator)

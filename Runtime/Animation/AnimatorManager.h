@@ -1,13 +1,14 @@
 #pragma once
 
+#include "Runtime/Animation/AnimatorRoundPlanner.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Animator;
 
 // The registry of the Animators the player loop steps: one list of those that move with the
 // fixed physics step and one of all others. Each list's passes hand it to
-// Animator::UpdateAnimators with one of the two stages; a pass whose list is empty or whose
-// delta time is exactly 0 does nothing. Animators add and remove themselves; each keeps its own
+// Animator::UpdateAnimators with one of the two stages and the list's own planner of job
+// rounds; a pass whose list is empty or whose delta time is exactly 0 does nothing. Animators add and remove themselves; each keeps its own
 // index in each list (-1 outside it), and a removal moves the last Animator into the freed
 // place. Main thread only.
 class AnimatorManager
@@ -36,6 +37,8 @@ public:
 private:
     dynamic_array<Animator*> m_Animators{kMemDynamicArray};
     dynamic_array<Animator*> m_FixedAnimators{kMemDynamicArray};
+    AnimatorRoundPlanner m_Rounds;
+    AnimatorRoundPlanner m_FixedRounds;
 };
 
 // Made and destroyed by the Animator class's initialize and cleanup callbacks. Creation fills

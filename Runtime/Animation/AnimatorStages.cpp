@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Runtime/Animation/AnimatorRoundPlanner.h"
 #include "Runtime/Animation/AnimatorStageTimes.h"
 #include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
@@ -16,9 +17,7 @@ namespace
 {
 // Animators of a round per run of jobs: at least this many, so that a run's work (a microsecond
 // or more per Animator) outweighs the fraction of a microsecond it costs the scheduler and the
-// cache lines neighbouring runs share. A round of fewer Animators than two runs stays on the
-// calling thread: measured with bench/Animator, waking a worker and waiting for it took longer
-// than the work it would take over.
+// cache lines neighbouring runs share.
 constexpr int kMinAnimatorsPerRun = 8;
 // Runs per thread of a round handed out: enough to even out threads that start late or run
 // slower jobs, few enough that every run stays long.
@@ -91,39 +90,57 @@ void Animator::RunStageJobs(Animator* const* animators, int count, const StageJo
     times->Add(tally);
 }
 
-void Animator::RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job, AnimatorStageTimes* times)
+void Animator::RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job, const StageContext& context)
 {
     if (animators.empty())
         return;
+    AnimatorStageTimes* const times = context.times;
     AnimatorStageClock clock(times != nullptr ? &times->jobRounds : nullptr);
-    // An Animator's job takes about a microsecond or more: queued one by one, the scheduler's
-    // bookkeeping and the workers' wakes would cost more than the jobs. The scheduler hands
-    // out runs of neighbouring Animators instead, a few runs per thread, queued in one step.
-    struct Round
-    {
-        Animator* const* animators;
-        const StageJob& job;
-        AnimatorStageTimes* times;
-    };
-    Round round{animators.data(), job, times};
-    const JobRangeFunction runRange = [](void* data, int begin, int end) {
-        const Round& round = *static_cast<const Round*>(data);
-        RunStageJobs(round.animators + begin, end - begin, round.job, round.times);
-    };
     const int count = static_cast<int>(animators.size());
     JobScheduler* const scheduler = GetJobScheduler();
-    if (scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count < 2 * kMinAnimatorsPerRun)
-        return RunStageJobs(animators.data(), count, job, times);
-    if (times != nullptr)
-        ++times->handOffs;
-    const int threads = scheduler->GetWorkerCount() + 1;
-    const int perRun = std::max(kMinAnimatorsPerRun, (count + kRunsPerThread * threads - 1) / (kRunsPerThread * threads));
-    scheduler->ParallelFor(runRange, &round, count, perRun);
+    const int workers = scheduler != nullptr ? scheduler->GetWorkerCount() : 0;
+    const auto kind = static_cast<AnimatorRoundPlanner::RoundKind>(job.round);
+    const bool handOff = context.planner != nullptr ? context.planner->ShouldHandOff(kind, count, workers)
+                                                    : workers != 0 && count >= AnimatorRoundPlanner::kMinAnimatorsToHandOff;
+    int64_t elapsed = 0;
+    {
+        AnimatorStageClock roundClock(context.planner != nullptr ? &elapsed : nullptr);
+        if (!handOff)
+        {
+            RunStageJobs(animators.data(), count, job, times);
+        }
+        else
+        {
+            // An Animator's job takes about a microsecond or more: queued one by one, the
+            // scheduler's bookkeeping and the workers' wakes would cost more than the jobs. The
+            // scheduler hands out runs of neighbouring Animators instead, a few runs per thread,
+            // queued in one step.
+            struct Round
+            {
+                Animator* const* animators;
+                const StageJob& job;
+                AnimatorStageTimes* times;
+            };
+            Round round{animators.data(), job, times};
+            const JobRangeFunction runRange = [](void* data, int begin, int end) {
+                const Round& round = *static_cast<const Round*>(data);
+                RunStageJobs(round.animators + begin, end - begin, round.job, round.times);
+            };
+            const int threads = workers + 1;
+            const int perRun = std::max(kMinAnimatorsPerRun, (count + kRunsPerThread * threads - 1) / (kRunsPerThread * threads));
+            scheduler->ParallelFor(runRange, &round, count, perRun);
+            if (times != nullptr)
+                ++times->handOffs;
+        }
+    }
+    if (context.planner != nullptr)
+        context.planner->Record(kind, handOff, count, elapsed);
 }
 
 void Animator::UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages,
-                               AnimatorStageTimes* times)
+                               AnimatorStageTimes* times, AnimatorRoundPlanner* planner)
 {
+    const StageContext context{times, planner};
     const int64_t jobsBefore = times != nullptr ? times->jobRounds : 0;
     {
         AnimatorStageClock total(times != nullptr ? &times->mainThreadOnly : nullptr);
@@ -138,9 +155,9 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
                 ready.Add(animators[i]);
         }
         if (!ready.empty() && (stages & kControllerStage))
-            RunControllerStage(ready, deltaTime, times);
+            RunControllerStage(ready, deltaTime, context);
         if (!ready.empty() && (stages & kEvaluationStage))
-            RunEvaluationStage(ready, deltaTime, times);
+            RunEvaluationStage(ready, deltaTime, context);
     }
     // The main thread's share is the whole call but for the job rounds in it.
     if (times != nullptr)
@@ -150,13 +167,13 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
 // Events and root motion reach receivers, which may destroy or switch off any Animator: once one
 // has run, each Animator is looked up again before its turn, and the list is cleared of those
 // that stopped at the end.
-void Animator::RunControllerStage(StepList& ready, float deltaTime, AnimatorStageTimes* times)
+void Animator::RunControllerStage(StepList& ready, float deltaTime, const StageContext& context)
 {
     // Placing a recorded frame can fail and leave an Animator unbound: it sits this update out.
     for (size_t i = 0; i < ready.size(); ++i)
         ready[i]->m_StageDeltaTime = ready[i]->PrepareDeltaTime(deltaTime);
     ready.DropUnbound();
-    RunJobRound(ready.Animators(), kControllerJob, times);
+    RunJobRound(ready.Animators(), kControllerJob, context);
     bool receiversRan = false;
     for (size_t i = 0; i < ready.size(); ++i)
     {
@@ -177,7 +194,7 @@ void Animator::RunControllerStage(StepList& ready, float deltaTime, AnimatorStag
 // ("OnAnimatorIK" sets its requests). An Animator below another one's transform writes into its
 // hierarchy: such Animators run their writing jobs on the main thread, in list order, after the
 // others of each round.
-void Animator::RunEvaluationStage(StepList& ready, float deltaTime, AnimatorStageTimes* times)
+void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageContext& context)
 {
     dynamic_array<bool> overlaps(kMemTempAlloc);
     FindOverlappingAnimators(ready.Animators(), overlaps);
@@ -199,9 +216,9 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, AnimatorStag
         animator->m_IKPass = true;
         maxLayers = std::max(maxLayers, animator->m_Binding->controller->m_LayerCount);
     }
-    const auto runRound = [times](const dynamic_array<Animator*>& jobs, const dynamic_array<Animator*>& onMainThread, const StageJob& job) {
-        RunJobRound(jobs, job, times);
-        RunStageJobs(onMainThread.data(), int(onMainThread.size()), job, times);
+    const auto runRound = [&context](const dynamic_array<Animator*>& jobs, const dynamic_array<Animator*>& onMainThread, const StageJob& job) {
+        RunJobRound(jobs, job, context);
+        RunStageJobs(onMainThread.data(), int(onMainThread.size()), job, context.times);
     };
     runRound(separate, inOrder, kEvaluationJob);
     // "OnAnimatorIK" reaches scripts, which may destroy or switch off any Animator, its own or
@@ -276,9 +293,11 @@ void Animator::IKWriteJob(Animator& animator, AnimatorStageTally* tally)
     animator.WriteTransformValues();
 }
 
-const Animator::StageJob Animator::kControllerJob{&Animator::ControllerJob, &AnimatorStageTally::controller};
-const Animator::StageJob Animator::kEvaluationJob{&Animator::EvaluationJob, &AnimatorStageTally::write};
-const Animator::StageJob Animator::kIKWriteJob{&Animator::IKWriteJob, &AnimatorStageTally::write};
+const Animator::StageJob Animator::kControllerJob{&Animator::ControllerJob, &AnimatorStageTally::controller,
+                                                  AnimatorRoundPlanner::kControllerRound};
+const Animator::StageJob Animator::kEvaluationJob{&Animator::EvaluationJob, &AnimatorStageTally::write,
+                                                  AnimatorRoundPlanner::kEvaluationRound};
+const Animator::StageJob Animator::kIKWriteJob{&Animator::IKWriteJob, &AnimatorStageTally::write, AnimatorRoundPlanner::kIKRound};
 
 void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)
 {

@@ -13,6 +13,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorRoundPlanner.h"
 #include "Runtime/Animation/AnimatorStageTimes.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AvatarBuilder.h"
@@ -251,17 +252,19 @@ private:
     std::vector<std::string> m_BoneNames;
 };
 
-// One frame of both stages per iteration, with the counters of where its time went: the main
+// One frame of both stages per iteration, the rounds planned as the AnimatorManager plans them,
+// with the counters of where its time went: the main
 // thread's share (wall time outside the job rounds) and each job stage's processor time summed
 // over the threads, per frame in microseconds; the share of the frame the main thread spends
 // alone, and the speed-up that share allows with four workers.
 void Frames(benchmark::State& state, std::vector<Animator*>& animators)
 {
     AnimatorStageTimes times;
-    Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages);
+    AnimatorRoundPlanner rounds;
+    Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, nullptr, &rounds);
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state)
-        Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, &times);
+        Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, &times, &rounds);
     const double frames = double(state.iterations());
     const double frameNanoseconds = double((std::chrono::steady_clock::now() - begin).count()) / frames;
     const auto perFrame = [frames](int64_t nanoseconds) { return double(nanoseconds) / frames / 1000.0; };

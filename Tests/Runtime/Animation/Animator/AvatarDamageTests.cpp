@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AvatarBuilder.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
