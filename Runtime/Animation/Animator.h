@@ -410,16 +410,20 @@ private:
     {
         AnimatorStageTimes* times;
         AnimatorRoundPlanner* planner;
+        bool handOff; // the stage's rounds of enough Animators go to the workers
     };
     static void RunControllerStage(StepList& ready, float deltaTime, const StageContext& context);
     static void RunEvaluationStage(StepList& ready, float deltaTime, const StageContext& context);
+    // The stage of the kind over the Animators, handed to the workers or not as the planner (or,
+    // without one, their number) says, and timed for the planner.
+    static void RunStage(StepList& ready, float deltaTime, int kind, StageContext context,
+                         void (*stage)(StepList&, float, const StageContext&));
     // The work of one Animator in a job round, and the stage that takes the time of a run of
     // them that the work does not time itself.
     struct StageJob
     {
         void (*run)(Animator& animator, AnimatorStageTally* tally);
         int64_t AnimatorStageTally::*rest;
-        int round; // the AnimatorRoundPlanner::RoundKind
     };
     // The job for each of the Animators on the calling thread, timed into `times` when given.
     static void RunStageJobs(Animator* const* animators, int count, const StageJob& job, AnimatorStageTimes* times);

@@ -2,41 +2,49 @@
 
 #include <cstdint>
 
-// Decides for each job round of the Animator update whether it goes to the job scheduler's
-// workers or stays on the calling thread, from the time such rounds took: handing a round out
-// pays only when the work saved outweighs waking the workers and waiting for the slowest, which
-// depends on the round's work and on what else the machine runs. A round stays on the calling
-// thread when its Animators are few, or when rounds of its kind handed out have lately taken
-// longer per Animator than rounds run alone; now and then a round goes the other way, so that
-// the choice follows the load. One planner serves one caller (the AnimatorManager's passes).
+// Decides for the Animator update whether its stages hand their job rounds to the job
+// scheduler's workers or keep them on the calling thread, from the time updates took each way:
+// handing rounds out pays only when the work saved outweighs waking the workers, waiting for the
+// slowest, and the main thread's work between the rounds finding the Animators' data in other
+// processors' caches, which depends on the work and on what else the machine runs. One choice
+// holds for a controller stage and the evaluation stage after it, and their times together judge
+// it. An update stays on the calling thread when its Animators are few, or when updates handed
+// out have lately taken longer per Animator than updates run alone; now and then one goes the
+// other way, so that the choice follows the load. One planner serves one caller (a list of the
+// AnimatorManager).
 class AnimatorRoundPlanner
 {
 public:
-    enum RoundKind
+    enum StageKind
     {
-        kControllerRound,
-        kEvaluationRound,
-        kIKRound,
-        kRoundKindCount
+        kControllerStage,
+        kEvaluationStage
     };
 
-    // A round of fewer Animators than this is never handed out.
+    // An update of fewer Animators than this is never handed out.
     static constexpr int kMinAnimatorsToHandOff = 16;
-    // Every this many rounds of a kind, the round goes the way the estimates do not favour.
-    static constexpr uint32_t kRoundsBetweenProbes = 32;
+    // Every this many updates, the update goes the way the estimates do not favour.
+    static constexpr uint32_t kUpdatesBetweenProbes = 32;
 
-    // Whether the round of `count` Animators goes to the workers.
-    bool ShouldHandOff(RoundKind kind, int count, int workerCount);
-    // The wall time the round took, as it ran.
-    void Record(RoundKind kind, bool handedOff, int count, int64_t nanoseconds);
+    // Whether the stage of `count` Animators hands its rounds to the workers. A controller stage
+    // (or an evaluation stage after another evaluation stage) begins an update and chooses; an
+    // evaluation stage after a controller stage keeps that choice.
+    bool ShouldHandOff(StageKind kind, int count, int workerCount);
+    // The wall time the stage took.
+    void Record(int64_t nanoseconds);
 
 private:
-    // Nanoseconds per Animator of the latest rounds each way, smoothed; 0 before the first.
-    struct Estimate
-    {
-        double alone = 0.0;
-        double handedOff = 0.0;
-        uint32_t roundsSinceProbe = 0;
-    };
-    Estimate m_Estimates[kRoundKindCount];
+    // The update so far is over: its time per Animator goes into the estimate of its way.
+    void EndUpdate();
+
+    // Nanoseconds per Animator of the latest updates each way, smoothed; 0 before the first.
+    double m_Alone = 0.0;
+    double m_HandedOff = 0.0;
+    uint32_t m_UpdatesSinceProbe = 0;
+    // The update under way: its choice, Animators and time so far.
+    bool m_InUpdate = false;
+    bool m_HandingOff = false;
+    bool m_AfterController = false;
+    int m_Count = 0;
+    int64_t m_Nanoseconds = 0;
 };

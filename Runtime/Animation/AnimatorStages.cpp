@@ -98,49 +98,51 @@ void Animator::RunJobRound(const dynamic_array<Animator*>& animators, const Stag
     AnimatorStageClock clock(times != nullptr ? &times->jobRounds : nullptr);
     const int count = static_cast<int>(animators.size());
     JobScheduler* const scheduler = GetJobScheduler();
+    if (!context.handOff || scheduler == nullptr || count < 2 * kMinAnimatorsPerRun)
+        return RunStageJobs(animators.data(), count, job, times);
+    // An Animator's job takes about a microsecond or more: queued one by one, the scheduler's
+    // bookkeeping and the workers' wakes would cost more than the jobs. The scheduler hands out
+    // runs of neighbouring Animators instead, a few runs per thread, queued in one step.
+    struct Round
+    {
+        Animator* const* animators;
+        const StageJob& job;
+        AnimatorStageTimes* times;
+    };
+    Round round{animators.data(), job, times};
+    const JobRangeFunction runRange = [](void* data, int begin, int end) {
+        const Round& round = *static_cast<const Round*>(data);
+        RunStageJobs(round.animators + begin, end - begin, round.job, round.times);
+    };
+    const int threads = scheduler->GetWorkerCount() + 1;
+    const int perRun = std::max(kMinAnimatorsPerRun, (count + kRunsPerThread * threads - 1) / (kRunsPerThread * threads));
+    scheduler->ParallelFor(runRange, &round, count, perRun);
+    if (times != nullptr)
+        ++times->handOffs;
+}
+
+void Animator::RunStage(StepList& ready, float deltaTime, int kind, StageContext context,
+                        void (*stage)(StepList&, float, const StageContext&))
+{
+    const int count = static_cast<int>(ready.size());
+    JobScheduler* const scheduler = GetJobScheduler();
     const int workers = scheduler != nullptr ? scheduler->GetWorkerCount() : 0;
-    const auto kind = static_cast<AnimatorRoundPlanner::RoundKind>(job.round);
-    const bool handOff = context.planner != nullptr ? context.planner->ShouldHandOff(kind, count, workers)
-                                                    : workers != 0 && count >= AnimatorRoundPlanner::kMinAnimatorsToHandOff;
+    const auto stageKind = static_cast<AnimatorRoundPlanner::StageKind>(kind);
+    context.handOff = context.planner != nullptr ? context.planner->ShouldHandOff(stageKind, count, workers)
+                                                 : workers != 0 && count >= AnimatorRoundPlanner::kMinAnimatorsToHandOff;
     int64_t elapsed = 0;
     {
-        AnimatorStageClock roundClock(context.planner != nullptr ? &elapsed : nullptr);
-        if (!handOff)
-        {
-            RunStageJobs(animators.data(), count, job, times);
-        }
-        else
-        {
-            // An Animator's job takes about a microsecond or more: queued one by one, the
-            // scheduler's bookkeeping and the workers' wakes would cost more than the jobs. The
-            // scheduler hands out runs of neighbouring Animators instead, a few runs per thread,
-            // queued in one step.
-            struct Round
-            {
-                Animator* const* animators;
-                const StageJob& job;
-                AnimatorStageTimes* times;
-            };
-            Round round{animators.data(), job, times};
-            const JobRangeFunction runRange = [](void* data, int begin, int end) {
-                const Round& round = *static_cast<const Round*>(data);
-                RunStageJobs(round.animators + begin, end - begin, round.job, round.times);
-            };
-            const int threads = workers + 1;
-            const int perRun = std::max(kMinAnimatorsPerRun, (count + kRunsPerThread * threads - 1) / (kRunsPerThread * threads));
-            scheduler->ParallelFor(runRange, &round, count, perRun);
-            if (times != nullptr)
-                ++times->handOffs;
-        }
+        AnimatorStageClock clock(context.planner != nullptr ? &elapsed : nullptr);
+        stage(ready, deltaTime, context);
     }
     if (context.planner != nullptr)
-        context.planner->Record(kind, handOff, count, elapsed);
+        context.planner->Record(elapsed);
 }
 
 void Animator::UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages,
                                AnimatorStageTimes* times, AnimatorRoundPlanner* planner)
 {
-    const StageContext context{times, planner};
+    const StageContext context{times, planner, false};
     const int64_t jobsBefore = times != nullptr ? times->jobRounds : 0;
     {
         AnimatorStageClock total(times != nullptr ? &times->mainThreadOnly : nullptr);
@@ -155,9 +157,9 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
                 ready.Add(animators[i]);
         }
         if (!ready.empty() && (stages & kControllerStage))
-            RunControllerStage(ready, deltaTime, context);
+            RunStage(ready, deltaTime, AnimatorRoundPlanner::kControllerStage, context, &RunControllerStage);
         if (!ready.empty() && (stages & kEvaluationStage))
-            RunEvaluationStage(ready, deltaTime, context);
+            RunStage(ready, deltaTime, AnimatorRoundPlanner::kEvaluationStage, context, &RunEvaluationStage);
     }
     // The main thread's share is the whole call but for the job rounds in it.
     if (times != nullptr)
@@ -293,11 +295,9 @@ void Animator::IKWriteJob(Animator& animator, AnimatorStageTally* tally)
     animator.WriteTransformValues();
 }
 
-const Animator::StageJob Animator::kControllerJob{&Animator::ControllerJob, &AnimatorStageTally::controller,
-                                                  AnimatorRoundPlanner::kControllerRound};
-const Animator::StageJob Animator::kEvaluationJob{&Animator::EvaluationJob, &AnimatorStageTally::write,
-                                                  AnimatorRoundPlanner::kEvaluationRound};
-const Animator::StageJob Animator::kIKWriteJob{&Animator::IKWriteJob, &AnimatorStageTally::write, AnimatorRoundPlanner::kIKRound};
+const Animator::StageJob Animator::kControllerJob{&Animator::ControllerJob, &AnimatorStageTally::controller};
+const Animator::StageJob Animator::kEvaluationJob{&Animator::EvaluationJob, &AnimatorStageTally::write};
+const Animator::StageJob Animator::kIKWriteJob{&Animator::IKWriteJob, &AnimatorStageTally::write};
 
 void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)
 {

@@ -275,6 +275,7 @@ void Frames(benchmark::State& state, std::vector<Animator*>& animators)
     state.counters["ik_us"] = perFrame(times.ik.load());
     state.counters["write_us"] = perFrame(times.write.load());
     state.counters["handoffs"] = double(times.handOffs) / frames;
+    state.counters["rounds_us"] = perFrame(times.jobRounds);
     const double share = double(times.mainThreadOnly) / frames / frameNanoseconds;
     state.counters["main_share"] = share;
     state.counters["bound_4_workers"] = 1.0 / (share + (1.0 - share) / 5.0);
