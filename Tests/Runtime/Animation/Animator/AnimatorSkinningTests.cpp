@@ -8,6 +8,7 @@
 
 #include "AnimatorTestSupport.h"
 #include "LogCapture.h"
+#include "Runtime/Animation/AnimatorRoundPlanner.h"
 #include "Runtime/Animation/AnimatorSkinning.h"
 #include "Runtime/Animation/AvatarBuilder.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
@@ -292,6 +293,54 @@ TEST_F(HumanoidAnimatorTest, TheEvaluatedHumanPoseIsWrittenToTheHumanBonesTransf
     EXPECT_NEAR(std::sqrt(posed.x * posed.x + posed.y * posed.y + posed.z * posed.z + posed.w * posed.w), 1.0f, 1e-5f);
     EXPECT_NEAR(arm.GetLocalPosition().x, armPosition.x, 1e-4f);
     EXPECT_EQ(GetIAnimation()->GetGlobalSkeletonPose(animator), nullptr);
+}
+
+// Enough humanoids that their pose, IK and writing rounds go to the workers: every bone of every
+// one gets the rotation it gets on the main thread alone.
+TEST_F(HumanoidAnimatorTest, ACrowdOfHumanoidsOnTheWorkersPosesEveryBoneAsTheMainThreadAlone)
+{
+    AnimatorController& controller = MakeController();
+    std::vector<Animator*> animators;
+    std::vector<std::vector<Transform*>> crowdBones;
+    for (int c = 0; c < 2 * AnimatorRoundPlanner::kMinAnimatorsToHandOff; ++c)
+    {
+        Tamso::GameObject& figure = MakeGameObject("Figure");
+        std::vector<Transform*>& figureBones = crowdBones.emplace_back();
+        AddMinimalHumanoidBones(*figure.GetTransform(), [&](Transform& parent, const std::string& name, Vector3f position) -> Transform& {
+            Transform& bone = MakeChild(parent, name.c_str());
+            bone.SetLocalPosition(position);
+            figureBones.push_back(&bone);
+            return bone;
+        });
+        Animator& animator = AddAnimator(figure, &controller);
+        animator.SetAvatar(avatar);
+        animator.SetSpeed(1.0f + 0.125f * float(c));
+        animators.push_back(&animator);
+    }
+    const auto run = [&] {
+        std::vector<Quaternionf> rotations;
+        for (size_t c = 0; c < animators.size(); ++c)
+        {
+            animators[c]->ClearBindings();
+            for (Transform* bone : crowdBones[c])
+                bone->SetLocalRotation(Quaternionf(0, 0, 0, 1));
+        }
+        for (int frame = 0; frame < 3; ++frame)
+            Animator::UpdateAnimators(animators.data(), int(animators.size()), 0.1f, Animator::kBothStages);
+        for (const std::vector<Transform*>& figureBones : crowdBones)
+        {
+            for (const Transform* bone : figureBones)
+                rotations.push_back(bone->GetLocalRotation());
+        }
+        return rotations;
+    };
+    const std::vector<Quaternionf> alone = run();
+    CreateJobScheduler(5);
+    const std::vector<Quaternionf> withWorkers = run();
+    DestroyJobScheduler();
+    ASSERT_EQ(alone.size(), withWorkers.size());
+    for (size_t i = 0; i < alone.size(); ++i)
+        EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Quaternionf)), 0) << i;
 }
 
 TEST_F(HumanoidAnimatorTest, WithWorkersTheHumanBonesGetTheSamePoseAsOnTheMainThread)
