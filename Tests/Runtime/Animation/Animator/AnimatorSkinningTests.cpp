@@ -270,6 +270,20 @@ protected:
         return child;
     }
 
+    // The rotations a run gives alone and with four workers are the same bit for bit; a
+    // mismatch is named by `labels` where it has one.
+    template<class Run>
+    static void ExpectTheSameWithWorkers(Run&& run, const std::vector<std::string>& labels)
+    {
+        const std::vector<Quaternionf> alone = run();
+        CreateJobScheduler(5);
+        const std::vector<Quaternionf> withWorkers = run();
+        DestroyJobScheduler();
+        ASSERT_EQ(alone.size(), withWorkers.size());
+        for (size_t i = 0; i < alone.size(); ++i)
+            EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Quaternionf)), 0) << (i < labels.size() ? labels[i] : std::to_string(i));
+    }
+
     Tamso::GameObject* body = nullptr;
     Avatar* avatar = nullptr;
     std::vector<std::string> names;
@@ -334,13 +348,7 @@ TEST_F(HumanoidAnimatorTest, ACrowdOfHumanoidsOnTheWorkersPosesEveryBoneAsTheMai
         }
         return rotations;
     };
-    const std::vector<Quaternionf> alone = run();
-    CreateJobScheduler(5);
-    const std::vector<Quaternionf> withWorkers = run();
-    DestroyJobScheduler();
-    ASSERT_EQ(alone.size(), withWorkers.size());
-    for (size_t i = 0; i < alone.size(); ++i)
-        EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Quaternionf)), 0) << i;
+    ExpectTheSameWithWorkers(run, std::vector<std::string>());
 }
 
 TEST_F(HumanoidAnimatorTest, WithWorkersTheHumanBonesGetTheSamePoseAsOnTheMainThread)
@@ -359,12 +367,6 @@ TEST_F(HumanoidAnimatorTest, WithWorkersTheHumanBonesGetTheSamePoseAsOnTheMainTh
             rotations.push_back(bones.at(name)->GetLocalRotation());
         return rotations;
     };
-    const std::vector<Quaternionf> alone = run();
-    CreateJobScheduler(5);
-    const std::vector<Quaternionf> withWorkers = run();
-    DestroyJobScheduler();
-    ASSERT_EQ(alone.size(), withWorkers.size());
-    for (size_t i = 0; i < alone.size(); ++i)
-        EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Quaternionf)), 0) << names[i];
+    ExpectTheSameWithWorkers(run, names);
 }
 }
