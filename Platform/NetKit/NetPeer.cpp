@@ -40,7 +40,8 @@ bool PeerStartup::IsValid() const
 {
     uint32_t ignored = 0;
     return maxConnections >= 1 && maxConnections <= kMaxConnections && sleepMilliseconds <= 1000 &&
-           (bindAddress == nullptr || bindAddress[0] == '\0' || ParseDotted(bindAddress, ignored));
+           joinTimeoutMilliseconds >= 100 && joinTimeoutMilliseconds <= 60000 &&
+           receiveQueueBytes >= kMinReceiveQueueBytes && (bindAddress == nullptr || bindAddress[0] == '\0' || ParseDotted(bindAddress, ignored));
 }
 
 bool ConnectDesc::IsValid() const

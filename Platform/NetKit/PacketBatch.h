@@ -24,6 +24,7 @@ public:
 
     bool IsEmpty() const { return m_Records.empty(); }
     size_t GetCount() const { return m_Records.size(); }
+    size_t GetByteCount() const { return m_Bytes.size(); }
     const Record& GetRecord(size_t index) const { return m_Records[index]; }
     const uint8_t* GetBytes(const Record& record) const { return m_Bytes.data() + record.offset; }
 

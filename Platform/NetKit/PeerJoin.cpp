@@ -43,7 +43,8 @@ void PeerService::OnConnect(ENetPeer* peer)
     link.incoming = true;
     link.state = kLinkAwaitingHello;
     link.address = ToPeerAddress(peer->address);
-    link.deadline = GetNetTime() + m_Timeout;
+    // Until it joins: a remote that connects and says nothing holds its slot this long only.
+    link.deadline = GetNetTime() + m_JoinTimeout;
     peer->data = made.get();
     m_Links.push_back(std::move(made));
     m_LinksChanged = true;
@@ -218,10 +219,10 @@ void PeerService::HandleAccept(PeerLink& link, const uint8_t* data, size_t lengt
         return;
     }
     Join(link, kMessageConnectionAccepted);
-    NetVector<NetBytes> held;
+    NetVector<PeerLink::HeldMessage> held;
     held.swap(link.held);
-    for (const NetBytes& message : held)
-        Deliver(link, message.data(), message.size());
+    for (const PeerLink::HeldMessage& message : held)
+        Deliver(link, message.channel, message.reliable, message.bytes.data(), message.bytes.size());
 }
 
 void PeerService::Join(PeerLink& link, uint8_t reportedID)

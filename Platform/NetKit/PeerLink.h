@@ -82,6 +82,12 @@ struct PeerLink
     int64_t clockOffset = 0;
     NetTime deadline = 0;
     // Messages that overtook the accept on their own channels.
-    NetVector<NetBytes> held;
+    struct HeldMessage
+    {
+        uint8_t channel = 0;
+        bool reliable = false;
+        NetBytes bytes;
+    };
+    NetVector<HeldMessage> held;
 };
 }

@@ -98,6 +98,8 @@ bool PeerService::Start(const PeerStartup& startup, PeerAddress& internalAddress
     InitializeEnet();
     m_MaxConnections = startup.maxConnections;
     m_SleepMilliseconds = startup.sleepMilliseconds;
+    m_JoinTimeout = startup.joinTimeoutMilliseconds;
+    m_ReceiveQueueBytes = startup.receiveQueueBytes;
     m_LocalPort = startup.localPort;
     m_BindAddress = ENET_HOST_ANY;
     if (startup.bindAddress != nullptr && startup.bindAddress[0] != '\0')
@@ -318,6 +320,7 @@ void PeerService::Publish(bool force)
         m_Shared.links.swap(links);
     const bool output = !m_Outbox.IsEmpty() || !m_Errors.empty();
     m_Shared.packets.TakeAll(m_Outbox);
+    m_WaitingBytes = m_Shared.packets.GetByteCount();
     for (NetString& error : m_Errors)
         m_Shared.errors.push_back(std::move(error));
     m_Errors.clear();
@@ -440,7 +443,8 @@ void PeerService::SendMessage(PeerCommand& command)
         packet = enet_packet_create(nullptr, command.dataLength + LinkCipher::kOverhead, flags);
         if (packet == nullptr)
             return;
-        link->cipher->Seal(data, command.dataLength, packet->data);
+        link->cipher->Seal(data, command.dataLength, packet->data,
+                           SealStream(channel, command.reliability == kUnreliable));
     }
     else
         packet = enet_packet_create(data, command.dataLength, flags);
@@ -503,13 +507,44 @@ void PeerService::OnReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
             HandleHello(*link, in);
         return;
     }
+    const bool reliable = (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
     if (link->state == kLinkJoined)
-        Deliver(*link, packet->data, packet->dataLength);
+        Deliver(*link, channel, reliable, packet->data, packet->dataLength);
     else if (link->state == kLinkAwaitingAccept)
-        link->held.emplace_back(packet->data, packet->data + packet->dataLength);
+        link->held.push_back({channel, reliable, NetBytes(packet->data, packet->data + packet->dataLength)});
 }
 
-void PeerService::Deliver(PeerLink& link, const uint8_t* data, size_t length)
+bool PeerService::HasQueueRoomFor(size_t length, const PeerLink& link)
+{
+    if (m_Outbox.GetByteCount() + m_WaitingBytes + length <= m_ReceiveQueueBytes)
+    {
+        m_QueueFull = false;
+        return true;
+    }
+    // The caller may have taken what waited since.
+    {
+        Mutex::AutoLock lock(m_Shared.mutex);
+        m_WaitingBytes = m_Shared.packets.GetByteCount();
+    }
+    if (m_Outbox.GetByteCount() + m_WaitingBytes + length <= m_ReceiveQueueBytes)
+    {
+        m_QueueFull = false;
+        return true;
+    }
+    if (!m_QueueFull)
+    {
+        char text[256];
+        std::snprintf(text, sizeof(text),
+                      "NetKit: %zu received bytes wait to be taken, the most the queue holds: unreliable messages from "
+                      "%s and others are dropped until they are taken",
+                      m_Outbox.GetByteCount() + m_WaitingBytes, link.address.ToString().c_str());
+        m_Errors.emplace_back(text);
+        m_QueueFull = true;
+    }
+    return false;
+}
+
+void PeerService::Deliver(PeerLink& link, uint8_t channel, bool reliable, const uint8_t* data, size_t length)
 {
     PeerAddress sender = link.address;
     sender.systemIndex = link.peer->incomingPeerID;
@@ -520,10 +555,12 @@ void PeerService::Deliver(PeerLink& link, const uint8_t* data, size_t length)
             Report(link, kMessageModifiedPacket);
         return;
     }
+    if (!reliable && !HasQueueRoomFor(plainLength, link))
+        return;
     uint8_t* const bytes = m_Outbox.Add(sender, link.remoteGuid, plainLength);
     if (link.cipher == nullptr)
         std::memcpy(bytes, data, length);
-    else if (!link.cipher->Open(data, length, bytes))
+    else if (!link.cipher->Open(data, length, bytes, channel))
     {
         m_Outbox.DropLast();
         Report(link, kMessageModifiedPacket);

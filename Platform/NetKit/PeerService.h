@@ -76,7 +76,11 @@ private:
     void HandleChallenge(PeerLink& link, BitStream& in);
     void HandleHello(PeerLink& link, BitStream& in);
     void HandleAccept(PeerLink& link, const uint8_t* data, size_t length);
-    void Deliver(PeerLink& link, const uint8_t* data, size_t length);
+    // A message that arrived on the channel, opened when the link is sealed.
+    void Deliver(PeerLink& link, uint8_t channel, bool reliable, const uint8_t* data, size_t length);
+    // Whether an unreliable message of the length still fits the bytes that wait for the caller;
+    // the first that does not is logged.
+    bool HasQueueRoomFor(size_t length, const PeerLink& link);
     void SendControl(PeerLink& link, const uint8_t* data, size_t length);
 
     // Ends an outgoing attempt here: reports the ID and drops the link.
@@ -99,6 +103,8 @@ private:
     uint32_t m_Timeout;
     uint16_t m_MaxConnections = 1;
     uint32_t m_SleepMilliseconds = 1;
+    uint32_t m_JoinTimeout = 2000;
+    size_t m_ReceiveQueueBytes = 0;
     uint32_t m_BindAddress = 0;
     uint16_t m_LocalPort = 0;
 
@@ -120,6 +126,10 @@ private:
     PacketBatch m_Outbox;
     NetVector<NetString> m_Errors;
     bool m_LinksChanged = false;
+    // The bytes the caller had not taken when they were last looked at, and whether unreliable
+    // messages are being dropped for want of room.
+    size_t m_WaitingBytes = 0;
+    bool m_QueueFull = false;
     bool m_ShuttingDown = false;
     NetTime m_LastPublish = 0;
     DatagramFilter* m_Filter = nullptr;

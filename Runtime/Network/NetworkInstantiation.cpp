@@ -4,6 +4,8 @@
 
 #include "Platform/NetKit/NetClock.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptObjectOperations.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkSession.h"
@@ -409,16 +411,24 @@ Object* NetworkInstantiation::InstantiateFromData(const uint8_t* bytes, uint32_t
     NetworkMessageInfo info;
     info.timeStamp = static_cast<double>(time) / 1000.0;
     info.sender = m_Session.GetPlayerIDFromAddress(sender);
-    if (s_InstantiateMessages.Get() != nullptr)
+    NetKit::NetVector<int> scripts;
+    VisitHierarchyComponents(*awake->GetTransform(), ClassID(MonoBehaviour),
+                             [&scripts](Tamso::Component& script) { scripts.push_back(script.GetInstanceID()); });
+    for (const int script : scripts)
     {
-        NetKit::NetVector<int> scripts;
-        VisitHierarchyComponents(*awake->GetTransform(), ClassID(MonoBehaviour),
-                                 [&scripts](Tamso::Component& script) { scripts.push_back(script.GetInstanceID()); });
-        for (const int script : scripts)
+        Tamso::Component* const component = DynamicCastToComponent(Object::IDToPointer(script));
+        if (component == nullptr)
+            continue;
+        if (const MonoBehaviour* const behaviour = dynamic_cast<const MonoBehaviour*>(component);
+            behaviour != nullptr && static_cast<MonoScript*>(behaviour->GetScript()) == nullptr)
         {
-            if (Tamso::Component* const component = DynamicCastToComponent(Object::IDToPointer(script)))
-                s_InstantiateMessages.Get()->OnNetworkInstantiate(*component, info);
+            const Tamso::GameObject* const owner = component->GetGameObject();
+            log.Error("Network instantiated object, %s, has a missing script component attached",
+                      owner != nullptr ? owner->GetName() : "");
+            continue;
         }
+        if (INetworkInstantiateMessages* const messages = s_InstantiateMessages.Get())
+            messages->OnNetworkInstantiate(*component, info);
     }
     return clone;
 }

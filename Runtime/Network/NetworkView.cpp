@@ -3,7 +3,9 @@
 #include "Runtime/Network/NetworkView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 
@@ -30,11 +32,17 @@ bool IsOfClass(const Tamso::Component& component, int classID)
     return component.GetClassID() == classID || Object::IsDerivedFromClassID(component.GetClassID(), classID);
 }
 
-void SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& serializer)
+bool AllFinite(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
+}
+
+// Reading, false when a value read is not a finite number: nothing is applied then.
+bool SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& serializer)
 {
     IPhysics* const physics = GetIPhysics();
     if (physics == nullptr)
-        return;
+        return true;
     RigidbodyState state{};
     state.rotation = Quaternionf::identity();
     if (serializer.IsWriting())
@@ -43,13 +51,22 @@ void SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& ser
     serializer.SerializeQuaternion(state.rotation, NetworkView::kRotationDelta);
     serializer.SerializeVector3(state.velocity, NetworkView::kPositionDelta);
     serializer.SerializeVector3(state.angularVelocity, NetworkView::kPositionDelta);
-    if (serializer.IsReading() && serializer.IsOK())
-        physics->SetRigidbodyState(rigidbody, state);
+    if (!serializer.IsReading() || !serializer.IsOK())
+        return true;
+    const Vector3f& p = state.position;
+    const Quaternionf& r = state.rotation;
+    const Vector3f& v = state.velocity;
+    const Vector3f& w = state.angularVelocity;
+    if (!AllFinite({p.x, p.y, p.z, r.x, r.y, r.z, r.w, v.x, v.y, v.z, w.x, w.y, w.z}))
+        return false;
+    physics->SetRigidbodyState(rigidbody, state);
+    return true;
 }
 
 // Inline, forced since its delta write is inline too: a transform's state pack then makes no
 // call of its own.
-[[gnu::always_inline]] inline void SerializeTransform(Transform& transform, NetworkStateSerializer& serializer)
+// Reading, false when a value read is not a finite number: nothing is applied then.
+[[gnu::always_inline]] inline bool SerializeTransform(Transform& transform, NetworkStateSerializer& serializer)
 {
     // Position, rotation and scale as one run of ten floats; reading, all start at zero.
     static constexpr float kTolerances[10] = {
@@ -69,21 +86,25 @@ void SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& ser
     else
         std::fill(std::begin(values), std::end(values), 0.0F);
     serializer.SerializeFloats(values, kTolerances);
-    if (serializer.IsReading() && serializer.IsOK())
-        transform.SetLocalTRS(Vector3f(values[0], values[1], values[2]),
-                              Quaternionf(values[3], values[4], values[5], values[6]),
-                              Vector3f(values[7], values[8], values[9]));
+    if (!serializer.IsReading() || !serializer.IsOK())
+        return true;
+    if (!std::all_of(std::begin(values), std::end(values), [](float value) { return std::isfinite(value); }))
+        return false;
+    transform.SetLocalTRS(Vector3f(values[0], values[1], values[2]), Quaternionf(values[3], values[4], values[5], values[6]),
+                          Vector3f(values[7], values[8], values[9]));
+    return true;
 }
 
-// False without a provider: nothing serialized.
-bool SerializeAnimation(Tamso::Component& animation, NetworkStateSerializer& serializer, const Object& view)
+// kNothing without a provider: nothing serialized.
+NetworkView::PayloadResult SerializeAnimation(Tamso::Component& animation, NetworkStateSerializer& serializer,
+                                              NetKit::BitStream& stream, const Object& view)
 {
     IAnimationStateNetworkProvider* const provider = GetIAnimationStateNetworkProvider();
     if (provider == nullptr)
-        return false;
+        return NetworkView::PayloadResult::kNothing;
     const int count = provider->GetNetworkAnimationStateCount(animation);
     if (count <= 0)
-        return true;
+        return NetworkView::PayloadResult::kDone;
     NetworkAnimationState stackStates[kStackAnimationStates];
     NetKit::NetVector<NetworkAnimationState> heapStates;
     NetworkAnimationState* states = stackStates;
@@ -96,6 +117,8 @@ bool SerializeAnimation(Tamso::Component& animation, NetworkStateSerializer& ser
         states[i] = NetworkAnimationState{0, {0, 0, 0}, 0.0F, 0.0F};
     if (serializer.IsWriting())
         provider->GetNetworkAnimationStates(animation, states, count);
+    // Reading, the states the payload holds whole.
+    int complete = 0;
     for (int i = 0; i < count; ++i)
     {
         bool enabled = states[i].enabled != 0;
@@ -103,22 +126,34 @@ bool SerializeAnimation(Tamso::Component& animation, NetworkStateSerializer& ser
         states[i].enabled = enabled ? 1 : 0;
         serializer.SerializeFloat(states[i].weight, NetworkView::kAnimationDelta);
         serializer.SerializeFloat(states[i].time, NetworkView::kAnimationDelta);
+        complete += serializer.IsOK() ? 1 : 0;
     }
-    if (serializer.IsReading())
+    if (serializer.IsWriting())
+        return NetworkView::PayloadResult::kDone;
+    for (int i = 0; i < complete; ++i)
     {
-        // A peer with fewer states sent a shorter payload: the states stay as they are.
-        if (!serializer.IsOK())
-        {
-            ErrorStringObject(FormatString("Received animation state for %d states is incomplete: the animation is "
-                                           "left unchanged",
-                                           count)
-                                  .c_str(),
-                              &view);
-            return true;
-        }
-        provider->SetNetworkAnimationStates(animation, states, count);
+        if (!AllFinite({states[i].weight, states[i].time}))
+            return NetworkView::PayloadResult::kNotFinite;
     }
-    return true;
+    provider->SetNetworkAnimationStates(animation, states, complete);
+    // A peer with fewer states sent a shorter payload, a peer with more a longer one: the states
+    // it has no values for stay as they are.
+    if (complete < count)
+    {
+        ErrorStringObject(FormatString("Received animation state holds %d of the %d states of this animation: the "
+                                       "others are left unchanged",
+                                       complete, count)
+                              .c_str(),
+                          &view);
+        return NetworkView::PayloadResult::kPartial;
+    }
+    if (stream.GetNumberOfUnreadBits() >= 8)
+        ErrorStringObject(FormatString("Received animation state holds more states than the %d of this animation: "
+                                       "the states beyond them are left out",
+                                       count)
+                              .c_str(),
+                          &view);
+    return NetworkView::PayloadResult::kDone;
 }
 }
 
@@ -432,27 +467,27 @@ void NetworkView::SendRelayed(NetworkManager& manager, const NetKit::BitStream& 
 }
 
 template<class Visitor>
-bool NetworkView::SerializeObserved(NetworkStateSerializer& serializer, const NetworkMessageInfo& info,
-                                    Tamso::Component& observed, Visitor&& unsupported)
+NetworkView::PayloadResult NetworkView::SerializeObserved(NetworkStateSerializer& serializer, NetKit::BitStream& stream,
+                                                          const NetworkMessageInfo& info, Tamso::Component& observed,
+                                                          Visitor&& unsupported)
 {
     switch (m_ObservedKind)
     {
     case ObservedKind::kRigidbody:
-        SerializeRigidbody(observed, serializer);
-        return true;
+        return SerializeRigidbody(observed, serializer) ? PayloadResult::kDone : PayloadResult::kNotFinite;
     case ObservedKind::kTransform:
-        SerializeTransform(static_cast<Transform&>(observed), serializer);
-        return true;
+        return SerializeTransform(static_cast<Transform&>(observed), serializer) ? PayloadResult::kDone
+                                                                                  : PayloadResult::kNotFinite;
     case ObservedKind::kAnimation:
-        return SerializeAnimation(observed, serializer, *this);
+        return SerializeAnimation(observed, serializer, stream, *this);
     case ObservedKind::kScript:
         SerializeScriptState(static_cast<MonoBehaviour&>(observed), serializer, info);
-        return true;
+        return PayloadResult::kDone;
     case ObservedKind::kUnsupported:
         break;
     }
     unsupported();
-    return false;
+    return PayloadResult::kNothing;
 }
 
 bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, NetworkStateRecord* newState,
@@ -493,11 +528,11 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
                                             ? NetworkStateSerializer(stream, *newState, base, baseLength, false)
                                             : NetworkStateSerializer(stream, false);
     const NetworkMessageInfo info{-1.0, kNoPlayer, m_ViewID};
-    const bool supported = SerializeObserved(serializer, info, *observed, [&] {
+    const PayloadResult result = SerializeObserved(serializer, stream, info, *observed, [&] {
         NetError(this, "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
                  observed->GetClassName().c_str());
     });
-    if (!supported)
+    if (result == PayloadResult::kNothing)
     {
         stream.Reset();
         return false;
@@ -540,14 +575,23 @@ void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInf
     NetworkStateSerializer serializer =
         delta ? NetworkStateSerializer(stream, output, m_LastReceivedState.data(), m_LastReceivedState.size(), true)
               : NetworkStateSerializer(stream, true);
-    const bool supported = SerializeObserved(serializer, info, *observed, [&] {
+    const PayloadResult result = SerializeObserved(serializer, stream, info, *observed, [&] {
         ErrorStringObject("Network View synchronization error. Received packet but the observed class is not supported "
                           "as a synchronization type",
                           this);
     });
-    if (!supported)
+    if (result == PayloadResult::kNothing)
         return;
-    if (!serializer.IsOK())
+    if (result == PayloadResult::kNotFinite)
+    {
+        ErrorStringObject(FormatString("State update for view ID %s from player %d holds a value that is not a finite "
+                                       "number: it was neither applied nor passed on",
+                                       m_ViewID.ToString().c_str(), info.sender)
+                              .c_str(),
+                          this);
+        return;
+    }
+    if (result != PayloadResult::kPartial && !serializer.IsOK())
     {
         ErrorStringObject(FormatString("Damaged state update for view ID %s: the values it holds were not applied",
                                        m_ViewID.ToString().c_str())

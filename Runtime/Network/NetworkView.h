@@ -114,6 +114,17 @@ public:
     bool PackState(NetworkManager& manager, NetKit::BitStream& stream, NetworkStateRecord* newState,
                    const uint8_t* base, size_t baseLength, NetworkStateMessage kind);
 
+    // What serializing the observed component came to: done; done for the values a shorter
+    // payload held (logged); nothing serialized (an unsupported kind is logged); refused, nothing
+    // applied, because a value read was not a finite number.
+    enum class PayloadResult : uint8_t
+    {
+        kDone,
+        kPartial,
+        kNothing,
+        kNotFinite
+    };
+
     // Remote procedure calls from scripts (NetworkViewRPC.cpp): by mode, or to one player. The
     // arguments are the script's array of boxed values.
     void RPCCall(const char* name, RPCMode mode, ScriptingArrayPtr arguments);
@@ -145,8 +156,8 @@ private:
     bool CheckScopeBeyondBits(int32_t initIndex);
     static void OnObservedDestroyed(void* userData, Object* object, int eventType);
     template<class Visitor>
-    bool SerializeObserved(NetworkStateSerializer& serializer, const NetworkMessageInfo& info, Tamso::Component& observed,
-                           Visitor&& unsupported);
+    PayloadResult SerializeObserved(NetworkStateSerializer& serializer, NetKit::BitStream& stream,
+                                    const NetworkMessageInfo& info, Tamso::Component& observed, Visitor&& unsupported);
     // OnSerializeNetworkView of an active script that has one, with a stream over the serializer.
     static void SerializeScriptState(MonoBehaviour& script, NetworkStateSerializer& serializer,
                                      const NetworkMessageInfo& info);

@@ -60,6 +60,16 @@ public:
         return disconnectData;
     }
 
+    // Services for a while, saying nothing: a connection that never joins.
+    void Idle(std::chrono::milliseconds time)
+    {
+        const Clock::time_point end = Clock::now() + time;
+        ENetEvent event;
+        while (Clock::now() < end)
+            if (enet_host_service(m_Host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+    }
+
 private:
     ENetHost* m_Host = nullptr;
 };
@@ -109,3 +119,24 @@ TEST(NetKitDamagedJoin, ADamagedHelloIsRefusedAndNeverJoins)
     EXPECT_TRUE(ids.empty());
     EXPECT_TRUE(log.Contains("damaged join hello")) << log.Text();
 }
+
+TEST(NetKitDamagedJoin, AConnectionThatNeverJoinsGivesItsSlotBackAtTheJoinDeadline)
+{
+    NetPeer server;
+    PeerStartup startup = LoopbackStartup();
+    startup.joinTimeoutMilliseconds = 1000;
+    ASSERT_TRUE(server.Startup(startup));
+    server.SetMaximumIncomingConnections(1);
+    RawHost halfOpen;
+    ASSERT_NE(halfOpen.Connect(server.GetBoundPort()), nullptr);
+    halfOpen.Idle(std::chrono::milliseconds(1500));
+
+    NetPeer client;
+    ASSERT_TRUE(client.Startup(LoopbackStartup()));
+    ASSERT_TRUE(Connect(client, server));
+    std::vector<uint8_t> before;
+    EXPECT_NE(WaitFor(client, kMessageConnectionAccepted, &before), nullptr);
+    EXPECT_TRUE(before.empty());
+    EXPECT_NE(WaitFor(server, kMessageNewIncomingConnection), nullptr);
+}
+

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ protected:
         Join();
     }
 
-    void Join(const PublicKey* serverKey = nullptr, uint8_t expected = kMessageConnectionAccepted)
+    void Join(const PublicKey* serverKey = nullptr, uint8_t expected = kMessageConnectionAccepted,
+              const PeerStartup& serverStartup = LoopbackStartup())
     {
-        ASSERT_TRUE(server.Startup(LoopbackStartup()));
+        ASSERT_TRUE(server.Startup(serverStartup));
         server.SetMaximumIncomingConnections(4);
         ASSERT_TRUE(client.Startup(LoopbackStartup()));
         ConnectDesc connect;
@@ -337,4 +339,104 @@ TEST_F(NetPeerMessages, ARemoteCannotPassItsMessagesOffAsLinkEvents)
     EXPECT_TRUE(before.empty());
     EXPECT_EQ(log.Count("A message claiming a link event was dropped from 127.0.0.1:"), 8);
     EXPECT_TRUE(server.IsConnected(AddressOf(client)));
+}
+
+TEST_F(NetPeerMessages, ReliableMessagesOnASealedLinkArriveBehindManyUnreliableOnesThroughLoss)
+{
+    Rejoin(true);
+    transport.LoseOneIn(AddressOf(client), 5);
+    // Each round: a reliable message of each reliable kind, then more unreliable ones, unsequenced
+    // and sequenced on another channel, than one replay window holds. A lost reliable message
+    // comes again after them.
+    constexpr int kRounds = 30;
+    constexpr int kUnreliablePerRound = 1100;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        ASSERT_TRUE(SendText("ordered " + std::to_string(round), kReliableOrdered, 0));
+        ASSERT_TRUE(SendText("plain " + std::to_string(round), kReliable));
+        for (int i = 0; i < kUnreliablePerRound; ++i)
+            ASSERT_TRUE(SendText("u", i % 2 == 0 ? kUnreliable : kUnreliableSequenced, 5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<int> ordered;
+    std::set<int> plain;
+    size_t modified = 0;
+    for (const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+         (ordered.size() < kRounds || plain.size() < kRounds) && Clock::now() < deadline;)
+    {
+        const OwnedPtr<NetPacket, kMemNetwork> packet = server.Receive(kReceiveLeavingRPC);
+        if (packet == nullptr)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if (IDOf(*packet) == kMessageModifiedPacket)
+            ++modified;
+        if (IDOf(*packet) != kFirstUserMessage)
+            continue;
+        const std::string text = TextOf(*packet);
+        if (text.rfind("ordered ", 0) == 0)
+            ordered.push_back(std::stoi(text.substr(8)));
+        else if (text.rfind("plain ", 0) == 0)
+            plain.insert(std::stoi(text.substr(6)));
+    }
+    EXPECT_GT(transport.GetLostCount(), 0u);
+    EXPECT_EQ(modified, 0u);
+    ASSERT_EQ(ordered.size(), size_t(kRounds));
+    for (int round = 0; round < kRounds; ++round)
+        EXPECT_EQ(ordered[round], round);
+    EXPECT_EQ(plain.size(), size_t(kRounds));
+    EXPECT_TRUE(server.IsConnected(AddressOf(client)));
+}
+
+TEST_F(NetPeerMessages, WhileNothingIsTakenUnreliableMessagesStopAtTheQueueBoundAndReliableOnesWait)
+{
+    client.Shutdown(0);
+    server.Shutdown(0);
+    PeerStartup bounded = LoopbackStartup();
+    bounded.receiveQueueBytes = PeerStartup::kMinReceiveQueueBytes;
+    Join(nullptr, kMessageConnectionAccepted, bounded);
+    const std::string filler(99, 'u');
+    constexpr int kUnreliableCount = 400;
+    constexpr int kReliableCount = 40;
+    for (int i = 0; i < kUnreliableCount; ++i)
+    {
+        ASSERT_TRUE(SendText(filler, i % 2 == 0 ? kUnreliable : kUnreliableSequenced));
+        if (i % 10 == 0)
+        {
+            ASSERT_TRUE(SendText("reliable " + std::to_string(i / 10), kReliableOrdered));
+        }
+    }
+    // The caller takes nothing meanwhile, as while scripts stop the message queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    LogCapture log;
+    size_t unreliable = 0;
+    std::vector<int> reliable;
+    for (const Clock::time_point deadline = Clock::now() + kDeadline;
+         reliable.size() < size_t(kReliableCount) && Clock::now() < deadline;)
+    {
+        const OwnedPtr<NetPacket, kMemNetwork> packet = server.Receive(kReceiveLeavingRPC);
+        if (packet == nullptr)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        const std::string text = TextOf(*packet);
+        if (text == filler)
+            ++unreliable;
+        else if (text.rfind("reliable ", 0) == 0)
+            reliable.push_back(std::stoi(text.substr(9)));
+    }
+    ASSERT_EQ(reliable.size(), size_t(kReliableCount));
+    for (int i = 0; i < kReliableCount; ++i)
+        EXPECT_EQ(reliable[i], i);
+    EXPECT_GT(unreliable, 0u);
+    EXPECT_LE(unreliable * (filler.size() + 1), PeerStartup::kMinReceiveQueueBytes);
+    EXPECT_EQ(log.Count("the most the queue holds: unreliable messages from 127.0.0.1:"), 1) << log.Text();
+
+    // Once taken, there is room again.
+    ASSERT_TRUE(SendText(filler, kUnreliable));
+    const OwnedPtr<NetPacket, kMemNetwork> after = WaitFor(server, kFirstUserMessage);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(TextOf(*after), filler);
 }
