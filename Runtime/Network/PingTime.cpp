@@ -3,10 +3,11 @@
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,11 @@ namespace
 {
 constexpr size_t kEchoBytes = 64;
 constexpr size_t kEchoPayload = 55;
+constexpr size_t kEchoHeaderBytes = 8;
+constexpr size_t kShortestIPHeader = 20;
+// An IP header of the most options and the echo with its payload.
+constexpr size_t kMostReplyBytes = 60 + kEchoBytes;
+constexpr NetKit::NetTime kReplyMilliseconds = 1000;
 
 void PrintSystemError(const char* message)
 {
@@ -39,13 +45,60 @@ uint16_t InternetChecksum(const uint8_t* bytes, size_t length)
     return static_cast<uint16_t>(~sum);
 }
 
-// A datagram ICMP socket, else a raw one; -1 when the system allows neither.
-int OpenICMPSocket()
+// A datagram ICMP socket, else a raw one (raw set); -1 when the system allows neither.
+int OpenICMPSocket(bool& raw)
 {
+    raw = false;
     const int datagram = socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
     if (datagram >= 0)
         return datagram;
+    raw = true;
     return socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+}
+
+uint16_t NextSequence()
+{
+    static std::atomic<uint16_t> sequence{0};
+    return ++sequence;
+}
+
+// The identifier the replies to this socket's requests carry: a datagram socket's is the port the
+// system gave it, a raw socket's the one the request names.
+uint16_t RequestIdentifier(int socketHandle, bool raw)
+{
+    if (raw)
+        return static_cast<uint16_t>(getpid());
+    sockaddr_in bound = {};
+    socklen_t length = sizeof(bound);
+    if (getsockname(socketHandle, reinterpret_cast<sockaddr*>(&bound), &length) != 0)
+        return 0;
+    return ntohs(bound.sin_port);
+}
+
+// Waits for the echo reply until the deadline: the time from sent, or -1.
+int32_t AwaitReply(int socketHandle, bool raw, uint16_t identifier, uint16_t sequence, NetKit::NetTime sent)
+{
+    const NetKit::NetTime deadline = sent + kReplyMilliseconds;
+    uint8_t reply[kMostReplyBytes];
+    for (NetKit::NetTime now = NetKit::GetNetTime(); now < deadline; now = NetKit::GetNetTime())
+    {
+        pollfd wait = {socketHandle, POLLIN, 0};
+        const int ready = poll(&wait, 1, static_cast<int>(deadline - now));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        const ssize_t received = recv(socketHandle, reply, sizeof(reply), 0);
+        if (received < 0)
+        {
+            PrintSystemError("Ping: Error receiving ICMP packet response. Possibly a timeout.");
+            return -1;
+        }
+        if (IsEchoReply(reply, static_cast<size_t>(received), raw, identifier, sequence))
+            return static_cast<int32_t>(NetKit::GetNetTime() - sent);
+    }
+    std::fprintf(stderr, "Ping: Error receiving ICMP packet response. Possibly a timeout.\n");
+    return -1;
 }
 
 // The reply time in milliseconds, or -1.
@@ -56,24 +109,28 @@ int32_t Ping(const EngineString& ip)
         ErrorString("No IP present in PingTime structure.");
         return -1;
     }
-    const int socketHandle = OpenICMPSocket();
+    bool raw = false;
+    const int socketHandle = OpenICMPSocket(raw);
     if (socketHandle < 0)
     {
         PrintSystemError("Ping: Error creating socket");
         return -1;
     }
-    timeval timeout = {1, 0};
     sockaddr_in target = {};
     target.sin_family = AF_INET;
     int32_t time = -1;
-    if (setsockopt(socketHandle, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout)) != 0)
-        PrintSystemError("Ping: Error setting socket options");
-    else if (inet_pton(AF_INET, ip.c_str(), &target.sin_addr) != 1 ||
-             connect(socketHandle, reinterpret_cast<const sockaddr*>(&target), sizeof(target)) != 0)
+    if (inet_pton(AF_INET, ip.c_str(), &target.sin_addr) != 1 ||
+        connect(socketHandle, reinterpret_cast<const sockaddr*>(&target), sizeof(target)) != 0)
         PrintSystemError("Ping: Error during connect");
     else
     {
+        const uint16_t identifier = RequestIdentifier(socketHandle, raw);
+        const uint16_t sequence = NextSequence();
         uint8_t request[kEchoBytes] = {ICMP_ECHO, 0};
+        request[4] = static_cast<uint8_t>(identifier >> 8);
+        request[5] = static_cast<uint8_t>(identifier);
+        request[6] = static_cast<uint8_t>(sequence >> 8);
+        request[7] = static_cast<uint8_t>(sequence);
         std::memset(request + 8, 'X', kEchoPayload);
         const uint16_t checksum = InternetChecksum(request, sizeof(request));
         request[2] = static_cast<uint8_t>(checksum >> 8);
@@ -82,21 +139,31 @@ int32_t Ping(const EngineString& ip)
         if (send(socketHandle, request, sizeof(request), 0) != static_cast<ssize_t>(sizeof(request)))
             PrintSystemError("Ping: Error sending ICMP packet");
         else
-        {
-            uint8_t reply[kEchoBytes];
-            const ssize_t received = recv(socketHandle, reply, sizeof(reply), 0);
-            if (received < 0)
-                PrintSystemError("Ping: Error receiving ICMP packet response. Possibly a timeout.");
-            else if (received == 0)
-                std::printf("Ping: Nothing to receive\n");
-            else
-                time = static_cast<int32_t>(NetKit::GetNetTime() - sent);
-        }
+            time = AwaitReply(socketHandle, raw, identifier, sequence, sent);
     }
     if (close(socketHandle) != 0)
         PrintSystemError("Ping: Error closing socket");
     return time;
 }
+}
+
+bool IsEchoReply(const uint8_t* datagram, size_t length, bool behindIPHeader, uint16_t identifier, uint16_t sequence)
+{
+    size_t at = 0;
+    if (behindIPHeader)
+    {
+        if (length < kShortestIPHeader || (datagram[0] >> 4) != 4)
+            return false;
+        at = size_t(datagram[0] & 0x0F) * 4;
+        if (at < kShortestIPHeader)
+            return false;
+    }
+    if (length < at + kEchoHeaderBytes)
+        return false;
+    const uint8_t* const echo = datagram + at;
+    const uint16_t repliedIdentifier = static_cast<uint16_t>(echo[4] << 8 | echo[5]);
+    const uint16_t repliedSequence = static_cast<uint16_t>(echo[6] << 8 | echo[7]);
+    return echo[0] == ICMP_ECHOREPLY && echo[1] == 0 && repliedIdentifier == identifier && repliedSequence == sequence;
 }
 
 PingTime::Reference PingTime::Create(const char* ip)

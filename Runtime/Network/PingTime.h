@@ -85,7 +85,12 @@ private:
 // Pings the record's address and blocks until the reply, a 1 s time-out or a failure; every
 // way ends the record done, with time -1 unless a reply came. The socket is a datagram ICMP
 // socket, else a raw one where the process may open it; failures go to the system error stream.
+// Only the echo reply to this ping counts: whatever else arrives meanwhile is passed over.
 void RunPing(PingTime& ping);
+
+// Whether the datagram is an echo reply with the identifier and sequence number; a raw socket
+// hands the IP header over in front of it.
+bool IsEchoReply(const uint8_t* datagram, size_t length, bool behindIPHeader, uint16_t identifier, uint16_t sequence);
 
 // The thread that runs one ping at a time, holding a reference of the record it runs until it
 // is joined.

@@ -2,8 +2,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "LogCapture.h"
 #include "NetworkManagerFixture.h"
+#include "Runtime/Network/PingTime.h"
 
 namespace
 {
@@ -77,5 +82,54 @@ TEST_F(NetworkManagerTest, AQueuedPingOutlivesTheScriptsReference)
     ASSERT_TRUE(PumpUntil([&] { return first.ping->IsDone() && !manager.IsPingRunning(); }));
     manager.NetworkUpdate();
     EXPECT_TRUE(PumpUntil([&] { return !manager.IsPingRunning(); }));
+}
+}
+
+namespace
+{
+// An echo message of the type, identifier and sequence, behind an IP header of the length when
+// it is not 0.
+std::vector<uint8_t> EchoDatagram(uint8_t type, uint16_t identifier, uint16_t sequence, size_t ipHeader)
+{
+    std::vector<uint8_t> datagram(ipHeader, 0);
+    if (ipHeader != 0)
+        datagram[0] = static_cast<uint8_t>(0x40 | ipHeader / 4);
+    const uint8_t echo[8] = {type, 0, 0, 0, static_cast<uint8_t>(identifier >> 8), static_cast<uint8_t>(identifier),
+                             static_cast<uint8_t>(sequence >> 8), static_cast<uint8_t>(sequence)};
+    datagram.insert(datagram.end(), std::begin(echo), std::end(echo));
+    datagram.resize(datagram.size() + 56, 'X');
+    return datagram;
+}
+
+struct EchoCase
+{
+    const char* name;
+    std::vector<uint8_t> datagram;
+    bool behindIPHeader;
+    bool taken;
+};
+
+TEST(PingReplies, OnlyTheEchoReplyToThisPingIsTaken)
+{
+    const std::vector<EchoCase> cases = {
+        {"reply", EchoDatagram(0, 0x1234, 7, 0), false, true},
+        {"reply behind an IP header", EchoDatagram(0, 0x1234, 7, 20), true, true},
+        {"reply behind an IP header with options", EchoDatagram(0, 0x1234, 7, 24), true, true},
+        {"the request itself, looped back", EchoDatagram(8, 0x1234, 7, 20), true, false},
+        {"another ping's reply", EchoDatagram(0, 0x4321, 7, 20), true, false},
+        {"an earlier reply of this socket", EchoDatagram(0, 0x1234, 6, 0), false, false},
+        {"a destination unreachable", EchoDatagram(3, 0x1234, 7, 20), true, false},
+        {"an IP header read as the echo", EchoDatagram(0, 0x1234, 7, 20), false, false},
+        {"cut short", std::vector<uint8_t>{0, 0, 0, 0, 0x12}, false, false},
+        {"an IP header cut short", std::vector<uint8_t>{0x45, 0, 0}, true, false},
+        {"an IP header length below the shortest", EchoDatagram(0, 0x1234, 7, 20), true, false},
+    };
+    for (EchoCase test : cases)
+    {
+        if (std::string(test.name) == "an IP header length below the shortest")
+            test.datagram[0] = 0x44;
+        EXPECT_EQ(IsEchoReply(test.datagram.data(), test.datagram.size(), test.behindIPHeader, 0x1234, 7), test.taken)
+            << test.name;
+    }
 }
 }
