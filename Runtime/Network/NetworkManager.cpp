@@ -264,6 +264,7 @@ void NetworkManager::Disconnect(int blockMilliseconds, bool resetSecurity)
 void NetworkManager::ResetConnectionState()
 {
     m_Session.Reset();
+    m_RelayedJoins.Clear();
     m_RPC.ClearBuffer();
     m_StateSync.ResetSendTime();
     m_StateSync.ClearInitialStates();
@@ -316,6 +317,7 @@ void NetworkManager::SetMaxConnections(int connections)
     connections = std::clamp(connections, 0, int(NetKit::PeerStartup::kMaxConnections));
     m_Context.Peer().SetMaximumIncomingConnections(static_cast<uint16_t>(connections));
     m_Session.SetMaxConnections(connections);
+    UpdateIncomingSlots();
 }
 
 EngineString NetworkManager::GetPlayerAddressText(NetworkPlayer player) const

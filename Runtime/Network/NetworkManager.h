@@ -13,6 +13,7 @@
 #include "Runtime/Network/NetworkSession.h"
 #include "Runtime/Network/NetworkStateSync.h"
 #include "Runtime/Network/RPCRouter.h"
+#include "Runtime/Network/RelayedJoins.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 
 struct MessageIdentifier;
@@ -284,7 +285,17 @@ private:
     void OnProxyRelayed(const NetKit::NetPacket& packet);
     void OnProxyServerHello(const NetKit::NetPacket& packet);
     void MsgClientHello(const NetKit::PeerAddress& sender, const NetKit::PeerGuid& senderGuid, bool relayed,
-                        const NetKit::PeerAddress& clientAddress);
+                        const NetKit::PeerAddress& clientAddress, int32_t version);
+    // The joins of relayed clients (RelayedJoins): a server with a password challenges them, a
+    // client answers and hears the refusal; relayed clients take slots from the direct ones.
+    void OnRelayedHello(const NetKit::PeerAddress& proxy, const NetKit::PeerGuid& proxyGuid,
+                        const NetKit::PeerAddress& client, int32_t version);
+    void OnRelayedJoinAnswer(const NetKit::PeerAddress& proxy, const NetKit::PeerAddress& client);
+    void RefuseRelayedClient(const NetKit::PeerAddress& proxy, const NetKit::PeerAddress& client, uint8_t id);
+    void ExpireRelayedJoins();
+    void OnRelayedJoinChallenge(const NetKit::NetPacket& packet);
+    void OnRelayedJoinRefused(const NetKit::NetPacket& packet);
+    void UpdateIncomingSlots();
     void MsgClientWelcome(const NetKit::NetPacket& packet);
     void PlayerDisconnected(const NetKit::PeerAddress& address);
     void ServerDisconnected(int reason);
@@ -305,6 +316,7 @@ private:
     RPCRouter m_RPC;
     NetworkInstantiation m_Instantiation;
     NetworkStateSync m_StateSync;
+    RelayedJoins m_RelayedJoins;
     // Engine messages of the joins are built here, incoming ones parsed here.
     NetKit::BitStream m_Scratch;
     PublicAddressQuery m_PublicAddressQuery;

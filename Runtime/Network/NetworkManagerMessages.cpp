@@ -1,5 +1,6 @@
 // The per-frame update: packets taken from the transport and dispatched by their message ID,
 // the join handshakes of server, client, NAT facilitator and relay proxy, and the state pass.
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/NetKit/NatPunchthroughClient.h"
@@ -33,6 +34,7 @@ void NetworkManager::NetworkUpdate()
     if (IsMessageQueueRunning())
         packet = m_Context.Peer().Receive(NetKit::kReceiveLeavingRPC);
     FailDirectConnectOnTimeOut();
+    ExpireRelayedJoins();
     // The context asks the system for its addresses: only a tester that exists is given one.
     if (m_Services.HasConnectionTester())
         m_Services.UpdateConnectionTester(TesterContext());
@@ -126,9 +128,19 @@ void NetworkManager::DispatchPacket(const NetKit::NetPacket& packet)
         m_RPC.OnRemoveRPCs(packet);
         break;
     case kMsgClientHello:
+    {
         m_Scratch.AssignBytes(packet.GetData(), packet.GetLength());
         m_Scratch.IgnoreBits(8);
-        MsgClientHello(sender, packet.guid, false, sender);
+        int32_t version = 0;
+        m_Scratch.ReadInt32(version);
+        MsgClientHello(sender, packet.guid, false, sender, version);
+        break;
+    }
+    case kMsgRelayedJoinChallenge:
+        OnRelayedJoinChallenge(packet);
+        break;
+    case kMsgRelayedJoinRefused:
+        OnRelayedJoinRefused(packet);
         break;
     case kMsgProxyRelayed:
         OnProxyRelayed(packet);
@@ -238,8 +250,8 @@ void NetworkManager::OnConnectionAccepted(const NetKit::PeerAddress& sender)
         m_Scratch.WriteUInt8(kMsgProxyClientHello);
         m_Scratch.WriteInt32(1);
         m_Scratch.WriteAddress(m_Session.GetServerAddress());
-        // The password is not given to the proxy: relayed clients join under the proxy's own
-        // password, and the field would carry it in the clear.
+        // The password is not given to the proxy, where it would travel in the clear: the server
+        // challenges relayed clients itself (RelayedJoins).
         m_Scratch.WriteBit(false);
         m_Scratch.WriteBit(GetUseNat());
         m_Scratch.WriteInt32(1);
@@ -382,6 +394,11 @@ void NetworkManager::OnProxyRelayed(const NetKit::NetPacket& packet)
         break;
     }
     case NetKit::kMessageDisconnectionNotification:
+        if (m_RelayedJoins.Forget(client))
+        {
+            UpdateIncomingSlots();
+            break;
+        }
         Log().Info("A proxied client has disconnected from this server. Player ID %d, IP %s",
                 GetPlayerIDFromAddress(client), clientText.c_str());
         PlayerDisconnected(client);
@@ -395,12 +412,18 @@ void NetworkManager::OnProxyRelayed(const NetKit::NetPacket& packet)
     case kMsgClientHello:
     {
         int32_t proxyVersion = 0;
+        int32_t version = 0;
         m_Scratch.SetReadOffset((kRelayHeaderBytes + 1) * 8);
         m_Scratch.ReadInt32(proxyVersion);
         Log().Trace("Proxy version %d", proxyVersion);
-        MsgClientHello(packet.sender, packet.guid, true, client);
+        m_Scratch.ReadInt32(version);
+        OnRelayedHello(packet.sender, packet.guid, client, version);
         break;
     }
+    case kMsgRelayedJoinAnswer:
+        m_Scratch.SetReadOffset((kRelayHeaderBytes + 1) * 8);
+        OnRelayedJoinAnswer(packet.sender, client);
+        break;
     default:
         Log().Error("Unhandled relayed message %d from %s", inner, clientText.c_str());
         break;
@@ -434,8 +457,125 @@ void NetworkManager::OnProxyServerHello(const NetKit::NetPacket& packet)
     }
 }
 
+void NetworkManager::OnRelayedHello(const NetKit::PeerAddress& proxy, const NetKit::PeerGuid& proxyGuid,
+                                    const NetKit::PeerAddress& client, int32_t version)
+{
+    const NetworkLog& log = Log();
+    if (FindPlayerByAddress(client) != nullptr || m_RelayedJoins.IsPending(client))
+    {
+        log.Error("Client hello from %s ignored: the client has joined already", client.ToString().c_str());
+        return;
+    }
+    // Relayed clients take the server's connection slots as direct ones do.
+    if (GetPlayerCount() + m_RelayedJoins.GetPendingCount() >= static_cast<size_t>(std::max(GetMaxConnections(), 0)))
+    {
+        log.Info("Relayed client %s refused: the server holds its most connections", client.ToString().c_str());
+        RefuseRelayedClient(proxy, client, NetKit::kMessageNoFreeIncomingConnections);
+        return;
+    }
+    if (!HasIncomingPassword())
+    {
+        MsgClientHello(proxy, proxyGuid, true, client, version);
+        return;
+    }
+    m_Scratch.Reset();
+    m_Scratch.WriteUInt8(kMsgProxyToPlayer);
+    m_Scratch.WriteAddress(client);
+    if (!m_RelayedJoins.Challenge(client, proxyGuid, version, m_Context.Peer().GetGuid().value, m_Context.Now(),
+                                  m_Scratch) ||
+        !m_Context.Peer().Send(m_Scratch, NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, proxy))
+    {
+        m_RelayedJoins.Forget(client);
+        log.Error("Failed to send the password challenge to relayed client %s", client.ToString().c_str());
+        return;
+    }
+    log.Trace("Sent the password challenge to relayed client %s", client.ToString().c_str());
+    UpdateIncomingSlots();
+}
+
+void NetworkManager::OnRelayedJoinAnswer(const NetKit::PeerAddress& proxy, const NetKit::PeerAddress& client)
+{
+    NetKit::PeerGuid proxyGuid;
+    int32_t version = 0;
+    const RelayedJoins::Verdict verdict = m_RelayedJoins.Check(client, m_Scratch, m_Context.Peer().GetIncomingPassword(),
+                                                               m_Context.Peer().GetGuid().value, proxyGuid, version);
+    switch (verdict)
+    {
+    case RelayedJoins::kAccepted:
+        MsgClientHello(proxy, proxyGuid, true, client, version);
+        break;
+    case RelayedJoins::kWrongPassword:
+        Log().Info("Relayed client %s refused: it did not give the password", client.ToString().c_str());
+        RefuseRelayedClient(proxy, client, NetKit::kMessageInvalidPassword);
+        break;
+    case RelayedJoins::kNotChallenged:
+        Log().Error("Password answer from relayed client %s ignored: it was not challenged or is damaged",
+                    client.ToString().c_str());
+        break;
+    }
+    UpdateIncomingSlots();
+}
+
+void NetworkManager::RefuseRelayedClient(const NetKit::PeerAddress& proxy, const NetKit::PeerAddress& client, uint8_t id)
+{
+    m_Scratch.Reset();
+    m_Scratch.WriteUInt8(kMsgProxyToPlayer);
+    m_Scratch.WriteAddress(client);
+    RelayedJoins::WriteRefusal(id, m_Scratch);
+    if (!m_Context.Peer().Send(m_Scratch, NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, proxy))
+        Log().Error("Failed to send the refusal to relayed client %s", client.ToString().c_str());
+}
+
+void NetworkManager::ExpireRelayedJoins()
+{
+    if (m_RelayedJoins.GetPendingCount() == 0)
+        return;
+    const NetKit::NetVector<NetKit::PeerAddress> expired = m_RelayedJoins.TakeExpired(m_Context.Now());
+    for (const NetKit::PeerAddress& client : expired)
+    {
+        Log().Info("Relayed client %s refused: it did not answer the password challenge in time",
+                   client.ToString().c_str());
+        RefuseRelayedClient(m_Services.GetKnownProxyAddress(), client, NetKit::kMessageConnectionAttemptFailed);
+    }
+    if (!expired.empty())
+        UpdateIncomingSlots();
+}
+
+void NetworkManager::OnRelayedJoinChallenge(const NetKit::NetPacket& packet)
+{
+    if (!GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress() || GetPeerType() != kPeerDisconnected)
+    {
+        Log().Error("Unhandled message %d from %s", kMsgRelayedJoinChallenge, packet.sender.ToString().c_str());
+        return;
+    }
+    m_Scratch.AssignBytes(packet.GetData(), packet.GetLength());
+    m_Scratch.IgnoreBits(8);
+    NetKit::BitStream answer;
+    answer.WriteUInt8(kMsgProxyToServer);
+    if (!RelayedJoins::Answer(m_Scratch, m_Session.GetConnectPassword(), m_Context.Peer().GetGuid().value, answer) ||
+        !m_Context.Peer().Send(answer, NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, packet.sender))
+        Log().Error("Failed to answer the server's password challenge through the proxy");
+}
+
+void NetworkManager::OnRelayedJoinRefused(const NetKit::NetPacket& packet)
+{
+    if (!GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress() || GetPeerType() != kPeerDisconnected)
+    {
+        Log().Error("Unhandled message %d from %s", kMsgRelayedJoinRefused, packet.sender.ToString().c_str());
+        return;
+    }
+    // The reasons a server gives: no slot, the password, no answer in time.
+    const uint8_t given = packet.GetLength() > 1 ? packet.GetData()[1] : 0;
+    const uint8_t id = given == NetKit::kMessageNoFreeIncomingConnections || given == NetKit::kMessageInvalidPassword
+                           ? given
+                           : static_cast<uint8_t>(NetKit::kMessageConnectionAttemptFailed);
+    // The server refused, not the proxy: the proxy's link goes with the attempt.
+    m_Context.Peer().CloseConnection(packet.sender, true);
+    OnConnectionRefused(GetServerAddress(), id);
+}
+
 void NetworkManager::MsgClientHello(const NetKit::PeerAddress& sender, const NetKit::PeerGuid& senderGuid, bool relayed,
-                                    const NetKit::PeerAddress& clientAddress)
+                                    const NetKit::PeerAddress& clientAddress, int32_t version)
 {
     const NetworkLog& log = Log();
     if (!IsServer() || FindPlayerByAddress(clientAddress) != nullptr)
@@ -445,8 +585,6 @@ void NetworkManager::MsgClientHello(const NetKit::PeerAddress& sender, const Net
         return;
     }
     const NetworkPlayer player = m_Session.TakeNextPlayerID();
-    int32_t version = 0;
-    m_Scratch.ReadInt32(version);
     log.Trace("Network protocol version %d connected", version);
 
     NetworkPlayerRecord record;
@@ -463,6 +601,8 @@ void NetworkManager::MsgClientHello(const NetKit::PeerAddress& sender, const Net
         m_Scratch.WriteAddress(clientAddress);
     }
     m_Session.AddPlayer(record);
+    if (relayed)
+        UpdateIncomingSlots();
 
     const int32_t batchSize = GetViewIDAllocator().GetBatchSize();
     const NetKit::NetVector<int32_t> handedOut = m_Instantiation.HandOutInitialBatches(player);
@@ -536,8 +676,23 @@ void NetworkManager::PlayerDisconnected(const NetKit::PeerAddress& address)
     SendNetworkMessage(kOnPlayerDisconnected, record->playerID);
     // Scripts may have changed the table meanwhile.
     record = m_Session.FindRecordByAddress(address);
-    if (record != nullptr)
-        m_Session.RemovePlayer(*record);
+    if (record == nullptr)
+        return;
+    const bool relayed = record->relayed;
+    m_Session.RemovePlayer(*record);
+    if (relayed)
+        UpdateIncomingSlots();
+}
+
+void NetworkManager::UpdateIncomingSlots()
+{
+    if (!IsServer())
+        return;
+    size_t relayed = m_RelayedJoins.GetPendingCount();
+    for (const NetworkPlayerRecord& player : GetPlayers())
+        relayed += player.relayed ? 1 : 0;
+    const int direct = std::max(GetMaxConnections() - static_cast<int>(relayed), 0);
+    m_Context.Peer().SetMaximumIncomingConnections(static_cast<uint16_t>(direct));
 }
 
 void NetworkManager::ServerDisconnected(int reason)

@@ -33,7 +33,8 @@ enum NetworkLogLevel : int
     kNetworkLogFull = 3
 };
 
-// The engine messages of the manager and the relay proxy.
+// The engine messages of the manager and the relay proxy; the last three carry the password
+// check of relayed clients (RelayedJoins).
 enum NetworkEngineMessage : uint8_t
 {
     kMsgClientWelcome = 129,
@@ -43,7 +44,10 @@ enum NetworkEngineMessage : uint8_t
     kMsgProxyToServer = 133,
     kMsgProxyToPlayer = 134,
     kMsgProxyRelayed = 135,
-    kMsgProxyServerHello = 136
+    kMsgProxyServerHello = 136,
+    kMsgRelayedJoinChallenge = 137,
+    kMsgRelayedJoinAnswer = 138,
+    kMsgRelayedJoinRefused = 139
 };
 
 // Settings of the manager that no stored field holds.

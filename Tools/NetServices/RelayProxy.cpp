@@ -103,6 +103,11 @@ void RelayProxy::RelayToClient(const NetKit::NetPacket& packet)
         return;
     m_Peer.Send(packet.GetData() + kHeader, packet.GetLength() - kHeader, NetKit::kPriorityHigh,
                 NetKit::kReliableOrdered, 0, destination);
+    if (packet.GetData()[kHeader] != kRelayedJoinRefused)
+        return;
+    // The refusal leaves before the close: the client hears why, and its server hears nothing more.
+    m_Clients.erase(m_Clients.begin() + (client - m_Clients.data()));
+    m_Peer.CloseConnection(destination, true);
 }
 
 void RelayProxy::LinkEnded(const NetKit::PeerAddress& address)

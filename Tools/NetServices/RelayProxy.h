@@ -14,7 +14,10 @@ enum ProxyMessage : uint8_t
     kProxyToServer = 133,    // client: the message for its server follows
     kProxyToPlayer = 134,    // server: the client's packed address, then the message for it
     kProxyRelayed = 135,     // to a server: the client's packed address, then the client's message
-    kProxyServerHello = 136  // server: int32 1; answered with int32 version and uint16 relay port
+    kProxyServerHello = 136, // server: int32 1; answered with int32 version and uint16 relay port
+    // Inside a server's message for a client: the server refused the client's join (its password,
+    // or no slot); the proxy passes it on and ends the client's link.
+    kRelayedJoinRefused = 139
 };
 
 inline constexpr int32_t kProxyVersion = 1;
@@ -30,8 +33,10 @@ struct RelayProxyDesc
 
 // Carries the traffic between clients and servers that cannot reach each other: a server
 // registers (136) and is granted a relay port; a client names its server (132) and is joined
-// to it, the server seeing the client's messages behind 135 and answering behind 134. Whatever
-// is not for a registered server or one of its clients is dropped.
+// to it, the server seeing the client's messages behind 135 and answering behind 134. The
+// server checks the client's password itself through the relay; a client it refuses is let go
+// once the refusal went out. Whatever is not for a registered server or one of its clients is
+// dropped.
 class RelayProxy : public NetService
 {
 public:

@@ -1,0 +1,109 @@
+#include "Runtime/Network/RelayedJoins.h"
+
+#include <algorithm>
+
+#include "Platform/NetKit/NetPeerInterface.h"
+#include "Runtime/Network/NetworkTypes.h"
+
+namespace
+{
+constexpr int32_t kRelayedJoinVersion = 1;
+}
+
+bool RelayedJoins::Challenge(const NetKit::PeerAddress& client, const NetKit::PeerGuid& proxyGuid, int32_t version,
+                             uint64_t serverGuid, double now, NetKit::BitStream& out)
+{
+    Pending pending;
+    pending.client = client;
+    pending.proxyGuid = proxyGuid;
+    pending.version = version;
+    pending.deadline = now + kAnswerSeconds;
+    if (!NetKit::FillRandom(pending.nonce.data(), pending.nonce.size()))
+        return false;
+    out.WriteUInt8(kMsgRelayedJoinChallenge);
+    out.WriteInt32(kRelayedJoinVersion);
+    out.WriteBytes(pending.nonce.data(), pending.nonce.size());
+    out.WriteUInt64(serverGuid);
+    Forget(client);
+    m_Pending.push_back(pending);
+    return true;
+}
+
+bool RelayedJoins::Answer(NetKit::BitStream& challenge, const EngineString& password, uint64_t clientGuid,
+                          NetKit::BitStream& out)
+{
+    int32_t version = 0;
+    NetKit::JoinTranscript transcript;
+    if (!challenge.ReadInt32(version) || version != kRelayedJoinVersion ||
+        !challenge.ReadBytes(transcript.acceptorNonce.data(), transcript.acceptorNonce.size()) ||
+        !challenge.ReadUInt64(transcript.acceptorGuid) ||
+        !NetKit::FillRandom(transcript.connectorNonce.data(), transcript.connectorNonce.size()))
+        return false;
+    transcript.connectorGuid = clientGuid;
+    const NetKit::PasswordProof proof = NetKit::ComputePasswordProof(
+        reinterpret_cast<const uint8_t*>(password.data()), std::min(password.size(), NetKit::kMaxPasswordLength),
+        transcript);
+    out.WriteUInt8(kMsgRelayedJoinAnswer);
+    out.WriteBytes(transcript.connectorNonce.data(), transcript.connectorNonce.size());
+    out.WriteUInt64(clientGuid);
+    out.WriteBytes(proof.data(), proof.size());
+    return true;
+}
+
+RelayedJoins::Verdict RelayedJoins::Check(const NetKit::PeerAddress& client, NetKit::BitStream& answer,
+                                          const NetKit::NetBytes& password, uint64_t serverGuid,
+                                          NetKit::PeerGuid& proxyGuid, int32_t& version)
+{
+    const auto pending = std::find_if(m_Pending.begin(), m_Pending.end(),
+                                      [&client](const Pending& entry) { return entry.client == client; });
+    NetKit::JoinTranscript transcript;
+    NetKit::PasswordProof proof;
+    if (pending == m_Pending.end() ||
+        !answer.ReadBytes(transcript.connectorNonce.data(), transcript.connectorNonce.size()) ||
+        !answer.ReadUInt64(transcript.connectorGuid) || !answer.ReadBytes(proof.data(), proof.size()))
+        return kNotChallenged;
+    transcript.acceptorNonce = pending->nonce;
+    transcript.acceptorGuid = serverGuid;
+    proxyGuid = pending->proxyGuid;
+    version = pending->version;
+    m_Pending.erase(pending);
+    const NetKit::PasswordProof expected = NetKit::ComputePasswordProof(password.data(), password.size(), transcript);
+    return NetKit::ProofsEqual(expected, proof) ? kAccepted : kWrongPassword;
+}
+
+void RelayedJoins::WriteRefusal(uint8_t id, NetKit::BitStream& out)
+{
+    out.WriteUInt8(kMsgRelayedJoinRefused);
+    out.WriteUInt8(id);
+}
+
+bool RelayedJoins::IsPending(const NetKit::PeerAddress& client) const
+{
+    return std::any_of(m_Pending.begin(), m_Pending.end(), [&client](const Pending& entry) { return entry.client == client; });
+}
+
+bool RelayedJoins::Forget(const NetKit::PeerAddress& client)
+{
+    const auto pending = std::find_if(m_Pending.begin(), m_Pending.end(),
+                                      [&client](const Pending& entry) { return entry.client == client; });
+    if (pending == m_Pending.end())
+        return false;
+    m_Pending.erase(pending);
+    return true;
+}
+
+NetKit::NetVector<NetKit::PeerAddress> RelayedJoins::TakeExpired(double now)
+{
+    NetKit::NetVector<NetKit::PeerAddress> expired;
+    for (auto pending = m_Pending.begin(); pending != m_Pending.end();)
+    {
+        if (pending->deadline > now)
+        {
+            ++pending;
+            continue;
+        }
+        expired.push_back(pending->client);
+        pending = m_Pending.erase(pending);
+    }
+    return expired;
+}
