@@ -166,6 +166,7 @@ bool PeerService::CreateHost()
     if (m_Host == nullptr)
         return false;
     m_Host->intercept = &Intercept;
+    m_SlotEnds.assign(m_Host->peerCount, SlotEnd());
     m_InternalAddress = ToPeerAddress(m_Host->address);
     if (m_InternalAddress.binaryAddress == ENET_HOST_ANY)
         m_InternalAddress.binaryAddress = FirstInterfaceAddress();
@@ -394,7 +395,7 @@ void PeerService::StartConnect(PeerCommand& command)
     ENetAddress to;
     to.host = command.address.binaryAddress;
     to.port = command.address.port;
-    ENetPeer* const peer = m_Links.size() < m_MaxConnections ? enet_host_connect(m_Host, &to, kChannelCount, 0) : nullptr;
+    ENetPeer* const peer = m_Links.size() < m_MaxConnections ? ConnectOnSettledSlot(to, command.address) : nullptr;
     if (peer == nullptr)
     {
         ReportEvent(command.address, PeerGuid(), kMessageConnectionAttemptFailed);
@@ -411,6 +412,23 @@ void PeerService::StartConnect(PeerCommand& command)
     enet_peer_timeout(peer, 0, command.value, command.value);
     m_Links.push_back(std::move(link));
     m_LinksChanged = true;
+}
+
+ENetPeer* PeerService::ConnectOnSettledSlot(const ENetAddress& to, const PeerAddress& address)
+{
+    ENetPeer* const first = enet_host_connect(m_Host, &to, kChannelCount, 0);
+    if (first == nullptr || !IsSlotSettling(*first, address))
+        return first;
+    // A second connect takes the next free slot; the first goes back free, unsent.
+    ENetPeer* const other = enet_host_connect(m_Host, &to, kChannelCount, 0);
+    enet_peer_reset(first);
+    return other != nullptr ? other : enet_host_connect(m_Host, &to, kChannelCount, 0);
+}
+
+bool PeerService::IsSlotSettling(const ENetPeer& peer, const PeerAddress& address) const
+{
+    const SlotEnd& end = m_SlotEnds[static_cast<size_t>(&peer - m_Host->peers)];
+    return end.address == address && GetNetTime() < end.time + m_Timeout;
 }
 
 void PeerService::SendMessage(PeerCommand& command)
@@ -598,6 +616,7 @@ void PeerService::ApplyTimeout(PeerLink& link)
 
 void PeerService::RemoveLink(PeerLink& link)
 {
+    m_SlotEnds[static_cast<size_t>(link.peer - m_Host->peers)] = {link.address, GetNetTime()};
     link.peer->data = nullptr;
     const auto found = std::find_if(m_Links.begin(), m_Links.end(),
                                     [&link](const OwnedPtr<PeerLink, kMemNetwork>& held) { return held.get() == &link; });

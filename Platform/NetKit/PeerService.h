@@ -8,6 +8,7 @@
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 
+struct _ENetAddress;
 struct _ENetHost;
 struct _ENetPeer;
 struct _ENetEvent;
@@ -70,6 +71,12 @@ private:
     void OnUnconnected(const PeerAddress& from, const uint8_t* data, size_t length);
 
     void StartConnect(PeerCommand& command);
+    // ENet gives a connect the first free slot. The remote of a link that ended on a slot may
+    // still send that link's last commands to it again (a close it has not heard confirmed), and
+    // a slot that is connecting takes them for its own end: for a connect to the same remote a
+    // slot whose link ended within the link time-out is passed over while another is free.
+    _ENetPeer* ConnectOnSettledSlot(const _ENetAddress& to, const PeerAddress& address);
+    bool IsSlotSettling(const _ENetPeer& peer, const PeerAddress& address) const;
     void SendMessage(PeerCommand& command);
     void CloseLink(const PeerAddress& address, bool notify);
 
@@ -121,6 +128,13 @@ private:
     // Owned by the service thread.
     _ENetHost* m_Host = nullptr;
     NetVector<OwnedPtr<PeerLink, kMemNetwork>> m_Links;
+    // Per ENet slot: the remote of the last link that ended on it, and when.
+    struct SlotEnd
+    {
+        PeerAddress address;
+        NetTime time = 0;
+    };
+    NetVector<SlotEnd> m_SlotEnds;
     NetVector<PeerCommand> m_Commands;
     NetBytes m_CommandBytes;
     PacketBatch m_Outbox;

@@ -232,3 +232,20 @@ TEST_F(NetPeerJoin, UnconnectedPingsAreAnsweredWithPongs)
     EXPECT_LE(time, GetNetTime());
     EXPECT_FALSE(client.IsConnected(AddressOf(server)));
 }
+
+TEST_F(NetPeerJoin, AReconnectRightAfterAClosedLinkIsNotEndedByThatLinksLastCommands)
+{
+    EXPECT_EQ(ClientResult(), kMessageConnectionAccepted);
+    ASSERT_NE(WaitFor(server, kMessageNewIncomingConnection), nullptr);
+    // The server hears nothing from the client for a while: it sends its close again and again, as
+    // when the confirmation is slow to come.
+    transport.DropFrom(AddressOf(client));
+    server.CloseConnection(AddressOf(client), true);
+    ASSERT_NE(WaitFor(client, kMessageDisconnectionNotification), nullptr);
+    ASSERT_TRUE(Connect(client, server));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    transport.DropFrom(PeerAddress::Unassigned());
+    std::vector<uint8_t> before;
+    EXPECT_NE(WaitFor(client, kMessageConnectionAccepted, &before), nullptr);
+    EXPECT_TRUE(before.empty());
+}
