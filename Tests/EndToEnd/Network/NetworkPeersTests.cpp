@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EndToEnd/PlayerProcess.h"
@@ -107,5 +115,145 @@ TEST(NetworkPeers, AServerAndTwoClientsShareTheBallCallsAndACrate)
         for (const char* fault : {"Exception:", "RPC call failed", "Sending RPC", "Failed to invoke"})
             EXPECT_EQ(run->output.find(fault), std::string::npos) << fault << "\n" << run->output;
     }
+}
+
+// A service of tamso-netservices in a child process: it ends when the pipe on its standard input
+// closes.
+class ServiceProcess
+{
+public:
+    ServiceProcess(const std::string& kind, const std::string& outputFile) : m_OutputFile(outputFile)
+    {
+        int input[2];
+        if (pipe(input) != 0)
+            return;
+        m_Pid = fork();
+        if (m_Pid == 0)
+        {
+            dup2(input[0], STDIN_FILENO);
+            const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
+            close(input[1]);
+            execl(TAMSO_NETSERVICES, TAMSO_NETSERVICES, kind.c_str(), "--time-limit", "120", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(input[0]);
+        m_Input = input[1];
+    }
+    ~ServiceProcess()
+    {
+        if (m_Input >= 0)
+            close(m_Input);
+        if (m_Pid > 0)
+        {
+            int status = 0;
+            const auto deadline = std::chrono::steady_clock::now() + 5s;
+            while (waitpid(m_Pid, &status, WNOHANG) == 0)
+            {
+                if (std::chrono::steady_clock::now() >= deadline)
+                {
+                    kill(m_Pid, SIGKILL);
+                    waitpid(m_Pid, &status, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(20ms);
+            }
+        }
+    }
+    ServiceProcess(const ServiceProcess&) = delete;
+    ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+    // The port it printed as "port N", waiting for it at most the limit; 0 when it did not.
+    int WaitForPort(std::chrono::milliseconds limit) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;)
+        {
+            std::ifstream file(m_OutputFile);
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            const size_t at = text.find("port ");
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+                return std::atoi(text.c_str() + at + 5);
+            if (std::chrono::steady_clock::now() >= deadline)
+                return 0;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+private:
+    std::string m_OutputFile;
+    pid_t m_Pid = -1;
+    int m_Input = -1;
+};
+
+// The port of the gate server's first line, "gate started NoError port N"; 0 before it.
+int GatePort(const std::string& output)
+{
+    for (const std::string& line : PeerLines(output))
+    {
+        const size_t at = line.find(" port ");
+        if (line.rfind("gate started NoError", 0) == 0 && at != std::string::npos)
+            return std::atoi(line.c_str() + at + 6);
+    }
+    return 0;
+}
+
+TEST(NetworkPeers, AServerWithAPasswordAndSecurityTakesOnlyTheRightPasswordDirectlyAndThroughTheProxy)
+{
+    TemporaryFolder folder;
+    ServiceProcess proxy("proxy", folder.Path() + "/proxy.txt");
+    const int proxyPort = proxy.WaitForPort(30s);
+    ASSERT_GT(proxyPort, 0);
+    const std::string proxySetting = "TAMSO_NETWORK_PROXY_PORT=" + std::to_string(proxyPort);
+    PlayerProcess::StartedPlayer server =
+        StartPeer(folder, "gate", {"TAMSO_NETWORK_ROLE=gate-server", "TAMSO_NETWORK_PASSWORD=pw", "TAMSO_NETWORK_SECURE=1",
+                                   "TAMSO_NETWORK_CLIENTS=2", proxySetting});
+    ASSERT_TRUE(PlayerProcess::WaitForOutput(server, "net: gate ready", 30s)) << PlayerProcess::OutputSoFar(server);
+    const int port = GatePort(PlayerProcess::OutputSoFar(server));
+    ASSERT_GT(port, 0) << PlayerProcess::OutputSoFar(server);
+
+    struct Joiner
+    {
+        const char* name;
+        const char* password;
+        bool relayed;
+        bool joins;
+    };
+    const Joiner joiners[] = {{"direct-right", "pw", false, true},
+                              {"direct-wrong", "x", false, false},
+                              {"relayed-right", "pw", true, true},
+                              {"relayed-wrong", "x", true, false}};
+    std::vector<PlayerProcess::StartedPlayer> started;
+    for (const Joiner& joiner : joiners)
+    {
+        std::vector<std::string> environment = {"TAMSO_NETWORK_ROLE=gate-client",
+                                                "TAMSO_NETWORK_PORT=" + std::to_string(port),
+                                                std::string("TAMSO_NETWORK_PASSWORD=") + joiner.password};
+        if (joiner.relayed)
+            environment.push_back(proxySetting);
+        started.push_back(StartPeer(folder, joiner.name, environment));
+    }
+    for (size_t i = 0; i < started.size(); ++i)
+    {
+        const PlayerProcess::RunResult run = PlayerProcess::Wait(started[i], kLimit);
+        SCOPED_TRACE(joiners[i].name);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::vector<std::string> lines = PeerLines(run.output);
+        const bool joined = std::any_of(lines.begin(), lines.end(),
+                                        [](const std::string& line) { return line.rfind("connected as ", 0) == 0; });
+        EXPECT_EQ(joined, joiners[i].joins) << run.output;
+        EXPECT_EQ(Has(lines, "refused 23"), !joiners[i].joins) << run.output;
+        EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
+    }
+    const PlayerProcess::RunResult serverRun = PlayerProcess::Wait(server, kLimit);
+    EXPECT_EQ(serverRun.status, 0) << serverRun.output;
+    const std::vector<std::string> serverLines = PeerLines(serverRun.output);
+    EXPECT_TRUE(Has(serverLines, "gate ready relay -2")) << serverRun.output;
+    EXPECT_EQ(std::count_if(serverLines.begin(), serverLines.end(),
+                            [](const std::string& line) { return line.rfind("player connected ", 0) == 0; }),
+              2)
+        << serverRun.output;
+    EXPECT_TRUE(Has(serverLines, "gate done")) << serverRun.output;
 }
 }

@@ -6,7 +6,13 @@ using TamsoEngine;
 // port in TAMSO_NETWORK_PORT for a client) and plays its part: the server moves the ball, greets
 // through a buffered call, instantiates a crate once two clients reported, destroys it and says
 // goodbye; a client reports to the server, logs the ball's positions, the greeting, the crate's
-// arrival and departure, and quits on the goodbye. Every line a peer logs starts with "net: ".
+// arrival and departure, and quits on the goodbye.
+//
+// As a gate ("gate-server", "gate-client") it only joins: the server takes the password of
+// TAMSO_NETWORK_PASSWORD, turns security on with TAMSO_NETWORK_SECURE=1, registers with the relay
+// proxy at TAMSO_NETWORK_PROXY_PORT when given and quits a while after TAMSO_NETWORK_CLIENTS players
+// joined; a client connects with the password, through the proxy when its port is given, and quits
+// once it joined or was refused. Every line a peer logs starts with "net: ".
 public class Peer : MonoBehaviour
 {
     public GameObject crate;
@@ -26,9 +32,76 @@ public class Peer : MonoBehaviour
         print("net: " + text);
     }
 
+    bool gate;
+    int gateClients;
+    int framesToQuit = -1;
+
+    static string Setting(string name)
+    {
+        return Environment.GetEnvironmentVariable("TAMSO_NETWORK_" + name);
+    }
+
+    static void UseProxyOfSettings()
+    {
+        string proxyPort = Setting("PROXY_PORT");
+        if (string.IsNullOrEmpty(proxyPort))
+            return;
+        Network.proxyIP = "127.0.0.1";
+        Network.proxyPort = int.Parse(proxyPort);
+        Network.useProxy = true;
+    }
+
+    void StartGate(string role)
+    {
+        gate = true;
+        server = role == "gate-server";
+        string password = Setting("PASSWORD") ?? "";
+        UseProxyOfSettings();
+        if (server)
+        {
+            gateClients = int.Parse(Setting("CLIENTS") ?? "0");
+            Network.incomingPassword = password;
+            if (Setting("SECURE") == "1")
+                Network.InitializeSecurity();
+            NetworkConnectionError error = Network.InitializeServer(8, 0, false);
+            Say("gate started " + error + " port " + Network.player.port);
+            if (!Network.useProxy)
+                Say("gate ready");
+            return;
+        }
+        Say("gate connecting " + Network.Connect("127.0.0.1", int.Parse(Setting("PORT")), password));
+    }
+
+    void UpdateGate()
+    {
+        if (framesToQuit > 0 && --framesToQuit == 0)
+        {
+            Say(server ? "gate done" : "gate bye");
+            Application.Quit();
+        }
+    }
+
+    void OnServerInitialized(NetworkPlayer player)
+    {
+        if (gate && Network.useProxy)
+            Say("gate ready relay " + player);
+    }
+
+    void OnFailedToConnect(NetworkConnectionError error)
+    {
+        Say("refused " + (int)error);
+        framesToQuit = 20;
+    }
+
     void Start()
     {
-        server = Environment.GetEnvironmentVariable("TAMSO_NETWORK_ROLE") == "server";
+        string role = Environment.GetEnvironmentVariable("TAMSO_NETWORK_ROLE");
+        if (role == "gate-server" || role == "gate-client")
+        {
+            StartGate(role);
+            return;
+        }
+        server = role == "server";
         if (server)
         {
             NetworkConnectionError error = Network.InitializeServer(4, 0, false);
@@ -43,7 +116,9 @@ public class Peer : MonoBehaviour
     {
         // The peers run headless frame after frame: a short sleep keeps three of them from spinning.
         Thread.Sleep(2);
-        if (server)
+        if (gate)
+            UpdateGate();
+        else if (server)
             UpdateServer();
         else
             UpdateClient();
@@ -97,6 +172,12 @@ public class Peer : MonoBehaviour
     void OnPlayerConnected(NetworkPlayer player)
     {
         Say("player connected " + player);
+        if (gate)
+        {
+            if (Network.connections.Length == gateClients)
+                framesToQuit = 300;
+            return;
+        }
         if (Network.connections.Length == 1)
             networkView.RPC("Hello", RPCMode.AllBuffered, "greeting");
     }
@@ -104,6 +185,11 @@ public class Peer : MonoBehaviour
     void OnConnectedToServer()
     {
         Say("connected as " + Network.player);
+        if (gate)
+        {
+            framesToQuit = 20;
+            return;
+        }
         networkView.RPC("Report", RPCMode.Server, 7);
     }
 
