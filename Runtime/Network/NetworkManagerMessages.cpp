@@ -293,6 +293,9 @@ void NetworkManager::OnLinkEnded(const NetKit::NetPacket& packet, uint8_t id)
         Log().Trace("Lost connection to proxy server at %s", senderText.c_str());
         if (IsClient())
             SendNetworkMessage(kOnDisconnectedFromServer, id);
+        // The clients still to answer a challenge can answer no more.
+        m_RelayedJoins.Clear();
+        UpdateIncomingSlots();
         return;
     }
     if (IsServer())

@@ -243,7 +243,7 @@ TEST_F(MemoryRelayServer, AChallengedClientThatNeverAnswersIsRefusedAfterItsTime
     EXPECT_EQ(manager->GetPlayerCount(), 0u);
 }
 
-TEST_F(MemoryRelayServer, AChallengedClientThatLeavesFreesItsSlot)
+TEST_F(MemoryRelayServer, AChallengedClientThatLeavesOrLosesItsProxyFreesItsSlot)
 {
     ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
     EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 3);
@@ -251,5 +251,13 @@ TEST_F(MemoryRelayServer, AChallengedClientThatLeavesFreesItsSlot)
     ArriveRelayed({NetKit::kMessageDisconnectionNotification});
     EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 4);
     EXPECT_FALSE(log.Contains("not in the connected player list")) << log.Text();
+
+    // So does one whose proxy went.
+    ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
+    EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 3);
+    const uint8_t lost = NetKit::kMessageConnectionLost;
+    transport->Arrive(&lost, 1, kMemoryProxy);
+    manager->NetworkUpdate();
+    EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 4);
 }
 }

@@ -369,8 +369,8 @@ void ExpectFixedRunMatchesRunOfLength()
                         values[i] = lastSent[i] + 0.00001f;
                     maxDeltas[i] = pattern == 1 && i % 7 == 6 ? 0.0f : 0.0001f;
                 }
-                NetworkStateRecord previous(recordedFloats * sizeof(float), kMemNetwork);
-                std::memcpy(previous.data(), lastSent, recordedFloats * sizeof(float));
+                NetworkStateRecord previous(kMemNetwork);
+                previous.append(reinterpret_cast<const uint8_t*>(lastSent), recordedFloats * sizeof(float));
 
                 BitStream stream, expected;
                 for (size_t bit = 0; bit < offset; ++bit)
