@@ -206,9 +206,10 @@ TEST(NetworkPeers, AServerWithAPasswordAndSecurityTakesOnlyTheRightPasswordDirec
     const int proxyPort = proxy.WaitForPort(30s);
     ASSERT_GT(proxyPort, 0);
     const std::string proxySetting = "TAMSO_NETWORK_PROXY_PORT=" + std::to_string(proxyPort);
+    const std::string quitFile = folder.Path() + "/gate.quit";
     PlayerProcess::StartedPlayer server =
         StartPeer(folder, "gate", {"TAMSO_NETWORK_ROLE=gate-server", "TAMSO_NETWORK_PASSWORD=pw", "TAMSO_NETWORK_SECURE=1",
-                                   "TAMSO_NETWORK_CLIENTS=2", proxySetting});
+                                   "TAMSO_NETWORK_QUIT_FILE=" + quitFile, proxySetting});
     ASSERT_TRUE(PlayerProcess::WaitForOutput(server, "net: gate ready", 30s)) << PlayerProcess::OutputSoFar(server);
     const int port = GatePort(PlayerProcess::OutputSoFar(server));
     ASSERT_GT(port, 0) << PlayerProcess::OutputSoFar(server);
@@ -246,6 +247,7 @@ TEST(NetworkPeers, AServerWithAPasswordAndSecurityTakesOnlyTheRightPasswordDirec
         EXPECT_EQ(Has(lines, "refused 23"), !joiners[i].joins) << run.output;
         EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
     }
+    std::ofstream(quitFile) << "quit\n";
     const PlayerProcess::RunResult serverRun = PlayerProcess::Wait(server, kLimit);
     EXPECT_EQ(serverRun.status, 0) << serverRun.output;
     const std::vector<std::string> serverLines = PeerLines(serverRun.output);

@@ -10,8 +10,8 @@ using TamsoEngine;
 //
 // As a gate ("gate-server", "gate-client") it only joins: the server takes the password of
 // TAMSO_NETWORK_PASSWORD, turns security on with TAMSO_NETWORK_SECURE=1, registers with the relay
-// proxy at TAMSO_NETWORK_PROXY_PORT when given and quits a while after TAMSO_NETWORK_CLIENTS players
-// joined; a client connects with the password, through the proxy when its port is given, and quits
+// proxy at TAMSO_NETWORK_PROXY_PORT when given and quits once the file TAMSO_NETWORK_QUIT_FILE
+// exists; a client connects with the password, through the proxy when its port is given, and quits
 // once it joined or was refused. Every line a peer logs starts with "net: ".
 public class Peer : MonoBehaviour
 {
@@ -33,7 +33,7 @@ public class Peer : MonoBehaviour
     }
 
     bool gate;
-    int gateClients;
+    string quitFile;
     int framesToQuit = -1;
 
     static string Setting(string name)
@@ -59,7 +59,7 @@ public class Peer : MonoBehaviour
         UseProxyOfSettings();
         if (server)
         {
-            gateClients = int.Parse(Setting("CLIENTS") ?? "0");
+            quitFile = Setting("QUIT_FILE");
             Network.incomingPassword = password;
             if (Setting("SECURE") == "1")
                 Network.InitializeSecurity();
@@ -74,6 +74,8 @@ public class Peer : MonoBehaviour
 
     void UpdateGate()
     {
+        if (quitFile != null && framesToQuit < 0 && System.IO.File.Exists(quitFile))
+            framesToQuit = 1;
         if (framesToQuit > 0 && --framesToQuit == 0)
         {
             Say(server ? "gate done" : "gate bye");
@@ -173,11 +175,7 @@ public class Peer : MonoBehaviour
     {
         Say("player connected " + player);
         if (gate)
-        {
-            if (Network.connections.Length == gateClients)
-                framesToQuit = 300;
             return;
-        }
         if (Network.connections.Length == 1)
             networkView.RPC("Hello", RPCMode.AllBuffered, "greeting");
     }
