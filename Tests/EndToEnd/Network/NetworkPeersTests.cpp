@@ -61,13 +61,14 @@ std::vector<float> BallPositions(const std::vector<std::string>& lines)
     return positions;
 }
 
-// The port of the server's first line, "server started NoError port N"; 0 before it.
-int ServerPort(const std::string& output)
+// The port of the line that starts with the start, "server started NoError port N" or "gate
+// started NoError port N"; 0 before it.
+int StartedPort(const std::string& output, const std::string& start = "server started NoError")
 {
     for (const std::string& line : PeerLines(output))
     {
         const size_t at = line.find(" port ");
-        if (line.rfind("server started NoError", 0) == 0 && at != std::string::npos)
+        if (line.rfind(start, 0) == 0 && at != std::string::npos)
             return std::atoi(line.c_str() + at + 6);
     }
     return 0;
@@ -79,7 +80,7 @@ TEST(NetworkPeers, AServerAndTwoClientsShareTheBallCallsAndACrate)
     PlayerProcess::StartedPlayer server = StartPeer(folder, "server", {"TAMSO_NETWORK_ROLE=server"});
     ASSERT_TRUE(PlayerProcess::WaitForOutput(server, "port ", 30s)) << PlayerProcess::OutputSoFar(server);
     ASSERT_TRUE(PlayerProcess::WaitForOutput(server, "\n", 1s));
-    const int port = ServerPort(PlayerProcess::OutputSoFar(server));
+    const int port = StartedPort(PlayerProcess::OutputSoFar(server));
     ASSERT_GT(port, 0) << PlayerProcess::OutputSoFar(server);
     const std::vector<std::string> client = {"TAMSO_NETWORK_ROLE=client", "TAMSO_NETWORK_PORT=" + std::to_string(port)};
 
@@ -187,18 +188,6 @@ private:
     int m_Input = -1;
 };
 
-// The port of the gate server's first line, "gate started NoError port N"; 0 before it.
-int GatePort(const std::string& output)
-{
-    for (const std::string& line : PeerLines(output))
-    {
-        const size_t at = line.find(" port ");
-        if (line.rfind("gate started NoError", 0) == 0 && at != std::string::npos)
-            return std::atoi(line.c_str() + at + 6);
-    }
-    return 0;
-}
-
 TEST(NetworkPeers, AServerWithAPasswordAndSecurityTakesOnlyTheRightPasswordDirectlyAndThroughTheProxy)
 {
     TemporaryFolder folder;
@@ -211,7 +200,7 @@ TEST(NetworkPeers, AServerWithAPasswordAndSecurityTakesOnlyTheRightPasswordDirec
         StartPeer(folder, "gate", {"TAMSO_NETWORK_ROLE=gate-server", "TAMSO_NETWORK_PASSWORD=pw", "TAMSO_NETWORK_SECURE=1",
                                    "TAMSO_NETWORK_QUIT_FILE=" + quitFile, proxySetting});
     ASSERT_TRUE(PlayerProcess::WaitForOutput(server, "net: gate ready", 30s)) << PlayerProcess::OutputSoFar(server);
-    const int port = GatePort(PlayerProcess::OutputSoFar(server));
+    const int port = StartedPort(PlayerProcess::OutputSoFar(server), "gate started NoError");
     ASSERT_GT(port, 0) << PlayerProcess::OutputSoFar(server);
 
     struct Joiner

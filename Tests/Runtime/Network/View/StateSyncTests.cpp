@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -57,6 +58,20 @@ protected:
         StatePass();
         NetKit::BitStream message = LastStateTo(kFirstClient, sender);
         receiver.UnpackState(message, FromFirstClient(), kind);
+    }
+
+    // A server with the first client, and the test run in each mode on views from firstID on.
+    void ForBothModes(const std::function<void(NetworkStateSynchronization mode, uint32_t firstID)>& test)
+    {
+        StartServer();
+        JoinClient(kFirstClient, 71);
+        uint32_t firstID = 3;
+        for (const NetworkStateSynchronization mode : {kStateSyncUnreliable, kStateSyncReliableDeltaCompressed})
+        {
+            SCOPED_TRACE(mode);
+            test(mode, firstID);
+            firstID += 10;
+        }
     }
 
     static NetworkMessageInfo FromFirstClient()
@@ -153,16 +168,9 @@ NetKit::BitStream UnchangedAnimationPayload(const std::vector<NetworkAnimationSt
     return stream;
 }
 
-const NetworkStateSynchronization kBothModes[] = {kStateSyncUnreliable, kStateSyncReliableDeltaCompressed};
-
 TEST_F(NetworkStateSyncTest, AnObservedRigidbodysStateTravelsInBothModes)
 {
-    StartServer();
-    JoinClient(kFirstClient, 71);
-    uint32_t id = 3;
-    for (const NetworkStateSynchronization mode : kBothModes)
-    {
-        SCOPED_TRACE(mode);
+    ForBothModes([&](NetworkStateSynchronization mode, uint32_t id) {
         NetworkView& sending = MakeView(AllocatedView(id), mode);
         TestRigidbody& sent = ObserveBody(sending, Body(1.0F, 4.0F));
         NetworkView& receiving = MakeView(AllocatedView(id + 1), mode);
@@ -175,23 +183,18 @@ TEST_F(NetworkStateSyncTest, AnObservedRigidbodysStateTravelsInBothModes)
         PassTo(receiving, AllocatedView(id), kStateUpdateMessage);
         EXPECT_TRUE(SameBody(received.state, Body(1.0F, 9.0F)));
         EXPECT_EQ(received.applied, 2);
-        id += 2;
-    }
+    });
 }
 
 TEST_F(NetworkStateSyncTest, AnObservedAnimationsStatesTravelInBothModes)
 {
-    StartServer();
-    JoinClient(kFirstClient, 71);
-    uint32_t id = 3;
-    for (const NetworkStateSynchronization mode : kBothModes)
-    {
-        SCOPED_TRACE(mode);
+    ForBothModes([&](NetworkStateSynchronization mode, uint32_t id) {
         NetworkView& sending = MakeView(AllocatedView(id), mode);
         TestAnimation& sent = ObserveAnimation(
             sending, {AnimationRecord(true, 1.0F, 0.25F), AnimationRecord(false, 0.0F, 0.0F), AnimationRecord(true, 0.5F, 2.0F)});
         NetworkView& receiving = MakeView(AllocatedView(id + 1), mode);
-        TestAnimation& received = ObserveAnimation(receiving, std::vector<NetworkAnimationState>(3, AnimationRecord(false, 0.0F, 9.0F)));
+        TestAnimation& received =
+            ObserveAnimation(receiving, std::vector<NetworkAnimationState>(3, AnimationRecord(false, 0.0F, 9.0F)));
         PassTo(receiving, AllocatedView(id), kStateInitialMessage);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_TRUE(SameRecords(received.states[i], sent.states[i])) << i;
@@ -200,18 +203,12 @@ TEST_F(NetworkStateSyncTest, AnObservedAnimationsStatesTravelInBothModes)
         PassTo(receiving, AllocatedView(id), kStateUpdateMessage);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_TRUE(SameRecords(received.states[i], sent.states[i])) << i;
-        id += 2;
-    }
+    });
 }
 
 TEST_F(NetworkStateSyncTest, APeerWithOtherAnimationStatesTakesThoseTheStateHoldsAndLogs)
 {
-    StartServer();
-    JoinClient(kFirstClient, 71);
-    uint32_t id = 3;
-    for (const NetworkStateSynchronization mode : kBothModes)
-    {
-        SCOPED_TRACE(mode);
+    ForBothModes([&](NetworkStateSynchronization mode, uint32_t id) {
         const std::vector<NetworkAnimationState> two = {AnimationRecord(true, 1.0F, 0.25F), AnimationRecord(true, 0.5F, 0.75F)};
         NetworkView& sending = MakeView(AllocatedView(id), mode);
         ObserveAnimation(sending, two);
@@ -236,8 +233,7 @@ TEST_F(NetworkStateSyncTest, APeerWithOtherAnimationStatesTakesThoseTheStateHold
         fewer.UnpackState(message, FromFirstClient(), kStateInitialMessage);
         EXPECT_TRUE(SameRecords(fewerStates.states[0], two[0]));
         EXPECT_EQ(log.Count("Received animation state holds more states than the 1 of this animation"), 1) << log.Text();
-        id += 3;
-    }
+    });
 }
 
 struct NonFiniteCase
