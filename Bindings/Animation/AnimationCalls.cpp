@@ -80,8 +80,7 @@ void InitManagedCurve(ScriptingObjectPtr curve, const ScriptingArrayArg<Keyframe
 
 void CleanupManagedCurve(ScriptingObjectPtr curve)
 {
-    // The finalizer frees the curve and leaves its address in place: nothing runs after it.
-    if (AnimationCurve* const native = ScriptingObjectRecord<AnimationCurve>(curve))
+    if (AnimationCurve* const native = TakeScriptingObjectRecord<AnimationCurve>(curve))
         TAMSO_DELETE(native, kMemAnimation);
 }
 

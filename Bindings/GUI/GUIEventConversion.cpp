@@ -11,13 +11,8 @@ namespace
 {
 void Attach(ScriptingObjectPtr managed, InputEvent* record)
 {
-    if (!SetScriptingObjectRecord(managed, record))
-    {
+    if (!SetScriptingObjectRecord(managed, record, sizeof(InputEvent)))
         TAMSO_DELETE(record, kMemNewDelete);
-        return;
-    }
-    if (kCheckLiveRecords)
-        RegisterLiveRecord(record, sizeof(InputEvent));
 }
 }
 
@@ -26,7 +21,7 @@ InputEvent& InputEventOfManaged(ScriptingObjectPtr managed)
     InputEvent* const record = ScriptingObjectRecord<InputEvent>(managed);
     if (record == nullptr)
         RaiseNullExceptionEmpty();
-    return *static_cast<InputEvent*>(CheckedGUIRecordAddress(record));
+    return *record;
 }
 
 void InitManagedEvent(ScriptingObjectPtr managed)
@@ -44,15 +39,15 @@ void AdoptManagedEvent(ScriptingObjectPtr managed, void* record)
 {
     if (record == nullptr)
         RaiseNullExceptionEmpty();
+    // The checking builds adopt only a record the engine offered for it, once.
+    if (kCheckLiveRecords && !ClaimOfferedRecord(record))
+        RaiseNullExceptionEmpty();
     Attach(managed, static_cast<InputEvent*>(record));
 }
 
 void CleanupManagedEvent(ScriptingObjectPtr managed)
 {
-    InputEvent* const record = TakeScriptingObjectRecord<InputEvent>(managed);
-    if (kCheckLiveRecords && record != nullptr)
-        UnregisterLiveRecord(record);
-    TAMSO_DELETE(record, kMemNewDelete);
+    TAMSO_DELETE(TakeScriptingObjectRecord<InputEvent>(managed), kMemNewDelete);
 }
 
 GUIEventType GetManagedEventType(const InputEvent& event)
@@ -72,5 +67,5 @@ GUIEventType GetManagedEventTypeForControl(const InputEvent& event, int controlI
 void SetCurrentGUIEventRecord(void* record)
 {
     if (GUIState* const state = GetGUIStatePtr())
-        state->SetCurrentEventRecord(static_cast<InputEvent*>(CheckedGUIRecordAddress(record)));
+        state->SetCurrentEventRecord(static_cast<InputEvent*>(CheckedRecordAddress(record)));
 }

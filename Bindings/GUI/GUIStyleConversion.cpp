@@ -21,7 +21,7 @@ Record& RecordOf(ScriptingObjectPtr managed)
     Record* const record = ScriptingObjectRecord<Record>(managed);
     if (record == nullptr)
         RaiseNullExceptionEmpty();
-    return *static_cast<Record*>(CheckedGUIRecordAddress(record));
+    return *record;
 }
 
 // A style's record covers its states and offsets: their borrowed addresses lie inside it.
@@ -29,30 +29,22 @@ template<class Record, class... Arguments>
 void Attach(ScriptingObjectPtr managed, Arguments&&... arguments)
 {
     Record* const record = TAMSO_NEW(Record, kMemNewDelete)(std::forward<Arguments>(arguments)...);
-    if (!SetScriptingObjectRecord(managed, record))
-    {
+    if (!SetScriptingObjectRecord(managed, record, sizeof(Record)))
         TAMSO_DELETE(record, kMemNewDelete);
-        return;
-    }
-    if (kCheckLiveRecords)
-        RegisterLiveRecord(record, sizeof(Record));
 }
 
 template<class Record>
 void Cleanup(ScriptingObjectPtr managed)
 {
-    Record* const record = TakeScriptingObjectRecord<Record>(managed);
-    if (kCheckLiveRecords && record != nullptr)
-        UnregisterLiveRecord(record);
-    TAMSO_DELETE(record, kMemNewDelete);
+    TAMSO_DELETE(TakeScriptingObjectRecord<Record>(managed), kMemNewDelete);
 }
 }
 
 void* CheckedGUIRecordAddress(void* address)
 {
-    if (kCheckLiveRecords && !IsLiveRecordAddress(address))
+    if (address == nullptr)
         RaiseNullExceptionEmpty();
-    return address;
+    return CheckedRecordAddress(address);
 }
 
 GUIStyle& GUIStyleOfManaged(ScriptingObjectPtr managed)
@@ -169,9 +161,9 @@ Rectf RemoveRectOffset(const RectOffset& offset, const Rectf& rect)
 
 void DrawGUIStyle(ScriptingObjectPtr content, const GUIDrawArguments& arguments)
 {
-    arguments.target->Draw(GetGUIState(), arguments.position, GetTempGUIContentFromScripting(content),
-                           arguments.isHover != 0, arguments.isActive != 0, arguments.on != 0,
-                           arguments.hasKeyboardFocus != 0);
+    const GUIStyle& style = GUIStyleAt(arguments.target);
+    style.Draw(GetGUIState(), arguments.position, GetTempGUIContentFromScripting(content), arguments.isHover != 0,
+               arguments.isActive != 0, arguments.on != 0, arguments.hasKeyboardFocus != 0);
 }
 
 void DrawGUIStyleForControl(void* style, const Rectf& position, ScriptingObjectPtr content, int controlID, bool on)
@@ -186,16 +178,17 @@ void DrawGUIStylePrefixLabel(void* style, const Rectf& position, ScriptingObject
 
 void DrawGUIStyleWithTextSelection(ScriptingObjectPtr content, const GUIDrawWithTextSelectionArguments& arguments)
 {
-    arguments.target->DrawWithTextSelection(GetGUIState(), arguments.position, GetTempGUIContentFromScripting(content),
-                                            {.isHover = arguments.isHover != 0,
-                                             .isActive = arguments.isActive != 0,
-                                             .on = arguments.on != 0,
-                                             .hasKeyboardFocus = arguments.hasKeyboardFocus != 0,
-                                             .drawAsComposition = arguments.drawSelectionAsComposition != 0,
-                                             .first = arguments.firstPos,
-                                             .last = arguments.lastPos,
-                                             .cursorColor = arguments.cursorColor,
-                                             .selectionColor = arguments.selectionColor});
+    const GUIStyle& style = GUIStyleAt(arguments.target);
+    style.DrawWithTextSelection(GetGUIState(), arguments.position, GetTempGUIContentFromScripting(content),
+                                {.isHover = arguments.isHover != 0,
+                                 .isActive = arguments.isActive != 0,
+                                 .on = arguments.on != 0,
+                                 .hasKeyboardFocus = arguments.hasKeyboardFocus != 0,
+                                 .drawAsComposition = arguments.drawSelectionAsComposition != 0,
+                                 .first = arguments.firstPos,
+                                 .last = arguments.lastPos,
+                                 .cursorColor = arguments.cursorColor,
+                                 .selectionColor = arguments.selectionColor});
 }
 
 void DrawGUIStyleCursor(void* style, const Rectf& position, ScriptingObjectPtr content, int index, const ColorRGBAf& color)

@@ -16,9 +16,9 @@ class Texture2D;
 // owns its record when it made it, and borrows one inside a style otherwise (the managed side
 // then holds the style and never frees).
 
-// A record address a native call receives from managed code. Debug builds raise the empty
-// null-reference exception for an address that names no live record (none made for a managed
-// object, or one already freed); release builds take it as it is.
+// A record address a native call receives from managed code. A null address raises the empty
+// null-reference exception; so does, in the checking builds (Runtime/Mono/LiveRecordRegistry.h),
+// one that names no live record (none made for a managed object, or one already freed).
 void* CheckedGUIRecordAddress(void* address);
 
 // The style record a native call receives by address.

@@ -30,8 +30,7 @@ void ConstructNavMeshPath(ScriptingObjectPtr path)
 
 void DestroyNavMeshPath(ScriptingObjectPtr path)
 {
-    NavMeshPathData* data = PathData(path);
-    TAMSO_DELETE(data, kMemNewDelete);
+    TAMSO_DELETE(TakeScriptingObjectRecord<NavMeshPathData>(path), kMemNewDelete);
 }
 
 std::vector<Vector3f> CalculateNavMeshPathCorners(ScriptingObjectPtr path)

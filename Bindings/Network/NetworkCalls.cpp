@@ -88,11 +88,8 @@ void ConstructPing(ScriptingObjectPtr self, const ScriptingStringArg& address)
 
 void DestroyManagedPing(ScriptingObjectPtr self)
 {
-    if (PingTime* const ping = NativePing(self))
-    {
-        SetScriptingObjectRecord(self, nullptr);
+    if (PingTime* const ping = TakeScriptingObjectRecord<PingTime>(self))
         ping->Release();
-    }
 }
 
 bool ManagedPingIsDone(ScriptingObjectPtr self)

@@ -39,6 +39,6 @@ AsyncOperation& AsyncOperationOfManaged(ScriptingObjectPtr managed)
 
 void ReleaseManagedAsyncOperation(ScriptingObjectPtr managed)
 {
-    if (AsyncOperation* operation = NativeOperation(managed))
+    if (AsyncOperation* operation = TakeScriptingObjectRecord<AsyncOperation>(managed))
         operation->Release();
 }

@@ -32,5 +32,5 @@ ScriptingObjectPtr StartCoroutineOfScriptByName(ScriptingObjectPtr self, const S
 
 void ReleaseCoroutineOfManaged(ScriptingObjectPtr coroutine)
 {
-    ReleaseManagedCoroutine(ScriptingObjectRecord<Coroutine>(coroutine));
+    ReleaseManagedCoroutine(TakeScriptingObjectRecord<Coroutine>(coroutine));
 }

@@ -133,6 +133,5 @@ bool IsGcLeaderboardLoading(ScriptingObjectPtr leaderboard)
 
 void DisposeGcLeaderboard(ScriptingObjectPtr leaderboard)
 {
-    ReleaseRecord(RecordOf(leaderboard));
-    StoreRecord(leaderboard, nullptr);
+    ReleaseRecord(TakeScriptingObjectRecord<GcLeaderboardRecord>(leaderboard));
 }

@@ -1,70 +1,11 @@
 #include "Runtime/Mono/FinalizerThread.h"
 
-#include <mono/metadata/profiler.h>
 #include <pthread.h>
 
-#include <cstddef>
 #include <cstring>
-
-#include "Runtime/Mono/MonoIncludes.h"
-
-// Exported by the runtime library without a public declaration.
-extern "C" void* mono_thread_info_current_unchecked();
-
-// Why the clean-up needs help. A thread the runtime made is put on the runtime's list of threads
-// still to park when it leaves managed code, and taken off it when its native exit adds it to the
-// threads to join. Debian's Boehm-collector build of the runtime adds it there through the step
-// that does not take it off the first list (only the other collector's build uses the one that
-// does), so every runtime thread that ended stays counted. The finalizer thread always ends in
-// the clean-up, which then waits two seconds for it to park and warns "Waiting on threads to park
-// on joinable thread list timed out.", although it waited for that thread to end and joins it.
-//
-// The runtime tells a profiler that a thread stops before it reads whether the runtime made that
-// thread. At that moment the finalizer thread of a runtime that shuts down is marked as a thread
-// the runtime did not make: it is not counted as one to park, and the clean-up, which adds the
-// finalizer thread to the threads to join itself, joins it at once. The mark is a field of the
-// runtime's per-thread record that no call exposes; it is touched only on the release whose
-// record layout is known, and only where it reads as expected.
-namespace
-{
-constexpr const char* kKnownRelease = "6.8.";
-// Where that release's per-thread record holds whether the runtime made the thread, a boolean of
-// int size.
-constexpr std::size_t kRuntimeThreadMarkOffset = 0x20;
-
-int* RuntimeThreadMark()
-{
-    return reinterpret_cast<int*>(static_cast<char*>(mono_thread_info_current_unchecked()) + kRuntimeThreadMarkOffset);
-}
-
-bool IsKnownRelease()
-{
-    char* const build = mono_get_runtime_build_info();
-    const bool known = build != nullptr && std::strncmp(build, kKnownRelease, std::strlen(kKnownRelease)) == 0;
-    mono_free(build);
-    return known;
-}
-
-void OnThreadStopping(MonoProfiler*, uintptr_t)
-{
-    if (!mono_runtime_is_shutting_down() || !IsFinalizerThread())
-        return;
-    int* const mark = RuntimeThreadMark();
-    if (*mark == 1)
-        *mark = 0;
-}
-}
 
 bool IsFinalizerThread()
 {
     char name[16] = {};
     return pthread_getname_np(pthread_self(), name, sizeof(name)) == 0 && std::strcmp(name, "Finalizer") == 0;
-}
-
-void PrepareFinalizerThreadJoin()
-{
-    // The main thread joined the runtime without being made by it: its mark reads 0.
-    if (!IsKnownRelease() || *RuntimeThreadMark() != 0)
-        return;
-    mono_profiler_set_thread_stopping_callback(mono_profiler_create(nullptr), &OnThreadStopping);
 }

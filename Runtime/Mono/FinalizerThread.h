@@ -5,7 +5,3 @@
 
 // Whether the calling thread is the runtime's finalizer thread.
 bool IsFinalizerThread();
-
-// Lets the runtime's clean-up join the finalizer thread as soon as it has ended. Called once, on
-// the main thread, right after the runtime started.
-void PrepareFinalizerThreadJoin();

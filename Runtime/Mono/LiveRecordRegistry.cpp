@@ -2,20 +2,30 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Threads/Mutex.h"
 
 namespace
 {
-// Record start to size, under the lock.
-typedef std::map<uintptr_t, size_t, std::less<uintptr_t>, stl_allocator<std::pair<const uintptr_t, size_t>, kMemScriptManager>>
+struct LiveRecord
+{
+    size_t size = 1;
+    int holds = 0;
+};
+
+// Record start to its extent and holds, under the lock.
+typedef std::map<uintptr_t, LiveRecord, std::less<uintptr_t>, stl_allocator<std::pair<const uintptr_t, LiveRecord>, kMemScriptManager>>
     LiveRecords;
+typedef std::set<uintptr_t, std::less<uintptr_t>, stl_allocator<uintptr_t, kMemScriptManager>> OfferedRecords;
 
 struct Registry
 {
     Mutex mutex;
     LiveRecords records;
+    OfferedRecords offered;
 };
 
 Registry& GetRegistry()
@@ -31,14 +41,21 @@ void RegisterLiveRecord(const void* record, size_t size)
         return;
     Registry& registry = GetRegistry();
     const Mutex::AutoLock lock(registry.mutex);
-    registry.records[reinterpret_cast<uintptr_t>(record)] = size > 0 ? size : 1;
+    LiveRecord& live = registry.records[reinterpret_cast<uintptr_t>(record)];
+    live.size = size > 0 ? size : 1;
+    ++live.holds;
 }
 
-void UnregisterLiveRecord(const void* record)
+bool UnregisterLiveRecord(const void* record)
 {
     Registry& registry = GetRegistry();
     const Mutex::AutoLock lock(registry.mutex);
-    registry.records.erase(reinterpret_cast<uintptr_t>(record));
+    const auto found = registry.records.find(reinterpret_cast<uintptr_t>(record));
+    if (found == registry.records.end())
+        return false;
+    if (--found->second.holds == 0)
+        registry.records.erase(found);
+    return true;
 }
 
 bool IsLiveRecordAddress(const void* address)
@@ -49,6 +66,29 @@ bool IsLiveRecordAddress(const void* address)
     auto after = registry.records.upper_bound(at);
     if (after == registry.records.begin())
         return false;
-    const auto& [start, size] = *std::prev(after);
-    return at - start < size;
+    const auto& [start, live] = *std::prev(after);
+    return at - start < live.size;
+}
+
+void OfferLiveRecord(const void* record)
+{
+    if (record == nullptr)
+        return;
+    Registry& registry = GetRegistry();
+    const Mutex::AutoLock lock(registry.mutex);
+    registry.offered.insert(reinterpret_cast<uintptr_t>(record));
+}
+
+bool ClaimOfferedRecord(const void* record)
+{
+    Registry& registry = GetRegistry();
+    const Mutex::AutoLock lock(registry.mutex);
+    return registry.offered.erase(reinterpret_cast<uintptr_t>(record)) != 0;
+}
+
+void* CheckedRecordAddress(void* address)
+{
+    if (kCheckLiveRecords && address != nullptr && !IsLiveRecordAddress(address))
+        RaiseNullExceptionEmpty();
+    return address;
 }

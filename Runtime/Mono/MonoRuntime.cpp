@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
 #include "Runtime/Mono/MonoScriptingHost.h"
+#include "Runtime/Mono/RuntimeThreadJoins.h"
 #include "Runtime/Mono/SystemNativeLibraries.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
@@ -140,7 +141,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
     s_State = RuntimeState::kRunning;
 
     mono_thread_set_main(mono_thread_current());
-    PrepareFinalizerThreadJoin();
+    PrepareRuntimeThreadJoins();
     // The legacy unhandled-exception policy has no exported setter in Debian's runtime; every
     // engine call into managed code catches its exceptions itself, and an exception nothing
     // caught ends only the script thread it escaped from (the main thread's takes the crash path).

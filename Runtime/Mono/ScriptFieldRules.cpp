@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/LiveRecordRegistry.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
@@ -109,7 +110,9 @@ ScriptingObjectPtr GetOrCreateFieldObject(ScriptingClassPtr fieldClass, Scriptin
 void* GetNativePtrOfScriptObject(ScriptingObjectPtr object)
 {
     void* const* first = object != nullptr ? static_cast<void* const*>(GetScriptingObjectFirstField(object)) : nullptr;
-    return first != nullptr ? *first : nullptr;
+    void* const record = first != nullptr ? *first : nullptr;
+    // Serialization is no script's call: an address in no live record is passed over, not raised.
+    return kCheckLiveRecords && record != nullptr && !IsLiveRecordAddress(record) ? nullptr : record;
 }
 
 void* GetOrCreateFieldNativePtr(ScriptingClassPtr fieldClass, ScriptingObjectPtr instance, ScriptingFieldPtr field)

@@ -49,7 +49,8 @@ ScriptingObjectPtr GetOrCreateFieldObject(ScriptingClassPtr fieldClass, Scriptin
 void* GetOrCreateFieldNativePtr(ScriptingClassPtr fieldClass, ScriptingObjectPtr instance, ScriptingFieldPtr field);
 // A new object of the class, its parameterless constructor run (an exception is logged).
 ScriptingObjectPtr CreateConstructedScriptObject(ScriptingClassPtr klass);
-// The native pointer in a native-backed managed object's first field; null for null.
+// The native pointer in a native-backed managed object's first field; null for null, and in the
+// checking builds for an address in no live record.
 void* GetNativePtrOfScriptObject(ScriptingObjectPtr object);
 
 // The context of a nested serializable class field. Without an outer instance the nested object

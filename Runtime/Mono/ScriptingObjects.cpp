@@ -4,6 +4,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Mono/LiveRecordRegistry.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 
@@ -96,11 +97,19 @@ void* GetScriptingObjectFirstField(ScriptingObjectPtr object)
     return offset >= 0 ? reinterpret_cast<char*>(object) + offset : nullptr;
 }
 
-bool SetScriptingObjectRecord(ScriptingObjectPtr object, void* record)
+bool SetScriptingObjectRecord(ScriptingObjectPtr object, void* record, size_t size)
 {
     void* const field = GetScriptingObjectFirstField(object);
     if (field == nullptr)
         return false;
+    if (kCheckLiveRecords)
+    {
+        void* replaced = nullptr;
+        std::memcpy(&replaced, field, sizeof(replaced));
+        if (replaced != nullptr)
+            UnregisterLiveRecord(replaced);
+        RegisterLiveRecord(record, size);
+    }
     std::memcpy(field, &record, sizeof(record));
     MarkBlockHeldOutsideTheHeaps(record);
     return true;
@@ -112,7 +121,7 @@ void* GetScriptingObjectRecord(ScriptingObjectPtr object)
     void* record = nullptr;
     if (field != nullptr)
         std::memcpy(&record, field, sizeof(record));
-    return record;
+    return CheckedRecordAddress(record);
 }
 
 void* TakeScriptingObjectRecord(ScriptingObjectPtr object)
@@ -124,6 +133,8 @@ void* TakeScriptingObjectRecord(ScriptingObjectPtr object)
         std::memcpy(&record, field, sizeof(record));
         std::memset(field, 0, sizeof(record));
     }
+    if (kCheckLiveRecords && record != nullptr && !UnregisterLiveRecord(record))
+        return nullptr;
     return record;
 }
 

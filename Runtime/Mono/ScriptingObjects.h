@@ -33,7 +33,11 @@ void* GetScriptingObjectFirstField(ScriptingObjectPtr object);
 // deleted by its finalizer): stored there and kept out of the leak check, which cannot see the
 // collector's heap. A null object or one without a first field stores nothing (false) and has a
 // null record. Taking the record leaves null in the field.
-bool SetScriptingObjectRecord(ScriptingObjectPtr object, void* record);
+// Scripts can write the field through reflection. The checking builds (LiveRecordRegistry.h)
+// register the record stored there, `size` bytes of it live (its own address only for 0), and
+// give up the one it replaces: reading a field that holds no live record raises the empty
+// NullReferenceException, and taking one gives null, so that nothing frees a forged address.
+bool SetScriptingObjectRecord(ScriptingObjectPtr object, void* record, size_t size = 0);
 void* GetScriptingObjectRecord(ScriptingObjectPtr object);
 void* TakeScriptingObjectRecord(ScriptingObjectPtr object);
 template<class Record>

@@ -3,6 +3,7 @@
 #include "Runtime/Mono/BoundScriptingObjects.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/LiveRecordRegistry.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
 namespace
@@ -126,12 +127,17 @@ ScriptingObjectPtr GetOrCreateTrackedScriptingWrapper(TrackedScriptingHolder* ho
             return target;
         ScriptingGCHandleFree(holder->handle);
         holder->handle = 0;
+        if (kCheckLiveRecords)
+            UnregisterLiveRecord(holder);
     }
     const int offset = GetScriptingClassFirstFieldOffset(klass);
     if (offset < 0)
         return nullptr;
     ScriptingObjectPtr wrapper = ScriptingObjectNew(klass);
     holder->handle = ScriptingGCHandleNew(wrapper);
+    // The holder is live while a handle names its wrapper.
+    if (kCheckLiveRecords)
+        RegisterLiveRecord(holder, sizeof(TrackedScriptingHolder));
     ScriptingFieldAt<TrackedScriptingHolder*>(wrapper, offset) = holder;
     return wrapper;
 }
@@ -148,6 +154,8 @@ void ReleaseTrackedScriptingWrapper(TrackedScriptingHolder& holder)
     }
     ScriptingGCHandleFree(holder.handle);
     holder.handle = 0;
+    if (kCheckLiveRecords)
+        UnregisterLiveRecord(&holder);
 }
 
 ScriptingObjectPtr CreateBorrowingScriptingShell(ScriptingClassPtr klass, void* record)
@@ -162,8 +170,17 @@ ScriptingObjectPtr CreateBorrowingScriptingShell(ScriptingClassPtr klass, void* 
 void SetBorrowedScriptingRecord(ScriptingObjectPtr shell, void* record)
 {
     const int offset = GetScriptingClassFirstFieldOffset(GetScriptingObjectClass(shell));
-    if (offset >= 0)
-        ScriptingFieldAt<void*>(shell, offset) = record;
+    if (offset < 0)
+        return;
+    void*& field = ScriptingFieldAt<void*>(shell, offset);
+    // The lent record is live while the shell holds it.
+    if (kCheckLiveRecords)
+    {
+        if (field != nullptr)
+            UnregisterLiveRecord(field);
+        RegisterLiveRecord(record, 0);
+    }
+    field = record;
 }
 
 Object* ScriptingWrapperToObject(ScriptingObjectPtr wrapper, int classID)

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Classes/Input/Keyboard.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIResources.h"
@@ -12,6 +13,7 @@
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
 #include "Runtime/Misc/Services/UserAuthorization.h"
 #include "Runtime/IMGUI/Style/GUIStyleRecords.h"
+#include "Runtime/Mono/LiveRecordRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptSetSearch.h"
@@ -166,6 +168,14 @@ bool CopyGUIProbeObjectThroughStream(ScriptingObjectPtr source, ScriptingObjectP
         return false;
     const std::vector<uint8_t> bytes = WriteObject(*from);
     return ReadObject(*to, bytes) == bytes.size();
+}
+
+void* OfferGUIProbeEventRecord()
+{
+    InputEvent* const record = TAMSO_NEW(InputEvent, kMemNewDelete)();
+    record->type = kGUIKeyDown;
+    OfferLiveRecord(record);
+    return record;
 }
 
 void RegisterGUIProbeScript(ScriptingClassPtr klass)

@@ -11,6 +11,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Mono/LiveRecordRegistry.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
@@ -84,6 +85,21 @@ private:
     LogCapture m_Log;
 };
 
+// A table of its own, outside the list of tables.
+class ManagedGUIRecords : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetGUIProbeState();
+        RunningGUITableLog() = &m_Log;
+    }
+    void TearDown() override { RunningGUITableLog() = nullptr; }
+
+private:
+    LogCapture m_Log;
+};
+
 TEST_P(ManagedGUITable, EveryCaseHoldsInTheEmbeddedRuntime)
 {
     TestSupport::ExpectEveryCaseHolds(GetParam());
@@ -99,7 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"GUITypeCases", "CursorBlink"},
                     TestSupport::CaseTableName{"GUITypeCases", "Events"},
                     TestSupport::CaseTableName{"GUITypeCases", "Measuring"},
-                    TestSupport::CaseTableName{"GUITypeCases", "ForgedRecords"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Clip"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Conversions"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Utility"},
@@ -164,6 +179,16 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"UserAuthorizationDialogCases", "Buttons"},
                     TestSupport::CaseTableName{"UserAuthorizationDialogCases", "Skin"}),
     &TestSupport::CaseTableTestName);
+
+// Record addresses forged through reflection are refused where the engine checks them: the
+// debug builds and the sanitizer trees. Release builds trust them, as only the game's own scripts
+// can write them.
+TEST_F(ManagedGUIRecords, AForgedRecordAddressRaisesOnEveryKindOfRecord)
+{
+    if (!kCheckLiveRecords)
+        GTEST_SKIP() << "this build does not check record addresses";
+    TestSupport::ExpectEveryCaseHolds(TestSupport::CaseTableName{"ForgedRecordCases", "EveryKind"});
+}
 
 // Stored skins are read field by field in the class's order, so no key is read; the former key of
 // the custom styles is registered all the same, for the readers that go by key.

@@ -252,27 +252,6 @@ namespace TamsoTests
 
         // Addresses that name no live record: a state over a forged address, a style's state after
         // the style's record went away. Builds without the check take addresses as they are.
-        public static void ForgedRecords(CaseTable t)
-        {
-            Gui.Reset();
-            GUIStyle owner = new GUIStyle();
-            t.Exact("a borrowed state inside its style's record", owner.normal.textColor, new Color(0, 0, 0, 1));
-            if (!GUIProbe.ChecksRecordAddresses())
-                return;
-            ConstructorInfo borrowing = typeof(GUIStyleState).GetConstructor(BindingFlags.Instance | BindingFlags.NonPublic, null,
-                                                                            new[] { typeof(GUIStyle), typeof(IntPtr) }, null);
-            Exception raised = null;
-            try
-            {
-                borrowing.Invoke(new object[] { owner, new IntPtr(0x1000) });
-            }
-            catch (TargetInvocationException e)
-            {
-                raised = e.InnerException;
-            }
-            t.True("a state over a forged address raises on its first native call", raised is NullReferenceException);
-        }
-
         public static void Measuring(CaseTable t)
         {
             Gui.Reset();

@@ -45,6 +45,29 @@ TEST(LiveRecordRegistry, ARecordOfNoStatedSizeIsLiveAtItsOwnAddressOnly)
     UnregisterLiveRecord(&record);
 }
 
+TEST(LiveRecordRegistry, ARecordHeldTwiceStaysLiveUntilBothHoldsAreGivenUp)
+{
+    Record record = {};
+    RegisterLiveRecord(&record, sizeof(Record));
+    RegisterLiveRecord(&record, sizeof(Record));
+    EXPECT_TRUE(UnregisterLiveRecord(&record));
+    EXPECT_TRUE(IsLiveRecordAddress(&record.second[1])) << "the other holder still has it";
+    EXPECT_TRUE(UnregisterLiveRecord(&record));
+    EXPECT_FALSE(IsLiveRecordAddress(&record));
+    EXPECT_FALSE(UnregisterLiveRecord(&record)) << "no hold is left to give up";
+    EXPECT_FALSE(UnregisterLiveRecord(&record.second[0])) << "an address inside a record starts none";
+}
+
+TEST(LiveRecordRegistry, AnOfferedRecordIsClaimedOnceAndIsNoLiveRecordUntilThen)
+{
+    Record record = {};
+    OfferLiveRecord(&record);
+    EXPECT_FALSE(IsLiveRecordAddress(&record));
+    EXPECT_FALSE(ClaimOfferedRecord(&record.first[1])) << "only the offered address";
+    EXPECT_TRUE(ClaimOfferedRecord(&record));
+    EXPECT_FALSE(ClaimOfferedRecord(&record)) << "an offer is claimed once";
+}
+
 TEST(LiveRecordRegistry, ThreadsRegisterAndUnregisterTheirOwnRecords)
 {
     std::vector<Record> records(64);

@@ -57,6 +57,18 @@ TEST(ScriptingRuntimeStartup, TheCleanUpEndsAndJoinsTheFinalizerThreadWithoutWai
     EXPECT_EQ(result.output.find("Waiting on threads to park"), std::string::npos) << result.output;
 }
 
+// A thread the runtime made (as for a script's thread) that has ended is joined by the clean-up
+// without the wait for it to park, as the finalizer thread is.
+TEST(ScriptingRuntimeStartup, TheCleanUpJoinsAnEndedRuntimeThreadWithoutWaitingForItToPark)
+{
+    const std::string libraries = ScriptingTest::ClassLibraryFolder();
+    const ProbeResult result = RunStartupProbe("'" + libraries + "' '" + libraries + "'", "TAMSO_PROBE_RUNTIME_THREAD=1");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("runtime thread ran: yes\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("finalizer thread ended: yes\n"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Waiting on threads to park"), std::string::npos) << result.output;
+}
+
 // The runtime's clean-up first waits for every thread attached to it to end: with a thread the
 // engine has not detached it is left to the end of the process, with an error, and the shut-down
 // goes on.

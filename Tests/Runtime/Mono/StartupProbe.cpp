@@ -1,6 +1,7 @@
 // Starts the scripting runtime the way the application does, in a process of its own, and shuts
 // it down: tamso_mono_startup_probe <config path> <assembly path>...
-// With TAMSO_PROBE_ATTACHED_THREAD set, a thread stays attached to the runtime over the shut-down.
+// With TAMSO_PROBE_ATTACHED_THREAD set, a thread stays attached to the runtime over the shut-down;
+// with TAMSO_PROBE_RUNTIME_THREAD set, a thread the runtime makes runs and ends before it.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/FinalizerCallGate.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -40,6 +42,13 @@ bool FinalizerThreadIsAlive()
     }
     closedir(tasks);
     return alive;
+}
+
+std::atomic<bool> s_RuntimeThreadRan{false};
+
+void RunRuntimeThread(void*)
+{
+    s_RuntimeThreadRan = true;
 }
 }
 
@@ -79,6 +88,16 @@ int main(int argc, char** argv)
         });
         while (attachedStage != 1)
             usleep(1000);
+    }
+    if (std::getenv("TAMSO_PROBE_RUNTIME_THREAD") != nullptr)
+    {
+        mono_thread_create(mono_get_root_domain(), reinterpret_cast<void*>(&RunRuntimeThread), nullptr);
+        for (int wait = 0; wait < 500 && !s_RuntimeThreadRan; ++wait)
+            usleep(10000);
+        // Gone from the runtime's threads once its function returned and it left the runtime.
+        usleep(100000);
+        std::printf("runtime thread ran: %s\n", s_RuntimeThreadRan ? "yes" : "no");
+        std::fflush(stdout);
     }
     CleanupMono();
     if (attached.joinable())
