@@ -65,6 +65,7 @@ namespace TamsoTests
             Rect rect = new Rect(0, 0, 10, 10);
 
             GUIStyle style = new GUIStyle();
+            Vector2 size = style.CalcSize(GUIContent.none);
             Gui.Pass(EventType.Repaint, Vector2.Zero, () =>
                 WithForgedRecord(t, "a style", style,
                                  () => style.Draw(rect, false, false, false, false),
@@ -72,7 +73,7 @@ namespace TamsoTests
                                  () => style.CalcSize(GUIContent.none),
                                  () => { float unused = style.fixedWidth; },
                                  () => GUI.Window(4, rect, Window, "window", style)));
-            t.Exact("the style draws with its own record again", style.CalcSize(GUIContent.none), Vector2.Zero);
+            t.Exact("the style measures with its own record again", style.CalcSize(GUIContent.none), size);
 
             GUIStyleState state = new GUIStyleState();
             WithForgedRecord(t, "a style state", state, () => { Color unused = state.textColor; },
@@ -95,9 +96,8 @@ namespace TamsoTests
                    InnerOf(() => borrowing.Invoke(new object[] { style, Forged })) is NullReferenceException);
 
             MaterialPropertyBlock block = new MaterialPropertyBlock();
-            Mesh mesh = new Mesh();
             WithForgedRecord(t, "a property block", block, () => block.GetFloat(0), () => block.AddFloat(0, 1f),
-                             () => Graphics.DrawMesh(mesh, Matrix4x4.Identity, null, 0, null, 0, block));
+                             () => block.Clear());
 
             Gradient gradient = new Gradient();
             WithForgedRecord(t, "a gradient", gradient, () => gradient.Evaluate(0.5f), () => { GradientColorKey[] unused = gradient.colorKeys; },
@@ -119,7 +119,6 @@ namespace TamsoTests
             Event adopted = (Event)adopting.Invoke(new object[] { offered });
             t.Equal("an offered record is adopted", adopted.rawType, EventType.KeyDown);
             t.True("and only once", InnerOf(() => adopting.Invoke(new object[] { offered })) is NullReferenceException);
-            TamsoEngine.Object.DestroyImmediate(mesh);
         }
     }
 }
