@@ -203,6 +203,24 @@ TEST_F(InputForScripts, SamplesOutsideTheListRaiseAndTheFirstSampleHasNoDelta)
     EXPECT_EQ(Read("AllSamplesLength"), "0");
 }
 
+// A frame without a sample keeps the samples and the reading of the frame before; the first
+// sample of a later frame starts the list again.
+TEST_F(InputForScripts, AFrameWithoutASampleKeepsTheLastAcceleration)
+{
+    m_Settings->accelerometerFrequency = 60;
+    StartMotionSensors();
+    ClearAccelerationSamples();
+    AddAccelerationSample(0.5f, 0.0f, -0.866f, 10.0);
+    TouchFrameAdvance();
+    EXPECT_EQ(Read("Acceleration"), "(0.5, 0, -0.866)") << "no sample in this frame";
+    EXPECT_EQ(Read("SampleCount"), "1");
+    TouchFrameAdvance();
+    AddAccelerationSample(0.25f, 0.0f, -1.0f, 10.5);
+    EXPECT_EQ(Read("Acceleration"), "(0.25, 0, -1)");
+    EXPECT_EQ(Read("SampleCount"), "1") << "a new frame's first sample starts the list again";
+    ClearAccelerationSamples();
+}
+
 TEST_F(InputForScripts, TheGyroscopeIntervalIsClampedAndTheMouseIsAlwaysPresentOnTheScreenPlane)
 {
     m_Settings->accelerometerFrequency = 60;

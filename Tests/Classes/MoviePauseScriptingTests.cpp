@@ -19,6 +19,7 @@
 #include "Runtime/Scene/GameObjectScripting.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Support/ScriptCalls.h"
 
 namespace
 {
@@ -84,3 +85,46 @@ TEST_F(MoviePauseForScripts, ScriptsHearTheBackgroundPauseAsTheMovieStartsAndThe
     EXPECT_FALSE(MoviePlayerContext::isPlaying());
     EXPECT_EQ(TakeTrace(), "OnApplicationPause False;");
 }
+
+namespace
+{
+std::string PlayFromScript(const char* method)
+{
+    return TestSupport::CallStaticText(AppScriptingTest::AppClass("HandheldReader"), method);
+}
+}
+
+// The path-only form plays in full-screen controls, aspect fit, over opaque black; a colour's
+// channels reach the player clamped to bytes, not-a-number as 0.
+TEST_F(MoviePauseForScripts, ThePathAloneTakesTheDefaultsAndAColourIsClampedToBytes)
+{
+    struct Case
+    {
+        const char* method;
+        MovieControlStyle style;
+        MovieScalingMode scaling;
+        ColorRGBAf background;
+    } cases[] = {
+        {"PlayDefaultMovie", kMovieControlStyleFullscreen, kMovieScalingModeAspectFit, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f)},
+        {"PlayMovieOfAnUnclampedColour", kMovieControlStyleNone, kMovieScalingModeFill, ColorRGBAf(1.0f, 0.0f, 0.0f, 128.0f / 255.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(PlayFromScript(c.method), "True") << c.method;
+        Drain();
+        const MoviePlayerContext* const context = MoviePlayerContext::currentPlayingContext();
+        ASSERT_NE(nullptr, context) << c.method;
+        MoviePlayerController* const player = context->GetMoviePlayer();
+        ASSERT_NE(nullptr, player) << c.method;
+        EXPECT_EQ(c.style, player->ControlStyle()) << c.method;
+        EXPECT_EQ(c.scaling, player->ScalingMode()) << c.method;
+        const ColorRGBAf background = player->BackgroundView().GetBackgroundColor();
+        EXPECT_FLOAT_EQ(c.background.r, background.r) << c.method;
+        EXPECT_FLOAT_EQ(c.background.g, background.g) << c.method;
+        EXPECT_FLOAT_EQ(c.background.b, background.b) << c.method;
+        EXPECT_FLOAT_EQ(c.background.a, background.a) << c.method;
+        StopFullScreenMovie();
+        Drain();
+    }
+}
+

@@ -8,7 +8,11 @@
 
 #include "AppScriptingEnvironment.h"
 #include "Classes/App/AppEngineInterface.h"
+#include "Classes/App/PlayerAppServices.h"
+#include "Classes/Display/ActivityIndicator.h"
+#include "Classes/Display/DisplayManager.h"
 #include "Classes/Device/DeviceInfo.h"
+#include "Platform/Display/Screen.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -188,6 +192,51 @@ TEST_F(HandheldForScripts, TheIndicatorStyleAndTheDisplayBufferAreStoredSettings
     EXPECT_EQ(ReadHandheld("Settings"), "2|-1|False");
     EXPECT_EQ(m_Settings->iosShowActivityIndicatorOnLoading, -1);
     EXPECT_FALSE(m_Settings->use32BitDisplayBuffer);
+}
+
+// The indicator a script starts shows over the engine's view in the stored style: none for a
+// negative style, one however often it is started, none after a stop.
+TEST_F(HandheldForScripts, TheLoadingIndicatorShowsOnceInItsStyleUntilItIsStopped)
+{
+    // The player's services read the indicator style from the player settings.
+    PlayerAppServices services;
+    AppEngineServices* const previous = SetAppEngineServices(&services);
+    ScreenList::ResetWithMainScreen(320.0f, 480.0f, 1.0f);
+    DisplayManager::Initialize();
+    DisplayConnection& main = *DisplayManager::Instance().GetMainDisplay();
+    main.CreateView(true, false);
+    MonoClass* const reader = AppScriptingTest::AppClass("HandheldReader");
+    const auto call = [reader](const char* method) { TestSupport::CallStatic(reader, method); };
+    const auto setStyle = [reader](int style) {
+        int value = style;
+        TestSupport::CallStatic(reader, "SetIndicatorStyle", {&value});
+    };
+
+    setStyle(-1);
+    call("StartIndicator");
+    EXPECT_EQ(nullptr, GetActivityIndicator()) << "style -1 shows none";
+
+    setStyle(2);
+    call("StartIndicator");
+    ActivityIndicator* const shown = GetActivityIndicator();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(2, shown->GetStyle());
+    EXPECT_TRUE(shown->IsAnimating());
+    EXPECT_EQ(main.GetView(), shown->GetSuperview());
+    call("StartIndicator");
+    EXPECT_EQ(shown, GetActivityIndicator()) << "a second start shows no second indicator";
+    size_t indicators = 0;
+    for (const View* subview : main.GetView()->GetSubviews())
+        indicators += dynamic_cast<const ActivityIndicator*>(subview) != nullptr ? 1 : 0;
+    EXPECT_EQ(1u, indicators);
+
+    call("StopIndicator");
+    EXPECT_EQ(nullptr, GetActivityIndicator());
+    for (const View* subview : main.GetView()->GetSubviews())
+        EXPECT_EQ(nullptr, dynamic_cast<const ActivityIndicator*>(subview)) << "the stop removes it";
+    call("StopIndicator");
+    DisplayManager::Release();
+    SetAppEngineServices(previous);
 }
 
 TEST_F(HandheldForScripts, AnEmptyPathAndModesOutsideZeroToThreeAreRefused)

@@ -19,6 +19,34 @@ namespace TamsoAppTests
             return gray + "|" + none + "|" + buffer.ToString(CultureInfo.InvariantCulture);
         }
 
+        // The loading indicator started and stopped by a script with the style as given.
+        public static void SetIndicatorStyle(int style)
+        {
+            Handheld.SetActivityIndicatorStyle((ActivityIndicatorStyle)style);
+        }
+
+        public static void StartIndicator()
+        {
+            Handheld.StartActivityIndicator();
+        }
+
+        public static void StopIndicator()
+        {
+            Handheld.StopActivityIndicator();
+        }
+
+        // A movie with every default of the path-only form, and one of a colour outside 0 to 1.
+        public static string PlayDefaultMovie()
+        {
+            return Handheld.PlayFullScreenMovie("pause.y4m").ToString(CultureInfo.InvariantCulture);
+        }
+
+        public static string PlayMovieOfAnUnclampedColour()
+        {
+            return Handheld.PlayFullScreenMovie("pause.y4m", new Color(2f, -1f, float.NaN, 0.5f), FullScreenMovieControlMode.Hidden,
+                                                FullScreenMovieScalingMode.Fill).ToString(CultureInfo.InvariantCulture);
+        }
+
         // Requests the player ignores or refuses.
         public static string RefusedMovies()
         {

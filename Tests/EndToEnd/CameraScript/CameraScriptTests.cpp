@@ -150,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"TextureCases", "Packing"}, TestSupport::CaseTableName{"TextureCases", "ScreenReads"},
                     TestSupport::CaseTableName{"TextureCases", "CubesAndVolumes"},
                     TestSupport::CaseTableName{"RenderTextureCases", "Pool"},
+                    TestSupport::CaseTableName{"RenderTextureCases", "ColourSpaces"},
                     TestSupport::CaseTableName{"RenderTextureCases", "Settings"},
                     TestSupport::CaseTableName{"RenderTextureCases", "Limits"},
                     TestSupport::CaseTableName{"RenderTextureCases", "Active"},

@@ -115,7 +115,10 @@ TEST_P(RenderingScriptDrawing, EveryCaseHoldsOnTheDevice)
 INSTANTIATE_TEST_SUITE_P(
     RenderingScript, RenderingScriptDrawing,
     testing::Values(TestSupport::CaseTableName{"GraphicsCases", "Queued"}, TestSupport::CaseTableName{"GraphicsCases", "Immediate"},
-                    TestSupport::CaseTableName{"GraphicsCases", "Targets"}, TestSupport::CaseTableName{"GLCases", "Modes"},
+                    TestSupport::CaseTableName{"GraphicsCases", "Targets"},
+                    TestSupport::CaseTableName{"GraphicsCases", "DrawnTextures"}, TestSupport::CaseTableName{"GLCases", "Modes"},
+                    TestSupport::CaseTableName{"GLCases", "DepthClear"},
+                    TestSupport::CaseTableName{"RendererCases", "RenderNow"},
                     TestSupport::CaseTableName{"GLCases", "Matrices"}, TestSupport::CaseTableName{"GLCases", "Stacks"},
                     TestSupport::CaseTableName{"SettingsCases", "Levels"}, TestSupport::CaseTableName{"SettingsCases", "Fog"}),
     TestSupport::CaseTableTestName);
@@ -146,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"TextCases", "TextMeshes"}, TestSupport::CaseTableName{"TextCases", "Fonts"},
                     TestSupport::CaseTableName{"GUIElementCases", "HitTests"},
                     TestSupport::CaseTableName{"GUIElementCases", "Texts"},
+                    TestSupport::CaseTableName{"OcclusionCases", "Destroyed"},
                     TestSupport::CaseTableName{"SkinnedMeshCases", "Renderers"},
                     TestSupport::CaseTableName{"SettingsCases", "Quality"},
                     TestSupport::CaseTableName{"SettingsCases", "Lightmaps"},

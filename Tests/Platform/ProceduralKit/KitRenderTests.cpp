@@ -156,6 +156,26 @@ TEST_F(KitRenderTest, AShuffledOutputIsComputedWithItsFullMipChain)
         EXPECT_EQ(std::vector<uint8_t>({255, 0, 0, 255}), std::vector<uint8_t>(pixels + pixel * 4, pixels + pixel * 4 + 4));
 }
 
+// The kit computes 8-bit RGBA and 4-bit PVRTC outputs only: a shuffle into DXT5 (17) or ETC1 (11)
+// is refused as an invalid argument, leaving the handle as it was for the outputs that follow.
+TEST_F(KitRenderTest, AShuffleIntoAFormatTheKitCannotComputeIsRefused)
+{
+    Push(TestPackage(3, 2));
+    for (const PixelFormat refused : {kPixelDXT5, kPixelETC1})
+    {
+        ShuffleRecord record;
+        for (uint32_t c = 0; c < 4; ++c)
+            record.channels[c] = {10, c, 0.0f, 1.0f};
+        uint32_t uid = 0;
+        EXPECT_EQ(kKitInvalidArgument, LinkerShuffleOutputs(linker, &uid, refused, 0, 2, &record)) << refused;
+        EXPECT_EQ(0u, uid) << refused;
+    }
+    const uint32_t uid = Shuffle(10, kPixelRGBA8);
+    Open();
+    Compute({uid});
+    EXPECT_EQ(1u, seen.grabbed.count(uid)) << "a later shuffle of a computable format still computes";
+}
+
 TEST_F(KitRenderTest, PushedValuesTintAndLevelsInvert)
 {
     Push(TestPackage(2, 2));

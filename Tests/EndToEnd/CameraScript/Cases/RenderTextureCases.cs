@@ -8,6 +8,39 @@ namespace TamsoTests
     // creation under the device's limits and the active target.
     public static class RenderTextureCases
     {
+        // The default colour mode follows the project's colour space: in linear space a texture
+        // made or borrowed with it holds sRGB data (any format but the device's default HDR one,
+        // which a device without half-float targets makes its default format). The two-argument
+        // GetTemporary asks for no depth buffer, the default format (7) and one sample.
+        public static IEnumerator ColourSpaces(CaseTable t)
+        {
+            // RGB565, which no device here takes for its default or HDR format.
+            const RenderTextureFormat format = (RenderTextureFormat)4;
+            CameraProbe.UseLinearColorSpace(true);
+            try
+            {
+                t.True("a new texture of the default mode in linear space is sRGB",
+                       new RenderTexture(8, 8, 0, format, RenderTextureReadWrite.Default).sRGB);
+                t.True("one of the linear mode is not", !new RenderTexture(8, 8, 0, format, RenderTextureReadWrite.Linear).sRGB);
+                RenderTexture borrowed = RenderTexture.GetTemporary(8, 8, 0, format, RenderTextureReadWrite.Default);
+                t.True("and a temporary one of the default mode is", borrowed.sRGB);
+                RenderTexture.ReleaseTemporary(borrowed);
+                RenderTexture plain = RenderTexture.GetTemporary(256, 256);
+                t.Equal("GetTemporary(256, 256) has no depth", plain.depth, 0);
+                t.Equal("and one sample", plain.antiAliasing, 1);
+                RenderTexture.ReleaseTemporary(plain);
+                t.True("it is what the pool lends for the default format and mode",
+                       RenderTexture.GetTemporary(256, 256, 0, RenderTextureFormat.Default, RenderTextureReadWrite.Default, 1) == plain);
+                RenderTexture.ReleaseTemporary(plain);
+            }
+            finally
+            {
+                CameraProbe.UseLinearColorSpace(false);
+            }
+            t.True("in gamma space the default mode is not sRGB", !new RenderTexture(8, 8, 0, format, RenderTextureReadWrite.Default).sRGB);
+            yield return null;
+        }
+
         // Temporaries are lent, come back for an identical request and expire unused.
         public static IEnumerator Pool(CaseTable t)
         {

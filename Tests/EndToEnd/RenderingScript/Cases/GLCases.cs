@@ -48,6 +48,37 @@ namespace TamsoTests
             yield return null;
         }
 
+        static void Quad(Material material, float z)
+        {
+            RenderingProbe.SetPass(material, 0);
+            GL.Begin(GL.QUADS);
+            GL.Vertex3(0f, 0f, z);
+            GL.Vertex3(1f, 0f, z);
+            GL.Vertex3(1f, 1f, z);
+            GL.Vertex3(0f, 1f, z);
+            GL.End();
+        }
+
+        // A depth clear keeps the colour; the quad behind the one drawn before shows only after it.
+        public static IEnumerator DepthClear(CaseTable t)
+        {
+            Material nearRed = GraphicsCases.Program("Test/DepthRed", "vec4(1.0, 0.0, 0.0, 1.0)", "ZTest LEqual ZWrite On");
+            Material farGreen = GraphicsCases.Program("Test/DepthGreen", "vec4(0.0, 1.0, 0.0, 1.0)", "ZTest LEqual ZWrite On");
+            GL.PushMatrix();
+            GL.LoadOrtho();
+            GL.Clear(true, true, new Color(0f, 0f, 1f, 1f));
+            Quad(nearRed, 0.5f);
+            Quad(farGreen, -0.5f);
+            t.Exact("the quad behind fails the depth test", RenderingProbe.ReadPixel(8, 8), new Color32(255, 0, 0, 255));
+            GL.Clear(true, false, new Color(1f, 1f, 1f, 1f));
+            t.Exact("a depth clear keeps the colour", RenderingProbe.ReadPixel(8, 8), new Color32(255, 0, 0, 255));
+            Quad(farGreen, -0.5f);
+            t.Exact("and then the quad behind passes", RenderingProbe.ReadPixel(8, 8), new Color32(0, 255, 0, 255));
+            GL.PopMatrix();
+            RenderingProbe.ClearPass();
+            yield return null;
+        }
+
         public static IEnumerator Matrices(CaseTable t)
         {
             Matrix4x4 projection = RenderingProbe.ProjectionMatrix();

@@ -83,6 +83,15 @@ namespace TamsoTests
             Material first = text.material;
             t.True("a material of its own", first != null && first.name.EndsWith(" (Instance)"));
             t.True("the same on the second read", text.material == first);
+            // An edit of that copy leaves the shared "Font.mat" as it was: another text's copy of
+            // it shows the colour from before the edit.
+            Color before = first.GetColor("_Color");
+            first.SetColor("_Color", new Color(0.125f, 0.25f, 0.5f, 0.75f));
+            GUIText other = new GameObject("Other label").AddComponent<GUIText>();
+            t.True("another text has a copy of its own", other.material != first);
+            t.Exact("which the edit left as it was", other.material.GetColor("_Color"), before);
+            t.Exact("while the edited copy keeps its colour", first.GetColor("_Color"), new Color(0.125f, 0.25f, 0.5f, 0.75f));
+            TamsoEngine.Object.DestroyImmediate(other.gameObject);
             Material shared = RenderingProbe.NewMaterial("Shared");
             text.material = shared;
             Material copy = text.material;

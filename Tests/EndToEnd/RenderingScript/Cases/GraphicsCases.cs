@@ -14,6 +14,20 @@ namespace TamsoTests
                                                     "SetTexture[_Dummy] { constantColor " + colour + " combine constant } } } }");
         }
 
+        // A material whose program writes the fragment expression of c (the vertex colour) and t
+        // (the texel of _MainTex), with the depth test and writes as given.
+        internal static Material Program(string name, string fragment, string depth)
+        {
+            return RenderingProbe.NewShaderMaterial(
+                "Shader \"" + name + "\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} } SubShader { Pass { Cull Off " + depth +
+                " Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n" +
+                "attribute vec4 _glesColor;\nattribute vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n" +
+                "varying lowp vec4 c;\nvarying mediump vec2 uv;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; " +
+                "c = _glesColor; uv = _glesMultiTexCoord0.xy; }\n#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\n" +
+                "varying lowp vec4 c;\nvarying mediump vec2 uv;\nvoid main() { lowp vec4 t = texture2D(_MainTex, uv); " +
+                "gl_FragColor = " + fragment + "; }\n#endif\n\" } } } } }");
+        }
+
         static Mesh ThreeSubMeshes()
         {
             Mesh mesh = MeshCases.Quad();
@@ -92,6 +106,41 @@ namespace TamsoTests
             t.Equal("so are indirect draws", RenderingProbe.Count("Can't do indirect Graphics.DrawProcedural"), 1);
             t.Raises<NullReferenceException>("a null random-write buffer raises", () => Graphics.SetRandomWriteTarget(0, (ComputeBuffer)null));
             RenderingProbe.ClearPass();
+            yield return null;
+        }
+
+        // The short overloads pass the whole texture, no borders and the neutral tint (128 of 255 in
+        // each channel, which the GUI texture shader doubles); a Color reaches the draw as bytes.
+        public static IEnumerator DrawnTextures(CaseTable t)
+        {
+            Color32 red = new Color32(255, 0, 0, 255), green = new Color32(0, 255, 0, 255), blue = new Color32(0, 0, 255, 255);
+            Texture2D stripes = (Texture2D)RenderingProbe.NewTexture(3, 1);
+            stripes.SetPixels32(new Color32[] { red, green, blue });
+            stripes.filterMode = FilterMode.Point;
+            stripes.Apply();
+            Material tint = Program("Test/DrawnTint", "c", "ZTest Always ZWrite Off");
+            Material texels = Program("Test/DrawnTexels", "vec4(t.rgb, 1.0)", "ZTest Always ZWrite Off");
+            Rect rect = new Rect(0, 0, 9, 4);
+            GL.Clear(true, true, new Color(0f, 0f, 0f, 1f));
+            GL.PushMatrix();
+            // A pixel of the 16 x 16 target to a unit.
+            GL.LoadPixelMatrix(0f, 16f, 0f, 16f);
+            Graphics.DrawTexture(rect, stripes, tint);
+            t.Exact("the tint of DrawTexture(rect, texture)", RenderingProbe.ReadPixel(4, 2), new Color32(128, 128, 128, 128));
+            Graphics.DrawTexture(rect, stripes, new Rect(0, 0, 1, 1), 0, 0, 0, 0, new Color(1f, 0f, 0f, 1f), tint);
+            t.Exact("the Color (1, 0, 0, 1) as bytes", RenderingProbe.ReadPixel(4, 2), red);
+            Graphics.DrawTexture(rect, stripes, texels);
+            // The whole texture stretched over the rectangle without borders: a third each.
+            t.Exact("its first texel in the first third", RenderingProbe.ReadPixel(2, 2), red);
+            t.Exact("its second in the middle", RenderingProbe.ReadPixel(4, 2), green);
+            t.Exact("its third in the last", RenderingProbe.ReadPixel(7, 2), blue);
+            // A left border of one pixel keeps the first texel to the first pixel and stretches
+            // the other two over the rest, where without borders the first held the first third.
+            Graphics.DrawTexture(rect, stripes, 1, 0, 0, 0, texels);
+            t.Exact("a left border of one pixel holds the first texel", RenderingProbe.ReadPixel(0, 2), red);
+            t.Exact("and the second texel follows at once", RenderingProbe.ReadPixel(2, 2), green);
+            GL.PopMatrix();
+            TamsoEngine.Object.DestroyImmediate(stripes);
             yield return null;
         }
 

@@ -109,6 +109,30 @@ namespace TamsoTests
             yield return null;
         }
 
+        // After SetPass the renderer's mesh is drawn now at its transform, and the device's view
+        // and world matrices are the ones from before.
+        public static IEnumerator RenderNow(CaseTable t)
+        {
+            Renderer renderer = NewRenderer("Renderer");
+            renderer.transform.position = new Vector3(0.25f, 0f, 0f);
+            GL.PushMatrix();
+            GL.LoadOrtho();
+            GL.MultMatrix(Matrix4x4.TRS(new Vector3(0f, 0.5f, 0f), Quaternion.Identity, Vector3.One));
+            GL.Clear(true, true, new Color(0f, 0f, 0f, 1f));
+            Matrix4x4 view = RenderingProbe.ViewMatrix();
+            Matrix4x4 world = RenderingProbe.WorldMatrix();
+            RenderingProbe.SetPass(GraphicsCases.Solid("Test/Red", "(1,0,0,1)"), 0);
+            renderer.Render(0);
+            t.Exact("the quad is drawn where its transform puts it", RenderingProbe.ReadPixel(8, 8), new Color32(255, 0, 0, 255));
+            t.Exact("and not left of it", RenderingProbe.ReadPixel(2, 8), new Color32(0, 0, 0, 255));
+            t.Exact("the view matrix is restored", RenderingProbe.ViewMatrix(), view);
+            t.Exact("and the world matrix", RenderingProbe.WorldMatrix(), world);
+            RenderingProbe.ClearPass();
+            GL.PopMatrix();
+            TamsoEngine.Object.DestroyImmediate(renderer.gameObject);
+            yield return null;
+        }
+
         public static IEnumerator PropertyBlocks(CaseTable t)
         {
             Renderer renderer = NewRenderer("Renderer");

@@ -200,6 +200,25 @@ TEST_F(LODGroupTest, DisablingHidesTheRenderersAndEnablingGivesANewRecord)
     EXPECT_EQ(2, far.GetLODMask());
 }
 
+// A forced level is drawn at every distance; releasing it gives each level its distances again.
+TEST_F(LODGroupTest, ForcingALevelAndReleasingItReturnsBothLevelsToTheDistance)
+{
+    Renderer& near = MakeRenderer("Near");
+    Renderer& far = MakeRenderer("Far");
+    LODGroup& group = MakeGroup("Group", {&near, &far});
+    const int record = group.GetLODGroupIndex();
+    ASSERT_GT(record, 0);
+    LODGroupManager& manager = GetLODGroupManager();
+    const uint8_t byDistance[2] = {1, 2};  // levels 0.6 and 0.3: the first up to about 1.4 away
+    const float distances[2] = {1.0f, 2.0f};
+    group.ForceLOD(1);
+    for (const float distance : distances)
+        EXPECT_EQ(2, Select(manager, PerspectiveAt(distance), record).mask) << "forced, at " << distance;
+    group.ForceLOD(-1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(byDistance[i], Select(manager, PerspectiveAt(distances[i]), record).mask) << "released, at " << distances[i];
+}
+
 TEST_F(LODGroupTest, RemovingAGroupMovesTheLastRecordIntoItsPlace)
 {
     std::vector<LODGroup*> groups;
