@@ -9,6 +9,8 @@
 #include "Classes/Display/DisplayManager.h"
 #include "Classes/App/FrameDriver.h"
 #include "Classes/Movies/FullScreenMovie.h"
+#include "Classes/Movies/FullScreenMovieDrawing.h"
+#include "Classes/Movies/MoviePlayerContext.h"
 #include "Classes/GameServices/GameCenter.h"
 #include "Classes/Input/Keyboard.h"
 #include "Classes/Input/MotionSensors.h"
@@ -220,6 +222,27 @@ void TamsoAppController::Repaint()
     m_TamsoView->RecreateGLESSurfaceIfNeeded();
     PlayerUpdateInput();
     PlayerStep();
+    DrawFullScreenMovie(*main);
+}
+
+void TamsoAppController::DrawFullScreenMovie(DisplayConnection& main)
+{
+    const MoviePlayerContext* const context = MoviePlayerContext::currentPlayingContext();
+    MoviePlayerController* const player = context != nullptr ? context->GetMoviePlayer() : nullptr;
+    const TamsoVideoViewController* const controller = context != nullptr ? context->GetMovieController() : nullptr;
+    if (player == nullptr || controller == nullptr || controller->GetPresentingViewController() == nullptr ||
+        main.GetView() == nullptr)
+    {
+        m_MovieDrawing.reset();
+        return;
+    }
+    if (m_MovieDrawing == nullptr || &m_MovieDrawing->GetPlayer() != player)
+        m_MovieDrawing = std::make_unique<FullScreenMovieDrawing>(*player);
+    const TamsoRenderingSurface& surface = main.GetSurface();
+    const bool ownTarget = surface.msaaFB != 0 || surface.targetFB != 0;
+    m_MovieDrawing->Draw(*main.GetView(), static_cast<int>(ownTarget ? surface.targetW : surface.systemW),
+                         static_cast<int>(ownTarget ? surface.targetH : surface.systemH));
+    main.Present(true);
 }
 
 void TamsoAppController::RepaintDisplayLink()

@@ -7,7 +7,9 @@
 #include "Platform/Application/Application.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 
+class DisplayConnection;
 class DisplayLink;
+class FullScreenMovieDrawing;
 class GameCenter;
 class NotificationServices;
 class PropertyList;
@@ -40,7 +42,8 @@ public:
     virtual void PreStartTamso() {}
     // The second half of launching: engine, first level, first frames, display link.
     virtual void StartTamso(Application& application);
-    // One frame: context, framebuffer, orientation, surface, input, engine frame.
+    // One frame: context, framebuffer, orientation, surface, input, engine frame; while a
+    // full-screen movie shows, its frame instead of the paused engine's, presented.
     void Repaint();
     // The display link's target: nothing while resigned; a frame, then the other displays.
     virtual void RepaintDisplayLink();
@@ -89,6 +92,7 @@ private:
     void CreateViewHierarchyAndSplash();
     void ShowGameAndRunFirstFrame();
     void StartDisplayLink(Application& application);
+    void DrawFullScreenMovie(DisplayConnection& main);
 
     TamsoView* m_TamsoView = nullptr;
     RenderPluginDelegate* m_RenderDelegate = nullptr;
@@ -97,6 +101,9 @@ private:
     // The game service of scripts' GameCenter calls, from the engine's start to termination.
     std::unique_ptr<SocialService> m_Social;
     std::unique_ptr<GameCenter> m_GameCenter;
+    // The shown movie's frames while one shows; made and destroyed inside a repaint, where the
+    // main display's context is current.
+    std::unique_ptr<FullScreenMovieDrawing> m_MovieDrawing;
 };
 
 // The application delegate's views, and the main display's window.

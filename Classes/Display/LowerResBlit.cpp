@@ -28,6 +28,7 @@ struct CopyProgram
     unsigned shareGroup = 0;
     GLuint program = 0;
     GLint textureLocation = -1;
+    GLint flipRowsLocation = -1;
 };
 
 GLuint CompileShader(GLenum kind, const char* source)
@@ -47,8 +48,10 @@ const CopyProgram& GetCopyProgram()
     if (copy.program != 0 && copy.shareGroup == group)
         return copy;
     const char* vertex = "attribute vec2 corner;\n"
+                         "uniform float flipRows;\n"
                          "varying vec2 uv;\n"
-                         "void main() { uv = corner * 0.5 + 0.5; gl_Position = vec4(corner, 0.0, 1.0); }\n";
+                         "void main() { uv = corner * 0.5 + 0.5; uv.y = mix(uv.y, 1.0 - uv.y, flipRows);\n"
+                         "    gl_Position = vec4(corner, 0.0, 1.0); }\n";
     const char* fragment = "precision mediump float;\n"
                            "uniform sampler2D source;\n"
                            "varying vec2 uv;\n"
@@ -64,6 +67,7 @@ const CopyProgram& GetCopyProgram()
     gl.DeleteShader(vertexShader);
     gl.DeleteShader(fragmentShader);
     copy.textureLocation = gl.GetUniformLocation(copy.program, "source");
+    copy.flipRowsLocation = gl.GetUniformLocation(copy.program, "flipRows");
     copy.shareGroup = group;
     return copy;
 }
@@ -118,16 +122,21 @@ void BlitLowerResTarget(GLuint glTexture, unsigned targetW, unsigned targetH, un
 
 void DrawTextureOverBackBuffer(const LowerResBlitTexture& texture)
 {
+    DrawTextureInViewport(texture, GetAppEngineServices().GetCurrentViewport(), false);
+}
+
+void DrawTextureInViewport(const LowerResBlitTexture& texture, const int viewport[4], bool flipRows)
+{
     if (!IsGfxDeviceAvailable())
         return;
     GfxDeviceGLES20& device = static_cast<GfxDeviceGLES20&>(GetGfxDevice());
-    const int* viewport = GetAppEngineServices().GetCurrentViewport();
     device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     const CopyProgram& copy = GetCopyProgram();
     device.UseGLProgramCached(copy.program);
     device.SetTexture(2, 0, 0, texture.textureID, kTexDim2D, 0.0f);
     const GLES2Api& gl = GetGLES2Api();
     gl.Uniform1i(copy.textureLocation, 0);
+    gl.Uniform1f(copy.flipRowsLocation, flipRows ? 1.0f : 0.0f);
     static const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);

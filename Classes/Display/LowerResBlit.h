@@ -35,3 +35,6 @@ void BindExternalTexture(LowerResBlitTexture& texture, GLuint glName, int width,
 void BlitLowerResTarget(GLuint texture, unsigned targetW, unsigned targetH, unsigned systemW, unsigned systemH);
 // The blit's drawing: the texture over the whole current viewport.
 void DrawTextureOverBackBuffer(const LowerResBlitTexture& texture);
+// The texture over the viewport (x, y, width, height of the bound framebuffer), blending off, its
+// first row at the top when flipRows is set (at the bottom, as GL keeps rows, otherwise).
+void DrawTextureInViewport(const LowerResBlitTexture& texture, const int viewport[4], bool flipRows);

@@ -29,6 +29,8 @@ struct RunDef
     std::string input;
     // The folder of the screenshots ("final.png"); none when empty.
     std::string output;
+    // A screenshot every that many frames besides the last one ("frame%05d.png"); none for 0.
+    int screenshotEvery = 0;
     // Variables of the player's environment, "NAME=value" each.
     std::vector<std::string> environment = {};
 };
@@ -56,6 +58,8 @@ inline std::string PlayerCommand(const RunDef& def)
         command += " --input '" + def.input + "'";
     if (!def.output.empty())
         command += " --output '" + def.output + "'";
+    if (def.screenshotEvery > 0)
+        command += " --screenshot-every " + std::to_string(def.screenshotEvery);
     return command;
 }
 

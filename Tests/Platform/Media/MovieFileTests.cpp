@@ -6,6 +6,7 @@
 #include "Platform/Media/MainQueue.h"
 #include "Platform/Media/MediaTime.h"
 #include "Platform/Media/MovieAsset.h"
+#include "Platform/Media/MovieFrameReader.h"
 #include "Platform/Media/Y4MReader.h"
 
 namespace
@@ -147,6 +148,35 @@ TEST(AssetReaderTests, GivesEveryFrameWithItsTimeThenCompletes)
     SampleBuffer end;
     EXPECT_FALSE(reader->CopyNextSampleBuffer(end));
     EXPECT_EQ(kAssetReaderCompleted, reader->Status());
+}
+
+// The frame shown at a time of playback: the last one that began by then, read forward; a time
+// before it reads the movie again from its start, and the last frame stays after the end.
+TEST(MovieFrameReaderTests, GivesTheFrameShownAtEachTimeAndTellsWhenItChanges)
+{
+    const std::string path = WriteFixtureMovie("shown.y4m", 4, 2, 3, 10, 1, kY4MChroma420);
+    std::shared_ptr<MovieAsset> asset = MovieAsset::CreateWithURL(MediaURLWithFilePath(path));
+    asset->LoadValuesAsynchronously({"tracks", "playable"}, []() {});
+    MediaMainQueue::Get().Drain();
+    MovieFrameReader frames(asset);
+    struct Case
+    {
+        double seconds;
+        int frame;
+        bool changed;
+    } cases[] = {{0.0, 0, true}, {0.05, 0, false}, {0.15, 1, true}, {0.199, 1, false}, {0.2, 2, true},
+                 {5.0, 2, false}, {0.1, 1, true}, {0.1, 1, false}};
+    for (const Case& c : cases)
+    {
+        bool changed = false;
+        const SampleBuffer* const shown = frames.FrameAt(MediaTimeMakeWithSeconds(c.seconds, 600), changed);
+        ASSERT_NE(nullptr, shown) << c.seconds;
+        EXPECT_EQ(MediaTimeMake(c.frame, 10), shown->presentationTime) << c.seconds;
+        ExpectPixelNear(shown->image->Row(1), FixtureFrameColor(c.frame));
+        EXPECT_EQ(c.changed, changed) << c.seconds;
+    }
+    bool changed = false;
+    EXPECT_EQ(nullptr, MovieFrameReader(nullptr).FrameAt(MediaTimeZero(), changed)) << "no movie";
 }
 
 TEST(AssetReaderTests, StreamedAndUnreadableMoviesHaveNoReaderFrames)
