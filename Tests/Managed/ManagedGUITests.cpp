@@ -71,7 +71,7 @@ public:
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ManagedGUIEnvironment);
 
 // Each table runs with a fresh GUI state and its own log.
-class ManagedGUITable : public testing::TestWithParam<TestSupport::CaseTableName>
+class ManagedGUITableRun : public testing::Test
 {
 protected:
     void SetUp() override
@@ -85,19 +85,13 @@ private:
     LogCapture m_Log;
 };
 
-// A table of its own, outside the list of tables.
-class ManagedGUIRecords : public testing::Test
+class ManagedGUITable : public ManagedGUITableRun, public testing::WithParamInterface<TestSupport::CaseTableName>
 {
-protected:
-    void SetUp() override
-    {
-        ResetGUIProbeState();
-        RunningGUITableLog() = &m_Log;
-    }
-    void TearDown() override { RunningGUITableLog() = nullptr; }
+};
 
-private:
-    LogCapture m_Log;
+// A table of its own, outside the list of tables.
+class ManagedGUIRecords : public ManagedGUITableRun
+{
 };
 
 TEST_P(ManagedGUITable, EveryCaseHoldsInTheEmbeddedRuntime)
