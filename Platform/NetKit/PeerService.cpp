@@ -6,6 +6,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ namespace
 constexpr size_t kRefusalSlots = 4;
 constexpr NetTime kPublishInterval = 100;
 constexpr int kEventsPerCycle = 256;
+// Rounds without work the service thread yields in before it waits.
+constexpr int kBusyRounds = 64;
 
 // The service thread's own peer service: ENet's intercept hook has no user data.
 thread_local PeerService* t_Service = nullptr;
@@ -180,14 +183,27 @@ void PeerService::Run()
     m_StartSignal.Signal();
     if (!m_Started)
         return;
+    int idleRounds = 0;
     while (!m_StopRequested.load(std::memory_order_acquire))
     {
         const bool commands = RunCommands(false);
         const bool traffic = ServiceHost();
         CheckDeadlines();
         Publish(false);
-        if (!commands && !traffic)
-            WaitForWork(m_SleepMilliseconds);
+        if (commands || traffic)
+        {
+            idleRounds = 0;
+            continue;
+        }
+        // Right after work more usually follows: a few rounds that give the processor away find
+        // it sooner than a wait the caller has to end, and cost the caller no wake.
+        if (idleRounds < kBusyRounds)
+        {
+            ++idleRounds;
+            sched_yield();
+            continue;
+        }
+        WaitForWork(m_SleepMilliseconds);
     }
     CloseAll(m_BlockMilliseconds.load(std::memory_order_relaxed));
     m_Links.clear();
