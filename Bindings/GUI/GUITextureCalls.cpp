@@ -3,7 +3,7 @@
 #include "Bindings/GUI/GUIStyleConversion.h"
 #include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/IMGUI/GUIElement.h"
 #include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/IMGUI/GUITexture.h"
@@ -18,7 +18,7 @@ Rectf GUIElementCameraRect(Camera* camera)
 {
     if (camera != nullptr)
         return camera->GetPixelRect();
-    const IRenderManager* const manager = GetIRenderManager();
+    const RenderManager* const manager = GetRenderManagerPtr();
     if (manager == nullptr)
         return Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     const Rectf& window = manager->GetWindowRect();

@@ -77,7 +77,6 @@ IMPLEMENT_OBJECT_SERIALIZE(Animation)
 
 void Animation::InitializeClass()
 {
-    AnimationClip::SetClipModifiedCallback(&AnimationState::OnClipModified);
     CreateAnimationManager();
     RegisterFieldRenaming("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
     RegisterFieldRenaming("Animation", "m_AnimateIfVisible", "m_AnimateOnlyIfVisible");
@@ -85,7 +84,6 @@ void Animation::InitializeClass()
 
 void Animation::CleanupClass()
 {
-    AnimationClip::SetClipModifiedCallback(nullptr);
     DestroyAnimationManager();
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/CompressedRotationCurves.h"
 #include "Runtime/Animation/CurveKeyUtilities.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
@@ -32,8 +33,6 @@ const std::pair<float, float> kRangeNotComputed = {kInfinity, -kInfinity};
 constexpr uint64_t kMuscleClipRecordBytes =
     sizeof(velmoro::ClipMuscleConstant) + sizeof(velmoro::Clip) + sizeof(velmoro::ValueArrayConstant) + 64;
 
-AnimationClip::ClipModifiedCallback s_ClipModifiedCallback = nullptr;
-
 void Encompass(std::pair<float, float>& range, float start, float stop)
 {
     range.first = std::min(range.first, start);
@@ -47,7 +46,7 @@ AnimationClip::AnimationClip(MemLabelId label, ObjectCreationMode mode) : Motion
 
 AnimationClip::~AnimationClip()
 {
-    CallClipModifiedCallback(nullptr);
+    TellStates(true);
     m_MuscleClip = nullptr;
     NotifyObjectUsers(kOnDidModifyMotion);
 }
@@ -58,15 +57,9 @@ void AnimationClip::InitializeClass()
     RegisterFieldRenaming("AnimationClip", "m_MuscleClipInfo", "m_AnimationClipSettings");
 }
 
-void AnimationClip::SetClipModifiedCallback(ClipModifiedCallback callback)
+void AnimationClip::TellStates(bool destroying)
 {
-    s_ClipModifiedCallback = callback;
-}
-
-void AnimationClip::CallClipModifiedCallback(AnimationClip* clip)
-{
-    if (s_ClipModifiedCallback != nullptr)
-        s_ClipModifiedCallback(clip, m_StateList);
+    AnimationState::OnClipModified(destroying ? nullptr : this, m_StateList);
 }
 
 template<class TransferFunction>
@@ -260,7 +253,7 @@ void AnimationClip::ClipWasModified(bool clearMuscleClip)
         DropMuscleClip();
     NotifyObjectUsers(kOnDidModifyMotion);
     m_CachedRange = kRangeNotComputed;
-    CallClipModifiedCallback(this);
+    TellStates(false);
 }
 
 std::pair<float, float> AnimationClip::GetRange()
@@ -308,7 +301,7 @@ void AnimationClip::EnsureQuaternionContinuity()
 {
     for (QuaternionCurve& curve : m_RotationCurves)
         ::EnsureQuaternionContinuity(curve.curve);
-    CallClipModifiedCallback(this);
+    TellStates(false);
 }
 
 void AnimationClip::AddEvent(const AnimationEvent& event)

@@ -40,12 +40,9 @@ public:
     };
 
     typedef AnimationVector<AnimationEvent> Events;
-    // The legacy animation states that play the clip.
+    // The legacy animation states that play the clip: told of every change to it, and when it is
+    // being destroyed, so that each drops its pointer to it.
     typedef List<AnimationState> StateList;
-
-    // Told of a change to the clip with the clip, and with null when the clip is being
-    // destroyed, so that every state on the list drops its pointer to it.
-    typedef void (*ClipModifiedCallback)(AnimationClip* clip, StateList& states);
 
     // Legacy, 60 frames per second, high-quality curves, no wrap mode, no curves, no events,
     // no muscle clip, zero bounds, and the range (0, 0) until it is first recomputed.
@@ -54,8 +51,6 @@ public:
 
     // Registers the stored clips' former field names.
     static void InitializeClass();
-    // The one process-wide callback; null removes it.
-    static void SetClipModifiedCallback(ClipModifiedCallback callback);
 
     // Tells the users and the states that the clip (re)appeared; the mode is not used.
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
@@ -157,7 +152,8 @@ private:
     void DropMuscleClip();
     // Keeps a muscle clip just read only when playback can rely on it.
     void CheckReadMuscleClip();
-    void CallClipModifiedCallback(AnimationClip* clip);
+    // The states on the list read the clip again, or drop it when it is being destroyed.
+    void TellStates(bool destroying);
 
     velmoro::memory::ChainedAllocator m_Allocator;
     StateList m_StateList;

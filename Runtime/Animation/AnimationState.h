@@ -211,9 +211,9 @@ public:
     // The state whose script holder this is.
     static AnimationState& OfScriptingHolder(TrackedScriptingHolder& holder);
 
-    // The clip-modified callback of the legacy animation: every state playing the clip takes
-    // the clip's new range and event flag and asks for new bound curves; with a null clip (the
-    // clip is being destroyed) they drop it.
+    // A clip's change, told to the states that play it: every state playing the clip takes the
+    // clip's new range and event flag and asks for new bound curves; with a null clip (the clip
+    // is being destroyed) they drop it.
     static void OnClipModified(AnimationClip* clip, AnimationClip::StateList& states);
 
 private:

@@ -7,8 +7,7 @@
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/Effects/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Camera/Lighting/SceneLighting.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
@@ -95,7 +94,7 @@ class CameraGrabPassServices final : public ShaderScript::GrabPassServices
 public:
     bool GetCurrentCamera(ShaderScript::GrabCamera& grab) const override
     {
-        const IRenderManager* const manager = GetIRenderManager();
+        const RenderManager* const manager = GetRenderManagerPtr();
         const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
         if (camera == nullptr)
             return false;
@@ -146,7 +145,7 @@ class RenderTextureCameras final : public IRenderTextureCameras
 public:
     bool GetWindowRect(Rectf& rect) override
     {
-        const IRenderManager* const manager = GetIRenderManager();
+        const RenderManager* const manager = GetRenderManagerPtr();
         if (manager == nullptr)
             return false;
         rect = manager->GetWindowRect();
@@ -154,7 +153,7 @@ public:
     }
     bool GetCurrentCameraPixelSize(int& width, int& height) override
     {
-        const IRenderManager* const manager = GetIRenderManager();
+        const RenderManager* const manager = GetRenderManagerPtr();
         const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
         if (camera == nullptr)
             return false;
@@ -192,7 +191,6 @@ void Camera::InitializeClass()
     SetIRenderTextureCameras(&s_RenderTextureCameras);
     SetIScriptImageFilters(&s_ScriptImageFilters);
     ShaderScript::SetGrabPassServices(&s_GrabPassServices);
-    InstallSceneLighting();
 }
 
 void Camera::OnTransformChanged(Object* receiver, int, MessageData&)
@@ -231,7 +229,7 @@ void Camera::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode & kDidLoadFromDisk) == 0 && IsAddedToManager())
     {
-        if (IRenderManager* const manager = GetIRenderManager())
+        if (RenderManager* const manager = GetRenderManagerPtr())
         {
             manager->RemoveCamera(*this);
             manager->AddCamera(*this);
@@ -288,7 +286,7 @@ void Camera::Reset()
 
 void Camera::AddToManager()
 {
-    if (IRenderManager* const manager = GetIRenderManager())
+    if (RenderManager* const manager = GetRenderManagerPtr())
         manager->AddCamera(*this);
     if (m_ImplicitAspect)
         ResetAspect();
@@ -298,7 +296,7 @@ void Camera::AddToManager()
 
 void Camera::RemoveFromManager()
 {
-    if (IRenderManager* const manager = GetIRenderManager())
+    if (RenderManager* const manager = GetRenderManagerPtr())
         manager->RemoveCamera(*this);
 }
 
@@ -325,7 +323,7 @@ Rectf Camera::GetTargetRect(bool zeroOrigin) const
     const RenderSurfaceHandle first = m_TargetColorBuffer[0];
     if (!IsScreenSurface(first))
         return Rectf(0.0f, 0.0f, static_cast<float>(first.object->width), static_cast<float>(first.object->height));
-    const IRenderManager* const manager = GetIRenderManager();
+    const RenderManager* const manager = GetRenderManagerPtr();
     Rectf window = manager != nullptr ? manager->GetWindowRect() : Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     if (zeroOrigin)
         window.x = window.y = 0.0f;
@@ -495,7 +493,7 @@ void Camera::SetTargetBuffersImpl(int textureID, int count, const RenderSurfaceH
             return;
     }
 
-    IRenderManager* const manager = GetIRenderManager();
+    RenderManager* const manager = GetRenderManagerPtr();
     const bool wasCurrent = manager != nullptr && manager->GetCurrentCamera() == this;
     const bool targetedScreen = m_TargetTexture.GetInstanceID() == 0 && m_TargetBuffersTextureID == 0;
 

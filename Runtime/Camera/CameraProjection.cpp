@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
@@ -32,7 +32,7 @@ Vector4f Multiply(const Matrix4x4f& m, const Vector4f& v)
 
 Rectf WindowRect()
 {
-    const IRenderManager* const manager = GetIRenderManager();
+    const RenderManager* const manager = GetRenderManagerPtr();
     return manager != nullptr ? manager->GetWindowRect() : Rectf(0.0f, 0.0f, 0.0f, 0.0f);
 }
 

@@ -125,7 +125,7 @@ void ReleaseTemporary(RenderTexture*& texture)
 
 void SetCurrentCamera(Camera* camera)
 {
-    if (IRenderManager* const manager = GetIRenderManager())
+    if (RenderManager* const manager = GetRenderManagerPtr())
         manager->SetCurrentCamera(camera);
 }
 
@@ -549,7 +549,7 @@ void SaveRenderState(SavedRenderState& state)
     device.GetViewport(state.viewport);
     const RenderTexture* const active = RenderTexture::GetActive();
     state.renderTextureID = active != nullptr ? active->GetInstanceID() : 0;
-    const IRenderManager* const manager = GetIRenderManager();
+    const RenderManager* const manager = GetRenderManagerPtr();
     const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     state.cameraID = camera != nullptr ? camera->GetInstanceID() : 0;
     state.world = device.GetWorldMatrix();

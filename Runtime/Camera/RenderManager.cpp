@@ -16,9 +16,8 @@ constexpr int kRenderFlagSetupTargetAndViewport = 2;
 
 constinit OwnedPtr<RenderManager, kMemNewDelete> s_RenderManager;
 constinit Seam<IParticleSync> s_ParticleSync{"IParticleSync", SeamNeed::kRequired};
-const SeamListing s_ParticleSyncListing{s_ParticleSync};
 constinit Seam<IRendererTransformChanges> s_TransformChanges{"IRendererTransformChanges", SeamNeed::kRequired};
-const SeamListing s_TransformChangesListing{s_TransformChanges};
+const SeamListing s_RenderManagerSeams{s_ParticleSync, s_TransformChanges};
 
 void RemoveID(RenderManager::CameraList& list, int instanceID)
 {
@@ -219,15 +218,12 @@ RenderManager& GetRenderManager()
 void InitializeRenderManager()
 {
     s_RenderManager = TAMSO_NEW_OWNED(RenderManager, kMemNewDelete)();
-    SetIRenderManager(s_RenderManager.get());
     SetIScriptRenderObjectList(&s_ScriptRenderObjectList);
 }
 
 int CleanupRenderManager()
 {
     SetIScriptRenderObjectList(nullptr);
-    if (GetIRenderManager() == s_RenderManager.get())
-        SetIRenderManager(nullptr);
     DestroyOwned(s_RenderManager);
     return 0;
 }

@@ -5,7 +5,6 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Camera/CameraProjection.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Scene/IntrusiveList.h"
 
@@ -27,7 +26,7 @@ public:
 // so a destroyed camera reads as null. While a list is rendered, adding and removing cameras is
 // queued and applied when the loop ends. Also holds the window rect, the current viewport, the
 // custom renderables and the behaviours that implement OnRenderObject. Main thread only.
-class RenderManager : public IRenderManager
+class RenderManager
 {
 public:
     typedef std::list<int, stl_allocator<int, kMemNewDelete>> CameraList;
@@ -35,14 +34,17 @@ public:
         Renderables;
 
     RenderManager();
-    ~RenderManager() override;
+    ~RenderManager();
     RenderManager(const RenderManager&) = delete;
     RenderManager& operator=(const RenderManager&) = delete;
 
-    void AddCamera(Camera& camera) override;
-    void RemoveCamera(Camera& camera) override;
-    Camera* GetCurrentCamera() const override;
-    void SetCurrentCamera(Camera* camera) override;
+    // Takes the camera out of both lists and puts it into the off-screen list (it has a target
+    // texture) or the on-screen list, before the first camera of greater depth.
+    void AddCamera(Camera& camera);
+    // When it was the current camera, the first on-screen camera (or none) becomes current.
+    void RemoveCamera(Camera& camera);
+    Camera* GetCurrentCamera() const;
+    void SetCurrentCamera(Camera* camera);
     int GetCurrentCameraID() const { return m_CurrentCamera; }
 
     // Off-screen cameras, with the current viewport restored afterwards.
@@ -50,7 +52,8 @@ public:
     // On-screen cameras, each between the renderer scene's begin and end of a camera render.
     void RenderCameras();
 
-    const Rectf& GetWindowRect() const override { return m_WindowRect; }
+    // The window rectangle in pixels.
+    const Rectf& GetWindowRect() const { return m_WindowRect; }
     // Stores the rect and lets every on-screen camera follow the new size.
     void SetWindowRect(const Rectf& rect);
     const RectInt& GetCurrentViewport() const { return m_CurrentViewport; }

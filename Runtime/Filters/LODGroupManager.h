@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
+#include "Runtime/Camera/Culling/LODGroupManagerInterface.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

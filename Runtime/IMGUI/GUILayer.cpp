@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraGUIHook.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/IMGUI/GUIElement.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/Scene/GameObject.h"
@@ -135,7 +135,7 @@ void GUILayer::Render()
 GUIElement* GUILayer::HitTest(const Vector3f& screenPoint)
 {
     Camera* const camera = GetCamera();
-    const IRenderManager* const manager = GetIRenderManager();
+    const RenderManager* const manager = GetRenderManagerPtr();
     if (s_Registry == nullptr || camera == nullptr || manager == nullptr)
         return nullptr;
     const Vector3f viewport = camera->ScreenToViewportPoint(screenPoint);

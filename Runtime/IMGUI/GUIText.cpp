@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/CameraProjection.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -212,7 +212,7 @@ Rectf GUIText::GetScreenRect(const Rectf&)
     if (m_Text.empty())
         return Rectf(0.0F, 0.0F, 0.0F, 0.0F);
     Font* const font = GetFont();
-    const IRenderManager* const manager = GetIRenderManager();
+    const RenderManager* const manager = GetRenderManagerPtr();
     if (font == nullptr || manager == nullptr)
         return Rectf(0.0F, 0.0F, 0.0F, 0.0F);
     TextMeshGenerator* const generator = GetGenerator(*font);

@@ -1,27 +1,18 @@
 #include "Runtime/Serialize/PersistentIdentifier.h"
 
-#include "Runtime/Utilities/Seam.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 namespace
 {
-constinit Seam<PersistentIdentifierMapper> s_Mapper{"PersistentIdentifierMapper", SeamNeed::kRequired};
-const SeamListing s_MapperListing{s_Mapper};
-}
-
-void SetPersistentIdentifierMapper(PersistentIdentifierMapper* mapper)
+PersistentIdentifierMapper* MapperOrManager(PersistentIdentifierMapper* mapper)
 {
-    s_Mapper.Set(mapper);
+    return mapper != nullptr ? mapper : GetPersistentManager();
 }
-
-PersistentIdentifierMapper* GetPersistentIdentifierMapper()
-{
-    return s_Mapper.Get();
 }
 
 LocalSerializedObjectIdentifier InstanceIDToPersistentIdentifier(int32_t instanceID, PersistentIdentifierMapper* mapper)
 {
-    if (mapper == nullptr)
-        mapper = s_Mapper.Get();
+    mapper = MapperOrManager(mapper);
     if (instanceID == 0 || mapper == nullptr)
         return LocalSerializedObjectIdentifier();
     return mapper->InstanceIDToLocalSerializedObjectIdentifier(instanceID);
@@ -29,8 +20,7 @@ LocalSerializedObjectIdentifier InstanceIDToPersistentIdentifier(int32_t instanc
 
 int32_t PersistentIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier, PersistentIdentifierMapper* mapper)
 {
-    if (mapper == nullptr)
-        mapper = s_Mapper.Get();
+    mapper = MapperOrManager(mapper);
     if (identifier.localIdentifierInFile == 0 || mapper == nullptr)
         return 0;
     return mapper->LocalSerializedObjectIdentifierToInstanceID(identifier);

@@ -10,9 +10,9 @@ struct LocalSerializedObjectIdentifier
     int32_t localIdentifierInFile = 0;    // path ID
 };
 
-// Converts between instance IDs and the identifiers of the file being read or written.
-// The persistent manager implements it and installs itself; the serialized-file writer hands
-// its own to the transfer it writes with.
+// Converts between instance IDs and the identifiers of the file being read or written: the
+// persistent manager's own by default; the serialized-file writer hands its own to the transfer
+// it writes with.
 class PersistentIdentifierMapper
 {
 public:
@@ -21,12 +21,8 @@ public:
     virtual int32_t LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier) = 0;
 };
 
-// The process-wide mapper: set on the main thread before any file is read; null when none.
-void SetPersistentIdentifierMapper(PersistentIdentifierMapper* mapper);
-PersistentIdentifierMapper* GetPersistentIdentifierMapper();
-
 // The conversions a persistent pointer makes in a serialized file, through the given mapper or,
-// when it is null, the process-wide one. Instance ID 0, and any ID without a mapper, give (0, 0);
-// path ID 0, and any identifier without a mapper, give instance ID 0.
+// when it is null, the persistent manager. Instance ID 0, and any ID without a mapper, give
+// (0, 0); path ID 0, and any identifier without a mapper, give instance ID 0.
 LocalSerializedObjectIdentifier InstanceIDToPersistentIdentifier(int32_t instanceID, PersistentIdentifierMapper* mapper = nullptr);
 int32_t PersistentIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier, PersistentIdentifierMapper* mapper = nullptr);

@@ -36,7 +36,6 @@ PersistentManager::PersistentManager(int cacheBlockCount)
 {
     s_PersistentManager = this;
     SetPersistentObjectStore(this);
-    SetPersistentIdentifierMapper(this);
     RegisterAllowedTypeNameConversions();
 }
 
@@ -52,7 +51,6 @@ PersistentManager::~PersistentManager()
     {
         s_PersistentManager = nullptr;
         SetPersistentObjectStore(nullptr);
-        SetPersistentIdentifierMapper(nullptr);
     }
 }
 

@@ -31,17 +31,6 @@ int RendererCode()
     return device != nullptr ? device->GetRenderer() : kGfxRendererOpenGLES20;
 }
 
-RuntimeShader* LookupForConversion(const char* name, ShaderScript::ShaderDependencyList& dependencies, bool baked)
-{
-    Shader* const shader = FindShaderForShaderScript(name, dependencies, baked);
-    return shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-}
-
-void InstallShaderLookup()
-{
-    ShaderScript::SetShaderLookupFunction(&LookupForConversion);
-}
-
 // Built for the device on first need. Tools that write shader assets have no device: their
 // shaders hold no runtime shader, and nothing is parsed for them.
 void EnsureErrorShader()
@@ -314,7 +303,6 @@ void InitializeDefaultShader()
 
 void CreateErrorShader()
 {
-    InstallShaderLookup();
     ShaderScript::ShaderDependencyList dependencies(kMemShader);
     ShaderErrors errors;
     ShaderScript::ParserOwned<ShaderScript::ParserShader> tree;
@@ -332,6 +320,12 @@ void CreateErrorShader()
 RuntimeShader* GetErrorShader()
 {
     return s_ErrorShader.get();
+}
+
+RuntimeShader* ShaderScript::FindShaderForConversion(const char* name, ShaderDependencyList& dependencies, bool baked)
+{
+    Shader* const shader = FindShaderForShaderScript(name, dependencies, baked);
+    return shader != nullptr ? shader->GetRuntimeShader() : nullptr;
 }
 
 Shader* FindShaderForShaderScript(const char* name, ShaderScript::ShaderDependencyList& dependencies, bool baked)
@@ -412,7 +406,6 @@ void ReleaseErrorShader()
         }
     });
     s_ErrorShader.reset();
-    ShaderScript::SetShaderLookupFunction(nullptr);
 }
 
 void CleanupShaders()

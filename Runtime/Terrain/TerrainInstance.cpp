@@ -5,7 +5,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -22,7 +22,7 @@ constexpr int kRendererRetentionFrames = 100;
 
 Camera* CurrentCamera()
 {
-    IRenderManager* const manager = GetIRenderManager();
+    RenderManager* const manager = GetRenderManagerPtr();
     return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
 }
 

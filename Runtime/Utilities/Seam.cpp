@@ -5,11 +5,6 @@ namespace
 constinit const SeamEntry* s_LastListed = nullptr;
 }
 
-SeamListing::SeamListing(SeamEntry& entry)
-{
-    List(entry);
-}
-
 void SeamListing::List(SeamEntry& entry)
 {
     entry.m_Next = s_LastListed;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // The seams: the named slots through which a lower layer reaches the layer above it. The layer
 // above fills a slot with its implementation (it keeps owning it) and empties it again; the lower
@@ -60,38 +61,49 @@ private:
     std::atomic<Interface*> m_Target{nullptr};
 };
 
-// A pointer field of a table of hooks, listed as a seam of its own: the table keeps its layout,
-// the entry only tells whether the field is filled.
-template<class Pointer>
+// A field of a table of hooks, listed as a seam of its own: the table keeps its layout, the
+// entry only tells whether the field is filled. A pointer is filled while it is not null; any
+// other field (a list of hooks) while its IsEmpty() is false.
+template<class Field>
 class SeamField final : public SeamEntry
 {
 public:
-    constexpr SeamField(const char* name, SeamNeed need, const Pointer& field) : SeamEntry(name, need), m_Field(&field) {}
+    constexpr SeamField(const char* name, SeamNeed need, const Field& field) : SeamEntry(name, need), m_Field(&field) {}
 
-    bool IsFilled() const override { return *m_Field != nullptr; }
+    bool IsFilled() const override
+    {
+        if constexpr (std::is_pointer_v<Field>)
+            return *m_Field != nullptr;
+        else
+            return !m_Field->IsEmpty();
+    }
 
 private:
-    const Pointer* m_Field;
+    const Field* m_Field;
 };
 
-// Defined beside a seam (or an array of table fields) at file scope: lists it while the file is
-// initialized. Seams and fields are constant-initialized, so a seam set by an earlier static
-// initializer keeps its value.
+// Defined once in a file at file scope, after its seams: lists them (seams, and arrays of table
+// fields) while the file is initialized. Seams and fields are constant-initialized, so a seam set
+// by an earlier static initializer keeps its value.
 class SeamListing
 {
 public:
-    explicit SeamListing(SeamEntry& entry);
-    template<class Entry, std::size_t count>
-    explicit SeamListing(Entry (&entries)[count])
+    template<class... Listed>
+    explicit SeamListing(Listed&... listed)
     {
-        for (SeamEntry& entry : entries)
-            List(entry);
+        (List(listed), ...);
     }
     SeamListing(const SeamListing&) = delete;
     SeamListing& operator=(const SeamListing&) = delete;
 
 private:
     static void List(SeamEntry& entry);
+    template<class Entry, std::size_t count>
+    static void List(Entry (&entries)[count])
+    {
+        for (SeamEntry& entry : entries)
+            List(entry);
+    }
 };
 
 // The entry listed last; walk GetNext() to reach them all. Null when none is listed.

@@ -10,17 +10,20 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 
 class Object;
+class PersistentIdentifierMapper;
 
 // Binary transfers into and out of byte vectors, and the hand-made byte fixtures they are
 // checked against.
 
-// The bytes of a binary write: write(transfer) runs with a StreamedBinaryWrite over memory.
+// The bytes of a binary write: write(transfer) runs with a StreamedBinaryWrite over memory. A
+// mapper given converts the persistent pointers of a serialized-file write.
 template<class Write>
-std::vector<uint8_t> WriteBytesWith(Write&& write, TransferOptions options = kNoTransferOptions)
+std::vector<uint8_t> WriteBytesWith(Write&& write, TransferOptions options = kNoTransferOptions,
+                                    PersistentIdentifierMapper* mapper = nullptr)
 {
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite transfer(options);
+    StreamedBinaryWrite transfer(options, mapper);
     transfer.GetCachedWriter().InitWrite(cacher);
     write(transfer);
     transfer.GetCachedWriter().CompleteWriting();
@@ -28,15 +31,17 @@ std::vector<uint8_t> WriteBytesWith(Write&& write, TransferOptions options = kNo
 }
 
 // A binary read of the bytes: read(transfer) runs with a StreamedBinaryRead over them. Returns
-// the number of bytes consumed.
+// the number of bytes consumed. A mapper given converts the persistent pointers of a
+// serialized-file read.
 template<class Read>
-size_t ReadBytesWith(const std::vector<uint8_t>& source, Read&& read, TransferOptions options = kNoTransferOptions)
+size_t ReadBytesWith(const std::vector<uint8_t>& source, Read&& read, TransferOptions options = kNoTransferOptions,
+                     PersistentIdentifierMapper* mapper = nullptr)
 {
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.assign(source.data(), source.data() + source.size());
     MemoryCacheReader cacher(bytes);
     CachedReader reader;
-    StreamedBinaryRead transfer(reader, options);
+    StreamedBinaryRead transfer(reader, options, mapper);
     transfer.InitRead(cacher, 0, bytes.size());
     read(transfer);
     return transfer.End();
@@ -44,15 +49,17 @@ size_t ReadBytesWith(const std::vector<uint8_t>& source, Read&& read, TransferOp
 
 // One structure through its transfer function.
 template<class T>
-std::vector<uint8_t> WriteToBytes(T& data, TransferOptions options = kNoTransferOptions)
+std::vector<uint8_t> WriteToBytes(T& data, TransferOptions options = kNoTransferOptions,
+                                  PersistentIdentifierMapper* mapper = nullptr)
 {
-    return WriteBytesWith([&data](StreamedBinaryWrite& transfer) { data.Transfer(transfer); }, options);
+    return WriteBytesWith([&data](StreamedBinaryWrite& transfer) { data.Transfer(transfer); }, options, mapper);
 }
 
 template<class T>
-size_t ReadFromBytes(T& data, const std::vector<uint8_t>& source, TransferOptions options = kNoTransferOptions)
+size_t ReadFromBytes(T& data, const std::vector<uint8_t>& source, TransferOptions options = kNoTransferOptions,
+                     PersistentIdentifierMapper* mapper = nullptr)
 {
-    return ReadBytesWith(source, [&data](StreamedBinaryRead& transfer) { data.Transfer(transfer); }, options);
+    return ReadBytesWith(source, [&data](StreamedBinaryRead& transfer) { data.Transfer(transfer); }, options, mapper);
 }
 
 // An object through its own operations, TransferWrite and TransferRead (BuildObjectTypeTree

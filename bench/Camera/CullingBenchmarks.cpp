@@ -7,9 +7,8 @@
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
-#include "Runtime/Camera/Renderers/IntermediateRenderers.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
-#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/ProjectionPlanes.h"
 #include "Runtime/Scene/GameObject.h"
@@ -20,59 +19,53 @@
 
 namespace
 {
+// A unit box of the grid.
 class GridRenderer : public BaseRenderer
 {
 public:
     GridRenderer() : BaseRenderer(kRendererMesh) {}
     void Render(int, const VertexChannelBindings&) override {}
-    void UpdateTransformInfo() override {}
+    void UpdateTransformInfo() override
+    {
+        m_TransformInfo.worldAABB = bounds;
+        m_TransformInfo.localAABB = bounds;
+    }
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
     PPtr<Tamso::Material> GetMaterial(int) const override { return PPtr<Tamso::Material>(); }
+
+    AABB bounds;
 };
 
-class Window : public IRenderManager
-{
-public:
-    void AddCamera(Camera&) override {}
-    void RemoveCamera(Camera&) override {}
-    Camera* GetCurrentCamera() const override { return nullptr; }
-    void SetCurrentCamera(Camera*) override {}
-    const Rectf& GetWindowRect() const override { return m_Rect; }
-
-private:
-    Rectf m_Rect = Rectf(0.0f, 0.0f, 1024.0f, 768.0f);
-};
-
-// A square grid of unit boxes on the ground plane in front of the camera, a quarter of them in view.
-class GridScene : public IRendererScene
+// A square grid of unit boxes on the ground plane in front of the camera, a quarter of them in
+// view, in the renderer scene; the render manager with a 1024x768 window. Both go with it.
+class GridScene
 {
 public:
     explicit GridScene(int count) : renderers(count)
     {
+        InitializeRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
+        InitializeRendererScene();
         const int side = static_cast<int>(std::sqrt(static_cast<float>(count)));
         for (int i = 0; i < count; ++i)
         {
             const float x = static_cast<float>(i % side) - side * 0.5f + 0.5f;
             const float z = static_cast<float>(i / side) - side * 0.5f + 0.5f;
-            SceneNode node;
-            node.renderer = &renderers[i];
-            nodes.push_back(node);
-            bounds.push_back(AABB(Vector3f(x, 0.0f, z), Vector3f(0.5f, 0.5f, 0.5f)));
+            renderers[i].bounds = AABB(Vector3f(x, 0.0f, z), Vector3f(0.5f, 0.5f, 0.5f));
+            renderers[i].SetBoundsDirty();
+            GetRendererScene().AddRenderer(renderers[i]);
         }
     }
-    void RecalculateDirtyBounds() override {}
-    RendererCullData GetStaticRenderers() const override { return {bounds.data(), nodes.data(), 0}; }
-    RendererCullData GetDynamicRenderers() const override { return {bounds.data(), nodes.data(), nodes.size()}; }
-    const IntermediateRenderers& GetIntermediateRenderers() const override { return intermediates; }
-    void BeginCullCallbacks() override {}
-    void EndCullCallbacks() override {}
-    void NotifyVisible(const CullResults&) override {}
+    ~GridScene()
+    {
+        CleanupRendererScene();
+        CleanupRenderManager();
+    }
+    GridScene(const GridScene&) = delete;
+    GridScene& operator=(const GridScene&) = delete;
 
     std::vector<GridRenderer> renderers;
-    std::vector<SceneNode> nodes;
-    std::vector<AABB> bounds;
-    IntermediateRenderers intermediates;
 };
 
 void StartObjectModel()
@@ -120,10 +113,7 @@ Camera& MakeCamera(float gridSide, std::vector<Object*>& objects)
 void BM_CameraCustomCull(benchmark::State& state)
 {
     StartObjectModel();
-    Window window;
-    SetIRenderManager(&window);
-    GridScene scene(static_cast<int>(state.range(0)));
-    SetIRendererScene(&scene);
+    const GridScene scene(static_cast<int>(state.range(0)));
     std::vector<Object*> objects;
     Camera& camera = MakeCamera(std::sqrt(static_cast<float>(state.range(0))), objects);
     size_t visible = 0;
@@ -137,8 +127,6 @@ void BM_CameraCustomCull(benchmark::State& state)
     state.counters["visible"] = static_cast<double>(visible);
     for (auto object = objects.rbegin(); object != objects.rend(); ++object)
         DeleteObject(*object);
-    SetIRendererScene(nullptr);
-    SetIRenderManager(nullptr);
 }
 BENCHMARK(BM_CameraCustomCull)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -146,21 +134,20 @@ BENCHMARK(BM_CameraCustomCull)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosec
 void BM_BarePlaneTest(benchmark::State& state)
 {
     StartObjectModel();
-    Window window;
-    SetIRenderManager(&window);
-    GridScene scene(static_cast<int>(state.range(0)));
+    const GridScene scene(static_cast<int>(state.range(0)));
     std::vector<Object*> objects;
     Camera& camera = MakeCamera(std::sqrt(static_cast<float>(state.range(0))), objects);
     Plane planes[6];
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), planes);
-    std::vector<int> indices(scene.bounds.size());
+    const RendererCullData grid = GetRendererScene().GetDynamicRenderers();
+    std::vector<int> indices(grid.count);
     size_t visible = 0;
     for (auto _ : state)
     {
         visible = 0;
-        for (size_t i = 0; i < scene.bounds.size(); ++i)
+        for (size_t i = 0; i < grid.count; ++i)
         {
-            if (IntersectAABBPlaneBounds(scene.bounds[i], planes, 6))
+            if (IntersectAABBPlaneBounds(grid.bounds[i], planes, 6))
                 indices[visible++] = static_cast<int>(i);
         }
         benchmark::DoNotOptimize(indices.data());
@@ -168,7 +155,6 @@ void BM_BarePlaneTest(benchmark::State& state)
     state.counters["visible"] = static_cast<double>(visible);
     for (auto object = objects.rbegin(); object != objects.rend(); ++object)
         DeleteObject(*object);
-    SetIRenderManager(nullptr);
 }
 BENCHMARK(BM_BarePlaneTest)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 }

@@ -5,7 +5,8 @@
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
-#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
+#include "Runtime/Camera/Culling/LODGroupManagerInterface.h"
+#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Camera/Culling/SceneCulling.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -33,7 +34,7 @@ namespace
 void PrepareSceneCullingParameters(const Camera& camera, const CameraCullingParameters& cameraParameters,
                                    RenderingPath renderPath, SceneCullingParameters& scene, CullResults& results)
 {
-    IRendererScene* const rendererScene = GetIRendererScene();
+    RendererScene* const rendererScene = GetRendererScenePtr();
     if ((cameraParameters.cullFlags & kCullFlagOcclusionCull) != 0 && rendererScene != nullptr &&
         rendererScene->GetOcclusionQuery() != nullptr)
     {
@@ -110,7 +111,7 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     ITerrainManager* const terrain = GetITerrainManager();
     if (GetCullingMask() != 0 && terrain != nullptr)
         terrain->PrepareTerrainsForCamera(GetCullingMask());
-    if (IRendererScene* const scene = GetIRendererScene())
+    if (RendererScene* const scene = GetRendererScenePtr())
         scene->RecalculateDirtyBounds();
 
     const RenderingPath renderPath = GetRenderingPath();

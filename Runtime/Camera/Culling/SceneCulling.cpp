@@ -2,7 +2,9 @@
 
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
-#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
+#include "Runtime/Camera/Culling/LODGroupManagerInterface.h"
+#include "Runtime/Camera/Lighting/SceneLighting.h"
+#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Camera/Culling/SceneNodeCulling.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/EngineMessages.h"
@@ -11,22 +13,8 @@
 
 namespace
 {
-constinit Seam<IRendererScene> s_IRendererScene{"IRendererScene", SeamNeed::kRequired};
-const SeamListing s_IRendererSceneListing{s_IRendererScene};
 constinit Seam<ILODGroupManager> s_LODGroupManager{"ILODGroupManager", SeamNeed::kRequired};
 const SeamListing s_LODGroupManagerListing{s_LODGroupManager};
-constinit Seam<ISceneLighting> s_ISceneLighting{"ISceneLighting", SeamNeed::kRequired};
-const SeamListing s_ISceneLightingListing{s_ISceneLighting};
-}
-
-IRendererScene* GetIRendererScene()
-{
-    return s_IRendererScene.Get();
-}
-
-void SetIRendererScene(IRendererScene* scene)
-{
-    s_IRendererScene.Set(scene);
 }
 
 ILODGroupManager* GetILODGroupManager()
@@ -37,16 +25,6 @@ ILODGroupManager* GetILODGroupManager()
 void SetILODGroupManager(ILODGroupManager* manager)
 {
     s_LODGroupManager.Set(manager);
-}
-
-ISceneLighting* GetISceneLighting()
-{
-    return s_ISceneLighting.Get();
-}
-
-void SetISceneLighting(ISceneLighting* lighting)
-{
-    s_ISceneLighting.Set(lighting);
 }
 
 void VisibleNode::SetTransformInfo(const TransformInfo& info)
@@ -96,7 +74,7 @@ void CullSceneAndPostProcess(SceneCullingParameters& parameters, CullResults& re
     if (parameters.cullLights)
         GatherLightsAndShadows(parameters, results);
 
-    IRendererScene* const scene = GetIRendererScene();
+    RendererScene* const scene = GetRendererScenePtr();
     if (scene != nullptr)
         scene->NotifyVisible(results);
 
@@ -122,11 +100,8 @@ void CullSceneAndPostProcess(SceneCullingParameters& parameters, CullResults& re
 
 void GatherLightsAndShadows(const SceneCullingParameters& parameters, CullResults& results)
 {
-    ISceneLighting* const lighting = GetISceneLighting();
     FillVisibleNodeTransforms(results);
-    if (lighting == nullptr)
-        return;
-    lighting->CullActiveLights(results);
+    CullSceneActiveLights(results);
     if (!parameters.cullPerObjectLights)
         return;
     const size_t count = results.nodes.size();
@@ -135,7 +110,7 @@ void GatherLightsAndShadows(const SceneCullingParameters& parameters, CullResult
     for (size_t i = 0; i < count; ++i)
     {
         results.lightIndexOffsets[i] = static_cast<int>(results.lightIndices.size());
-        lighting->CullPerObjectLights(results, static_cast<int>(i), results.nodes[i].renderer->IsLightmapped());
+        CullScenePerObjectLights(results, static_cast<int>(i), results.nodes[i].renderer->IsLightmapped());
     }
     results.lightIndexOffsets[count] = static_cast<int>(results.lightIndices.size());
 }

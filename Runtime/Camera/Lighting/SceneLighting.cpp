@@ -4,49 +4,33 @@
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
-#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Math/Vector3.h"
 
-namespace
+void CullSceneActiveLights(CullResults& results)
 {
-class CameraSceneLighting final : public ISceneLighting
-{
-public:
-    void CullActiveLights(CullResults& results) override
-    {
-        const IRenderManager* const manager = GetIRenderManager();
-        const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-        ShadowCullData& view = results.shadowCullData;
-        view = ShadowCullData();
-        view.sceneCullParameters = &results.sceneCullParameters;
-        if (camera != nullptr)
-            CalculateShadowCullData(*camera, dynamic_cast<const Shader*>(results.replacementShader),
-                                    results.replacementTag, results.replacementTagSet, &results.sceneCullParameters,
-                                    view);
-        CullLights(results.sceneCullParameters, view, results.activeLights);
-    }
-
-    void CullPerObjectLights(CullResults& results, int nodeIndex, bool lightmapped) override
-    {
-        const VisibleNode& node = results.nodes[nodeIndex];
-        RendererLightCullInput input;
-        input.worldAABB = node.worldAABB;
-        input.localAABB = node.localAABB;
-        input.localToWorld = node.worldMatrix;
-        input.invScale = node.invScale;
-        input.layerMask = 1u << node.renderer->GetLayer();
-        input.lightmapped = lightmapped;
-        CullPerRendererLights(results.activeLights, input, results.lightIndices);
-    }
-};
-
-CameraSceneLighting s_SceneLighting;
+    const RenderManager* const manager = GetRenderManagerPtr();
+    const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    ShadowCullData& view = results.shadowCullData;
+    view = ShadowCullData();
+    view.sceneCullParameters = &results.sceneCullParameters;
+    if (camera != nullptr)
+        CalculateShadowCullData(*camera, dynamic_cast<const Shader*>(results.replacementShader), results.replacementTag,
+                                results.replacementTagSet, &results.sceneCullParameters, view);
+    CullLights(results.sceneCullParameters, view, results.activeLights);
 }
 
-void InstallSceneLighting()
+void CullScenePerObjectLights(CullResults& results, int nodeIndex, bool lightmapped)
 {
-    SetISceneLighting(&s_SceneLighting);
+    const VisibleNode& node = results.nodes[nodeIndex];
+    RendererLightCullInput input;
+    input.worldAABB = node.worldAABB;
+    input.localAABB = node.localAABB;
+    input.localToWorld = node.worldMatrix;
+    input.invScale = node.invScale;
+    input.layerMask = 1u << node.renderer->GetLayer();
+    input.lightmapped = lightmapped;
+    CullPerRendererLights(results.activeLights, input, results.lightIndices);
 }

@@ -11,7 +11,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrePassShared.h"
-#include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -116,7 +116,7 @@ bool ReplacementObjectBefore(const ReplacementObject& a, const ReplacementObject
 
 Matrix4x4f CurrentCameraWorldToCamera()
 {
-    const IRenderManager* const manager = GetIRenderManager();
+    const RenderManager* const manager = GetRenderManagerPtr();
     const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     Matrix4x4f matrix;
     if (camera != nullptr)

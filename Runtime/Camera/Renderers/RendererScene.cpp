@@ -348,12 +348,9 @@ RendererScene* GetRendererScenePtr()
 void InitializeRendererScene()
 {
     s_RendererScene = TAMSO_NEW_OWNED(RendererScene, kMemRenderer)();
-    SetIRendererScene(s_RendererScene.get());
 }
 
 void CleanupRendererScene()
 {
-    if (GetIRendererScene() == s_RendererScene.get())
-        SetIRendererScene(nullptr);
     DestroyOwned(s_RendererScene);
 }

@@ -5,7 +5,6 @@
 
 #include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
-#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
 #include "Runtime/Camera/Renderers/SceneNode.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -13,6 +12,7 @@
 class BaseRenderer;
 class OcclusionData;
 class OcclusionQuery;
+struct CullResults;
 
 // Bits of a node's visibility byte.
 enum SceneVisibilityBits : uint8_t
@@ -27,11 +27,11 @@ enum SceneVisibilityBits : uint8_t
 // its objects in the data's order (a node without renderer holds the place of a missing one)
 // and every other node is dynamic. While the culling counter is raised, adding is refused and
 // removing is deferred to the end of the camera. Main thread only.
-class RendererScene : public IRendererScene
+class RendererScene
 {
 public:
     RendererScene();
-    ~RendererScene() override;
+    ~RendererScene();
     RendererScene(const RendererScene&) = delete;
     RendererScene& operator=(const RendererScene&) = delete;
 
@@ -42,7 +42,8 @@ public:
     BaseRenderer* RemoveRenderer(int handle);
     // Queues a node for a bounds refresh before the next cull (once until it is refreshed).
     void SetDirty(int handle);
-    void RecalculateDirtyBounds() override;
+    // Refreshes the world AABBs of nodes whose bounds are marked dirty.
+    void RecalculateDirtyBounds();
 
     void SetPreventAddRemove(bool prevent);
     bool IsPreventAddRemove() const { return m_CullingCounter > 0; }
@@ -54,7 +55,8 @@ public:
     // One camera's visible nodes: static node indices, and dynamic ones counted from the first
     // dynamic node. Nodes coming into view get their became-visible call, once per frame.
     void NotifyVisible(const int* staticVisible, size_t staticCount, const int* dynamicVisible, size_t dynamicCount);
-    void NotifyVisible(const CullResults& results) override;
+    // The same for the visible nodes of a cull's static and dynamic queues.
+    void NotifyVisible(const CullResults& results);
     // The frame step, before any camera: renderers seen in the previous frame and not since get
     // their became-invisible call; this frame's marks become the previous frame's.
     void UpdateDirtyRenderers();
@@ -78,15 +80,18 @@ public:
     int GetDynamicNodeCount() const { return static_cast<int>(m_Nodes.size()) - GetStaticNodeCount(); }
 
     // ---- culling ----
-    RendererCullData GetStaticRenderers() const override;
-    RendererCullData GetDynamicRenderers() const override;
-    const IntermediateRenderers& GetIntermediateRenderers() const override { return m_IntermediateRenderers; }
+    // The nodes covered by the occlusion data (none without it), then the others.
+    RendererCullData GetStaticRenderers() const;
+    RendererCullData GetDynamicRenderers() const;
+    const IntermediateRenderers& GetIntermediateRenderers() const { return m_IntermediateRenderers; }
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
-    const OcclusionData* GetOcclusionData() const override { return m_OcclusionData; }
-    OcclusionQuery* GetOcclusionQuery() const override { return m_OcclusionQuery; }
+    // The occlusion data of the scene and the query over it, null when it has none.
+    const OcclusionData* GetOcclusionData() const { return m_OcclusionData; }
+    OcclusionQuery* GetOcclusionQuery() const { return m_OcclusionQuery; }
     const uint32_t* GetPortalStates() const { return m_PortalStates.get(); }
-    void BeginCullCallbacks() override { SetPreventAddRemove(true); }
-    void EndCullCallbacks() override { SetPreventAddRemove(false); }
+    // Raised while "OnWillRenderObject" is sent; changes to the scene meanwhile are deferred.
+    void BeginCullCallbacks() { SetPreventAddRemove(true); }
+    void EndCullCallbacks() { SetPreventAddRemove(false); }
 
 private:
     void ApplyPendingRemovals();

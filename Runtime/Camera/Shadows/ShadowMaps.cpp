@@ -10,7 +10,7 @@
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderLoops/PassHelpers.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
+#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Camera/BuiltinParamsByName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -469,7 +469,7 @@ bool GatherShadowCasters(const Light& light, ShadowCullData& data, const MinMaxA
         data.sceneCullParameters != nullptr && data.sceneCullParameters->excludeLightmappedShadowCasters;
     CullResults visible;
     CullShadowCasters(light, data, excludeLightmapped, visible);
-    if (IRendererScene* const scene = GetIRendererScene())
+    if (RendererScene* const scene = GetRendererScenePtr())
         scene->NotifyVisible(visible);
     casters.reserve(64);
     parts.reserve(64);

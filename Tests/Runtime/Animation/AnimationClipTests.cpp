@@ -159,17 +159,18 @@ TEST_F(AnimationClipBehaviourTest, AnEventAtAnExistingTimeGoesBeforeTheOldOne)
     EXPECT_EQ(names, (std::vector<std::string>{"First", "New", "Old", "Last"}));
 }
 
-TEST_F(AnimationClipBehaviourTest, EveryChangeDropsTheMuscleClipTellsTheUsersLastFirstAndTheCallback)
+TEST_F(AnimationClipBehaviourTest, EveryChangeDropsTheMuscleClipTellsTheUsersLastFirstAndTheStates)
 {
     const struct
     {
         const char* what;
         void (*change)(AnimationClip& clip);
+        float stop;  // where the clip's new range ends: its curves and its events at 0.5 and 1.2
     } changes[] = {
-        {"AddEvent", [](AnimationClip& clip) { clip.AddEvent(Event(0.5f, "Step")); }},
-        {"ClearCurves", [](AnimationClip& clip) { clip.ClearCurves(); }},
-        {"SetAnimationType", [](AnimationClip& clip) { clip.SetAnimationType(2); }},
-        {"ClipWasModified", [](AnimationClip& clip) { clip.ClipWasModified(); }},
+        {"AddEvent", [](AnimationClip& clip) { clip.AddEvent(Event(0.5f, "Step")); }, 8.0f},
+        {"ClearCurves", [](AnimationClip& clip) { clip.ClearCurves(); }, 1.2f},
+        {"SetAnimationType", [](AnimationClip& clip) { clip.SetAnimationType(2); }, 8.0f},
+        {"ClipWasModified", [](AnimationClip& clip) { clip.ClipWasModified(); }, 8.0f},
     };
     for (const auto& entry : changes)
     {
@@ -177,9 +178,10 @@ TEST_F(AnimationClipBehaviourTest, EveryChangeDropsTheMuscleClipTellsTheUsersLas
         const TestMotionUser& first = NewUser(clip);
         const TestMotionUser& second = NewUser(clip);
         clip.AwakeAfterLoad(kDidLoadFromDisk);
-        clip.GetRange();
+        AnimationState& state = NewState(clip);
         TestMotionUser::s_Notified.clear();
-        s_Callbacks.clear();
+        // A curve the cached range does not know of yet.
+        AddFloatCurve(clip, 7.0f, 8.0f);
 
         entry.change(clip);
         EXPECT_EQ(clip.GetMuscleClip(), nullptr) << entry.what;
@@ -188,13 +190,11 @@ TEST_F(AnimationClipBehaviourTest, EveryChangeDropsTheMuscleClipTellsTheUsersLas
         EXPECT_TRUE(clip.GetBindingConstant().genericBindings.empty()) << entry.what;
         EXPECT_TRUE(clip.GetBindingConstant().pptrCurveMapping.empty()) << entry.what;
         EXPECT_EQ(TestMotionUser::s_Notified, (std::vector<int>{second.GetInstanceID(), first.GetInstanceID()})) << entry.what;
-        ASSERT_EQ(s_Callbacks.size(), 1u) << entry.what;
-        EXPECT_EQ(s_Callbacks[0].clip, &clip) << entry.what;
-        EXPECT_EQ(s_Callbacks[0].states, &clip.GetStateList()) << entry.what;
-        // The range is computed again.
-        clip.GetFloatCurves().clear();
-        AddFloatCurve(clip, 7.0f, 8.0f);
-        EXPECT_EQ(clip.GetRange().second, 8.0f) << entry.what;
+        // The state playing the clip asks for its curves again and reads the range, computed again.
+        EXPECT_EQ(state.TakeDirtyMask(), AnimationState::kDirtyBoundCurves) << entry.what;
+        EXPECT_EQ(state.GetClip(), &clip) << entry.what;
+        EXPECT_EQ(state.GetClipStop(), entry.stop) << entry.what;
+        EXPECT_EQ(clip.GetRange().second, entry.stop) << entry.what;
     }
 }
 
@@ -202,15 +202,16 @@ TEST_F(AnimationClipBehaviourTest, AwakingKeepsTheMuscleClipButTellsEveryone)
 {
     AnimationClip& clip = LoadWithMuscleClip();
     const TestMotionUser& user = NewUser(clip);
+    AnimationState& state = NewState(clip);
     clip.AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_NE(clip.GetMuscleClip(), nullptr);
     EXPECT_EQ(clip.GetBindingConstant().genericBindings.size(), 2u);
     EXPECT_EQ(TestMotionUser::s_Notified, std::vector<int>{user.GetInstanceID()});
-    EXPECT_EQ(s_Callbacks.size(), 1u);
+    EXPECT_EQ(state.TakeDirtyMask(), AnimationState::kDirtyBoundCurves);
     EXPECT_EQ(clip.GetRange(), std::make_pair(0.0f, 1.2f));
 }
 
-TEST_F(AnimationClipBehaviourTest, QuaternionContinuityOnlyCallsTheCallback)
+TEST_F(AnimationClipBehaviourTest, QuaternionContinuityOnlyTellsTheStates)
 {
     AnimationClip& clip = LoadWithMuscleClip();
     QuaternionCurve& curve = clip.GetRotationCurves()[0];
@@ -219,16 +220,18 @@ TEST_F(AnimationClipBehaviourTest, QuaternionContinuityOnlyCallsTheCallback)
     NewUser(clip);
     clip.AwakeAfterLoad(kDidLoadFromDisk);
     const std::pair<float, float> range = clip.GetRange();
+    AnimationState& state = NewState(clip);
     TestMotionUser::s_Notified.clear();
-    s_Callbacks.clear();
     clip.GetFloatCurves()[0].curve.AddKey(Keyframe(9.0f, 0.0f));
 
     clip.EnsureQuaternionContinuity();
     EXPECT_EQ(clip.GetRotationCurves()[0].curve.GetKey(0).value.w, -1.0f);
     EXPECT_NE(clip.GetMuscleClip(), nullptr);
     EXPECT_TRUE(TestMotionUser::s_Notified.empty());
-    ASSERT_EQ(s_Callbacks.size(), 1u);
-    EXPECT_EQ(s_Callbacks[0].clip, &clip);
+    EXPECT_EQ(state.TakeDirtyMask(), AnimationState::kDirtyBoundCurves);
+    EXPECT_EQ(state.GetClip(), &clip);
+    // The cached range stays.
+    EXPECT_EQ(state.GetClipStop(), range.second);
     EXPECT_EQ(clip.GetRange(), range);
 }
 
@@ -239,11 +242,11 @@ TEST_F(AnimationClipBehaviourTest, ConsistencyMakesAnUnknownTypeLegacyWithoutMus
     AnimationClip& clip = NewClip();
     ReadClip(clip, stored.Bytes());
     ASSERT_NE(clip.GetMuscleClip(), nullptr);
-    s_Callbacks.clear();
+    AnimationState& state = NewState(clip);
     clip.CheckConsistency();
     EXPECT_EQ(clip.GetAnimationType(), AnimationClip::kLegacy);
     EXPECT_EQ(clip.GetMuscleClip(), nullptr);
-    EXPECT_TRUE(s_Callbacks.empty());
+    EXPECT_EQ(state.TakeDirtyMask(), 0u);
 
     for (int type : {1, 2, 3})
     {
@@ -283,25 +286,24 @@ TEST_F(AnimationClipBehaviourTest, DestructionTellsTheStatesAndTheUsers)
 {
     AnimationClip& clip = LoadWithMuscleClip();
     const TestMotionUser& user = NewUser(clip);
-    AnimationClip::StateList* const states = &clip.GetStateList();
-    s_Callbacks.clear();
+    AnimationState& state = NewState(clip);
     TestMotionUser::s_Notified.clear();
     DestroyClip(clip);
-    ASSERT_EQ(s_Callbacks.size(), 1u);
-    EXPECT_EQ(s_Callbacks[0].clip, nullptr);
-    EXPECT_EQ(s_Callbacks[0].states, states);
+    EXPECT_EQ(state.GetClip(), nullptr);
+    EXPECT_EQ(state.TakeDirtyMask(), AnimationState::kDirtyBoundCurves);
     EXPECT_EQ(TestMotionUser::s_Notified, std::vector<int>{user.GetInstanceID()});
 }
 
-TEST_F(AnimationClipBehaviourTest, WithoutCallbackAClipIsChangedAndDestroyed)
+TEST_F(AnimationClipBehaviourTest, AClipNoStatePlaysIsChangedAndDestroyed)
 {
-    AnimationClip::SetClipModifiedCallback(nullptr);
     AnimationClip& clip = LoadWithMuscleClip();
     clip.AwakeAfterLoad(kDidLoadFromDisk);
     clip.AddEvent(Event(0.5f, "Step"));
     clip.EnsureQuaternionContinuity();
+    EXPECT_TRUE(clip.GetStateList().Empty());
+    // The two stored events and the new one.
+    EXPECT_EQ(clip.GetEvents().size(), 3u);
     DestroyClip(clip);
-    EXPECT_TRUE(s_Callbacks.empty());
 }
 
 TEST_F(AnimationClipBehaviourTest, TheAnimatorPlaysGenericAndHumanoidClips)

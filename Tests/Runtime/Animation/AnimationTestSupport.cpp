@@ -13,7 +13,6 @@
 #include "Support/SerializeRoundTrip.h"
 
 std::vector<int> TestMotionUser::s_Notified;
-std::vector<AnimationClipTest::CallbackCall> AnimationClipTest::s_Callbacks;
 
 namespace
 {
@@ -45,11 +44,6 @@ const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironm
 
 }
 
-void AnimationClipTest::RecordCallback(AnimationClip* clip, AnimationClip::StateList& states)
-{
-    s_Callbacks.push_back(CallbackCall{clip, &states});
-}
-
 void TestMotionUser::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kOnDidModifyMotion, &RecordMotionMessage);
@@ -58,15 +52,21 @@ void TestMotionUser::InitializeClass()
 AnimationClipTest::AnimationClipTest()
 {
     TestMotionUser::s_Notified.clear();
-    s_Callbacks.clear();
-    AnimationClip::SetClipModifiedCallback(&RecordCallback);
 }
 
 AnimationClipTest::~AnimationClipTest()
 {
+    m_States.clear();
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
         DestroyAndDeleteObject(*it);
-    AnimationClip::SetClipModifiedCallback(nullptr);
+}
+
+AnimationState& AnimationClipTest::NewState(AnimationClip& clip)
+{
+    AnimationState& state = *m_States.emplace_back(std::make_unique<AnimationState>());
+    state.InitState(&clip, clip.GetName(), 0.0, kWrapDefault, false);
+    state.TakeDirtyMask();
+    return state;
 }
 
 AnimationClip& AnimationClipTest::NewClip(const char* name)

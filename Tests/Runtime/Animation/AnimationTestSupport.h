@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Scene/UserList.h"
 #include "StoredClip.h"
@@ -29,31 +31,24 @@ public:
     static std::vector<int> s_Notified;
 };
 
-// Clips and users made from code, destroyed through the object model with the fixture. The
-// clip-modified callback records its calls while a test runs.
+// Clips, users and the animation states playing the clips, made from code; the states go with
+// the fixture, then the clips and users, destroyed through the object model.
 class AnimationClipTest : public testing::Test
 {
 protected:
-    struct CallbackCall
-    {
-        AnimationClip* clip;
-        AnimationClip::StateList* states;
-    };
-
     AnimationClipTest();
     ~AnimationClipTest() override;
 
     AnimationClip& NewClip(const char* name = "Clip");
     TestMotionUser& NewUser(Motion& motion);
+    // A legacy animation state playing the clip, its dirty bits taken.
+    AnimationState& NewState(AnimationClip& clip);
     // Destroys a clip made by NewClip before the fixture ends.
     void DestroyClip(AnimationClip& clip);
 
-    static std::vector<CallbackCall> s_Callbacks;
-
 private:
-    static void RecordCallback(AnimationClip* clip, AnimationClip::StateList& states);
-
     std::vector<Object*> m_Objects;
+    std::vector<std::unique_ptr<AnimationState>> m_States;
 };
 
 // Binary write and read of a clip through memory.

@@ -2,7 +2,8 @@
 
 void CameraFixture::SetUp()
 {
-    SetIRenderManager(&renderManager);
+    InitializeRenderManager();
+    Manager().SetWindowRect(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
     screen.SetScreenSize(1024.0f, 768.0f);
     SetScreenManager(&screen);
 }
@@ -13,7 +14,15 @@ void CameraFixture::TearDown()
         DeleteObject(Object::IDToPointer(*id));
     m_Objects.clear();
     SetScreenManager(nullptr);
-    SetIRenderManager(nullptr);
+    CleanupRenderManager();
+}
+
+std::vector<Camera*> CameraFixture::OnscreenCameras()
+{
+    std::vector<Camera*> cameras;
+    for (const int id : Manager().GetOnscreenCameras())
+        cameras.push_back(dynamic_cast<Camera*>(Object::IDToPointer(id)));
+    return cameras;
 }
 
 Object& CameraFixture::Track(Object& object)

@@ -115,7 +115,7 @@ TEST_F(CameraPointsTest, TheFarPlaneLengthSpansTheViewAtTheFarDistance)
 
 TEST_F(CameraPointsTest, TheScreenRectWithoutACameraIsTheWindow)
 {
-    renderManager.windowRect = Rectf(5.0f, 5.0f, 640.0f, 480.0f);
+    Manager().SetWindowRect(Rectf(5.0f, 5.0f, 640.0f, 480.0f));
     EXPECT_EQ(GetCameraScreenRect(nullptr), Rectf(0.0f, 0.0f, 640.0f, 480.0f));
 }
 }

@@ -132,7 +132,7 @@ TEST_F(CameraTest, TheViewportBeyondTheTargetIsClippedNotScaled)
     EXPECT_EQ(camera.GetPixelRect(), Rectf(512.0f, 0.0f, 512.0f, 768.0f));
     EXPECT_FLOAT_EQ(camera.GetAspect(), 512.0f / 768.0f);
 
-    renderManager.windowRect = Rectf(10.0f, 20.0f, 1024.0f, 768.0f);
+    Manager().SetWindowRect(Rectf(10.0f, 20.0f, 1024.0f, 768.0f));
     EXPECT_EQ(camera.GetPixelRect(false), Rectf(522.0f, 20.0f, 512.0f, 768.0f));
     EXPECT_EQ(camera.GetPixelRect(true), Rectf(512.0f, 0.0f, 512.0f, 768.0f));
 }
@@ -142,7 +142,7 @@ TEST_F(CameraTest, APixelRectWithoutATargetSizeBecomesEmptyAndInvalid)
     Camera& camera = MakeCamera();
     camera.SetPixelRect(Rectf(256.0f, 192.0f, 512.0f, 384.0f));
     EXPECT_EQ(camera.GetNormalizedViewportRect(), Rectf(0.25f, 0.25f, 0.5f, 0.5f));
-    renderManager.windowRect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
+    Manager().SetWindowRect(Rectf(0.0f, 0.0f, 0.0f, 0.0f));
     camera.SetPixelRect(Rectf(0.0f, 0.0f, 100.0f, 100.0f));
     EXPECT_EQ(camera.GetNormalizedViewportRect(), Rectf(0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_FALSE(camera.IsValidToRender());
@@ -329,37 +329,42 @@ TEST_F(CameraTest, TargetBuffersOfTwoSizesAreRefusedAndTheTargetKept)
     EXPECT_EQ(camera.GetTargetBuffersTextureID(), 0);
 }
 
+// A camera added again goes behind the cameras of its depth: the order of two shows whether it
+// was.
 TEST_F(CameraTest, MatchingTargetBuffersAreTakenAndTheCameraReRegistered)
 {
     Camera& camera = MakeCamera();
+    Camera& other = MakeCamera();
     RenderSurfaceBase color, depth;
     color.width = depth.width = 256;
     color.height = depth.height = 128;
     const CameraRenderBuffer colors[1] = {{8, &color}};
-    const int addsBefore = renderManager.addCalls;
     camera.SetTargetBuffers(1, colors, {10, &depth});
     EXPECT_EQ(camera.GetTargetBuffersTextureID(), 8);
     EXPECT_EQ(camera.GetTargetColorBuffer(0), RenderSurfaceHandle(&color));
     EXPECT_EQ(camera.GetTargetDepthBuffer(), RenderSurfaceHandle(&depth));
-    EXPECT_EQ(renderManager.addCalls, addsBefore + 1);
+    EXPECT_EQ(OnscreenCameras(), (std::vector<Camera*>{&other, &camera}));
     // The surface is the target now.
     EXPECT_EQ(camera.GetPixelRect(), Rectf(0.0f, 0.0f, 256.0f, 128.0f));
 
+    other.SetDepth(0.0f);
+    ASSERT_EQ(OnscreenCameras(), (std::vector<Camera*>{&camera, &other}));
     camera.SetTargetBuffers(1, colors, {10, &depth});
-    EXPECT_EQ(renderManager.addCalls, addsBefore + 1);
+    EXPECT_EQ(OnscreenCameras(), (std::vector<Camera*>{&camera, &other}));
 }
 
 TEST_F(CameraTest, ChangingTheDepthReSortsAnEnabledCamera)
 {
     Camera& camera = MakeCamera();
-    const int removes = renderManager.removeCalls;
-    camera.SetDepth(4.0f);
-    EXPECT_EQ(renderManager.removeCalls, removes + 1);
-    EXPECT_EQ(renderManager.cameras, std::vector<Camera*>{&camera});
+    Camera& other = MakeCamera();
+    camera.SetDepth(0.0f);
+    EXPECT_EQ(OnscreenCameras(), (std::vector<Camera*>{&other, &camera}));
+    camera.SetDepth(-1.0f);
+    EXPECT_EQ(OnscreenCameras(), (std::vector<Camera*>{&camera, &other}));
     camera.SetEnabled(false);
-    EXPECT_TRUE(renderManager.cameras.empty());
+    EXPECT_EQ(OnscreenCameras(), std::vector<Camera*>{&other});
     camera.SetDepth(5.0f);
-    EXPECT_TRUE(renderManager.cameras.empty());
+    EXPECT_EQ(OnscreenCameras(), std::vector<Camera*>{&other});
 }
 
 TEST_F(CameraTest, CopyFromTakesTheStateButNotTheHDRFlag)

@@ -74,7 +74,9 @@ protected:
     void SetUp() override
     {
         CameraFixture::SetUp();
-        SetIRenderManager(&manager);
+        // A render manager as the player starts it.
+        CleanupRenderManager();
+        InitializeRenderManager();
         s_Calls.clear();
     }
     Camera& MakeNamedCamera(const char* name, float depth)
@@ -97,11 +99,10 @@ protected:
     }
     void RenderFrame()
     {
-        manager.RenderOffscreenCameras();
-        manager.RenderCameras();
+        Manager().RenderOffscreenCameras();
+        Manager().RenderCameras();
     }
 
-    RenderManager manager;
     std::vector<CameraProbe*> probes;
 };
 
@@ -112,7 +113,7 @@ TEST_F(RenderManagerTest, CamerasRenderByDepthWithEqualDepthsInTheOrderAdded)
     MakeNamedCamera("C", 0);
     RenderFrame();
     EXPECT_EQ(Rendered(), (std::vector<std::string>{"B", "A", "C"}));
-    EXPECT_EQ(manager.GetCurrentCamera()->GetGameObject()->GetName(), std::string("C"));
+    EXPECT_EQ(Manager().GetCurrentCamera()->GetGameObject()->GetName(), std::string("C"));
 }
 
 TEST_F(RenderManagerTest, ACameraWithATargetTextureRendersOffscreenBeforeEveryOnscreenCamera)
@@ -123,12 +124,12 @@ TEST_F(RenderManagerTest, ACameraWithATargetTextureRendersOffscreenBeforeEveryOn
     texture.SetWidth(64);
     texture.SetHeight(32);
     target.SetTargetTexture(&texture);
-    EXPECT_EQ(manager.GetOffscreenCameras().size(), 1u);
+    EXPECT_EQ(Manager().GetOffscreenCameras().size(), 1u);
     const RectInt viewport = {3, 4, 50, 60};
-    manager.SetCurrentViewport(viewport);
-    manager.RenderOffscreenCameras();
-    EXPECT_EQ(manager.GetCurrentViewport(), viewport);
-    manager.RenderCameras();
+    Manager().SetCurrentViewport(viewport);
+    Manager().RenderOffscreenCameras();
+    EXPECT_EQ(Manager().GetCurrentViewport(), viewport);
+    Manager().RenderCameras();
     EXPECT_EQ(Rendered(), (std::vector<std::string>{"Target", "Screen"}));
 }
 
@@ -152,18 +153,18 @@ TEST_F(RenderManagerTest, ACameraDisabledInItsOwnPreCullIsCulledButNotRendered)
     probes[0]->disableOnPreCull = &camera;
     RenderFrame();
     EXPECT_EQ(s_Calls, std::vector<std::string>{"OnPreCull Shy"});
-    EXPECT_TRUE(manager.GetOnscreenCameras().empty());
+    EXPECT_TRUE(Manager().GetOnscreenCameras().empty());
 }
 
 TEST_F(RenderManagerTest, RemovingTheCurrentCameraPicksTheFirstOnscreenCameraOrNone)
 {
     Camera& first = MakeNamedCamera("First", 0);
     Camera& second = MakeNamedCamera("Second", 1);
-    manager.SetCurrentCamera(&second);
+    Manager().SetCurrentCamera(&second);
     second.SetEnabled(false);
-    EXPECT_EQ(manager.GetCurrentCamera(), &first);
+    EXPECT_EQ(Manager().GetCurrentCamera(), &first);
     first.SetEnabled(false);
-    EXPECT_EQ(manager.GetCurrentCameraID(), 0);
+    EXPECT_EQ(Manager().GetCurrentCameraID(), 0);
 }
 
 TEST_F(RenderManagerTest, ACameraRemovedWhileTheCamerasRenderIsVisitedAndLeavesAfterTheLoop)
@@ -173,7 +174,7 @@ TEST_F(RenderManagerTest, ACameraRemovedWhileTheCamerasRenderIsVisitedAndLeavesA
     probes[0]->disableOnPreCull = &removed;  // the removal is queued while the cameras render
     RenderFrame();
     EXPECT_EQ(s_Calls, (std::vector<std::string>{"OnPreCull Kept", "OnPostRender Kept"}));
-    const RenderManager::CameraList& cameras = manager.GetOnscreenCameras();
+    const RenderManager::CameraList& cameras = Manager().GetOnscreenCameras();
     EXPECT_EQ(std::vector<int>(cameras.begin(), cameras.end()), std::vector<int>{kept.GetInstanceID()});
 }
 
@@ -193,7 +194,7 @@ TEST_F(RenderManagerTest, ACameraDestroyedWhileTheCamerasRenderIsPassedOverAndLe
     RenderFrame();
     EXPECT_EQ(Rendered(), (std::vector<std::string>{"First", "Last"}));
     EXPECT_EQ(Object::IDToPointer(doomedID), nullptr);
-    const RenderManager::CameraList& cameras = manager.GetOnscreenCameras();
+    const RenderManager::CameraList& cameras = Manager().GetOnscreenCameras();
     EXPECT_EQ(std::vector<int>(cameras.begin(), cameras.end()), (std::vector<int>{first.GetInstanceID(), last.GetInstanceID()}));
     s_Calls.clear();
     RenderFrame();
@@ -203,25 +204,25 @@ TEST_F(RenderManagerTest, ACameraDestroyedWhileTheCamerasRenderIsPassedOverAndLe
 TEST_F(RenderManagerTest, ARenderableAddedTwiceIsListedTwiceAndRemovedWhole)
 {
     CountingRenderable halo, projector;
-    manager.AddCameraRenderable(&halo, 3000);
-    manager.AddCameraRenderable(&projector, 2000);
-    manager.AddCameraRenderable(&halo, 2000);
+    Manager().AddCameraRenderable(&halo, 3000);
+    Manager().AddCameraRenderable(&projector, 2000);
+    Manager().AddCameraRenderable(&halo, 2000);
     std::vector<Renderable*> order;
-    for (const auto& entry : manager.GetRenderables())
+    for (const auto& entry : Manager().GetRenderables())
         order.push_back(entry.second);
     EXPECT_EQ(order, (std::vector<Renderable*>{&projector, &halo, &halo}));
-    manager.RemoveCameraRenderable(&halo);
-    ASSERT_EQ(manager.GetRenderables().size(), 1u);
-    EXPECT_EQ(manager.GetRenderables().begin()->second, &projector);
-    manager.RemoveCameraRenderable(&projector);
+    Manager().RemoveCameraRenderable(&halo);
+    ASSERT_EQ(Manager().GetRenderables().size(), 1u);
+    EXPECT_EQ(Manager().GetRenderables().begin()->second, &projector);
+    Manager().RemoveCameraRenderable(&projector);
 }
 
 TEST_F(RenderManagerTest, TheWindowAndViewportStartAt128AndTheWindowResizesTheCameras)
 {
-    EXPECT_EQ(manager.GetWindowRect(), Rectf(0, 0, 128, 128));
-    EXPECT_EQ(manager.GetCurrentViewport(), (RectInt{0, 0, 128, 128}));
+    EXPECT_EQ(Manager().GetWindowRect(), Rectf(0, 0, 128, 128));
+    EXPECT_EQ(Manager().GetCurrentViewport(), (RectInt{0, 0, 128, 128}));
     Camera& camera = MakeNamedCamera("Wide", 0);
-    manager.SetWindowRect(Rectf(0, 0, 200, 100));
+    Manager().SetWindowRect(Rectf(0, 0, 200, 100));
     EXPECT_FLOAT_EQ(camera.GetAspect(), 2.0f);
 }
 }

@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/Scene/GameObject.h"
@@ -56,8 +57,8 @@ void GUITestFixture::SetUp()
     if (HasFatalFailure())
         return;
     ShaderScript::InitShaderScript();
-    SetIRenderManager(&renderManager);
-    renderManager.windowRect = Rectf(0.0F, 0.0F, kTargetSize, kTargetSize);
+    InitializeRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0.0F, 0.0F, kTargetSize, kTargetSize));
     screen.SetScreenSize(kTargetSize, kTargetSize);
     SetScreenManager(&screen);
 
@@ -119,7 +120,7 @@ void GUITestFixture::TearDown()
     s_Builtins.clear();
     SetIBuiltinResources(nullptr);
     SetScreenManager(nullptr);
-    SetIRenderManager(nullptr);
+    CleanupRenderManager();
     MesaDeviceFixture::TearDown();
 }
 

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "../Camera/CameraFixture.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/Text/Font.h"
 #include "Support/MesaDeviceFixture.h"
@@ -15,7 +16,7 @@ class Material;
 }
 
 // GUI elements drawn on the GLES2 device over Mesa into a 128 x 128 target: a camera over the
-// whole target with a GUI layer, a stand-in render manager with a window of the same size, and
+// whole target with a GUI layer, the render manager with a window of the same size, and
 // the built-in resources made here from the engine's built-in shader texts and the free sans
 // face (the "Arial.ttf" font with its material). Every object a test makes, and every GUI
 // element registered, goes with it.
@@ -46,7 +47,6 @@ protected:
     // Whether the built-in lookup finds anything (false: every lookup fails).
     static void SetBuiltinResourcesAvailable(bool available);
 
-    StandInRenderManager renderManager;
     ScreenManager screen;
     Camera* camera = nullptr;
     GUILayer* layer = nullptr;

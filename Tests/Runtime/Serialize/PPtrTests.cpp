@@ -151,19 +151,19 @@ TEST_F(PPtrTest, SerializedFilesCarryFileAndPathIDs)
     TestGameObject* owner = Make<TestGameObject>();
     TableIdentifierMapper mapper;
     mapper.Add(owner->GetInstanceID(), 2, 17);
-    SetPersistentIdentifierMapper(&mapper);
 
     behaviour->m_GameObject = owner;
-    EXPECT_EQ(WriteToBytes(*behaviour, kTransferSerializedFile), (std::vector<uint8_t>{2, 0, 0, 0, 17, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(WriteToBytes(*behaviour, kTransferSerializedFile, &mapper),
+              (std::vector<uint8_t>{2, 0, 0, 0, 17, 0, 0, 0, 1, 0, 0, 0}));
 
     // A run-time object the mapper does not know is written as (0, 0).
     behaviour->m_GameObject = PPtr<TestGameObject>(-70);
-    EXPECT_EQ(WriteToBytes(*behaviour, kTransferSerializedFile), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(WriteToBytes(*behaviour, kTransferSerializedFile, &mapper),
+              (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
 
-    ReadFromBytes(*behaviour, {2, 0, 0, 0, 17, 0, 0, 0, 0, 0, 0, 0}, kTransferSerializedFile);
+    ReadFromBytes(*behaviour, {2, 0, 0, 0, 17, 0, 0, 0, 0, 0, 0, 0}, kTransferSerializedFile, &mapper);
     EXPECT_EQ(behaviour->m_GameObject.GetInstanceID(), owner->GetInstanceID());
     EXPECT_EQ(behaviour->m_Enabled, 0);
-    SetPersistentIdentifierMapper(nullptr);
 }
 
 TEST_F(PPtrTest, CloningLeavesOutTheGameObject)

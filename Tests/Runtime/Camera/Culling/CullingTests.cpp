@@ -8,7 +8,8 @@
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
-#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
+#include "Runtime/Camera/Culling/LODGroupManagerInterface.h"
+#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Camera/TestRenderer.h"
@@ -37,37 +38,6 @@ private:
         s_Messages.push_back(std::string(GetMessageHandler().GetMessageName(messageID)) + " " +
                              static_cast<Tamso::Component*>(receiver)->GetGameObject()->GetName());
     }
-};
-
-// A scene of plain nodes: all of them dynamic.
-class StandInScene : public IRendererScene
-{
-public:
-    void RecalculateDirtyBounds() override { ++boundsRefreshes; }
-    RendererCullData GetStaticRenderers() const override { return {bounds.data(), nodes.data(), 0}; }
-    RendererCullData GetDynamicRenderers() const override { return {bounds.data(), nodes.data(), nodes.size()}; }
-    const IntermediateRenderers& GetIntermediateRenderers() const override { return intermediates; }
-    void BeginCullCallbacks() override { ++callbackDepth; }
-    void EndCullCallbacks() override { --callbackDepth; }
-    void NotifyVisible(const CullResults&) override { ++notifications; }
-
-    void Add(BaseRenderer& renderer, const AABB& box, uint32_t layer = 0, int lodGroup = 0, uint8_t lodMask = 0)
-    {
-        SceneNode node;
-        node.renderer = &renderer;
-        node.layer = layer;
-        node.lodGroup = lodGroup;
-        node.lodIndexMask = lodMask;
-        nodes.push_back(node);
-        bounds.push_back(box);
-    }
-
-    std::vector<SceneNode> nodes;
-    std::vector<AABB> bounds;
-    IntermediateRenderers intermediates;
-    int boundsRefreshes = 0;
-    int callbackDepth = 0;
-    int notifications = 0;
 };
 
 class StandInTerrain : public StandInTerrainManager
@@ -103,13 +73,14 @@ AABB Box(float x, float y, float z)
     return AABB(Vector3f(x, y, z), Vector3f(0.5f, 0.5f, 0.5f));
 }
 
+// Cameras culling the renderer scene, which every test starts and leaves empty.
 class CullingTest : public CameraFixture
 {
 protected:
     void SetUp() override
     {
         CameraFixture::SetUp();
-        SetIRendererScene(&scene);
+        ResetScene();
         SetITerrainManager(&terrain);
         s_Messages.clear();
     }
@@ -117,8 +88,33 @@ protected:
     {
         SetILODGroupManager(nullptr);
         SetITerrainManager(nullptr);
-        SetIRendererScene(nullptr);
+        ResetScene();
         CameraFixture::TearDown();
+    }
+
+    static RendererScene& Scene() { return GetRendererScene(); }
+    static void ResetScene()
+    {
+        CleanupRendererScene();
+        InitializeRendererScene();
+    }
+    // The renderer with the bounds as a dynamic node of the layer, in the LOD group with the
+    // mask; its handle.
+    static int AddToScene(TestRenderer& renderer, const AABB& box, uint32_t layer = 0, int lodGroup = 0, uint8_t lodMask = 0)
+    {
+        renderer.SetBounds(box);
+        const int handle = Scene().AddRenderer(renderer);
+        SceneNode& node = Scene().GetNode(handle);
+        node.layer = layer;
+        node.lodGroup = lodGroup;
+        node.lodIndexMask = lodMask;
+        return handle;
+    }
+    // The renderer's bounds change; the scene keeps the old ones until it refreshes the node.
+    static void MoveInScene(TestRenderer& renderer, int handle, const AABB& box)
+    {
+        renderer.SetBounds(box);
+        Scene().SetDirty(handle);
     }
 
     // A camera at the origin looking down +z with a far plane at 100.
@@ -140,27 +136,32 @@ protected:
         return renderers;
     }
 
-    StandInScene scene;
     StandInTerrain terrain;
 };
 
 TEST_F(CullingTest, TheFrustumKeepsWhatIsInFrontAndInTheLayerMask)
 {
     Camera& camera = MakeCullingCamera();
-    TestRenderer ahead(kRendererMesh, Box(0, 0, 10)), behind, beyond, otherLayer, crossing;
-    scene.Add(ahead, Box(0, 0, 10));
-    scene.Add(behind, Box(0, 0, -10));
-    scene.Add(beyond, Box(0, 0, 150));
-    scene.Add(otherLayer, Box(0, 0, 10), 3);
-    scene.Add(crossing, AABB(Vector3f(0, 0, 100), Vector3f(1, 1, 1)));
+    TestRenderer ahead, behind, beyond, otherLayer, crossing;
+    // Ahead has moved into view since the scene last refreshed its bounds.
+    const int aheadHandle = AddToScene(ahead, Box(0, 0, -20));
+    MoveInScene(ahead, aheadHandle, Box(0, 0, 10));
+    const int behindHandle = AddToScene(behind, Box(0, 0, -10));
+    AddToScene(beyond, Box(0, 0, 150));
+    AddToScene(otherLayer, Box(0, 0, 10), 3);
+    AddToScene(crossing, AABB(Vector3f(0, 0, 100), Vector3f(1, 1, 1)));
     camera.SetCullingMask(~(1u << 3));
     CullResults results;
     camera.StandaloneCull(results);
     EXPECT_EQ(Visible(results), (std::vector<BaseRenderer*>{&ahead, &crossing}));
     EXPECT_EQ(results.visibleIndices[kDynamicRenderers].size(), 2u);
     EXPECT_EQ(results.nodes[0].worldAABB.GetCenter(), Vector3f(0, 0, 10));
-    EXPECT_EQ(scene.boundsRefreshes, 1);
-    EXPECT_EQ(scene.notifications, 1);
+    EXPECT_FALSE(Scene().GetNode(aheadHandle).dirtyAABB);
+    // The visible nodes are marked and told, the others are not.
+    EXPECT_EQ(Scene().GetVisibility(aheadHandle), kVisibleThisFrame | kBecameVisibleSent);
+    EXPECT_TRUE(ahead.IsVisibleInScene());
+    EXPECT_EQ(Scene().GetVisibility(behindHandle), 0);
+    EXPECT_FALSE(behind.IsVisibleInScene());
     EXPECT_EQ(terrain.culls, 1);
 }
 
@@ -168,7 +169,7 @@ TEST_F(CullingTest, AnEmptyCullingMaskSeesNothingAndLeavesTheTerrainAlone)
 {
     Camera& camera = MakeCullingCamera();
     TestRenderer ahead;
-    scene.Add(ahead, Box(0, 0, 10));
+    AddToScene(ahead, Box(0, 0, 10));
     camera.SetCullingMask(0);
     CullResults results;
     camera.StandaloneCull(results);
@@ -180,7 +181,7 @@ TEST_F(CullingTest, WithoutOcclusionDataTheStaticQueueIsEmpty)
 {
     Camera& camera = MakeCullingCamera();
     TestRenderer ahead;
-    scene.Add(ahead, Box(0, 0, 10));
+    AddToScene(ahead, Box(0, 0, 10));
     CullResults results;
     camera.StandaloneCull(results);
     EXPECT_EQ(results.sceneCullParameters.renderers[kStaticRenderers].count, 0u);
@@ -214,14 +215,13 @@ TEST_F(CullingTest, LayerDistancesCullSphericallyOrAlongTheForwardAxis)
         distances[2] = c.layerDistance;
         camera.SetLayerCullDistances(distances);
         camera.SetLayerCullSpherical(c.spherical);
-        StandInScene local;
-        SetIRendererScene(&local);
+        ResetScene();
         TestRenderer renderer;
-        local.Add(renderer, AABB(c.centre, Vector3f(1, 1, 1)), 2);
+        AddToScene(renderer, AABB(c.centre, Vector3f(1, 1, 1)), 2);
         CullResults results;
         camera.StandaloneCull(results);
         EXPECT_EQ(results.nodes.size(), c.visible ? 1u : 0u) << c.spherical << " " << c.layerDistance << " " << c.centre.z;
-        SetIRendererScene(&scene);
+        ResetScene();
     }
 }
 
@@ -231,9 +231,9 @@ TEST_F(CullingTest, LODMembersShowOnlyWhileTheirGroupSharesTheirMask)
     SetILODGroupManager(&lods);
     Camera& camera = MakeCullingCamera();
     TestRenderer first, second, free;
-    scene.Add(first, Box(0, 0, 10), 0, 1, 1);
-    scene.Add(second, Box(0, 0, 10), 0, 1, 2);
-    scene.Add(free, Box(0, 0, 10), 0, 0, 0);
+    AddToScene(first, Box(0, 0, 10), 0, 1, 1);
+    AddToScene(second, Box(0, 0, 10), 0, 1, 2);
+    AddToScene(free, Box(0, 0, 10), 0, 0, 0);
     CullResults results;
     camera.StandaloneCull(results);
     EXPECT_EQ(Visible(results), (std::vector<BaseRenderer*>{&first, &free}));
@@ -248,7 +248,7 @@ TEST_F(CullingTest, PreCullReachesADisabledCameraThatThenSeesNothing)
     Camera& camera = MakeCullingCamera();
     AddRecorder(*camera.GetGameObject());
     TestRenderer ahead;
-    scene.Add(ahead, Box(0, 0, 10));
+    AddToScene(ahead, Box(0, 0, 10));
     camera.SetEnabled(false);
     CullResults results;
     camera.StandaloneCull(results);
@@ -265,11 +265,15 @@ TEST_F(CullingTest, AnInvalidCameraIsSkippedWithoutMessages)
 {
     Camera& camera = MakeCullingCamera();
     AddRecorder(*camera.GetGameObject());
+    TestRenderer moved;
+    const int handle = AddToScene(moved, Box(0, 0, 10));
+    MoveInScene(moved, handle, Box(0, 0, 20));
     camera.SetNear(0.0f);
     CullResults results;
     camera.StandaloneCull(results);
     EXPECT_TRUE(s_Messages.empty());
-    EXPECT_EQ(scene.boundsRefreshes, 0);
+    // The scene's bounds wait for a camera that culls.
+    EXPECT_TRUE(Scene().GetNode(handle).dirtyAABB);
 }
 
 TEST_F(CullingTest, WillRenderObjectReachesTheVisibleRenderersThatAskedForIt)
@@ -281,15 +285,14 @@ TEST_F(CullingTest, WillRenderObjectReachesTheVisibleRenderersThatAskedForIt)
     RecordingRendererComponent& askingRenderer = AddRecorder(asking);
     RecordingRendererComponent& quietRenderer = AddRecorder(quiet);
     RecordingRendererComponent& hiddenRenderer = AddRecorder(hidden);
-    scene.Add(askingRenderer, Box(0, 0, 10));
-    scene.Add(quietRenderer, Box(0, 0, 10));
-    scene.Add(hiddenRenderer, Box(0, 0, -10));
-    scene.nodes[0].needsCullCallback = true;
-    scene.nodes[2].needsCullCallback = true;
+    Scene().GetNode(AddToScene(askingRenderer, Box(0, 0, 10))).needsCullCallback = true;
+    AddToScene(quietRenderer, Box(0, 0, 10));
+    Scene().GetNode(AddToScene(hiddenRenderer, Box(0, 0, -10))).needsCullCallback = true;
     CullResults results;
     camera.StandaloneCull(results);
     EXPECT_EQ(s_Messages, std::vector<std::string>{"OnWillRenderObject Asking"});
-    EXPECT_EQ(scene.callbackDepth, 0);
+    // The scene takes changes again once the callbacks are done.
+    EXPECT_FALSE(Scene().IsPreventAddRemove());
 }
 
 TEST_F(CullingTest, IntermediateRenderersFormTheSceneAndCameraQueues)
@@ -305,7 +308,7 @@ TEST_F(CullingTest, IntermediateRenderersFormTheSceneAndCameraQueues)
     MeshlessIntermediate* const away = TAMSO_NEW(MeshlessIntermediate, kMemRenderer)(behind, Box(0, 0, 0), PPtr<Tamso::Material>(), 1);
     for (MeshlessIntermediate* renderer : {shared, own, away})
         renderer->releases = &releases;
-    scene.intermediates.Add(shared);
+    Scene().GetIntermediateRenderers().Add(shared);
     camera.GetIntermediateRenderers().Add(own);
     camera.GetIntermediateRenderers().Add(away);
     EXPECT_EQ(own->GetLayerMask(), 2u);

@@ -9,7 +9,7 @@
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
+#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
 #include "Runtime/Camera/Shadows/Shadows.h"
 #include "Platform/GLContext/GLES2Api.h"
@@ -224,28 +224,6 @@ TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLig
 
 namespace
 {
-// Records the dynamic nodes each report of visible nodes holds.
-class VisibleNodesProbe : public IRendererScene
-{
-public:
-    void RecalculateDirtyBounds() override {}
-    RendererCullData GetStaticRenderers() const override { return {nullptr, nullptr, 0}; }
-    RendererCullData GetDynamicRenderers() const override { return {nullptr, nullptr, 0}; }
-    const IntermediateRenderers& GetIntermediateRenderers() const override { return m_Intermediates; }
-    void BeginCullCallbacks() override {}
-    void EndCullCallbacks() override {}
-    void NotifyVisible(const CullResults& results) override
-    {
-        const dynamic_array<int>& indices = results.visibleIndices[kDynamicRenderers];
-        visible.insert(visible.end(), indices.begin(), indices.end());
-    }
-
-    std::vector<int> visible;
-
-private:
-    IntermediateRenderers m_Intermediates;
-};
-
 TEST_F(ShadowMesaTest, ABoxOutsideTheViewCastingIntoItShadowsThePlaneAndCountsAsVisible)
 {
     if (!CheckPlatformSupportsShadows())
@@ -272,14 +250,15 @@ TEST_F(ShadowMesaTest, ABoxOutsideTheViewCastingIntoItShadowsThePlaneAndCountsAs
     results.nodes.pop_back();
     results.lightIndices.pop_back();
     results.lightIndexOffsets.pop_back();
-    VisibleNodesProbe probe;
-    IRendererScene* const previous = GetIRendererScene();
-    SetIRendererScene(&probe);
+    // The renderer scene holds the plane and the box as its nodes 0 and 1.
+    InitializeRendererScene();
+    for (TriangleRenderer* const renderer : m_Renderers)
+        GetRendererScene().AddRenderer(*renderer);
     camera.Render(results, kRenderFlagSetTargetAndViewport);
-    SetIRendererScene(previous);
+    const uint8_t boxVisibility = GetRendererScene().GetVisibility(1);
+    CleanupRendererScene();
 
-    EXPECT_NE(std::find(probe.visible.begin(), probe.visible.end(), 1), probe.visible.end())
-        << testing::PrintToString(probe.visible);
+    EXPECT_NE(boxVisibility & kVisibleThisFrame, 0) << static_cast<int>(boxVisibility);
     // x 5 and x -4 on the plane, seen across 2 x 10 tan 30 = 11.5 units of the 16 pixels.
     const Pixel shadowed = Read(14, Size() / 2);
     const Pixel lit = Read(2, Size() / 2);

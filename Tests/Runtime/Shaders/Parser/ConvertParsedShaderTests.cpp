@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Shaders/PropertyIndex.h"
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
 #include "Runtime/Shaders/Parser/ParseShader.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Parser/ShaderErrors.h"
-#include "Runtime/Shaders/ShaderLookup.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "ShaderScriptTestSupport.h"
 
@@ -18,41 +21,44 @@ namespace
 {
 using namespace ShaderScript;
 
-// Shaders by name for the lookup, standing in for the shader assets: every lookup is noted, and a
-// shader found for an unbaked list joins it once (under a made-up instance ID).
-class LookupStandIn
+// The shader assets the conversion finds by name: shaders made from text as materials make them,
+// named in a script mapper. They go with it, then the mapper and the error shader they made.
+class NamedShaders
 {
 public:
-    LookupStandIn() { s_Active = this; SetShaderLookupFunction(&Find); }
-    ~LookupStandIn()
+    NamedShaders() : m_Mapper(*TAMSO_NEW(ScriptMapper, kMemManager)(kMemManager, kCreateObjectDefault))
     {
-        SetShaderLookupFunction(nullptr);
-        s_Active = nullptr;
+        m_Mapper.AssignNewInstanceID();
+        SetManagerPtrInContext(kScriptMapperSlot, &m_Mapper);
     }
+    ~NamedShaders()
+    {
+        SetManagerPtrInContext(kScriptMapperSlot, nullptr);
+        for (Shader* const shader : m_Shaders)
+            DeleteObject(shader);
+        DeleteObject(&m_Mapper);
+        ReleaseErrorShader();
+    }
+    NamedShaders(const NamedShaders&) = delete;
+    NamedShaders& operator=(const NamedShaders&) = delete;
 
-    std::map<std::string, OwnedPtr<RuntimeShader, kMemShader>> shaders;
-    std::vector<std::string> lookups;
+    Shader& Add(const char* name, const std::string& text)
+    {
+        Shader* const shader = TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
+        shader->AssignNewInstanceID();
+        shader->Reset();
+        m_Shaders.push_back(shader);
+        {
+            const LogCapture quiet;
+            shader->SetScriptText(TextAsset::ScriptString(text.c_str()));
+        }
+        m_Mapper.AddShader(shader, name);
+        return *shader;
+    }
 
 private:
-    static RuntimeShader* Find(const char* name, ShaderDependencyList& dependencies, bool baked)
-    {
-        s_Active->lookups.push_back(name);
-        const auto found = s_Active->shaders.find(name);
-        if (found == s_Active->shaders.end())
-            return nullptr;
-        const int instanceID = 100 + static_cast<int>(std::distance(s_Active->shaders.begin(), found));
-        if (!baked)
-        {
-            bool listed = false;
-            for (const PPtr<Shader>& dependency : dependencies)
-                listed = listed || dependency.GetInstanceID() == instanceID;
-            if (!listed)
-                dependencies.push_back(PPtr<Shader>(instanceID));
-        }
-        return found->second.get();
-    }
-
-    static inline LookupStandIn* s_Active = nullptr;
+    ScriptMapper& m_Mapper;
+    std::vector<Shader*> m_Shaders;
 };
 
 // Shader texts parsed and converted for the GLES2 renderer on a recorded device with fixed
@@ -87,7 +93,7 @@ protected:
 
     std::vector<std::string> Messages() const { return ShaderScriptTest::ErrorMessages(errors); }
 
-    LookupStandIn lookup;
+    NamedShaders named;
     ShaderDependencyList dependencies;
     ParserOwned<ParserShader> tree;
     ShaderErrors errors;
@@ -97,11 +103,14 @@ protected:
 
 TEST_F(ConvertedShaders, AFallbackToTheShadersOwnNameIsOneWarningAndNoFallback)
 {
+    // A shader of that name that a lookup would find.
+    named.Add("Same", "Shader \"Same\" { SubShader { LOD 50 Pass { } } }");
     ParseOwn("Shader \"Same\" { SubShader { Pass { } } Fallback \"Same\" }");
     ASSERT_NE(shader, nullptr);
     EXPECT_EQ(Messages(), std::vector<std::string>{"warning:can't fallback to the same shader name 'Same'@0"});
     EXPECT_TRUE(shader->GetFallbackName().empty());
-    EXPECT_TRUE(lookup.lookups.empty());
+    EXPECT_EQ(shader->GetSubShaderCount(), 1);
+    EXPECT_TRUE(dependencies.empty());
 
     // Another letter case is another name.
     ParseOwn("Shader \"Same\" { SubShader { Pass { } } Fallback \"same\" }");
@@ -115,15 +124,15 @@ TEST_F(ConvertedShaders, AMissingFallbackIsReportedOnTheConsole)
     ParseOwn("Shader \"Lonely\" { SubShader { Pass { } } Fallback \"Gone\" }");
     ASSERT_NE(shader, nullptr);
     EXPECT_EQ(console, "Shader 'Lonely': fallback shader 'Gone' not found\n");
-    EXPECT_EQ(lookup.lookups, std::vector<std::string>{"Gone"});
+    EXPECT_TRUE(dependencies.empty());
     EXPECT_EQ(shader->GetSubShaderCount(), 1);
 }
 
 TEST_F(ConvertedShaders, AFoundFallbackAddsItsSubShadersSharingTheirPasses)
 {
-    lookup.shaders["Base"] = Parse("Shader \"Base\" { SubShader { LOD 100 Pass { Name \"P\" } } }");
-    ASSERT_NE(lookup.shaders["Base"], nullptr);
-    Pass* const basePass = lookup.shaders["Base"]->GetSubShader(0).GetPass(0);
+    const Shader& base = named.Add("Base", "Shader \"Base\" { SubShader { LOD 100 Pass { Name \"P\" } } }");
+    ASSERT_NE(base.GetRuntimeShader(), nullptr);
+    Pass* const basePass = base.GetRuntimeShader()->GetSubShader(0).GetPass(0);
 
     ParseOwn("Shader \"Top\" { SubShader { LOD 300 Pass { } } Fallback \"Base\" }");
     ASSERT_NE(shader, nullptr);
@@ -134,11 +143,12 @@ TEST_F(ConvertedShaders, AFoundFallbackAddsItsSubShadersSharingTheirPasses)
     EXPECT_EQ(basePass->GetRefCount(), 2);
     // The unbaked list ends up holding what the text found.
     ASSERT_EQ(dependencies.size(), 1u);
+    EXPECT_EQ(dependencies[0].GetInstanceID(), base.GetInstanceID());
 }
 
 TEST_F(ConvertedShaders, AnUnbakedDependencyListIsRebuiltAndABakedOneKept)
 {
-    lookup.shaders["Base"] = Parse("Shader \"Base\" { SubShader { Pass { } } }");
+    named.Add("Base", "Shader \"Base\" { SubShader { Pass { } } }");
     dependencies.push_back(PPtr<Shader>(7));
     ParseOwn("Shader \"Top\" { SubShader { Pass { } } Fallback \"Base\" }");
     ASSERT_EQ(dependencies.size(), 1u);
@@ -156,7 +166,7 @@ TEST_F(ConvertedShaders, AnUnbakedDependencyListIsRebuiltAndABakedOneKept)
 
 TEST_F(ConvertedShaders, MissingDependenciesAreReportedOnTheConsole)
 {
-    lookup.shaders["Found"] = Parse("Shader \"Found\" { SubShader { Pass { } } }");
+    named.Add("Found", "Shader \"Found\" { SubShader { Pass { } } }");
     ParseOwn("Shader \"Terrain\" { SubShader { Pass { } } Dependency \"AddPass\" = \"Found\" "
              "Dependency \"BaseMap\" = \"Missing\" }");
     ASSERT_NE(shader, nullptr);
@@ -167,6 +177,8 @@ TEST_F(ConvertedShaders, MissingDependenciesAreReportedOnTheConsole)
 
 TEST_F(ConvertedShaders, AUsePassThatCannotBeSplitDropsOnlyItsSubShader)
 {
+    // A shader a lookup of the whole name would find.
+    named.Add("NoSlash", "Shader \"NoSlash\" { SubShader { Pass { } } }");
     const char* const names[] = {"NoSlash", "/Leading"};
     for (const char* name : names)
     {
@@ -178,21 +190,22 @@ TEST_F(ConvertedShaders, AUsePassThatCannotBeSplitDropsOnlyItsSubShader)
                                   std::string("UsePass: unable to separate shader/passname part in '") + name + "'@-1"});
         ASSERT_EQ(shader->GetSubShaderCount(), 1);
         EXPECT_EQ(shader->GetSubShader(0).GetLOD(), 100);
-        EXPECT_TRUE(lookup.lookups.empty());
+        EXPECT_TRUE(dependencies.empty());
     }
 }
 
 TEST_F(ConvertedShaders, AUsePassSplitsAtTheLastSlashAndSharesThePass)
 {
-    lookup.shaders["Legacy/Base"] =
-        Parse("Shader \"Legacy/Base\" { SubShader { Pass { Name \"Other\" } Pass { Name \"Shared\" } } }");
-    ASSERT_NE(lookup.shaders["Legacy/Base"], nullptr);
-    Pass* const source = lookup.shaders["Legacy/Base"]->GetSubShader(0).GetPass(1);
+    const Shader& base =
+        named.Add("Legacy/Base", "Shader \"Legacy/Base\" { SubShader { Pass { Name \"Other\" } Pass { Name \"Shared\" } } }");
+    ASSERT_NE(base.GetRuntimeShader(), nullptr);
+    Pass* const source = base.GetRuntimeShader()->GetSubShader(0).GetPass(1);
     ASSERT_EQ(source->GetName(), "SHARED");
 
     ParseOwn("Shader \"U\" { SubShader { Pass { } UsePass \"Legacy/Base/SHARED\" } }");
     ASSERT_NE(shader, nullptr);
-    EXPECT_EQ(lookup.lookups, std::vector<std::string>{"Legacy/Base"});
+    ASSERT_EQ(dependencies.size(), 1u);
+    EXPECT_EQ(dependencies[0].GetInstanceID(), base.GetInstanceID());
     const SubShader& subShader = shader->GetSubShader(0);
     ASSERT_EQ(subShader.GetPassCount(), 2);
     EXPECT_EQ(subShader.GetValidPassCount(), 2);
@@ -202,7 +215,7 @@ TEST_F(ConvertedShaders, AUsePassSplitsAtTheLastSlashAndSharesThePass)
 
 TEST_F(ConvertedShaders, AUsePassThatFindsNothingDropsItsSubShaderQuietly)
 {
-    lookup.shaders["Base"] = Parse("Shader \"Base\" { SubShader { Pass { Name \"Here\" } } }");
+    named.Add("Base", "Shader \"Base\" { SubShader { Pass { Name \"Here\" } } }");
     const char* const names[] = {"Nowhere/HERE", "Base/ELSEWHERE"};
     for (const char* name : names)
     {

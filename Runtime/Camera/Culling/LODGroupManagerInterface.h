@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+struct CullingParameters;
+
+// The LOD groups' current masks and fades, one entry per group (entry 0 unused).
+class ILODGroupManager
+{
+public:
+    virtual ~ILODGroupManager() = default;
+    virtual int GetLODGroupCount() const = 0;
+    virtual void CalculateLODMasks(const CullingParameters& parameters, uint8_t* masks, float* fades) = 0;
+};
+
+ILODGroupManager* GetILODGroupManager();
+void SetILODGroupManager(ILODGroupManager* manager);
