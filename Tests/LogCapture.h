@@ -6,15 +6,20 @@
 
 #include "Runtime/Utilities/Log.h"
 
-// Captures everything written to the console while it lives.
-class LogCapture
+// Captures everything written to the console while it lives; the innermost of nested captures
+// takes the lines.
+class LogCapture final : public ILogConsoleHook
 {
 public:
-    LogCapture() : m_Previous(s_Active) { s_Active = this; SetLogConsoleHook(&Hook); }
+    LogCapture() : m_Previous(s_Active)
+    {
+        s_Active = this;
+        SetLogConsoleHook(this);
+    }
     ~LogCapture()
     {
         s_Active = m_Previous;
-        SetLogConsoleHook(m_Previous != nullptr ? &Hook : nullptr);
+        SetLogConsoleHook(m_Previous);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -31,15 +36,16 @@ public:
     void Clear() { m_Text.clear(); m_Levels.clear(); }
     const std::vector<int>& Levels() const { return m_Levels; }
 
-private:
-    static int Hook(int level, const char* format, va_list args)
+    int WriteConsole(int level, const char* format, va_list args) override
     {
         char buffer[16384];
         vsnprintf(buffer, sizeof(buffer), format, args);
-        s_Active->m_Text += buffer;
-        s_Active->m_Levels.push_back(level);
+        m_Text += buffer;
+        m_Levels.push_back(level);
         return 0;
     }
+
+private:
 
     static inline LogCapture* s_Active = nullptr;
     LogCapture* m_Previous;

@@ -3,11 +3,6 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Utilities/Log.h"
 
-namespace
-{
-ScriptDebugLineHook s_DebugLineHook = nullptr;
-}
-
 int ScriptLogModeForLevel(int level)
 {
     switch (level)
@@ -32,13 +27,3 @@ bool IsScriptDebugBuild()
     return settings != nullptr && settings->isDebugBuild;
 }
 
-void DrawScriptDebugLine(const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest)
-{
-    if (s_DebugLineHook != nullptr)
-        s_DebugLineHook(start, end, color, duration, depthTest);
-}
-
-void SetScriptDebugLineHook(ScriptDebugLineHook hook)
-{
-    s_DebugLineHook = hook;
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Runtime/Math/Color.h"
-#include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
 // Hand-written bodies of the internal calls of Bindings/Core/Debug.bindings: script logging and the
@@ -19,11 +17,5 @@ void LogScriptMessage(int level, const ScriptingStringArg& message, int contextI
 // The build settings' development flag; false before the build settings load.
 bool IsScriptDebugBuild();
 
-// Debug lines are not drawn in the player: a line reaches the installed hook, if any, and is
-// dropped otherwise.
-typedef void (*ScriptDebugLineHook)(const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration,
-                                    bool depthTest);
-void DrawScriptDebugLine(const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest);
-// Null removes the hook. Main thread only.
-void SetScriptDebugLineHook(ScriptDebugLineHook hook);
+// Debug lines, break requests and the developer console: nothing in the player.
 inline void IgnoreScriptDebugRequest() {}

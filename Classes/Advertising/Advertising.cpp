@@ -6,10 +6,12 @@
 #include "Classes/Advertising/InterstitialAd.h"
 #include "Classes/App/SendMessageQueue.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-AdvertisingClock s_Clock = nullptr;
+constinit Seam<IRealtimeClock> s_Clock{"IRealtimeClock (advertising)", SeamNeed::kOptional};
+const SeamListing s_ClockListing{s_Clock};
 
 double EngineRealtime()
 {
@@ -42,14 +44,15 @@ AdKit::BannerNetwork& GetBannerNetwork()
     return s_Network;
 }
 
-void SetAdvertisingClock(AdvertisingClock clock)
+void SetAdvertisingClock(IRealtimeClock* clock)
 {
-    s_Clock = clock;
+    s_Clock.Set(clock);
 }
 
 void UpdateAdvertising()
 {
-    GetAdService().Update(s_Clock != nullptr ? s_Clock() : EngineRealtime());
+    IRealtimeClock* const clock = s_Clock.Get();
+    GetAdService().Update(clock != nullptr ? clock->GetRealtime() : EngineRealtime());
     ReleaseDroppedInterstitials();
     ReleaseDroppedBanners();
 }

@@ -4,6 +4,7 @@
 #include "Platform/AdKit/BannerNetwork.h"
 #include "Platform/AdKit/CachedNetwork.h"
 #include "Platform/AdKit/SessionNetwork.h"
+#include "Runtime/Threads/RealtimeClock.h"
 
 // The advertising clients of the process, over one advertising service whose events reach the
 // game objects they name as plug-in messages (SendMessageQueue.h), delivered by the player loop
@@ -16,10 +17,8 @@ AdKit::CachedNetwork& GetCachedNetwork();
 AdKit::SessionNetwork& GetSessionNetwork();
 AdKit::BannerNetwork& GetBannerNetwork();
 
-// Seconds of the clock the service runs on; the engine's real time unless replaced.
-typedef double (*AdvertisingClock)();
-// Null goes back to the engine's real time.
-void SetAdvertisingClock(AdvertisingClock clock);
+// The clock the service runs on in place of the engine's real time; null goes back to it.
+void SetAdvertisingClock(IRealtimeClock* clock);
 // The work that came due, then the platform interstitials whose scripts let go of them.
 void UpdateAdvertising();
 

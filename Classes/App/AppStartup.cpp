@@ -46,6 +46,15 @@ constexpr const char* kScriptingModules[] = {"Assembly-CSharp-firstpass", "Assem
 
 SystemVersionFlags s_VersionFlags;
 
+// The console's lines through SystemLogHook.
+class SystemLogConsole final : public ILogConsoleHook
+{
+public:
+    int WriteConsole(int level, const char* format, va_list args) override { return SystemLogHook(level, format, args); }
+};
+
+constinit SystemLogConsole s_SystemLog;
+
 bool FailStartup(const char* message)
 {
     PrintConsole("   %s\n", message);
@@ -106,7 +115,7 @@ void AppLayerInit()
     if (std::ftell(stdout) < 0)
     {
         openlog("tamso-player", LOG_PID, LOG_USER);
-        SetLogConsoleHook(&SystemLogHook);
+        SetLogConsoleHook(&s_SystemLog);
     }
     LoadGameControllerFramework();
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Misc/Player/PlayerLoop.h"
 #include "Runtime/Settings/PlayerPrefs.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -22,7 +23,8 @@ constexpr double kRefreshRate = 60.0;
 bool s_AppResigned = false;
 bool s_EngineStarted = false;
 DisplayLink* s_DisplayLink = nullptr;
-PlayerQuitObserver s_QuitObserver = nullptr;
+constinit Seam<IPlayerQuitObserver> s_QuitObserver{"IPlayerQuitObserver", SeamNeed::kOptional};
+const SeamListing s_QuitObserverListing{s_QuitObserver};
 
 bool IsQuitRequested()
 {
@@ -39,7 +41,8 @@ void PlayerStep()
     PlayerLoop(false, true, nullptr);
     if (!IsQuitRequested())
         return;
-    const int status = s_QuitObserver != nullptr ? s_QuitObserver() : 0;
+    IPlayerQuitObserver* const observer = s_QuitObserver.Get();
+    const int status = observer != nullptr ? observer->WillQuit() : 0;
     PlayerCleanup(true, true);
     PlayerStaticCleanup();
     std::exit(status);
@@ -147,7 +150,7 @@ void SetEngineStarted(bool started)
     s_EngineStarted = started;
 }
 
-void SetPlayerQuitObserver(PlayerQuitObserver observer)
+void SetPlayerQuitObserver(IPlayerQuitObserver* observer)
 {
-    s_QuitObserver = observer;
+    s_QuitObserver.Set(observer);
 }

@@ -42,7 +42,17 @@ void SetAppResigned(bool resigned);
 bool IsEngineStarted();
 void SetEngineStarted(bool started);
 
-// Runs just before a quit asked for by the scripts cleans the player up (the run's report); the
-// process then exits with the status it returns.
-typedef int (*PlayerQuitObserver)();
-void SetPlayerQuitObserver(PlayerQuitObserver observer);
+// Told just before a quit asked for by the scripts cleans the player up: the player program's
+// run report.
+class IPlayerQuitObserver
+{
+public:
+    // The status the process then exits with.
+    virtual int WillQuit() = 0;
+
+protected:
+    ~IPlayerQuitObserver() = default;
+};
+
+// Null removes it: the process exits with status 0.
+void SetPlayerQuitObserver(IPlayerQuitObserver* observer);

@@ -56,7 +56,7 @@ double RunLoopTime()
     return s_Clock->Now();
 }
 
-// The engine's real time on the headless run loop's virtual clock.
+// The engine's and the media players' real time on the headless run loop's virtual clock.
 class RunLoopRealtime final : public IRealtimeClock
 {
 public:
@@ -102,12 +102,12 @@ bool ParseCount(const char* text, int& value)
 }
 
 // The player's controller: counts the display-link frames, asks for the screenshots, ends the
-// run after the asked frames and leaves the summary.
-class PlayerAppController : public TamsoAppController
+// run after the asked frames and leaves the summary, also when the scripts quit.
+class PlayerAppController : public TamsoAppController, public IPlayerQuitObserver
 {
 public:
-    explicit PlayerAppController(const PlayerRunOptions& options) : m_Options(options) { s_Current = this; }
-    ~PlayerAppController() override { s_Current = nullptr; }
+    explicit PlayerAppController(const PlayerRunOptions& options) : m_Options(options) {}
+    ~PlayerAppController() override { SetPlayerQuitObserver(nullptr); }
 
     void PreStartTamso() override
     {
@@ -118,8 +118,10 @@ public:
             layer->SetPresenter(&m_Window);
             layer->AddFrameSink(&m_Window);
         }
-        SetPlayerQuitObserver([] { return s_Current != nullptr && !s_Current->WriteSummary() ? 1 : 0; });
+        SetPlayerQuitObserver(this);
     }
+
+    int WillQuit() override { return WriteSummary() ? 0 : 1; }
 
     void RepaintDisplayLink() override
     {
@@ -234,7 +236,6 @@ private:
         return !m_OutputFailed;
     }
 
-    static PlayerAppController* s_Current;
     const PlayerRunOptions& m_Options;
     ScreenshotWriter m_Screenshots;
     SDLWindowPresenter m_Window;
@@ -244,8 +245,6 @@ private:
     bool m_SummaryWritten = false;
     bool m_OutputFailed = false;
 };
-
-PlayerAppController* PlayerAppController::s_Current = nullptr;
 }
 
 bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& options)
@@ -323,7 +322,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     if (!realTime)
     {
         SetRealtimeClock(&s_RunLoopRealtime);
-        SetMediaClock(&RunLoopTime);
+        SetMediaClock(&s_RunLoopRealtime);
     }
     AudioKit::SetPlatformAudio(PlatformAudioFor(options));
     ScreenList::ResetWithMainScreen(kScreenPointWidth, kScreenPointHeight, kScreenScale);

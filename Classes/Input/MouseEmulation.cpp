@@ -23,13 +23,9 @@ enum
 int s_PreviousHeld = 0;
 Vector2f s_PreviousMean(0.0f, 0.0f);
 bool s_ButtonReported[2] = {false, false};
-GUIEventQueueHook s_QueueHook = nullptr;
-
 void QueueEvent(const InputEvent& event)
 {
-    if (s_QueueHook != nullptr)
-        s_QueueHook(event);
-    else if (GUIManager* const manager = GetGUIManagerPtr())
+    if (GUIManager* const manager = GetGUIManagerPtr())
         manager->QueueEvent(event);
 }
 
@@ -148,7 +144,3 @@ void ResetMouseEmulation()
     s_ButtonReported[0] = s_ButtonReported[1] = false;
 }
 
-void SetGUIEventQueueHook(GUIEventQueueHook hook)
-{
-    s_QueueHook = hook;
-}

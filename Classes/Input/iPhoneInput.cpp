@@ -10,11 +10,20 @@ namespace
 {
 View* s_InputRootView = nullptr;
 bool s_GeneratingOrientationNotifications = false;
+
+// The keyboard's keys to the input manager by name.
+class InputManagerKeys final : public DeviceInput::IKeyHandler
+{
+public:
+    bool SetKeyState(const char* keyName, bool down) override { return SetInputKeyStateByName(keyName, down); }
+};
+
+constinit InputManagerKeys s_InputManagerKeys;
 }
 
 void ConnectDeviceInput()
 {
-    DeviceInput::SetKeyHandler(&SetInputKeyStateByName);
+    DeviceInput::SetKeyHandler(&s_InputManagerKeys);
 }
 
 InputManager* GetInputManagerIfLoaded()

@@ -13,6 +13,7 @@
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Window.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -22,7 +23,8 @@ struct PendingTask
     void* context;
 };
 
-DeviceInput::KeyHandler s_KeyHandler = nullptr;
+constinit Seam<DeviceInput::IKeyHandler> s_KeyHandler{"DeviceInput::IKeyHandler", SeamNeed::kRequired};
+const SeamListing s_KeyHandlerListing{s_KeyHandler};
 RecordedInput s_Recording;
 size_t s_NextEvent = 0;
 double s_RecordingStart = 0.0;
@@ -127,14 +129,15 @@ void RunMainThreadTasks()
 
 namespace DeviceInput
 {
-void SetKeyHandler(KeyHandler handler)
+void SetKeyHandler(IKeyHandler* handler)
 {
-    s_KeyHandler = handler;
+    s_KeyHandler.Set(handler);
 }
 
 bool SetKey(const char* keyName, bool down)
 {
-    return s_KeyHandler != nullptr && s_KeyHandler(keyName, down);
+    IKeyHandler* const handler = s_KeyHandler.Get();
+    return handler != nullptr && handler->SetKeyState(keyName, down);
 }
 
 void SetRecording(const RecordedInput& events)

@@ -8,9 +8,20 @@
 // PerformOnMainThread.
 namespace DeviceInput
 {
-// Sets the key of that name (the input manager's key names) down or up; false for an unknown name.
-typedef bool (*KeyHandler)(const char* keyName, bool down);
-void SetKeyHandler(KeyHandler handler);
+// Where the keyboard's keys go: the input manager's keys.
+class IKeyHandler
+{
+public:
+    // Sets the key of that name (the input manager's key names) down or up; false for an unknown
+    // name.
+    virtual bool SetKeyState(const char* keyName, bool down) = 0;
+
+protected:
+    ~IKeyHandler() = default;
+};
+
+// Null removes it.
+void SetKeyHandler(IKeyHandler* handler);
 // Gives the key handler the key; false when there is no handler or it does not know the name.
 bool SetKey(const char* keyName, bool down);
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Runtime/Utilities/Seam.h"
+
 namespace
 {
-std::function<double()>& MediaClock()
-{
-    static std::function<double()> s_Clock;
-    return s_Clock;
-}
+constinit Seam<IRealtimeClock> s_Clock{"IRealtimeClock (media)", SeamNeed::kOptional};
+const SeamListing s_ClockListing{s_Clock};
 }
 
 MediaMainQueue& MediaMainQueue::Get()
@@ -68,12 +67,12 @@ bool MediaMainQueue::HasPendingTasks() const
 
 double MediaClockNow()
 {
-    if (MediaClock())
-        return MediaClock()();
+    if (IRealtimeClock* const clock = s_Clock.Get())
+        return clock->GetRealtime();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void SetMediaClock(std::function<double()> clock)
+void SetMediaClock(IRealtimeClock* clock)
 {
-    MediaClock() = std::move(clock);
+    s_Clock.Set(clock);
 }

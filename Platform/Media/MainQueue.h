@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "Runtime/Threads/RealtimeClock.h"
+
 // The media layer's main queue: work handed to the main thread from any thread (completions,
 // observations, camera frames of non-readable textures) and tickers that run on every drain.
 // The application drains it once per run-loop turn on the main thread.
@@ -36,5 +38,5 @@ private:
 
 // Seconds on the clock that players run on: the monotonic clock unless another is set.
 double MediaClockNow();
-// Null restores the monotonic clock.
-void SetMediaClock(std::function<double()> clock);
+// Null restores the monotonic clock. Main thread only.
+void SetMediaClock(IRealtimeClock* clock);

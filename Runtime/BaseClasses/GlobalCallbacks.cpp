@@ -9,30 +9,7 @@ namespace
 // Constant-initialized, so that registrations from static initializers of other files are kept.
 constinit GlobalCallbacks s_GlobalCallbacks;
 
-// An array as a seam: filled while any of its slots is.
-class CallbackArraySeam final : public SeamEntry
-{
-public:
-    constexpr CallbackArraySeam(const char* name, SeamNeed need, const CallbackArray& array)
-        : SeamEntry(name, need), m_Array(&array)
-    {
-    }
-
-    bool IsFilled() const override
-    {
-        for (int i = 0; i < CallbackArray::kSlotCount; ++i)
-        {
-            if (m_Array->GetSlot(i) != nullptr)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    const CallbackArray* m_Array;
-};
-
-constinit CallbackArraySeam s_ArraySeams[] = {
+constinit SeamField<CallbackArray> s_ArraySeams[] = {
     {"GlobalCallbacks.didLoadLevel", SeamNeed::kRequired, s_GlobalCallbacks.didLoadLevel},
     {"GlobalCallbacks.didChangeAnimationBindings", SeamNeed::kOptional, s_GlobalCallbacks.didChangeAnimationBindings},
     {"GlobalCallbacks.didDestroyWorld", SeamNeed::kRequired, s_GlobalCallbacks.didDestroyWorld},
@@ -80,6 +57,16 @@ void CallbackArray::Clear()
 {
     for (GlobalCallback& slot : m_Slots)
         slot = nullptr;
+}
+
+bool CallbackArray::IsEmpty() const
+{
+    for (const GlobalCallback slot : m_Slots)
+    {
+        if (slot != nullptr)
+            return false;
+    }
+    return true;
 }
 
 GlobalCallbacks& GetGlobalCallbacks()

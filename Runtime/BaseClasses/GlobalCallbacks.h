@@ -24,6 +24,8 @@ public:
     void Clear();
 
     GlobalCallback GetSlot(int index) const { return m_Slots[index]; }
+    // No slot holds a function.
+    bool IsEmpty() const;
     const char* GetName() const { return m_Name; }
 
 private:

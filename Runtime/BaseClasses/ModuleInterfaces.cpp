@@ -5,19 +5,14 @@
 namespace
 {
 constinit Seam<IAudio> s_Audio{"IAudio", SeamNeed::kRequired};
-const SeamListing s_AudioListing{s_Audio};
 constinit Seam<IPhysics> s_Physics{"IPhysics", SeamNeed::kRequired};
-const SeamListing s_PhysicsListing{s_Physics};
 constinit Seam<IPhysics2D> s_Physics2D{"IPhysics2D", SeamNeed::kRequired};
-const SeamListing s_Physics2DListing{s_Physics2D};
 constinit Seam<IRaycast> s_Raycast{"IRaycast", SeamNeed::kRequired};
-const SeamListing s_RaycastListing{s_Raycast};
 constinit Seam<IAnimation> s_Animation{"IAnimation", SeamNeed::kRequired};
-const SeamListing s_AnimationListing{s_Animation};
 constinit Seam<ITerrainManager> s_Terrain{"ITerrainManager", SeamNeed::kRequired};
-const SeamListing s_TerrainListing{s_Terrain};
 constinit Seam<IAnimationStateNetworkProvider> s_AnimationStateNetworkProvider{"IAnimationStateNetworkProvider", SeamNeed::kRequired};
-const SeamListing s_AnimationStateNetworkProviderListing{s_AnimationStateNetworkProvider};
+const SeamListing s_ModuleInterfacesSeams{s_Audio, s_Physics, s_Physics2D, s_Raycast, s_Animation, s_Terrain,
+                                          s_AnimationStateNetworkProvider};
 }
 
 IAudio* GetIAudio() { return s_Audio.Get(); }

@@ -8,9 +8,8 @@
 namespace
 {
 constinit Seam<IShaderPropertyNames> s_PropertyNames{"IShaderPropertyNames", SeamNeed::kRequired};
-const SeamListing s_PropertyNamesListing{s_PropertyNames};
 constinit Seam<IGlslFogPatch> s_FogPatch{"IGlslFogPatch", SeamNeed::kRequired};
-const SeamListing s_FogPatchListing{s_FogPatch};
+const SeamListing s_ShaderSystemHooksSeams{s_PropertyNames, s_FogPatch};
 }
 
 int FindBuiltinShaderPropertyIndex(const char* name)

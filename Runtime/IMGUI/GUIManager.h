@@ -44,6 +44,8 @@ public:
     float GetLastInputTime() const { return m_LastInputTime; }
     const InputEvent& GetLastEvent() const { return m_LastEvent; }
     size_t GetQueuedEventCount() const { return m_Queue.size(); }
+    // The events waiting for the next ProcessInputEvents, oldest first.
+    const std::deque<InputEvent>& GetQueuedEvents() const { return m_Queue; }
     GUIKeyboardState& GetKeyboardState() { return m_KeyboardState; }
     const GUIKeyboardState& GetKeyboardState() const { return m_KeyboardState; }
     void SetAuthorizationDialogSource(AuthorizationDialogSource source) { m_DialogSource = source; }

@@ -21,9 +21,8 @@ const int kFixedStepMode = kDelayedCallFixedStep;
 const int kEndOfFrameMode = kDelayedCallEndOfFrame;
 
 constinit Seam<ICoroutineOperationWaits> s_OperationWaits{"ICoroutineOperationWaits", SeamNeed::kRequired};
-const SeamListing s_OperationWaitsListing{s_OperationWaits};
 constinit Seam<ICoroutineDownloadWaits> s_DownloadWaits{"ICoroutineDownloadWaits", SeamNeed::kRequired};
-const SeamListing s_DownloadWaitsListing{s_DownloadWaits};
+const SeamListing s_CoroutineSeams{s_OperationWaits, s_DownloadWaits};
 
 // The managed Coroutine object is finalized on the runtime's finalizer thread: the hand-over of
 // a finished record between it and the main thread happens under this lock.

@@ -33,10 +33,14 @@ const TransferMetaFlags kNameFlags = 0x1;
 const float kDelayedStartDelay = -10.0f;
 const int kDelayedStartMode = kDelayedCallFixedStep | kDelayedCallAfterUpdate | kDelayedCallFrameStart;
 
-void CallMethodByNameOnComponent(Object* component, const char* methodName)
+class MethodByNameCall final : public IScriptMethodByNameCall
 {
-    static_cast<MonoBehaviour*>(component)->CallMethodByName(methodName);
-}
+public:
+    void CallMethodByName(Object& component, const char* methodName) override
+    {
+        static_cast<MonoBehaviour&>(component).CallMethodByName(methodName);
+    }
+};
 
 int ExecutionOrderOfScript(Object& component)
 {
@@ -51,6 +55,7 @@ public:
 };
 
 constinit ScriptExecutionOrder s_ScriptExecutionOrder;
+constinit MethodByNameCall s_MethodByNameCall;
 }
 
 MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode)
@@ -93,7 +98,7 @@ void MonoBehaviour::InitializeClass()
 {
     RegisterAllMessagesCallback(kClassID, &MonoBehaviour::HandleNotifyMessage, &MonoBehaviour::CanHandleNotifyMessage);
     RegisterFieldRenaming("GUISkin", "customStyles", "m_CustomStyles");
-    SetScriptMethodByNameCall(&CallMethodByNameOnComponent);
+    SetScriptMethodByNameCall(&s_MethodByNameCall);
     AwakeAfterLoadQueue::SetScriptExecutionOrder(&s_ScriptExecutionOrder);
     CreateMonoBehaviourPropertyBinding();
 }

@@ -5,11 +5,9 @@
 namespace
 {
 constinit Seam<IScriptRenderObjectList> s_RenderObjectList{"IScriptRenderObjectList", SeamNeed::kRequired};
-const SeamListing s_RenderObjectListListing{s_RenderObjectList};
 constinit Seam<IScriptImageFilters> s_ImageFilters{"IScriptImageFilters", SeamNeed::kRequired};
-const SeamListing s_ImageFiltersListing{s_ImageFilters};
 constinit Seam<IScriptGUI> s_GUI{"IScriptGUI", SeamNeed::kRequired};
-const SeamListing s_GUIListing{s_GUI};
+const SeamListing s_ScriptComponentHooksSeams{s_RenderObjectList, s_ImageFilters, s_GUI};
 }
 
 IScriptRenderObjectList* GetIScriptRenderObjectList() { return s_RenderObjectList.Get(); }

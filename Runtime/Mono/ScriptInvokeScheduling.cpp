@@ -6,13 +6,15 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Mono/ScriptDelayedCalls.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 // Run by the delayed-call passes of the fixed step and after Update and LateUpdate.
 const int kScriptInvokeMode = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
 
-ScriptMethodByNameCall s_CallByName = nullptr;
+constinit Seam<IScriptMethodByNameCall> s_CallByName{"IScriptMethodByNameCall", SeamNeed::kRequired};
+const SeamListing s_CallByNameListing{s_CallByName};
 
 char* CopyMethodName(std::string_view methodName)
 {
@@ -33,15 +35,16 @@ bool SameMethodName(void* callUserData, void* userData)
 }
 }
 
-void SetScriptMethodByNameCall(ScriptMethodByNameCall call)
+void SetScriptMethodByNameCall(IScriptMethodByNameCall* call)
 {
-    s_CallByName = call;
+    s_CallByName.Set(call);
 }
 
 void InvokeDelayedScriptMethod(Object* component, void* methodName)
 {
-    if (s_CallByName != nullptr && component != nullptr)
-        s_CallByName(component, static_cast<const char*>(methodName));
+    IScriptMethodByNameCall* const call = s_CallByName.Get();
+    if (call != nullptr && component != nullptr)
+        call->CallMethodByName(*component, static_cast<const char*>(methodName));
 }
 
 void ScheduleScriptInvoke(Object* component, std::string_view methodName, float delay, float repeatRate)

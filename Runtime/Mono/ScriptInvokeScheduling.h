@@ -7,10 +7,19 @@ class Object;
 // The native side of a script's Invoke, InvokeRepeating, CancelInvoke and IsInvoking: named
 // method calls scheduled as delayed calls of the script component.
 
-// Calls a script component's parameterless method by name when it has a managed instance;
-// installed by the script components.
-typedef void (*ScriptMethodByNameCall)(Object* component, const char* methodName);
-void SetScriptMethodByNameCall(ScriptMethodByNameCall call);
+// The script components' named calls, installed by their class.
+class IScriptMethodByNameCall
+{
+public:
+    // Calls the component's parameterless method of that name when it has a managed instance.
+    virtual void CallMethodByName(Object& component, const char* methodName) = 0;
+
+protected:
+    ~IScriptMethodByNameCall() = default;
+};
+
+// Null removes it.
+void SetScriptMethodByNameCall(IScriptMethodByNameCall* call);
 
 // A repeat rate neither 0 nor above 0.00001 raises the engine's exception; 0 calls once. Names
 // compare exactly, byte for byte; each entry keeps its own copy of the name.

@@ -7,25 +7,32 @@
 
 namespace
 {
-// Runs inside the log entry's guard: whatever the handler logs on this thread is dropped there.
-void ForwardLogLineToScripts(const std::string& message, const std::string& stackTrace, LogType type)
+// The scripts' log handler. Runs inside the log entry's guard: whatever the handler logs on this
+// thread is dropped there.
+class ScriptLogForwarding final : public ILogCallback
 {
-    MonoManager* manager = GetMonoManagerPtr();
-    if (manager == nullptr || !IsCurrentThreadAttachedToScripting())
-        return;
-    ScriptingMethod* callback = manager->GetCommonClasses().callLogCallback;
-    if (callback == nullptr)
-        return;
-    ScriptingInvocation invocation(callback);
-    invocation.arguments.AddString(message.c_str());
-    invocation.arguments.AddString(stackTrace.c_str());
-    invocation.arguments.AddInt(type);
-    ScriptingObjectPtr exception = nullptr;
-    invocation.Invoke(&exception);
-}
+public:
+    void OnLogEntry(const std::string& message, const std::string& stackTrace, LogType type) override
+    {
+        MonoManager* manager = GetMonoManagerPtr();
+        if (manager == nullptr || !IsCurrentThreadAttachedToScripting())
+            return;
+        ScriptingMethod* callback = manager->GetCommonClasses().callLogCallback;
+        if (callback == nullptr)
+            return;
+        ScriptingInvocation invocation(callback);
+        invocation.arguments.AddString(message.c_str());
+        invocation.arguments.AddString(stackTrace.c_str());
+        invocation.arguments.AddInt(type);
+        ScriptingObjectPtr exception = nullptr;
+        invocation.Invoke(&exception);
+    }
+};
+
+constinit ScriptLogForwarding s_ScriptLogForwarding;
 }
 
 void SetScriptingLogCallbackDefined(bool defined, bool threaded)
 {
-    SetLogCallback(defined ? &ForwardLogLineToScripts : nullptr, threaded);
+    SetLogCallback(defined ? &s_ScriptLogForwarding : nullptr, threaded);
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Threads/RealtimeClock.h"
 
 // One clock: its time and the frame step that led to it.
 struct TimeHolder
@@ -100,19 +101,7 @@ float CalcInvDeltaTime(float delta);
 TimeManager& GetTimeManager();
 TimeManager* GetTimeManagerPtr();
 
-// Where real time comes from when it is not GetTimeSinceStartup: the headless player's virtual
-// clock, or a test's.
-class IRealtimeClock
-{
-public:
-    // Monotonic seconds.
-    virtual double GetRealtime() = 0;
-
-protected:
-    ~IRealtimeClock() = default;
-};
-
-// Null goes back to GetTimeSinceStartup.
+// Where real time comes from when it is not GetTimeSinceStartup; null goes back to it.
 void SetRealtimeClock(IRealtimeClock* clock);
 
 // Supplies the class to the engine's class list; the input axes and the delayed calls read their

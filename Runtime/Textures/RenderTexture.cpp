@@ -17,9 +17,8 @@
 namespace
 {
 constinit Seam<IRenderTextureCameras> s_Cameras{"IRenderTextureCameras", SeamNeed::kRequired};
-const SeamListing s_CamerasListing{s_Cameras};
 constinit Seam<IGlobalTextureProperties> s_GlobalProperties{"IGlobalTextureProperties", SeamNeed::kRequired};
-const SeamListing s_GlobalPropertiesListing{s_GlobalProperties};
+const SeamListing s_RenderTextureSeams{s_Cameras, s_GlobalProperties};
 
 bool s_Enabled = true;
 RenderTexture* s_First = nullptr;

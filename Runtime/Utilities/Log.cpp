@@ -5,14 +5,16 @@
 #include <cstring>
 
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 // Hooks are set on the main thread and read by any thread that logs.
-std::atomic<LogConsoleHook> s_ConsoleHook{nullptr};
-std::atomic<LogCallback> s_LogCallback{nullptr};
+constinit Seam<ILogConsoleHook> s_ConsoleHook{"ILogConsoleHook", SeamNeed::kOptional};
+constinit Seam<ILogCallback> s_LogCallback{"ILogCallback", SeamNeed::kOptional};
+constinit Seam<ILogPreprocessHook> s_PreprocessHook{"ILogPreprocessHook", SeamNeed::kOptional};
+const SeamListing s_LogSeams{s_ConsoleHook, s_LogCallback, s_PreprocessHook};
 std::atomic<bool> s_LogCallbackThreadSafe{false};
-std::atomic<LogPreprocessHook> s_PreprocessHook{nullptr};
 thread_local bool t_InsideLog = false;
 
 void WriteConsole(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -57,17 +59,17 @@ int LogStringToConsole(const char* message, int errorNumber, const char* file, i
     std::string stackTrace;
     std::string consoleStackTrace;
     std::string fileName = file != nullptr ? file : "";
-    if (const LogPreprocessHook preprocess = s_PreprocessHook.load(std::memory_order_acquire))
-        preprocess(message, stackTrace, consoleStackTrace, errorNumber, fileName, line, mode, instanceID);
+    if (ILogPreprocessHook* const preprocess = s_PreprocessHook.Get())
+        preprocess->PreprocessLogEntry(message, stackTrace, consoleStackTrace, errorNumber, fileName, line, mode, instanceID);
 
     const LogType type = LogTypeForMode(mode);
     if (t_InsideLog)
         return 0;
     t_InsideLog = true;
 
-    const LogCallback callback = s_LogCallback.load(std::memory_order_acquire);
+    ILogCallback* const callback = s_LogCallback.Get();
     if (callback != nullptr && (s_LogCallbackThreadSafe.load(std::memory_order_acquire) || Thread::CurrentThreadIsMainThread()))
-        callback(message, stackTrace, type);
+        callback->OnLogEntry(message, stackTrace, type);
 
     std::string consoleText = message;
     consoleText += '\n';
@@ -96,11 +98,11 @@ int LogStringToConsole(const char* message, int errorNumber, const char* file, i
 
 void ConsoleVPrintf(int level, const char* format, va_list args)
 {
-    if (const LogConsoleHook hook = s_ConsoleHook.load(std::memory_order_acquire))
+    if (ILogConsoleHook* const hook = s_ConsoleHook.Get())
     {
         va_list copy;
         va_copy(copy, args);
-        const int handled = hook(level, format, copy);
+        const int handled = hook->WriteConsole(level, format, copy);
         va_end(copy);
         if (handled != 1)
             return;
@@ -141,14 +143,14 @@ void PrintConsoleLines(const char* text, int width)
     }
 }
 
-void SetLogConsoleHook(LogConsoleHook hook) { s_ConsoleHook.store(hook, std::memory_order_release); }
+void SetLogConsoleHook(ILogConsoleHook* hook) { s_ConsoleHook.Set(hook); }
 
-void SetLogCallback(LogCallback callback, bool threadSafe)
+void SetLogCallback(ILogCallback* callback, bool threadSafe)
 {
     s_LogCallbackThreadSafe.store(threadSafe, std::memory_order_release);
-    s_LogCallback.store(callback, std::memory_order_release);
+    s_LogCallback.Set(callback);
 }
 
-void SetLogPreprocessHook(LogPreprocessHook hook) { s_PreprocessHook.store(hook, std::memory_order_release); }
+void SetLogPreprocessHook(ILogPreprocessHook* hook) { s_PreprocessHook.Set(hook); }
 
 std::string GetConsoleLogPath() { return std::string(); }

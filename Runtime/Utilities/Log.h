@@ -47,10 +47,38 @@ enum LogType
 // Console level of PrintConsole.
 enum { kConsoleLevelPrint = 5 };
 
-typedef int (*LogConsoleHook)(int level, const char* format, va_list args);
-typedef void (*LogCallback)(const std::string& message, const std::string& stackTrace, LogType type);
-typedef void (*LogPreprocessHook)(const std::string& message, std::string& stackTrace, std::string& consoleStackTrace,
-                                  int errorNumber, std::string& file, int& line, int mode, int instanceID);
+// Where console lines go before standard output: the application layer's system log.
+class ILogConsoleHook
+{
+public:
+    // 1 when the line is not handled and goes to standard output too.
+    virtual int WriteConsole(int level, const char* format, va_list args) = 0;
+
+protected:
+    ~ILogConsoleHook() = default;
+};
+
+// Told of every log entry with its stack trace and log type: the scripts' log handler.
+class ILogCallback
+{
+public:
+    virtual void OnLogEntry(const std::string& message, const std::string& stackTrace, LogType type) = 0;
+
+protected:
+    ~ILogCallback() = default;
+};
+
+// Sees every log entry first: fills in its two stack traces (both empty on the way in) and may
+// change its file name and line.
+class ILogPreprocessHook
+{
+public:
+    virtual void PreprocessLogEntry(const std::string& message, std::string& stackTrace, std::string& consoleStackTrace,
+                                    int errorNumber, std::string& file, int& line, int mode, int instanceID) = 0;
+
+protected:
+    ~ILogPreprocessHook() = default;
+};
 
 // The single log entry. Returns 0.
 int LogStringToConsole(const char* message, int errorNumber, const char* file, int line, int mode,
@@ -63,9 +91,11 @@ void PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void ConsoleVPrintf(int level, const char* format, va_list args);
 void PrintConsoleLines(const char* text, int width = -1);
 
-void SetLogConsoleHook(LogConsoleHook hook);
-void SetLogCallback(LogCallback callback, bool threadSafe);
-void SetLogPreprocessHook(LogPreprocessHook hook);
+// Each installs its hook, or removes it with null; main thread only. A callback that is not
+// thread-safe hears only the main thread's entries.
+void SetLogConsoleHook(ILogConsoleHook* hook);
+void SetLogCallback(ILogCallback* callback, bool threadSafe);
+void SetLogPreprocessHook(ILogPreprocessHook* hook);
 std::string GetConsoleLogPath();
 
 inline const char* LogMessageText(const char* text) { return text; }

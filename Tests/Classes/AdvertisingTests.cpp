@@ -36,10 +36,13 @@ namespace
 // The advertising clock of the tests; it only goes forward, across tests too.
 double s_Now = 0.0;
 
-double TestClock()
+class TestClock final : public IRealtimeClock
 {
-    return s_Now;
-}
+public:
+    double GetRealtime() override { return s_Now; }
+};
+
+TestClock s_TestClock;
 
 std::vector<QueuedMessage>& Delivered()
 {
@@ -63,7 +66,7 @@ protected:
         ReleaseStandardUserDefaults();
         SetPlayerPause(kPlayerRunning);
         InterfaceState::SetIdiom(kUserInterfaceIdiomPad);
-        SetAdvertisingClock(&TestClock);
+        SetAdvertisingClock(&s_TestClock);
         Advance(0.0);
         GetSendMessageQueue().Drain([](const QueuedMessage&) {});
         Delivered().clear();

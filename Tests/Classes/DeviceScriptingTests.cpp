@@ -111,7 +111,7 @@ std::string ReadAds(const char* member)
 }
 
 // The engine's view on a 320 x 480 screen, a tablet, the advertising clock of the test.
-class AdsForScripts : public testing::Test
+class AdsForScripts : public testing::Test, public IRealtimeClock
 {
 protected:
     AdsForScripts() : m_Screen(320, 480)
@@ -120,7 +120,7 @@ protected:
         DisplayManager::Initialize();
         DisplayManager::Instance().GetMainDisplay()->CreateView(true, false);
         InterfaceState::SetIdiom(kUserInterfaceIdiomPad);
-        SetAdvertisingClock(&Clock);
+        SetAdvertisingClock(this);
         Advance(0.0);
         FirePendingAppEvents();
     }
@@ -133,7 +133,7 @@ protected:
         DisplayManager::Release();
     }
 
-    static double Clock() { return s_Now; }
+    double GetRealtime() override { return s_Now; }
     static void Advance(double seconds)
     {
         s_Now += seconds;

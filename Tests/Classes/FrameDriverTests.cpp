@@ -172,14 +172,27 @@ TEST_F(ControllerLifecycle, APausedEngineRunsNeitherInputNorFrame)
     EXPECT_EQ(GetPlayerFrameCounter(), frames + 1);
 }
 
+// A quit observer that prints the frame it hears of the quit after, and answers with its status.
+class QuitReport final : public IPlayerQuitObserver
+{
+public:
+    explicit QuitReport(int status) : m_Status(status) {}
+    int WillQuit() override
+    {
+        std::fprintf(stderr, "quit after frame %u\n", GetPlayerFrameCounter());
+        std::fflush(stderr);
+        return m_Status;
+    }
+
+private:
+    int m_Status;
+};
+
 TEST_F(ControllerLifecycle, AQuitRequestedByTheScriptsEndsTheProcessWithStatusZeroAfterTheFrame)
 {
     m_Input->m_ShouldQuit = true;
-    SetPlayerQuitObserver([] {
-        std::fprintf(stderr, "quit after frame %u\n", GetPlayerFrameCounter());
-        std::fflush(stderr);
-        return 0;
-    });
+    QuitReport report(0);
+    SetPlayerQuitObserver(&report);
     const uint32_t frames = GetPlayerFrameCounter();
     EXPECT_EXIT(PlayerStep(), testing::ExitedWithCode(0), "quit after frame " + std::to_string(frames + 1));
     SetPlayerQuitObserver(nullptr);
@@ -188,7 +201,8 @@ TEST_F(ControllerLifecycle, AQuitRequestedByTheScriptsEndsTheProcessWithStatusZe
 TEST_F(ControllerLifecycle, AQuitWhoseReportFailedEndsTheProcessWithTheObserversStatus)
 {
     m_Input->m_ShouldQuit = true;
-    SetPlayerQuitObserver([] { return 1; });
+    QuitReport failed(1);
+    SetPlayerQuitObserver(&failed);
     EXPECT_EXIT(PlayerStep(), testing::ExitedWithCode(1), "");
     SetPlayerQuitObserver(nullptr);
 }

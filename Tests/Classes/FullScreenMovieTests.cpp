@@ -24,9 +24,10 @@ namespace
 {
 // Full-screen movies from a bundle of the test's own, on a clock the test moves, with the
 // player state the pause touches.
-class FullScreenMovieTest : public testing::Test
+class FullScreenMovieTest : public testing::Test, public IRealtimeClock
 {
 protected:
+    double GetRealtime() override { return m_Now; }
     void SetUp() override
     {
         SetLibraryFolder(m_Folder.Path());
@@ -37,7 +38,7 @@ protected:
         std::filesystem::copy_file(WriteFixtureMovie("intro.y4m", 4, 2, 10, 10, 1, kY4MChroma420),
                                    m_Folder.Path() + "/Data/Raw/intro.y4m",
                                    std::filesystem::copy_options::overwrite_existing);
-        SetMediaClock([this]() { return m_Now; });
+        SetMediaClock(this);
     }
     void TearDown() override
     {

@@ -27,9 +27,10 @@ using AppScriptingTest::TakeTrace;
 
 // A one-second movie in the bundle, on a clock the test moves, and an active game object whose
 // script records the pause messages it receives.
-class MoviePauseForScripts : public testing::Test
+class MoviePauseForScripts : public testing::Test, public IRealtimeClock
 {
 protected:
+    double GetRealtime() override { return m_Now; }
     void SetUp() override
     {
         SetPlayerPause(kPlayerRunning);
@@ -38,7 +39,7 @@ protected:
         std::filesystem::copy_file(WriteFixtureMovie("pause.y4m", 4, 2, 10, 10, 1, kY4MChroma420),
                                    m_Folder.Path() + "/Data/Raw/pause.y4m",
                                    std::filesystem::copy_options::overwrite_existing);
-        SetMediaClock([this]() { return m_Now; });
+        SetMediaClock(this);
         m_Receiver = &CreateGameObjectFromScript("Pause Receiver");
         MonoClass* const receiver = AppScriptingTest::AppClass("PauseReceiver");
         ASSERT_NE(AddComponentWithTypeFromScript(*m_Receiver, ScriptingClassToSystemType(AsScripting(receiver))), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -18,10 +19,9 @@
 
 namespace
 {
-std::vector<InputEvent> s_GUIEvents;
-
-// Touches on a 320 x 480 point root view, shown on a 640 x 960 pixel screen; the frame is the
-// input manager's end of frame followed by the touch-table advance, as the player runs them.
+// Touches on a 320 x 480 point root view, shown on a 640 x 960 pixel screen, and the GUI manager
+// that the emulated mouse events go to; the frame is the input manager's end of frame followed by
+// the touch-table advance, as the player runs them.
 class TouchTableTest : public testing::Test
 {
 protected:
@@ -31,15 +31,21 @@ protected:
         TouchScreen::SetRootView(&m_Root);
         ResetMouseEmulation();
         InitTouchTable();
-        s_GUIEvents.clear();
-        SetGUIEventQueueHook([](const InputEvent& event) { s_GUIEvents.push_back(event); });
+        InitGUIManager();
     }
     ~TouchTableTest() override
     {
         TouchScreen::Reset();
         TouchScreen::SetRootView(nullptr);
-        SetGUIEventQueueHook(nullptr);
+        CleanupGUIManager();
         ResetTouchInput();
+    }
+
+    static const std::deque<InputEvent>& GUIEvents() { return GetGUIManager().GetQueuedEvents(); }
+    static void ClearGUIEvents()
+    {
+        CleanupGUIManager();
+        InitGUIManager();
     }
 
     void Frame()
@@ -222,10 +228,8 @@ TEST_F(TouchTableTest, TouchesHoldTheMouseButtonsAndPutTheMouseAtTheirMean)
     EXPECT_EQ(100.0f, m_Input->m_MouseDelta.x);
 }
 
-TEST_F(TouchTableTest, WithoutAHookTheEmulatedMouseEventsGoToTheGUIManagersQueue)
+TEST_F(TouchTableTest, TheEmulatedMouseEventsGoToTheGUIManagersQueue)
 {
-    SetGUIEventQueueHook(nullptr);
-    InitGUIManager();
     TouchScreen::Begin(0, Vector2f(100.0f, 80.0f), m_Time);
     Frame();
     const GUIManager& manager = GetGUIManager();
@@ -233,7 +237,6 @@ TEST_F(TouchTableTest, WithoutAHookTheEmulatedMouseEventsGoToTheGUIManagersQueue
     EXPECT_EQ(0, manager.GetLastEvent().type);
     EXPECT_EQ(200.0f, manager.GetLastEvent().mousePosition.x);
     EXPECT_EQ(160.0f, manager.GetLastEvent().mousePosition.y);
-    CleanupGUIManager();
 }
 
 TEST_F(TouchTableTest, LiftingBothFingersReleasesBothButtonsAndQueuesMouseUpsAwayFromControls)
@@ -243,7 +246,7 @@ TEST_F(TouchTableTest, LiftingBothFingersReleasesBothButtonsAndQueuesMouseUpsAwa
     Frame();
     TouchScreen::End(0, Vector2f(100.0f, 240.0f), m_Time + 0.1);
     TouchScreen::End(1, Vector2f(200.0f, 240.0f), m_Time + 0.1);
-    s_GUIEvents.clear();
+    ClearGUIEvents();
     Frame();
     EXPECT_FALSE(m_Input->GetKey(323));
     EXPECT_FALSE(m_Input->GetKey(324));
@@ -251,15 +254,15 @@ TEST_F(TouchTableTest, LiftingBothFingersReleasesBothButtonsAndQueuesMouseUpsAwa
     EXPECT_TRUE(m_Input->GetKeyUp(324));
 
     const float far = std::numeric_limits<float>::max();
-    ASSERT_EQ(4u, s_GUIEvents.size());
+    ASSERT_EQ(4u, GUIEvents().size());
     for (int button = 0; button < 2; ++button)
     {
-        const InputEvent& up = s_GUIEvents[2 * button];
+        const InputEvent& up = GUIEvents()[2 * button];
         EXPECT_EQ(1, up.type);
         EXPECT_EQ(button, up.button);
         EXPECT_EQ(300.0f, up.mousePosition.x);
         EXPECT_EQ(960.0f - 480.0f, up.mousePosition.y);
-        const InputEvent& away = s_GUIEvents[2 * button + 1];
+        const InputEvent& away = GUIEvents()[2 * button + 1];
         EXPECT_EQ(1, away.type);
         EXPECT_EQ(far, away.mousePosition.x);
         EXPECT_EQ(far, away.mousePosition.y);
@@ -270,16 +273,16 @@ TEST_F(TouchTableTest, ADragWithButtonZeroDownIsADragEventInGUICoordinates)
 {
     TouchScreen::Begin(0, Vector2f(100.0f, 240.0f), m_Time);
     Frame();
-    s_GUIEvents.clear();
+    ClearGUIEvents();
     TouchScreen::Move(0, Vector2f(110.0f, 200.0f), m_Time + 0.1);
     Frame();
-    ASSERT_EQ(1u, s_GUIEvents.size());
-    EXPECT_EQ(3, s_GUIEvents[0].type);
-    EXPECT_EQ(0, s_GUIEvents[0].button);
-    EXPECT_EQ(220.0f, s_GUIEvents[0].mousePosition.x);
-    EXPECT_FLOAT_EQ(400.0f, s_GUIEvents[0].mousePosition.y);
-    EXPECT_EQ(1, s_GUIEvents[0].clickCount);
-    EXPECT_EQ(1.0f, s_GUIEvents[0].pressure);
+    ASSERT_EQ(1u, GUIEvents().size());
+    EXPECT_EQ(3, GUIEvents()[0].type);
+    EXPECT_EQ(0, GUIEvents()[0].button);
+    EXPECT_EQ(220.0f, GUIEvents()[0].mousePosition.x);
+    EXPECT_FLOAT_EQ(400.0f, GUIEvents()[0].mousePosition.y);
+    EXPECT_EQ(1, GUIEvents()[0].clickCount);
+    EXPECT_EQ(1.0f, GUIEvents()[0].pressure);
 }
 
 TEST(TouchPosition, ViewPointsScaleToScreenPixelsWithYFromTheBottom)

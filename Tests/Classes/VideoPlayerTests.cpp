@@ -18,14 +18,15 @@ struct CountingDelegate : VideoPlayerDelegate
 };
 
 // A player over a 10-frame, 10 fps movie on a clock the test moves; both texture paths.
-class VideoPlayerTests : public ::testing::TestWithParam<bool>
+class VideoPlayerTests : public ::testing::TestWithParam<bool>, public IRealtimeClock
 {
 protected:
+    double GetRealtime() override { return m_Now; }
     void SetUp() override
     {
         ASSERT_TRUE(m_GL.Create(4, 4));
         SetVideoTextureCacheSupported(GetParam());
-        SetMediaClock([this]() { return m_Now; });
+        SetMediaClock(this);
         m_Player.delegate = &m_Delegate;
     }
     void TearDown() override

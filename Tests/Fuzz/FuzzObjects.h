@@ -1,9 +1,7 @@
 #pragma once
 
 // What the fuzzers that read one object's stored form share: a new object as the loader makes
-// one, its binary read from and write to bytes in memory, and a log hook that drops the errors
-// damaged bytes are meant to produce.
-#include <cstdarg>
+// one, and its binary read from and write to bytes in memory.
 #include <cstdint>
 #include <cstring>
 
@@ -17,11 +15,6 @@
 
 namespace FuzzObjects
 {
-inline int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-
 template<class T>
 T* New()
 {

@@ -11,7 +11,6 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
-#include "Bindings/Core/DebugCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/Component.h"
@@ -61,6 +60,7 @@ void RegisterObjectCalls()
 {
     RegisterEngineBindings();
     RegisterObjectProbeBindings();
+    RegisterDebugLineRecorder();
 }
 
 class ManagedObjectEnvironment : public testing::Environment
@@ -88,14 +88,11 @@ protected:
         DelayedCallTime() = 0.0;
         m_Scene.emplace(TestSupport::FunctionGameClock{[] { return DelayedCallTime(); }, [] { return static_cast<int>(DelayedCallTime()); }});
         RunningTableLog() = &m_Log;
-        SetLogPreprocessHook(&RecordLogEntry);
-        // The player draws no debug lines; the hook shows what a script's call hands over.
-        SetScriptDebugLineHook(&RecordDebugLine);
+        SetLogPreprocessHook(&LogEntryRecorder());
     }
 
     void TearDown() override
     {
-        SetScriptDebugLineHook(nullptr);
         SetLogPreprocessHook(nullptr);
         RunningTableLog() = nullptr;
         m_Scene.reset();

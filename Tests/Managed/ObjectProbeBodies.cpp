@@ -102,9 +102,19 @@ LoggedEntry& LastLogEntry()
     return entry;
 }
 
-void RecordLogEntry(const std::string&, std::string&, std::string&, int, std::string&, int&, int mode, int instanceID)
+ILogPreprocessHook& LogEntryRecorder()
 {
-    LastLogEntry() = {mode, instanceID};
+    class Recorder final : public ILogPreprocessHook
+    {
+    public:
+        void PreprocessLogEntry(const std::string&, std::string&, std::string&, int, std::string&, int&, int mode,
+                                int instanceID) override
+        {
+            LastLogEntry() = {mode, instanceID};
+        }
+    };
+    static Recorder recorder;
+    return recorder;
 }
 
 std::string& LastDebugLine()
@@ -113,12 +123,21 @@ std::string& LastDebugLine()
     return line;
 }
 
-void RecordDebugLine(const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest)
+void RegisterDebugLineRecorder()
 {
-    char text[256];
-    std::snprintf(text, sizeof(text), "%g %g %g|%g %g %g|%g %g %g %g|%g|%d", start.x, start.y, start.z, end.x, end.y, end.z,
-                  color.r, color.g, color.b, color.a, duration, depthTest ? 1 : 0);
-    LastDebugLine() = text;
+    struct Recorder
+    {
+        // As the internal call's native half receives the arguments.
+        static void Record(const Vector3f* start, const Vector3f* end, const ColorRGBAf* color, float duration,
+                           MonoBoolean depthTest)
+        {
+            char text[256];
+            std::snprintf(text, sizeof(text), "%g %g %g|%g %g %g|%g %g %g %g|%g|%d", start->x, start->y, start->z, end->x,
+                          end->y, end->z, color->r, color->g, color->b, color->a, duration, depthTest != 0 ? 1 : 0);
+            LastDebugLine() = text;
+        }
+    };
+    mono_add_internal_call("TamsoEngine.Debug::INTERNAL_CALL_DrawLine", reinterpret_cast<const void*>(&Recorder::Record));
 }
 
 std::string DescribeCursorRequest()

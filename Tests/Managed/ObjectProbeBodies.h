@@ -44,12 +44,13 @@ struct LoggedEntry
     int instanceID = -1;
 };
 LoggedEntry& LastLogEntry();
-void RecordLogEntry(const std::string& message, std::string& stackTrace, std::string& consoleStackTrace, int errorNumber,
-                    std::string& file, int& line, int mode, int instanceID);
+// The log's preprocess hook that keeps LastLogEntry.
+ILogPreprocessHook& LogEntryRecorder();
 
-// The debug-line hook of the tables: keeps what the last line handed over as
+// The debug lines of the tables, which the player does not draw: the internal call of
+// Debug.DrawLine in its place keeps what the last line handed over as
 // "start|end|colour|duration|depth test".
 std::string& LastDebugLine();
-void RecordDebugLine(const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest);
+void RegisterDebugLineRecorder();
 
 std::string DescribeCursorRequest();

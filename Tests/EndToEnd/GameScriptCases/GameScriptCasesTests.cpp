@@ -40,10 +40,13 @@ const double kAdSecondsPerFrame = 0.05;
 
 double s_AdNow = 0.0;
 
-double AdClock()
+class AdClock final : public IRealtimeClock
 {
-    return s_AdNow;
-}
+public:
+    double GetRealtime() override { return s_AdNow; }
+};
+
+AdClock s_AdClock;
 
 void RegisterCalls()
 {
@@ -93,7 +96,7 @@ public:
         setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
         setenv("TAMSO_DEVICE_MODEL", "iPad3,4", 1);
         InterfaceState::SetIdiom(kUserInterfaceIdiomPad);
-        SetAdvertisingClock(&AdClock);
+        SetAdvertisingClock(&s_AdClock);
         RunInitializeCallbacks();
         RegisterScriptClasses();
         InstallAudioModule();

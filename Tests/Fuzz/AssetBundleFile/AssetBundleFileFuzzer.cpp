@@ -1,7 +1,6 @@
 // Opens arbitrary bytes as an uncompressed bundle file: the header, the level table, the
 // directory and the member files are checked, and a bundle that opens is unloaded with its
 // objects. It must never crash nor allocate beyond what the file's size allows.
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,22 +16,19 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
 std::string s_Path;
 
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::RecordCurrentThreadAsMain();
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     RegisterAssetBundleClass();
     RegisterAllClasses();

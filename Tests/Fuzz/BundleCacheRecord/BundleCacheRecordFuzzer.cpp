@@ -12,18 +12,14 @@
 
 #include "Runtime/Streaming/BundleFolderInfo.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-
 const std::string& CacheFolder()
 {
     static const std::string folder = [] {
-        SetLogConsoleHook(&Silent);
+        SilenceConsole();
         char pattern[] = "/tmp/tamso-fuzz-cache-XXXXXX";
         return std::string(mkdtemp(pattern));
     }();

@@ -2,7 +2,6 @@
 // the block decoders of compressed textures. Besides the raw bytes, the input is also read
 // as the header and chunks of a PNG file whose checksums and compressed data are made
 // valid, so that the fuzzer reaches the pixel transformations past libpng's checks.
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "Runtime/Graphics/Texture/ETCDecoder.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
@@ -32,11 +32,6 @@ public:
 private:
     ImageBuffer m_Buffer;
 };
-
-int SilenceConsole(int, const char*, va_list)
-{
-    return 0;
-}
 
 void PutChunk(std::vector<uint8_t>& file, const char* type, const uint8_t* data, size_t size)
 {
@@ -96,7 +91,7 @@ void DecodeBlocks(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetLogConsoleHook(&SilenceConsole);
+    SilenceConsole();
     SmallImageTarget target;
     LoadImageFromMemory(target, data, size);
     if (size >= 13)

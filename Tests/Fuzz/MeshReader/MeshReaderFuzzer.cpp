@@ -17,14 +17,10 @@
 #include "Runtime/Serialize/StreamedBinaryWrite.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-
 Mesh* NewMesh()
 {
     return TAMSO_NEW_ALIGNED(Mesh, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
@@ -77,7 +73,7 @@ void Exercise(Mesh& mesh)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     return 0;
 }

@@ -9,19 +9,12 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
-
-namespace
-{
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-}
+#include "Tests/Support/SilentConsole.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     return 0;
 }

@@ -1,7 +1,6 @@
 // The network manager's handling of what peers send, on arbitrary packets: as a server from its
 // client, its relay proxy or its master server, as a joining client from its server, proxy or NAT
 // facilitator; and the connection tester's handling of its tester's replies.
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,20 +16,13 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
-
-namespace
-{
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-}
+#include "Tests/Support/SilentConsole.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::RecordCurrentThreadAsMain();
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     RegisterSceneClasses();
     RegisterNetworkManagerClass();

@@ -1,6 +1,5 @@
 // The network views' handling of what a client sends its server, on arbitrary packets: state
 // messages for the views, calls by a script RPC name, and any other packet.
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,20 +15,13 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
-
-namespace
-{
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-}
+#include "Tests/Support/SilentConsole.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::RecordCurrentThreadAsMain();
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     RegisterSceneClasses();
     RegisterNetworkManagerClass();

@@ -8,11 +8,12 @@
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook([](int, const char*, va_list) { return 0; });
+    SilenceConsole();
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Fuzz/FuzzObjects.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
@@ -81,7 +82,7 @@ uint32_t Exercise(const MinMaxGradient& gradient)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&FuzzObjects::Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     uint8_t image[64];
     for (size_t i = 0; i < sizeof(image); ++i)

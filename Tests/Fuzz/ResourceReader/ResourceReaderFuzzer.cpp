@@ -16,6 +16,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Fuzz/FuzzObjects.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ void RoundTrip(const dynamic_array<uint8_t>& bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&FuzzObjects::Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     return 0;
 }

@@ -3,7 +3,6 @@
 // as the player reads a level: every object is read, the loaded objects are checked and mended
 // before they would be awoken, the hierarchy is walked as the engine walks it, and everything is
 // destroyed. It must never crash, hang, read outside the bytes or allocate beyond what they hold.
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,15 +21,11 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
 std::string s_Path;
-
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
 
 // What the engine asks of a loaded hierarchy: each game object's transform and components,
 // each transform's world pose (which walks the parents) and its children.
@@ -75,7 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::RecordCurrentThreadAsMain();
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     SupplyEngineClassImplementations();
     RegisterAllClasses();

@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
@@ -142,8 +143,6 @@ public:
     }
 };
 
-int Silent(int, const char*, va_list) { return 0; }
-
 void Read(Fuzzed& value, const dynamic_array<uint8_t>& bytes, size_t start, TransferOptions options, ArithmeticMapper& mapper)
 {
     MemoryCacheReader cacher(bytes);
@@ -167,7 +166,7 @@ void Write(Fuzzed& value, dynamic_array<uint8_t>& bytes, TransferOptions options
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SilenceConsole();
     uint8_t image[64];
     for (size_t i = 0; i < sizeof(image); ++i)
         image[i] = static_cast<uint8_t>(i * 7);

@@ -20,6 +20,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
@@ -52,11 +53,6 @@ IMPLEMENT_OBJECT_SERIALIZE(FuzzedObject)
 
 constexpr const char* kStreamName = "fuzzed";
 std::vector<uint8_t> s_Template;
-
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
 
 // Three objects referring to each other and to two other files.
 void WriteTemplate()
@@ -92,7 +88,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::RecordCurrentThreadAsMain();
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     RegisterAllClasses();
     Object::InitializeClassRegistry();

@@ -11,6 +11,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Fuzz/FuzzObjects.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ void Exercise(TerrainData& terrainData)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&FuzzObjects::Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Fuzz/FuzzObjects.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
@@ -42,7 +43,7 @@ void Exercise(Texture2D& texture)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&FuzzObjects::Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     return 0;
 }

@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes as one whole packed web stream (either signature) through a web stream in
 // memory, then reads every listed member. An LZMA body declaring more than 64 MiB is skipped: the
 // decoder's dictionary is sized by it.
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,15 +10,11 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
 constexpr uint32_t kLargestDeclaredSize = 64u << 20;
-
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
 
 bool DeclaresTooMuch(const uint8_t* data, size_t size)
 {
@@ -38,7 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::RecordCurrentThreadAsMain();
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SilenceConsole();
     RunInitializeCallbacks();
     return 0;
 }

@@ -11,21 +11,17 @@
 
 #include "Platform/Media/Y4MReader.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
 // The most frames converted per input: a long movie of tiny frames is cut short.
 constexpr int kMostFrames = 64;
 
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-
 const std::string& MoviePath()
 {
     static const std::string path = [] {
-        SetLogConsoleHook(&Silent);
+        SilenceConsole();
         char folder[] = "/tmp/tamso-fuzz-y4m-XXXXXX";
         return std::string(mkdtemp(folder)) + "/movie.y4m";
     }();

@@ -52,15 +52,22 @@ public:
     void TouchesCancelled(const TouchSet& touches, const TouchSet& all) override { RecordTouches(touches, all); }
 };
 
-bool RecordKey(const char* name, bool down)
+// Notes every key but "nonsense" as "+name" or "-name".
+class KeyRecorder final : public DeviceInput::IKeyHandler
 {
-    if (std::string(name) == "nonsense")
-        return false;
-    std::string line(down ? "+" : "-");
-    line += name;
-    s_Keys.push_back(line);
-    return true;
-}
+public:
+    bool SetKeyState(const char* name, bool down) override
+    {
+        if (std::string(name) == "nonsense")
+            return false;
+        std::string line(down ? "+" : "-");
+        line += name;
+        s_Keys.push_back(line);
+        return true;
+    }
+};
+
+KeyRecorder s_KeyRecorder;
 
 void RecordReading(const AccelerometerData* data, void*)
 {
@@ -84,7 +91,7 @@ protected:
         DeviceInput::Reset();
         m_Root.AddSubview(&m_Button);
         TouchScreen::SetRootView(&m_Root);
-        DeviceInput::SetKeyHandler(&RecordKey);
+        DeviceInput::SetKeyHandler(&s_KeyRecorder);
         s_Touches.clear();
         s_Keys.clear();
         s_Readings.clear();

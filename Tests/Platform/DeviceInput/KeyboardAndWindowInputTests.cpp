@@ -151,13 +151,20 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key)
 
 std::vector<std::string> s_SDLKeys;
 
-bool RecordSDLKey(const char* name, bool down)
+// Notes every key as "+name" or "-name".
+class SDLKeyRecorder final : public DeviceInput::IKeyHandler
 {
-    std::string line(down ? "+" : "-");
-    line += name;
-    s_SDLKeys.push_back(line);
-    return true;
-}
+public:
+    bool SetKeyState(const char* name, bool down) override
+    {
+        std::string line(down ? "+" : "-");
+        line += name;
+        s_SDLKeys.push_back(line);
+        return true;
+    }
+};
+
+SDLKeyRecorder s_SDLKeyRecorder;
 
 // SDL events handed over as the run loop would, without a window.
 class SDLInputTest : public testing::Test
@@ -167,7 +174,7 @@ protected:
     {
         DeviceInput::Reset();
         InterfaceState::Reset();
-        DeviceInput::SetKeyHandler(&RecordSDLKey);
+        DeviceInput::SetKeyHandler(&s_SDLKeyRecorder);
         s_SDLKeys.clear();
     }
     ~SDLInputTest() override

@@ -7,12 +7,13 @@
 namespace
 {
 // Players run on a clock the test moves.
-class PlaybackTests : public ::testing::Test
+class PlaybackTests : public ::testing::Test, public IRealtimeClock
 {
 protected:
+    double GetRealtime() override { return m_Now; }
     void SetUp() override
     {
-        SetMediaClock([this]() { return m_Now; });
+        SetMediaClock(this);
     }
     void TearDown() override
     {

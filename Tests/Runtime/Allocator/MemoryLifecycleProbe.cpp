@@ -24,11 +24,18 @@ void Check(bool holds, const char* what)
     ++s_Failures;
 }
 
-int CountConsoleWrites(int, const char*, va_list)
+// Counts the console lines.
+class ConsoleWriteCounter final : public ILogConsoleHook
 {
-    ++s_ConsoleWrites;
-    return 0;
-}
+public:
+    int WriteConsole(int, const char*, va_list) override
+    {
+        ++s_ConsoleWrites;
+        return 0;
+    }
+};
+
+ConsoleWriteCounter s_ConsoleWriteCounter;
 
 // Allocated by a static initializer, before main.
 struct EarlyAllocation
@@ -102,7 +109,7 @@ int main()
     Check(!manager.AreAllocatorsActive(), "after clean-up the allocators are not active");
     Check(EveryLabelUses(manager, fallback), "after clean-up every label uses the fallback heap");
 
-    SetLogConsoleHook(&CountConsoleWrites);
+    SetLogConsoleHook(&s_ConsoleWriteCounter);
     FreeWithLabel(late, kMemDefault);
     FreeWithLabel(temp, kMemTempAlloc);
     SetLogConsoleHook(nullptr);

@@ -16,11 +16,18 @@ constexpr int kThreads = 8;
 std::atomic<int> s_ConsoleWrites{0};
 std::atomic<int> s_Allocated{0};
 
-int CountConsoleWrites(int, const char*, va_list)
+// Counts the console lines.
+class ConsoleWriteCounter final : public ILogConsoleHook
 {
-    s_ConsoleWrites.fetch_add(1);
-    return 0;
-}
+public:
+    int WriteConsole(int, const char*, va_list) override
+    {
+        s_ConsoleWrites.fetch_add(1);
+        return 0;
+    }
+};
+
+ConsoleWriteCounter s_ConsoleWriteCounter;
 
 void* AllocateAndFree(void*)
 {
@@ -39,7 +46,7 @@ void* AllocateAndFree(void*)
 
 int main()
 {
-    SetLogConsoleHook(&CountConsoleWrites);
+    SetLogConsoleHook(&s_ConsoleWriteCounter);
     {
         Thread threads[kThreads];
         for (Thread& thread : threads)
@@ -63,7 +70,7 @@ int main()
     check(!manager.AreAllocatorsActive(), "the threads install no allocators");
 
     Thread::RecordCurrentThreadAsMain();
-    SetLogConsoleHook(&CountConsoleWrites);
+    SetLogConsoleHook(&s_ConsoleWriteCounter);
     InitializeMemory();
     SetLogConsoleHook(nullptr);
     check(s_ConsoleWrites.load() == 0, "the main thread installs the allocators without an error");

@@ -25,24 +25,20 @@ bool NativeGUIScript::DoGUI(int, int)
     return gui.GetCurrentEventType() == kGUIUsed;
 }
 
-GUILogEntries* GUILogEntries::s_Active = nullptr;
-
 GUILogEntries::GUILogEntries()
 {
-    s_Active = this;
-    SetLogPreprocessHook(&Record);
+    SetLogPreprocessHook(this);
 }
 
 GUILogEntries::~GUILogEntries()
 {
     SetLogPreprocessHook(nullptr);
-    s_Active = nullptr;
 }
 
-void GUILogEntries::Record(const std::string& message, std::string&, std::string&, int, std::string& file, int&, int mode, int)
+void GUILogEntries::PreprocessLogEntry(const std::string& message, std::string&, std::string&, int, std::string& file, int&,
+                                       int mode, int)
 {
-    if (s_Active != nullptr)
-        s_Active->m_Entries.push_back(GUILogEntry{message, file, mode});
+    m_Entries.push_back(GUILogEntry{message, file, mode});
 }
 
 std::vector<GUILogEntry> GUILogEntries::Matching(const std::string& text) const

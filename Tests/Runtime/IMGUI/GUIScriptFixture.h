@@ -9,6 +9,7 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Utilities/Log.h"
 
 struct GUIWindow;
 
@@ -64,7 +65,7 @@ struct GUILogEntry
     std::string file;
     int mode = 0;
 };
-class GUILogEntries
+class GUILogEntries final : public ILogPreprocessHook
 {
 public:
     GUILogEntries();
@@ -76,9 +77,10 @@ public:
     int Count(const std::string& text) const { return static_cast<int>(Matching(text).size()); }
     bool Empty() const { return m_Entries.empty(); }
 
+    void PreprocessLogEntry(const std::string& message, std::string&, std::string&, int, std::string& file, int&, int mode,
+                            int) override;
+
 private:
-    static void Record(const std::string& message, std::string&, std::string&, int, std::string& file, int&, int mode, int);
-    static GUILogEntries* s_Active;
     std::vector<GUILogEntry> m_Entries;
 };
 

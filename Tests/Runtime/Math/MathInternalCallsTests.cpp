@@ -85,12 +85,19 @@ TEST(MathInternalCalls, LookRotationFallsBackToTheTurnOfForwardWhenUpIsParallel)
               FromToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), Vector3f(0.0f, 1.0f, 0.0f)));
 }
 
-std::vector<LogType> s_LoggedTypes;
+// The log types of the entries, as the scripts' log handler hears them.
+class LoggedTypes final : public ILogCallback
+{
+public:
+    void OnLogEntry(const std::string&, const std::string&, LogType type) override { types.push_back(type); }
+
+    std::vector<LogType> types;
+};
 
 TEST(MathInternalCalls, LookRotationOfAZeroVectorLogsOncePerCallAndGivesTheIdentity)
 {
-    s_LoggedTypes.clear();
-    SetLogCallback([](const std::string&, const std::string&, LogType type) { s_LoggedTypes.push_back(type); }, true);
+    LoggedTypes logged;
+    SetLogCallback(&logged, true);
     LogCapture capture;
     for (int call = 1; call <= 2; ++call)
     {
@@ -99,6 +106,6 @@ TEST(MathInternalCalls, LookRotationOfAZeroVectorLogsOncePerCallAndGivesTheIdent
     }
     SetLogCallback(nullptr, false);
     EXPECT_EQ(capture.Count("Look rotation viewing vector is zero\n \n(Filename:  Line: 63)"), 2) << capture.Text();
-    EXPECT_EQ(s_LoggedTypes, (std::vector<LogType>{kLogTypeLog, kLogTypeLog}));
+    EXPECT_EQ(logged.types, (std::vector<LogType>{kLogTypeLog, kLogTypeLog}));
 }
 }

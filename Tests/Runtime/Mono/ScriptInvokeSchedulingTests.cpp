@@ -18,6 +18,15 @@ int s_Frame = 0;
 TestSupport::FunctionGameClock s_Clock([] { return s_Time; }, [] { return s_Frame; });
 std::vector<std::string> s_CalledMethods;
 
+// The script components' named calls, noted by name.
+class CalledMethods final : public IScriptMethodByNameCall
+{
+public:
+    void CallMethodByName(Object&, const char* methodName) override { s_CalledMethods.push_back(methodName); }
+};
+
+CalledMethods s_CalledMethodsRecorder;
+
 ScriptingTestScriptComponent* s_Component = nullptr;
 
 void Schedule(float repeatRate)
@@ -35,7 +44,7 @@ protected:
         s_CalledMethods.clear();
         SetIGameClock(&s_Clock);
         SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
-        SetScriptMethodByNameCall([](Object*, const char* name) { s_CalledMethods.push_back(name); });
+        SetScriptMethodByNameCall(&s_CalledMethodsRecorder);
         s_Component = m_Component;
     }
     void TearDown() override

@@ -40,19 +40,24 @@ TEST(LogEntry, WritesTheTwoLineForm)
     EXPECT_EQ(capture.Levels()[0], 0);
 }
 
-void RewritingPreprocess(const std::string&, std::string& stackTrace, std::string& consoleStackTrace, int, std::string& file,
-                         int& line, int, int)
+class RewritingPreprocess final : public ILogPreprocessHook
 {
-    stackTrace = "full trace\n";
-    consoleStackTrace = "console trace\n";
-    file = "g.cpp";
-    line = 9;
-}
+public:
+    void PreprocessLogEntry(const std::string&, std::string& stackTrace, std::string& consoleStackTrace, int, std::string& file,
+                            int& line, int, int) override
+    {
+        stackTrace = "full trace\n";
+        consoleStackTrace = "console trace\n";
+        file = "g.cpp";
+        line = 9;
+    }
+};
 
 TEST(LogEntry, PreprocessHookSuppliesTheStackTraceFileAndLine)
 {
     LogCapture capture;
-    SetLogPreprocessHook(&RewritingPreprocess);
+    RewritingPreprocess preprocess;
+    SetLogPreprocessHook(&preprocess);
     LogStringToConsole("m", 0, "f", 7, kError);
     SetLogPreprocessHook(nullptr);
     EXPECT_EQ(capture.Text(), "m\nconsole trace\n \n(Filename: g.cpp Line: 9)\n\n");
@@ -60,17 +65,31 @@ TEST(LogEntry, PreprocessHookSuppliesTheStackTraceFileAndLine)
 
 std::vector<std::pair<std::string, LogType>> s_Callbacks;
 
-void RecursiveCallback(const std::string& message, const std::string&, LogType type)
+class CountingCallback : public ILogCallback
 {
-    s_Callbacks.emplace_back(message, type);
-    LogStringToConsole("from inside", 0, "", 1, kError);
-}
+public:
+    void OnLogEntry(const std::string& message, const std::string&, LogType type) override
+    {
+        s_Callbacks.emplace_back(message, type);
+    }
+};
+
+class RecursiveCallback final : public CountingCallback
+{
+public:
+    void OnLogEntry(const std::string& message, const std::string& stackTrace, LogType type) override
+    {
+        CountingCallback::OnLogEntry(message, stackTrace, type);
+        LogStringToConsole("from inside", 0, "", 1, kError);
+    }
+};
 
 TEST(LogEntry, LoggingFromTheCallbackDoesNotRecurse)
 {
     s_Callbacks.clear();
     LogCapture capture;
-    SetLogCallback(&RecursiveCallback, false);
+    RecursiveCallback callback;
+    SetLogCallback(&callback, false);
     LogStringToConsole("outer", 0, "x.cpp", 3, 0x20104);
     SetLogCallback(nullptr, false);
     ASSERT_EQ(s_Callbacks.size(), 1u);
@@ -78,11 +97,6 @@ TEST(LogEntry, LoggingFromTheCallbackDoesNotRecurse)
     EXPECT_EQ(s_Callbacks[0].second, kLogTypeException);
     EXPECT_TRUE(capture.Contains("outer"));
     EXPECT_FALSE(capture.Contains("from inside"));
-}
-
-void CountingCallback(const std::string& message, const std::string&, LogType type)
-{
-    s_Callbacks.emplace_back(message, type);
 }
 
 void* LogFromWorker(void*)
@@ -94,10 +108,11 @@ void* LogFromWorker(void*)
 TEST(LogEntry, CallbackThatIsNotThreadSafeSeesOnlyMainThreadMessages)
 {
     LogCapture capture;
+    CountingCallback callback;
     for (bool threadSafe : {false, true})
     {
         s_Callbacks.clear();
-        SetLogCallback(&CountingCallback, threadSafe);
+        SetLogCallback(&callback, threadSafe);
         Thread worker;
         worker.Run(&LogFromWorker, nullptr);
         worker.WaitForExit();
@@ -107,15 +122,25 @@ TEST(LogEntry, CallbackThatIsNotThreadSafeSeesOnlyMainThreadMessages)
     EXPECT_EQ(capture.Count("worker"), 2);
 }
 
-int HandledHook(int, const char*, va_list) { return 0; }
-int PassThroughHook(int, const char*, va_list) { return 1; }
+// A console hook answering with its result.
+class AnsweringHook final : public ILogConsoleHook
+{
+public:
+    explicit AnsweringHook(int result) : m_Result(result) {}
+    int WriteConsole(int, const char*, va_list) override { return m_Result; }
+
+private:
+    int m_Result;
+};
 
 TEST(LogEntry, ConsoleHookResultDecidesWhetherStandardOutputIsWritten)
 {
+    AnsweringHook handled(0);
+    AnsweringHook passThrough(1);
     testing::internal::CaptureStdout();
-    SetLogConsoleHook(&HandledHook);
+    SetLogConsoleHook(&handled);
     PrintConsole("hidden\n");
-    SetLogConsoleHook(&PassThroughHook);
+    SetLogConsoleHook(&passThrough);
     PrintConsole("shown\n");
     SetLogConsoleHook(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown\n");

@@ -11,14 +11,6 @@
 
 namespace
 {
-LoggedEntries* s_ActiveEntries = nullptr;
-
-void RecordEntry(const std::string& message, std::string&, std::string&, int, std::string& file, int&, int mode, int instanceID)
-{
-    if (s_ActiveEntries != nullptr)
-        s_ActiveEntries->Record({message, file, mode, instanceID});
-}
-
 MonoObject* InvokeTrace(const char* method, MonoString* entry)
 {
     MonoMethod* invoked = mono_class_get_method_from_name(ScriptTest::ScriptClass("Trace"), method, entry != nullptr ? 1 : 0);
@@ -29,14 +21,18 @@ MonoObject* InvokeTrace(const char* method, MonoString* entry)
 
 LoggedEntries::LoggedEntries()
 {
-    s_ActiveEntries = this;
-    SetLogPreprocessHook(&RecordEntry);
+    SetLogPreprocessHook(this);
 }
 
 LoggedEntries::~LoggedEntries()
 {
     SetLogPreprocessHook(nullptr);
-    s_ActiveEntries = nullptr;
+}
+
+void LoggedEntries::PreprocessLogEntry(const std::string& message, std::string&, std::string&, int, std::string& file, int&,
+                                       int mode, int instanceID)
+{
+    m_Entries.push_back({message, file, mode, instanceID});
 }
 
 std::vector<LoggedEntry> LoggedEntries::Matching(const std::string& text) const

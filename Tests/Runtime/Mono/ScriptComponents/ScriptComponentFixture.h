@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Utilities/Log.h"
 #include "ScriptComponentEnvironment.h"
 #include "Support/SceneObjectsScope.h"
 
@@ -31,7 +32,7 @@ struct LoggedEntry
 };
 
 // Records every log entry while it lives.
-class LoggedEntries
+class LoggedEntries final : public ILogPreprocessHook
 {
 public:
     LoggedEntries();
@@ -43,7 +44,8 @@ public:
     // The entries whose message contains the text.
     std::vector<LoggedEntry> Matching(const std::string& text) const;
     bool Contains(const std::string& text) const { return !Matching(text).empty(); }
-    void Record(const LoggedEntry& entry) { m_Entries.push_back(entry); }
+    void PreprocessLogEntry(const std::string& message, std::string& stackTrace, std::string& consoleStackTrace, int errorNumber,
+                            std::string& file, int& line, int mode, int instanceID) override;
 
 private:
     std::vector<LoggedEntry> m_Entries;

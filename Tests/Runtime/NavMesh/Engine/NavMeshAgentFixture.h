@@ -16,19 +16,21 @@
 #include "Runtime/Utilities/Log.h"
 
 // The context object of every message logged while it lives.
-class LogContexts
+class LogContexts final : public ILogPreprocessHook
 {
 public:
-    LogContexts() { SetLogPreprocessHook(&Record); }
+    LogContexts() { SetLogPreprocessHook(this); }
     ~LogContexts() { SetLogPreprocessHook(nullptr); }
+    LogContexts(const LogContexts&) = delete;
+    LogContexts& operator=(const LogContexts&) = delete;
     static std::vector<std::pair<std::string, int>>& Entries()
     {
         static std::vector<std::pair<std::string, int>> s_Entries;
         return s_Entries;
     }
 
-private:
-    static void Record(const std::string& message, std::string&, std::string&, int, std::string&, int&, int, int instanceID)
+    void PreprocessLogEntry(const std::string& message, std::string&, std::string&, int, std::string&, int&, int,
+                            int instanceID) override
     {
         Entries().emplace_back(message, instanceID);
     }

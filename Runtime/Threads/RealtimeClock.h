@@ -1,0 +1,12 @@
+#pragma once
+
+// A clock of monotonic seconds that stands in for the system's: the headless player's virtual
+// clock, or a test's.
+class IRealtimeClock
+{
+public:
+    virtual double GetRealtime() = 0;
+
+protected:
+    ~IRealtimeClock() = default;
+};
