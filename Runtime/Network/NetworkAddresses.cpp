@@ -11,8 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Runtime/Utilities/Seam.h"
+
 namespace
 {
+constinit Seam<IPublicAddressQuery> s_PublicAddressQuery{"IPublicAddressQuery", SeamNeed::kOptional};
+const SeamListing s_PublicAddressQueryListing{s_PublicAddressQuery};
+
 void PrintSystemError(const char* message)
 {
     std::fprintf(stderr, "%s: %s\n", message, std::strerror(errno));
@@ -98,6 +103,17 @@ bool HavePublicAddress(const AddressTexts& addresses)
             return true;
     }
     return false;
+}
+
+void SetPublicAddressQuery(IPublicAddressQuery* query)
+{
+    s_PublicAddressQuery.Set(query);
+}
+
+bool HavePublicAddress()
+{
+    IPublicAddressQuery* const query = s_PublicAddressQuery.Get();
+    return query != nullptr ? query->HavePublicAddress() : HavePublicAddress(GetInterfaceAddresses());
 }
 
 EngineString GetLocalIP(const char* probeAddress)

@@ -20,10 +20,21 @@ AddressTexts GetInterfaceAddresses();
 bool IsPublicIPv4(const char* dotted);
 // Whether any of the addresses is public.
 bool HavePublicAddress(const AddressTexts& addresses);
-inline bool HavePublicAddress()
+
+// Answers in place of the interfaces whether this machine has a public address: a test's machine.
+class IPublicAddressQuery
 {
-    return HavePublicAddress(GetInterfaceAddresses());
-}
+public:
+    virtual bool HavePublicAddress() = 0;
+
+protected:
+    ~IPublicAddressQuery() = default;
+};
+
+// Null goes back to the interfaces. Main thread only.
+void SetPublicAddressQuery(IPublicAddressQuery* query);
+// The query's answer, else whether any interface address is public.
+bool HavePublicAddress();
 // The address the system sends from towards probeAddress (a UDP socket connected to its port
 // 80; nothing is sent). When that fails, the first interface address, else "0.0.0.0".
 EngineString GetLocalIP(const char* probeAddress);

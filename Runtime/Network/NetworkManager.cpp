@@ -30,8 +30,7 @@ NetworkManager::NetworkManager(MemLabelId label, ObjectCreationMode mode)
       m_Services(m_Context),
       m_RPC(m_Context, m_Session, m_Services),
       m_Instantiation(m_Context, m_Session, m_RPC, m_StateSync),
-      m_StateSync(m_Context, m_Session, m_Services, m_Instantiation.GetAllocator()),
-      m_PublicAddressQuery([] { return ::HavePublicAddress(); })
+      m_StateSync(m_Context, m_Session, m_Services, m_Instantiation.GetAllocator())
 {
     RegisterReservedRPCs();
 }
@@ -386,10 +385,9 @@ ConnectionTesterContext NetworkManager::TesterContext() const
     return context;
 }
 
-void NetworkManager::SetPublicAddressQuery(PublicAddressQuery query)
+bool NetworkManager::HavePublicAddress() const
 {
-    if (query != nullptr)
-        m_PublicAddressQuery = query;
+    return ::HavePublicAddress();
 }
 
 EngineString NetworkManager::GetLocalIP() const

@@ -23,9 +23,6 @@ namespace Tamso
 class Component;
 }
 
-// Whether this machine has a public address.
-typedef bool (*PublicAddressQuery)();
-
 // Tells the script components of a network-instantiated clone that they were instantiated,
 // registered by the networking's scripting side; while none is registered nothing is told.
 class INetworkInstantiateMessages
@@ -252,8 +249,7 @@ public:
     void SetConnectionTesterAddress(const NetKit::PeerAddress& address) { m_Services.SetConnectionTesterAddress(address); }
     NetKit::PeerAddress GetConnectionTesterAddress() const { return m_Services.GetConnectionTesterAddress(); }
     ConnectionTesterStatus GetLastConnectionTestStatus() const { return m_Services.GetLastConnectionTestStatus(); }
-    bool HavePublicAddress() const { return m_PublicAddressQuery(); }
-    void SetPublicAddressQuery(PublicAddressQuery query);
+    bool HavePublicAddress() const;
     // This machine's address towards the probe address of the settings.
     EngineString GetLocalIP() const;
     void QueuePing(PingTime& ping) { m_Services.QueuePing(ping); }
@@ -319,7 +315,6 @@ private:
     RelayedJoins m_RelayedJoins;
     // Engine messages of the joins are built here, incoming ones parsed here.
     NetKit::BitStream m_Scratch;
-    PublicAddressQuery m_PublicAddressQuery;
 };
 
 NetworkManager& GetNetworkManager();

@@ -3,19 +3,19 @@
 
 #include "LogCapture.h"
 #include "NetworkManagerFixture.h"
+#include "Runtime/Network/NetworkAddresses.h"
 #include "Tools/NetServices/ConnectionTesterService.h"
 
 namespace
 {
-bool Public()
+// A machine with or without a public address.
+class Machine final : public IPublicAddressQuery
 {
-    return true;
-}
+public:
+    bool HavePublicAddress() override { return havePublicAddress; }
 
-bool Private()
-{
-    return false;
-}
+    bool havePublicAddress = false;
+};
 
 // A manager on the fake clock and a connection tester on a thread, which the manager's tester
 // address names.
@@ -32,7 +32,8 @@ protected:
         m_Running->Start();
         NetworkManager& manager = MakeManager();
         manager.SetClock(&FakeClock);
-        manager.SetPublicAddressQuery(havePublicAddress ? &Public : &Private);
+        m_Machine.havePublicAddress = havePublicAddress;
+        SetPublicAddressQuery(&m_Machine);
         manager.SetConnectionTesterAddress(LoopbackAddress(m_Service.GetPort()));
         return manager;
     }
@@ -48,9 +49,11 @@ protected:
     {
         m_Running.reset();
         m_Service.Stop();
+        SetPublicAddressQuery(nullptr);
         NetworkManagerTest::TearDown();
     }
 
+    Machine m_Machine;
     NetServices::ConnectionTesterService m_Service;
     std::unique_ptr<NetServices::NetServiceThread> m_Running;
 };
@@ -134,7 +137,7 @@ TEST_F(ConnectionTesterTest, ATestWithoutAnAnswerTimesOutAfterAMinute)
 {
     NetworkManager& manager = MakeManager();
     manager.SetClock(&FakeClock);
-    manager.SetPublicAddressQuery(&Private);
+    SetPublicAddressQuery(&m_Machine);
     // No tester listens there.
     manager.SetConnectionTesterAddress(LoopbackAddress(9));
     EXPECT_EQ(manager.TestConnection(true, true), kTesterUndetermined);
