@@ -240,11 +240,7 @@ AnimationBinder& GetAnimationBinder()
     return *s_AnimationBinder;
 }
 
-AnimationBinder::~AnimationBinder()
-{
-    for (const auto& [classID, tree] : m_TypeTrees)
-        TAMSO_DELETE(tree, kMemAnimation);
-}
+AnimationBinder::~AnimationBinder() = default;
 
 // A curve's class may be a base of the target's (a renderer or collider curve), whose fields lie
 // where the target's own class puts them: the tree is kept by that class.
@@ -254,10 +250,9 @@ const TypeTree& AnimationBinder::GetCachedTypeTree(Object& target)
     const TypeTreeCache::const_iterator found = m_TypeTrees.find(classID);
     if (found != m_TypeTrees.end())
         return *found->second;
-    TypeTree* const tree = TAMSO_NEW(TypeTree, kMemAnimation)();
+    OwnedPtr<TypeTree, kMemAnimation> tree = TAMSO_NEW_OWNED(TypeTree, kMemAnimation)();
     BuildObjectTypeTree(target, *tree);
-    m_TypeTrees.emplace(classID, tree);
-    return *tree;
+    return *m_TypeTrees.emplace(classID, std::move(tree)).first->second;
 }
 
 bool AnimationBinder::BindSerializedField(int classID, Object& target, const char* attribute, AnimationBoundCurve& out)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -90,7 +91,9 @@ public:
     int GetCachedTypeTreeCount() const { return static_cast<int>(m_TypeTrees.size()); }
 
 private:
-    typedef std::map<int, TypeTree*, std::less<int>, stl_allocator<std::pair<const int, TypeTree*>, kMemAnimation>> TypeTreeCache;
+    typedef std::map<int, OwnedPtr<TypeTree, kMemAnimation>, std::less<int>,
+                     stl_allocator<std::pair<const int, OwnedPtr<TypeTree, kMemAnimation>>, kMemAnimation>>
+        TypeTreeCache;
 
     bool BindAttribute(int classID, Object& target, const char* attribute, AnimationBoundCurve& out);
     bool BindSerializedField(int classID, Object& target, const char* attribute, AnimationBoundCurve& out);

@@ -17,9 +17,9 @@ namespace
 const Vector4f kIdentityScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
 const Vector4f kNoTexelSize(1.0f, 1.0f, 1.0f, 1.0f);
 
-TexEnv* NewTexEnv(const TexEnv& texEnv, PropertySheet* sheet)
+OwnedPtr<TexEnv, kMemShader> NewTexEnv(const TexEnv& texEnv, PropertySheet* sheet)
 {
-    TexEnv* const created = TAMSO_NEW(TexEnv, kMemShader)(texEnv);
+    OwnedPtr<TexEnv, kMemShader> created = TAMSO_NEW_OWNED(TexEnv, kMemShader)(texEnv);
     created->SetOwningSheet(sheet);
     return created;
 }
@@ -52,11 +52,7 @@ PropertySheet::PropertySheet(const PropertySheet& source)
     }
 }
 
-PropertySheet::~PropertySheet()
-{
-    for (auto& [name, property] : m_Textures)
-        TAMSO_DELETE(property.texEnv, kMemShader);
-}
+PropertySheet::~PropertySheet() = default;
 
 bool PropertySheet::SetVector(int name, const Vector4f& value)
 {
@@ -131,7 +127,7 @@ PropertySheet::TextureProperty& PropertySheet::GetOrCreateTextureProperty(int na
     property.scaleOffset = GetCompanionVector(name, "_ST", kIdentityScaleOffset);
     property.texelSize = GetCompanionVector(name, "_TexelSize", kNoTexelSize);
     property.texEnv->SetScaleOffsetTarget(property.scaleOffset);
-    return m_Textures.emplace(name, property).first->second;
+    return m_Textures.emplace(name, std::move(property)).first->second;
 }
 
 void PropertySheet::AddTexEnv(int name, const TexEnv& texEnv)
@@ -225,7 +221,7 @@ void PropertySheet::SetTextureScaleOffsetComponent(int name, int index, float va
 TexEnv* PropertySheet::GetTexEnv(int name) const
 {
     const auto found = m_Textures.find(name);
-    return found != m_Textures.end() ? found->second.texEnv : nullptr;
+    return found != m_Textures.end() ? found->second.texEnv.get() : nullptr;
 }
 
 const PropertySheet::TextureProperty* PropertySheet::GetTextureProperty(int name) const

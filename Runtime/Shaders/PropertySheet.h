@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
@@ -37,11 +38,11 @@ public:
         int offset;
         int count;
     };
-    // A texture property: its environment (owned) and its two companion vectors, "<name>_ST" and
+    // A texture property: its environment and its two companion vectors, "<name>_ST" and
     // "<name>_TexelSize" (in this sheet or the device's built-in vectors).
     struct TextureProperty
     {
-        TexEnv* texEnv;
+        OwnedPtr<TexEnv, kMemShader> texEnv;
         Vector4f* scaleOffset;
         Vector4f* texelSize;
     };

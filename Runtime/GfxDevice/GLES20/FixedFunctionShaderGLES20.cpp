@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/GfxDevice/GLES20/FixedFunctionProgramGLES20.h"
@@ -65,8 +64,10 @@ struct CompiledShader
     bool compiled;
 };
 
-typedef std::map<FixedFunctionProgramKey, FixedFunctionProgramGLES20*, FixedFunctionProgramKeyLess,
-                 stl_allocator<std::pair<const FixedFunctionProgramKey, FixedFunctionProgramGLES20*>, kMemShader>>
+// A key whose program could not be built keeps an empty owner, so that it is not built again.
+typedef OwnedPtr<FixedFunctionProgramGLES20, kMemShader> ProgramOwner;
+typedef std::map<FixedFunctionProgramKey, ProgramOwner, FixedFunctionProgramKeyLess,
+                 stl_allocator<std::pair<const FixedFunctionProgramKey, ProgramOwner>, kMemShader>>
     ProgramMap;
 template<class Less>
 using ShaderMap = std::map<FixedFunctionProgramKey, CompiledShader, Less,
@@ -103,7 +104,7 @@ CompiledShader FindOrCompile(Map& map, const FixedFunctionProgramKey& key, GLenu
     return result;
 }
 
-FixedFunctionProgramGLES20* BuildProgram(const FixedFunctionProgramKey& key)
+ProgramOwner BuildProgram(const FixedFunctionProgramKey& key)
 {
     FixedFunctionCaches& caches = GetCaches();
     const CompiledShader vertex = FindOrCompile(caches.vertexShaders, key, GL_VERTEX_SHADER, kGlslVertexShader,
@@ -112,11 +113,9 @@ FixedFunctionProgramGLES20* BuildProgram(const FixedFunctionProgramKey& key)
                                                   kGlslFragmentShader, &GenerateFixedFunctionFragmentShader);
     if (vertex.compiled && fragment.compiled)
     {
-        FixedFunctionProgramGLES20* program =
-            TAMSO_NEW(FixedFunctionProgramGLES20, kMemShader)(vertex.shader, fragment.shader);
+        ProgramOwner program = TAMSO_NEW_OWNED(FixedFunctionProgramGLES20, kMemShader)(vertex.shader, fragment.shader);
         if (program->GetGLProgram() != 0)
             return program;
-        TAMSO_DELETE(program, kMemShader);
     }
     ErrorString("Fixed function shader could not be built; draws with this state are skipped");
     return nullptr;
@@ -186,10 +185,8 @@ FixedFunctionProgramGLES20* GetFixedFunctionProgram(const FixedFunctionProgramKe
     ProgramMap& programs = GetCaches().programs;
     const auto found = programs.find(key);
     if (found != programs.end())
-        return found->second;
-    FixedFunctionProgramGLES20* program = BuildProgram(key);
-    programs.emplace(key, program);
-    return program;
+        return found->second.get();
+    return programs.emplace(key, BuildProgram(key)).first->second.get();
 }
 
 void ReleaseFixedFunctionProgramCaches()
@@ -197,8 +194,8 @@ void ReleaseFixedFunctionProgramCaches()
     if (s_Caches == nullptr)
         return;
     const GLES2Api& gl = GetGLES2Api();
-    for (auto& entry : s_Caches->programs)
-        TAMSO_DELETE(entry.second, kMemShader);
+    // The programs go before the shaders they link.
+    s_Caches->programs.clear();
     for (auto& entry : s_Caches->vertexShaders)
         gl.DeleteShader(entry.second.shader);
     for (auto& entry : s_Caches->fragmentShaders)
