@@ -581,9 +581,7 @@ const ShaderScript::PropertySheet* Material::GetProperties()
 
 void Material::ReleasePropertySheet()
 {
-    if (m_Properties != nullptr)
-        m_Properties->Release();
-    m_Properties = nullptr;
+    m_Properties.reset();
     m_PropertiesChanged = true;
 }
 
