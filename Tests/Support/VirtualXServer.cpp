@@ -1,6 +1,7 @@
 #include "Support/VirtualXServer.h"
 
 #include <X11/Xlib.h>
+#include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,28 @@
 namespace
 {
 constexpr int kStartAttempts = 7;
+// Display numbers run from 0 to 65535.
+constexpr size_t kMostDisplayDigits = 5;
+}
+
+std::string ReadReportedDisplay(int fd)
+{
+    std::string number;
+    for (;;)
+    {
+        char byte = 0;
+        const ssize_t count = read(fd, &byte, 1);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return std::string();
+        if (byte == '\n')
+            break;
+        if (byte < '0' || byte > '9' || number.size() == kMostDisplayDigits)
+            return std::string();
+        number += byte;
+    }
+    return number.empty() ? std::string() : ":" + number;
 }
 
 VirtualXServer::VirtualXServer(int width, int height)
@@ -57,12 +80,10 @@ bool VirtualXServer::Start(int width, int height)
         _exit(127);
     }
     close(ready[1]);
-    char number[16] = {};
-    const ssize_t count = m_Pid > 0 ? read(ready[0], number, sizeof(number) - 1) : -1;
+    const std::string name = m_Pid > 0 ? ReadReportedDisplay(ready[0]) : std::string();
     close(ready[0]);
-    if (count <= 0)
+    if (name.empty())
         return false;
-    const std::string name = ":" + std::string(number, static_cast<size_t>(count - (number[count - 1] == '\n' ? 1 : 0)));
     // The server is ours when it still runs and answers on that number.
     Display* const display = XOpenDisplay(name.c_str());
     if (display != nullptr)

@@ -29,3 +29,9 @@ private:
     pid_t m_Pid = -1;
     std::string m_Display;
 };
+
+// The display a server started with -displayfd reports on the read end of its pipe: ":N" once the
+// number and the newline after it have come, in as many writes as the server makes; empty when
+// the pipe is closed or sends anything else first. A server whose newline finds the pipe closed
+// stops at once, so the pipe is read up to it.
+std::string ReadReportedDisplay(int fd);
