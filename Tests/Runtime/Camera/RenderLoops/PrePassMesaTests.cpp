@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,8 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Shadows/PlaneAndBoxScene.h"
+#include "Runtime/Camera/Shadows/Shadows.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/Transform.h"
@@ -81,7 +84,8 @@ protected:
         camera->SetClearFlags(kClearSolidColor);
         camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
         ScriptMapper& mapper = MakeManager<ScriptMapper>(kScriptMapperSlot);
-        for (const char* file : {"Internal-PrePassLighting.shader", "Internal-CombineDepthNormals.shader"})
+        for (const char* file : {"Internal-PrePassLighting.shader", "Internal-CombineDepthNormals.shader",
+                                 "Internal-PrePassCollectShadows.shader"})
         {
             Shader& shader = MakeShader(ReadShaderAsset(file));
             mapper.AddShader(&shader, shader.GetName());
@@ -458,6 +462,109 @@ TEST_F(PrePassDepthTextures, ForwardObjectsReceivingShadowsDrawTheirDepthUnderAS
         drawn.clear();
         Render(results);
         EXPECT_EQ(drawn.size(), c.depthDrawn ? 2u : 1u);
+    }
+}
+
+// A world-space pre-pass shader: the base pass writes the eye-space normal of an upward surface,
+// the final pass paints the colour times the light that "_LightBuffer" holds at the pixel, and the
+// caster pass writes depth only.
+std::string WorldPrePassShader()
+{
+    const std::string matrices = "attribute vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n";
+    const auto pass = [&](const char* lightMode, const char* state, const std::string& vertex, const std::string& fragment) {
+        return std::string("Pass { Tags { \"LightMode\" = \"") + lightMode + "\" } Cull Off " + state +
+               " Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n" + matrices + vertex +
+               "\n#endif\n#ifdef FRAGMENT\n" + fragment + "\n#endif\n\" } } } ";
+    };
+    const std::string base = pass(
+        "PrePassBase", "ZWrite On",
+        "uniform highp mat4 glstate_matrix_modelview0;\nvarying highp vec3 xlv_NORMAL;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+        "xlv_NORMAL = (glstate_matrix_modelview0 * vec4(0.0, 1.0, 0.0, 0.0)).xyz; }",
+        "varying highp vec3 xlv_NORMAL;\nvoid main() { gl_FragColor = vec4(normalize(xlv_NORMAL) * 0.5 + 0.5, 0.0); }");
+    const std::string final = pass(
+        "PrePassFinal", "ZWrite Off", "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }",
+        "uniform sampler2D _LightBuffer;\nuniform highp vec4 _ScreenParams;\nuniform lowp vec4 _Color;\n"
+        "void main() { highp vec4 light = texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy);\n"
+        "gl_FragColor = vec4(_Color.rgb * -log2(max(light.rgb, 0.001)), 1.0); }");
+    const std::string caster = pass(
+        "ShadowCaster", "Offset 1, 1",
+        "uniform highp vec4 tamso_LightShadowBias;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+        "gl_Position.z += tamso_LightShadowBias.x * gl_Position.w; }",
+        "void main() { gl_FragColor = vec4(0.0); }");
+    return "Shader \"Test/WorldPrePass\" { Properties { _Color (\"C\", Color) = (1, 1, 1, 1) } SubShader { " + base + final +
+           caster + "} }";
+}
+
+// A camera looking straight down from 10 above on a floor with a square 2 above it, lit by a sun
+// that travels down and towards -x at 45 degrees, so that the square's shadow lies 2 to its -x side.
+class PrePassShadows : public PrePassLoop
+{
+protected:
+    void SetUp() override
+    {
+        PrePassLoop::SetUp();
+        if (IsSkipped())
+            return;
+        if (!CheckPlatformSupportsShadows())
+            GTEST_SKIP() << "the driver lacks depth textures or cube targets";
+        QualitySettings& quality = MakeManager<QualitySettings>(kQualitySettingsSlot);
+        // A 16-pixel view gets a small map: keep the shadowed range near the floor.
+        quality.m_QualitySettings[static_cast<size_t>(quality.m_CurrentQuality)].shadowDistance = 12.0f;
+        Transform& view = *camera->GetGameObject()->GetTransform();
+        view.SetPosition(Vector3f(0.0f, 10.0f, 0.0f));
+        view.SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
+        camera->SetFov(60.0f);
+        sun = &static_cast<Light&>(AddComponentOfClass(MakeGameObject("Sun"), ClassID(Light)));
+        sun->SetType(kLightDirectional);
+        sun->SetIntensity(0.5f);
+        ShadowSettings settings;
+        settings.m_Type = kShadowHard;
+        settings.m_Resolution = 3;
+        sun->SetShadowSettings(settings);
+        sun->GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.2705981f, -0.6532815f, 0.2705981f, 0.6532815f));
+        sun->UpdateTransformCache();
+        sun->Precalc();
+        scene.Fill(*camera, *sun, MakeMaterial(MakeShader(WorldPrePassShader()), 1, 1, 1), results);
+    }
+    void TearDown() override
+    {
+        scene.Clear();
+        PrePassLoop::TearDown();
+    }
+
+    // The target's pixel over the floor point (x, z), seen across 2 x 10 tan 30 = 11.5 units.
+    Pixel ReadFloor(float x, float z) const
+    {
+        const float half = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f);
+        return ReadTarget(static_cast<int>((x / half * 0.5f + 0.5f) * Size()), static_cast<int>((z / half * 0.5f + 0.5f) * Size()));
+    }
+
+    Light* sun = nullptr;
+    PlaneAndBoxScene scene;
+    CullResults results;
+};
+
+TEST_F(PrePassShadows, AShadowedSunDarkensTheFloorBehindTheCasterAndNotWithoutShadows)
+{
+    struct Case
+    {
+        LightShadowType shadows;
+        bool darkened;
+    };
+    for (const Case c : {Case{kShadowHard, true}, Case{kShadowNone, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "shadows " << c.shadows);
+        sun->SetShadowType(c.shadows);
+        Render(results);
+        // The square covers x 0.5 to 2.5, its shadow x -1.5 to 0.5 on the floor.
+        const Pixel lit = ReadFloor(-2.5f, 0.0f);
+        const Pixel behind = ReadFloor(-0.6f, 0.0f);
+        EXPECT_GT(int{lit.r}, 120) << testing::PrintToString(lit);
+        if (c.darkened)
+            EXPECT_LT(behind.r + 100, int{lit.r}) << testing::PrintToString(behind) << " vs " << testing::PrintToString(lit);
+        else
+            EXPECT_TRUE(Near(behind, lit.r, lit.g, lit.b)) << testing::PrintToString(behind) << " vs " << testing::PrintToString(lit);
     }
 }
 }

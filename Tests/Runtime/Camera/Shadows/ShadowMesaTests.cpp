@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
+#include "PlaneAndBoxScene.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
 #include "Runtime/Camera/Shadows/Shadows.h"
-#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -24,51 +24,6 @@
 
 namespace
 {
-// A renderer of world-space triangles, drawn through the world matrix the loops set.
-class TriangleRenderer : public BaseRenderer
-{
-public:
-    explicit TriangleRenderer(std::vector<float> vertices) : BaseRenderer(kRendererMesh), m_Vertices(std::move(vertices))
-    {
-        MinMaxAABB box;
-        for (size_t i = 0; i + 2 < m_Vertices.size(); i += 3)
-            box.Encapsulate(Vector3f(m_Vertices[i], m_Vertices[i + 1], m_Vertices[i + 2]));
-        bounds = AABB(box);
-    }
-
-    void Render(int, const VertexChannelBindings&) override
-    {
-        GetGfxDevice().BeforeDrawCall(false);
-        const GLES2Api& gl = GetGLES2Api();
-        gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, m_Vertices.data());
-        gl.EnableVertexAttribArray(0);
-        gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Vertices.size() / 3));
-        gl.DisableVertexAttribArray(0);
-    }
-    void UpdateTransformInfo() override
-    {
-        m_TransformInfo.worldMatrix.SetIdentity();
-        m_TransformInfo.worldAABB = bounds;
-        m_TransformInfo.localAABB = bounds;
-    }
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 1; }
-    PPtr<Tamso::Material> GetMaterial(int) const override { return PPtr<Tamso::Material>(material); }
-
-    AABB bounds;
-    int material = 0;
-
-private:
-    std::vector<float> m_Vertices;
-};
-
-// A horizontal square at the height, two triangles.
-std::vector<float> Square(float minX, float maxX, float minZ, float maxZ, float y)
-{
-    return {minX, y, minZ, maxX, y, minZ, maxX, y, maxZ, minX, y, minZ, maxX, y, maxZ, minX, y, maxZ};
-}
-
 // White lit by the main light, darkened where its shadow map says the light is hidden; the
 // caster pass writes depth only.
 std::string ReceiverShader()
@@ -120,62 +75,18 @@ protected:
     {
         SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
         DeleteObject(m_Quality);
-        for (TriangleRenderer* renderer : m_Renderers)
-            delete renderer;
+        scene.Clear();
         CameraRenderFixture::TearDown();
     }
 
-    TriangleRenderer& Add(std::vector<float> vertices, Tamso::Material& material)
-    {
-        TriangleRenderer* const renderer = new TriangleRenderer(std::move(vertices));
-        renderer->material = material.GetInstanceID();
-        m_Renderers.push_back(renderer);
-        return *renderer;
-    }
-
-    // The cull results of a 16 x 16 plane at height 0 and a 2 x 2 box top at height 2 over
-    // x boxLeft..boxLeft + 2, both receivers and casters of the receiver shader, lit by the light alone.
+    // The plane and the box, both drawn with the receiver shader.
     void BuildPlaneAndBox(Camera& camera, Light& light, CullResults& results, float boxLeft = 0.5f)
     {
-        Tamso::Material& material = MakeMaterial(MakeShader(ReceiverShader()), 1, 1, 1);
-        TriangleRenderer& plane = Add(Square(-8.0f, 8.0f, -8.0f, 8.0f, 0.0f), material);
-        TriangleRenderer& box = Add(Square(boxLeft, boxLeft + 2.0f, -1.0f, 1.0f, 2.0f), material);
-        m_Bounds[0] = plane.bounds;
-        m_Bounds[1] = box.bounds;
-        TriangleRenderer* renderers[2] = {&plane, &box};
-        for (int i = 0; i < 2; ++i)
-        {
-            m_Nodes[i].renderer = renderers[i];
-            VisibleNode visible;
-            visible.worldMatrix.SetIdentity();
-            visible.worldAABB = m_Bounds[i];
-            visible.localAABB = m_Bounds[i];
-            visible.renderer = renderers[i];
-            results.nodes.push_back(visible);
-        }
-        results.sceneCullParameters.renderers[kDynamicRenderers] = {m_Bounds, m_Nodes, 2};
-        results.sceneCullParameters.cullingMask = ~0u;
-        ActiveLight& active = results.activeLights.lights.push_back(ActiveLight());
-        active.light = &light;
-        active.lightType = light.GetType();
-        active.renderMode = kLightRenderModeImportant;
-        active.cullingMask = light.GetCullingMask();
-        active.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
-        results.activeLights.hasMainLight = light.GetType() == kLightDirectional;
-        results.activeLights.numDirLights = light.GetType() == kLightDirectional ? 1 : 0;
-        results.lightIndexOffsets.push_back(0);
-        for (int i = 0; i < 2; ++i)
-        {
-            results.lightIndices.push_back(0);
-            results.lightIndexOffsets.push_back(i + 1);
-        }
-        CalculateShadowCullData(camera, nullptr, 0, false, &results.sceneCullParameters, results.shadowCullData);
+        scene.Fill(camera, light, MakeMaterial(MakeShader(ReceiverShader()), 1, 1, 1), results, boxLeft);
     }
 
     QualitySettings* m_Quality = nullptr;
-    std::vector<TriangleRenderer*> m_Renderers;
-    AABB m_Bounds[2];
-    SceneNode m_Nodes[2];
+    PlaneAndBoxScene scene;
 };
 
 TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLight)
@@ -301,7 +212,7 @@ protected:
         CullResults results;
         BuildPlaneAndBox(camera, light, results);
         RenderTexture* const map = RenderShadowMaps(results.shadowCullData, results.activeLights.lights[0],
-                                                    MinMaxAABB(m_Bounds[0].GetMin(), m_Bounds[0].GetMax()), matrices);
+                                                    MinMaxAABB(scene.PlaneBounds().GetMin(), scene.PlaneBounds().GetMax()), matrices);
         RenderTexture::SetActive(nullptr, 0, -1, 0);
         if (map == nullptr)
             return false;
