@@ -52,12 +52,26 @@ TEST(BindingNames, TheOcclusionCallsCarryTheirScriptNames)
         EXPECT_NE(std::find(declared.begin(), declared.end(), name), declared.end()) << name;
 }
 
+// Each call is declared under its name and no longer under the other form's, when one is given.
+void ExpectRenamed(std::initializer_list<std::pair<const char*, const char*>> renamed)
+{
+    const std::vector<std::string> declared = BindingChecks::DeclaredEngineInternalCalls();
+    for (const auto& [name, former] : renamed)
+    {
+        const std::string registered = std::string("TamsoEngine.") + name;
+        EXPECT_NE(std::find(declared.begin(), declared.end(), registered), declared.end()) << registered;
+        if (*former == '\0')
+            continue;
+        const std::string old = std::string("TamsoEngine.") + former;
+        EXPECT_EQ(std::find(declared.begin(), declared.end(), old), declared.end()) << old;
+    }
+}
+
 // Calls a member with a value struct, or an instance member without one, may be registered under
 // the other form's name: these carry the names scripts are built against.
 TEST(BindingNames, TheRenderingCallsCarryTheirScriptNames)
 {
-    const std::vector<std::string> declared = BindingChecks::DeclaredEngineInternalCalls();
-    const std::pair<const char*, const char*> renamed[] = {
+    ExpectRenamed({
         {"Material::GetColor", "Material::INTERNAL_CALL_GetColor"},
         {"Material::GetMatrix", "Material::INTERNAL_CALL_GetMatrix"},
         {"MaterialPropertyBlock::GetVector", "MaterialPropertyBlock::INTERNAL_CALL_GetVector"},
@@ -74,16 +88,37 @@ TEST(BindingNames, TheRenderingCallsCarryTheirScriptNames)
         // The form without arguments has a call of its own beside the one with the two flags.
         {"RenderTexture::INTERNAL_CALL_DiscardContents", ""},
         {"RenderTexture::DiscardContents", ""},
-    };
-    for (const auto& [name, former] : renamed)
-    {
-        const std::string registered = std::string("TamsoEngine.") + name;
-        EXPECT_NE(std::find(declared.begin(), declared.end(), registered), declared.end()) << registered;
-        if (*former == '\0')
-            continue;
-        const std::string old = std::string("TamsoEngine.") + former;
-        EXPECT_EQ(std::find(declared.begin(), declared.end(), old), declared.end()) << old;
-    }
+    });
+}
+
+// Struct results of the GUI, the web camera, the animator, the avatar, the terrain and the
+// network calls that carry the plain name all the same.
+TEST(BindingNames, TheGUIAnimationTerrainAndNetworkCallsCarryTheirScriptNames)
+{
+    ExpectRenamed({
+        {"GUIClip::GetTopRect", "GUIClip::INTERNAL_CALL_GetTopRect"},
+        {"GUIClip::get_topmostRect", "GUIClip::INTERNAL_get_topmostRect"},
+        {"GUIClip::get_visibleRect", "GUIClip::INTERNAL_get_visibleRect"},
+        {"GUIClip::GetMatrix", "GUIClip::INTERNAL_CALL_GetMatrix"},
+        {"GUILayoutUtility::Internal_GetWindowRect", "GUILayoutUtility::INTERNAL_CALL_Internal_GetWindowRect"},
+        {"GUILayoutUtility::GetWindowsBounds", "GUILayoutUtility::INTERNAL_CALL_GetWindowsBounds"},
+        {"GUIElement::GetScreenRect", "GUIElement::INTERNAL_CALL_GetScreenRect"},
+        {"WebCamTexture::GetPixel", "WebCamTexture::INTERNAL_CALL_GetPixel"},
+        {"Animator::GetCurrentAnimatorStateInfo", "Animator::INTERNAL_CALL_GetCurrentAnimatorStateInfo"},
+        {"Animator::GetNextAnimatorStateInfo", "Animator::INTERNAL_CALL_GetNextAnimatorStateInfo"},
+        {"Animator::GetAnimatorTransitionInfo", "Animator::INTERNAL_CALL_GetAnimatorTransitionInfo"},
+        {"Animator::GetIKPosition", "Animator::INTERNAL_CALL_GetIKPosition"},
+        {"Animator::GetIKRotation", "Animator::INTERNAL_CALL_GetIKRotation"},
+        {"Animator::get_deltaPosition", "Animator::INTERNAL_get_deltaPosition"},
+        {"Animator::get_deltaRotation", "Animator::INTERNAL_get_deltaRotation"},
+        {"Animator::get_pivotPosition", "Animator::INTERNAL_get_pivotPosition"},
+        {"Avatar::GetPreRotation", "Avatar::INTERNAL_CALL_GetPreRotation"},
+        {"Avatar::GetPostRotation", "Avatar::INTERNAL_CALL_GetPostRotation"},
+        {"Avatar::GetLimitSign", "Avatar::INTERNAL_CALL_GetLimitSign"},
+        {"Terrain::Internal_GetPosition", "Terrain::INTERNAL_CALL_Internal_GetPosition"},
+        {"TerrainData::GetInterpolatedNormal", "TerrainData::INTERNAL_CALL_GetInterpolatedNormal"},
+        {"Network::Internal_SetSendingSpecific", "Network::INTERNAL_CALL_Internal_SetSendingSpecific"},
+    });
 }
 
 // The names of one group's calls in registration order; empty when the player has no such group.

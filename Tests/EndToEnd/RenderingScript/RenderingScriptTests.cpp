@@ -313,7 +313,7 @@ TEST(RenderingBindings, TheTextMeshFontAndScreenGUIClassesRegisterTheirCalls)
                                         "set_fontNames", "get_characterInfo", "set_characterInfo",
                                         "RequestCharactersInTexture", "GetCharacterInfo"}));
     EXPECT_EQ(BindingCallNames(kGUITextureBindings, "TamsoEngine.GUIElement"),
-              (std::vector<std::string>{"INTERNAL_CALL_HitTest", "INTERNAL_CALL_GetScreenRect"}));
+              (std::vector<std::string>{"INTERNAL_CALL_HitTest", "GetScreenRect"}));
     EXPECT_EQ(BindingCallNames(kGUITextureBindings, "TamsoEngine.GUITexture"),
               (std::vector<std::string>{"INTERNAL_get_color", "INTERNAL_set_color", "get_texture", "set_texture",
                                         "INTERNAL_get_pixelInset", "INTERNAL_set_pixelInset", "get_border", "set_border"}));
