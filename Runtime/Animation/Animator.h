@@ -400,6 +400,12 @@ private:
     uint32_t CountTransformsToWrite(const struct AnimationSetBindings& bindings) const;
     static void OnBoundObjectDestroyed(void* userData, Object* object, int eventType);
     void WatchBoundObject(Object* object);
+    // Ask the memory, without waiting, for what the main thread's part of a step reads of the
+    // Animator, which its jobs may have left in another processor's cache: first the Animator's
+    // step fields, its root and its game object's component list; a few Animators later the
+    // root transform's pose, which the game object's list leads to.
+    void PrefetchStepData() const;
+    void PrefetchRootPose() const;
     // Flags the Animators whose hierarchy contains another Animator of the list or lies in one.
     static void FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping);
     // The stages over the Animators that can play (Runtime/Animation/AnimatorStages.cpp): the

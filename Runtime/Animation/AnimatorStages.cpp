@@ -12,6 +12,8 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/Prefetch.h"
+#include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 
 namespace
 {
@@ -22,6 +24,11 @@ constexpr int kMinAnimatorsPerRun = 8;
 // Runs per thread of a round handed out: enough to even out threads that start late or run
 // slower jobs, few enough that every run stays long.
 constexpr int kRunsPerThread = 2;
+
+// How far ahead of the main thread's walk over a step's Animators their data is asked for: far
+// enough for the lines to arrive from another processor's cache, two steps deep.
+constexpr size_t kStepDataAhead = 8;
+constexpr size_t kRootPoseAhead = 4;
 }
 
 // One step's list of Animators, each with the instance ID it had when the step took it on.
@@ -43,6 +50,14 @@ public:
     void DropUnbound()
     {
         KeepOnly([](const Animator* animator, int) { return animator->IsInitialized(); });
+    }
+    // Asks for the main thread's data of the Animators a little ahead of the i-th.
+    void PrefetchAhead(size_t i) const
+    {
+        if (i + kStepDataAhead < m_Animators.size())
+            m_Animators[i + kStepDataAhead]->PrefetchStepData();
+        if (i + kRootPoseAhead < m_Animators.size())
+            m_Animators[i + kRootPoseAhead]->PrefetchRootPose();
     }
     size_t size() const { return m_Animators.size(); }
     bool empty() const { return m_Animators.empty(); }
@@ -179,6 +194,8 @@ void Animator::RunControllerStage(StepList& ready, float deltaTime, const StageC
     bool receiversRan = false;
     for (size_t i = 0; i < ready.size(); ++i)
     {
+        if (!receiversRan)
+            ready.PrefetchAhead(i);
         Animator* const animator = ready[i];
         if (receiversRan && !IsStillPlaying(animator, ready.InstanceID(i)))
             continue;
@@ -254,6 +271,8 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageC
     }
     for (size_t i = 0; i < visible.size(); ++i)
     {
+        if (!receiversRan)
+            visible.PrefetchAhead(i);
         Animator* const animator = visible[i];
         if (receiversRan && !IsStillPlaying(animator, visible.InstanceID(i)))
             continue;
@@ -298,6 +317,24 @@ void Animator::IKWriteJob(Animator& animator, AnimatorStageTally* tally)
 const Animator::StageJob Animator::kControllerJob{&Animator::ControllerJob, &AnimatorStageTally::controller};
 const Animator::StageJob Animator::kEvaluationJob{&Animator::EvaluationJob, &AnimatorStageTally::write};
 const Animator::StageJob Animator::kIKWriteJob{&Animator::IKWriteJob, &AnimatorStageTally::write};
+
+void Animator::PrefetchStepData() const
+{
+    PrefetchLine(&m_StageDeltaTime);
+    PrefetchLine(&m_TransformChanges);
+    if (m_Instance != nullptr)
+        PrefetchArray(&m_Instance->rootX, 1);
+    if (const Tamso::GameObject* const gameObject = GetGameObject())
+        gameObject->PrefetchMessageData();
+}
+
+void Animator::PrefetchRootPose() const
+{
+    const Tamso::GameObject* const gameObject = GetGameObject();
+    if (const Transform* const root = gameObject != nullptr ? gameObject->GetTransform() : nullptr)
+        root->PrefetchPose();
+    PrefetchArray(m_TransformChanges.data(), m_TransformChanges.size());
+}
 
 void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)
 {

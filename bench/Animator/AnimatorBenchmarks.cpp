@@ -252,19 +252,27 @@ private:
     std::vector<std::string> m_BoneNames;
 };
 
-// One frame of both stages per iteration, the rounds planned as the AnimatorManager plans them,
-// with the counters of where its time went: the main
-// thread's share (wall time outside the job rounds) and each job stage's processor time summed
-// over the threads, per frame in microseconds; the share of the frame the main thread spends
-// alone, and the speed-up that share allows with four workers.
-void Frames(benchmark::State& state, std::vector<Animator*>& animators)
+// How the job rounds are chosen: as the AnimatorManager plans them, or unplanned, every round of
+// enough Animators going to the workers.
+enum class Rounds
+{
+    kPlanned,
+    kAlwaysHandedOut
+};
+
+// One frame of both stages per iteration, with the counters of where its time went: the main
+// thread's share (wall time outside the job rounds) and each job stage's wall time summed over
+// the threads that ran it, per frame in microseconds; the share of the frame the main thread
+// spends alone, and the speed-up that share allows with four workers.
+void Frames(benchmark::State& state, std::vector<Animator*>& animators, Rounds plan)
 {
     AnimatorStageTimes times;
-    AnimatorRoundPlanner rounds;
-    Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, nullptr, &rounds);
+    AnimatorRoundPlanner planner;
+    AnimatorRoundPlanner* const rounds = plan == Rounds::kPlanned ? &planner : nullptr;
+    Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, nullptr, rounds);
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state)
-        Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, &times, &rounds);
+        Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, &times, rounds);
     const double frames = double(state.iterations());
     const double frameNanoseconds = double((std::chrono::steady_clock::now() - begin).count()) / frames;
     const auto perFrame = [frames](int64_t nanoseconds) { return double(nanoseconds) / frames / 1000.0; };
@@ -283,14 +291,14 @@ void Frames(benchmark::State& state, std::vector<Animator*>& animators)
 
 // The engine's memory is up before the workers start, so that they find its allocators.
 template<class Characters, class... Arguments>
-void FramesOnWorkers(benchmark::State& state, int processorCount, Arguments... arguments)
+void FramesOnWorkers(benchmark::State& state, int processorCount, Rounds plan, Arguments... arguments)
 {
     StartAnimation();
     if (processorCount > 0)
         CreateJobScheduler(processorCount);
     {
         Characters crowd(arguments...);
-        Frames(state, crowd.animators);
+        Frames(state, crowd.animators, plan);
         state.counters["workers"] = GetJobScheduler() != nullptr ? double(GetJobScheduler()->GetWorkerCount()) : 0.0;
     }
     if (processorCount > 0)
@@ -299,46 +307,54 @@ void FramesOnWorkers(benchmark::State& state, int processorCount, Arguments... a
 
 void BothStagesMainThreadOnly(benchmark::State& state)
 {
-    FramesOnWorkers<Crowd>(state, 0);
+    FramesOnWorkers<Crowd>(state, 0, Rounds::kPlanned);
 }
 
 void BothStagesOnEveryWorker(benchmark::State& state)
 {
-    FramesOnWorkers<Crowd>(state, GetProcessorCount());
+    FramesOnWorkers<Crowd>(state, GetProcessorCount(), Rounds::kPlanned);
 }
 
 // How the frame scales with the workers, in the same run: 1, 2, 4 and 8 of them.
 void BothStagesOnFewWorkers(benchmark::State& state)
 {
-    FramesOnWorkers<Crowd>(state, int(state.range(0)) + 1);
+    FramesOnWorkers<Crowd>(state, int(state.range(0)) + 1, Rounds::kPlanned);
 }
 
 // A few characters, where a round stays on the main thread or just reaches the workers: 8, 16
 // and 32 of them, alone and with four workers.
+// The same with every round of the crowd handed out, unplanned: what the workers do with the
+// jobs on this machine, against which the planner weighs the main thread alone.
+void BothStagesAlwaysHandedOut(benchmark::State& state)
+{
+    FramesOnWorkers<Crowd>(state, int(state.range(0)) + 1, Rounds::kAlwaysHandedOut);
+}
+
 void FewCharactersMainThreadOnly(benchmark::State& state)
 {
-    FramesOnWorkers<Crowd>(state, 0, int(state.range(0)));
+    FramesOnWorkers<Crowd>(state, 0, Rounds::kPlanned, int(state.range(0)));
 }
 
 void FewCharactersOnFourWorkers(benchmark::State& state)
 {
-    FramesOnWorkers<Crowd>(state, 5, int(state.range(0)));
+    FramesOnWorkers<Crowd>(state, 5, Rounds::kPlanned, int(state.range(0)));
 }
 
 void HumanoidsMainThreadOnly(benchmark::State& state)
 {
-    FramesOnWorkers<HumanCrowd>(state, 0);
+    FramesOnWorkers<HumanCrowd>(state, 0, Rounds::kPlanned);
 }
 
 void HumanoidsOnFewWorkers(benchmark::State& state)
 {
-    FramesOnWorkers<HumanCrowd>(state, int(state.range(0)) + 1);
+    FramesOnWorkers<HumanCrowd>(state, int(state.range(0)) + 1, Rounds::kPlanned);
 }
 }
 
 BENCHMARK(BothStagesMainThreadOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BothStagesOnEveryWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BothStagesOnFewWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BothStagesAlwaysHandedOut)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(HumanoidsMainThreadOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(HumanoidsOnFewWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FewCharactersMainThreadOnly)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->UseRealTime();
