@@ -1,9 +1,11 @@
 #include "Runtime/Scene/Transform.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Serialize/StoredValueWarning.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -21,6 +23,32 @@ float ZeroIfNotFinite(float value)
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof(bits));
     return (bits & 0x7F800000u) == 0x7F800000u ? 0.0f : value;
+}
+
+// A stored rotation this far from unit length (in its squared length) is damaged, not rounded.
+constexpr float kStoredRotationTolerance = 1e-4f;
+
+// Infinite and NaN components of a vector or rotation become 0; true when one did.
+template<class Value>
+bool ZeroComponentsNotFinite(Value& value, int count)
+{
+    bool replaced = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const float kept = ZeroIfNotFinite(value[i]);
+        replaced = replaced || !(kept == value[i]);
+        value[i] = kept;
+    }
+    return replaced;
+}
+
+template<class Value>
+EngineString ComponentsText(const Value& value, int count)
+{
+    float components[4];
+    for (int i = 0; i < count; ++i)
+        components[i] = value[i];
+    return StoredNumbersText(components, count);
 }
 
 void LogChildError(const char* text, int instanceID)
@@ -97,6 +125,29 @@ void Transform::CheckConsistency()
             parent->m_Children.push_back(TaggedPPtr<Transform>(this));
     }
     RemoveInvalidChildren();
+}
+
+void Transform::CheckLoadedValues(const char* inFile)
+{
+    const auto mend = [this, inFile](const char* field, Vector3f& value) {
+        const Vector3f stored = value;
+        if (!ZeroComponentsNotFinite(value, 3))
+            return false;
+        WarnStoredValueReplaced(*this, inFile, field, ComponentsText(stored, 3), ComponentsText(value, 3));
+        return true;
+    };
+    bool changed = mend("m_LocalPosition", m_LocalPosition);
+    changed = mend("m_LocalScale", m_LocalScale) || changed;
+    const Quaternionf storedRotation = m_LocalRotation;
+    const bool notFinite = ZeroComponentsNotFinite(m_LocalRotation, 4);
+    if (notFinite || !(std::fabs(SqrMagnitude(m_LocalRotation) - 1.0f) <= kStoredRotationTolerance))
+    {
+        m_LocalRotation = NormalizeSafe(m_LocalRotation);
+        WarnStoredValueReplaced(*this, inFile, "m_LocalRotation", ComponentsText(storedRotation, 4), ComponentsText(m_LocalRotation, 4));
+        changed = true;
+    }
+    if (changed)
+        RecalculateTransformType();
 }
 
 // Unloadable entries, children of another parent and repeated entries leave the list; the

@@ -169,6 +169,10 @@ public:
     // the transform is no parent of it; a transform without a game object leaves the hierarchy.
     // Every mend logs an error naming the file (inFile: " in 'name'", as InFileOfObject gives it).
     void CheckLoadedHierarchy(const char* inFile);
+    // Damaged data, before the transform is awoken: infinite or NaN components of the position,
+    // scale and rotation become 0, and a rotation that is not of unit length is normalized (the
+    // identity below length 1e-5), each field with a warning naming the file.
+    void CheckLoadedValues(const char* inFile);
     // Damaged data: when the chain of parents from this transform runs in a circle, the circle
     // is broken above one of its transforms (with an error naming the file). True when it was.
     bool BreakParentCycle(const char* inFile);

@@ -44,9 +44,9 @@ void AwakeAfterLoadQueue::Reserve(size_t count)
         m_Buckets[bucket].reserve(count);
 }
 
-void AwakeAfterLoadQueue::Add(Object& object)
+void AwakeAfterLoadQueue::Add(Object& object, int32_t pathID)
 {
-    const Item item = {&object, object.GetInstanceID(), object.GetClassID()};
+    const Item item = {&object, object.GetInstanceID(), object.GetClassID(), pathID};
     m_Buckets[DetermineQueueIndex(item.classID)].push_back(item);
 }
 

@@ -40,6 +40,8 @@ public:
         Object* object;
         int32_t instanceID;
         int32_t classID;
+        // The object's path ID in the file it was read from; 0 for one made in memory.
+        int32_t pathID;
     };
 
     explicit AwakeAfterLoadQueue(MemLabelId label);
@@ -51,7 +53,7 @@ public:
     // Room for count items in buckets 1 to 6.
     void Reserve(size_t count);
     // Takes the object's instance ID and its class ID from its header.
-    void Add(Object& object);
+    void Add(Object& object, int32_t pathID = 0);
     size_t GetItemCount(int bucket) const { return m_Buckets[bucket].size(); }
     const dynamic_array<Item>& GetItems(int bucket) const { return m_Buckets[bucket]; }
 

@@ -19,7 +19,8 @@ void ReportPPtrClassMismatch(const Object& target, int referencedClassID);
 
 // A persistent pointer: the target's instance ID, 0 for null. T types the dereference and
 // names the type in type trees. A target that is neither of class T nor derived from it (only
-// damaged data names one) dereferences as null, with an error naming both classes. Serialized
+// damaged data names one) dereferences as null, with an error naming both classes; the reference
+// then holds null, so that its later dereferences say nothing more. Serialized
 // as "m_FileID" then "m_PathID", converted through the file's identifiers under
 // kTransferSerializedFile.
 template<class T>
@@ -58,13 +59,14 @@ private:
                 !Object::IsDerivedFromClassID(target->GetClassID(), T::kClassID))
             {
                 ReportPPtrClassMismatch(*target, T::kClassID);
+                m_InstanceID = 0;
                 return nullptr;
             }
         }
         return static_cast<T*>(target);
     }
 
-    int32_t m_InstanceID = 0;
+    mutable int32_t m_InstanceID = 0;
 };
 
 // A reference the engine follows constantly: one word holding null, the resolved object, or the

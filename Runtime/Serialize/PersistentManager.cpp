@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Serialize/AllowedTypeNameConversions.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
@@ -247,6 +248,28 @@ Object* PersistentManager::ReadObject(int instanceID)
     if (object != nullptr)
         object->AwakeAfterLoad(kDidLoadFromDisk);
     return object;
+}
+
+void PersistentManager::ReadObjectsIntoQueue(const int* instanceIDs, int count, AwakeAfterLoadQueue& queue)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    for (int i = 0; i < count; ++i)
+    {
+        const int instanceID = instanceIDs[i];
+        if (instanceID == 0 || Object::IDToPointer(instanceID) != nullptr || IsThreadLoading(instanceID))
+            continue;
+        SerializedObjectIdentifier identifier;
+        SerializedFile* const file = FindFileOf(instanceID, identifier);
+        if (file == nullptr)
+            continue;
+        Object* object = nullptr;
+        {
+            ActiveFileScope active(*this, identifier.serializedFileIndex);
+            file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, object);
+        }
+        if (object != nullptr)
+            queue.Add(*object, identifier.localIdentifierInFile);
+    }
 }
 
 bool PersistentManager::ReloadFromDisk(Object* object)

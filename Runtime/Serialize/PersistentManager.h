@@ -37,9 +37,10 @@ enum LoadFileMode
 // access holds the integration mutex.
 struct ThreadLoadedEntry
 {
-    explicit ThreadLoadedEntry(int id) : instanceID(id) {}
+    ThreadLoadedEntry(int id, int32_t localID) : instanceID(id), pathID(localID) {}
 
     int instanceID;
+    int32_t pathID;  // in the file being read, for the checks that name it
     std::atomic<Object*> object{nullptr};   // null until the read produced one, for good when it produced none
     std::atomic<bool> completed{false};     // the read and the threaded awake have finished
 };
@@ -100,6 +101,10 @@ public:
 
     // Loading on the main thread.
     Object* ReadObject(int instanceID) override;
+    // Reads the objects of the IDs that are neither in memory nor being loaded on the loading
+    // thread, registered but not awoken, into the queue with their path IDs: a batch that is
+    // checked before it is awoken (AwakeQueuedObjects), as a level's objects are.
+    void ReadObjectsIntoQueue(const int* instanceIDs, int count, AwakeAfterLoadQueue& queue);
     bool ReloadFromDisk(Object* object);
     // Mode 0 drops the object's tie to its file; mode 1 also marks it destroyed in the open file.
     void MakeObjectUnpersistent(int instanceID, int mode) override;
@@ -145,7 +150,7 @@ public:
     // Either thread.
     Object* FindThreadLoadedObject(int instanceID);
     bool IsThreadLoading(int instanceID);
-    ThreadLoadedEntry* AddThreadLoadedEntry(int instanceID);
+    ThreadLoadedEntry* AddThreadLoadedEntry(int instanceID, int32_t pathID = 0);
     // Sets to 0 every ID that is parked or in the instance-ID map.
     void FilterLoadedInstanceIDs(int* instanceIDs, int count);
 

@@ -23,10 +23,10 @@ void CountProcessed(LoadProgress* progress)
 }
 }
 
-ThreadLoadedEntry* PersistentManager::AddThreadLoadedEntry(int instanceID)
+ThreadLoadedEntry* PersistentManager::AddThreadLoadedEntry(int instanceID, int32_t pathID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    const ThreadLoadedList::iterator entry = m_ThreadLoadedList.emplace(m_ThreadLoadedList.end(), instanceID);
+    const ThreadLoadedList::iterator entry = m_ThreadLoadedList.emplace(m_ThreadLoadedList.end(), instanceID, pathID);
     // Batches load in ascending instance IDs, so the end is nearly always the place.
     m_ThreadLoadedMap.insert_or_assign(m_ThreadLoadedMap.end(), instanceID, entry);
     return &*entry;
@@ -86,7 +86,7 @@ void PersistentManager::FilterLoadedInstanceIDs(int* instanceIDs, int count)
 
 Object* PersistentManager::ReadObjectOnLoadingThread(SerializedFile& file, int pathID, int instanceID, bool isPersistent)
 {
-    ThreadLoadedEntry* entry = AddThreadLoadedEntry(instanceID);
+    ThreadLoadedEntry* entry = AddThreadLoadedEntry(instanceID, pathID);
     Object* object = nullptr;
     file.ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, isPersistent, object);
     // Only this thread writes the entry, and it is removed only once completed or under the manager
@@ -221,7 +221,7 @@ void PersistentManager::ExtractAwakeAfterLoadQueue(AwakeAfterLoadQueue& queue)
     for (const ThreadLoadedEntry& entry : m_ThreadLoadedList)
     {
         if (Object* object = entry.object.load(std::memory_order_acquire))
-            queue.Add(*object);
+            queue.Add(*object, entry.pathID);
     }
     m_ThreadLoadedList.clear();
     m_ThreadLoadedMap.clear();

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Input/CursorManager.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/StoredValueWarning.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
@@ -139,8 +140,9 @@ void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 void PlayerSettings::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_RenderingPath = std::clamp(m_RenderingPath, 0, 2);
-    m_ActiveColorSpace = std::clamp(m_ActiveColorSpace, 0, 1);
+    const StoredValueCheck check = StoredValueCheck::Reporting(*this);
+    check.Keep(m_RenderingPath, std::clamp(m_RenderingPath, 0, 2), "m_RenderingPath");
+    check.Keep(m_ActiveColorSpace, std::clamp(m_ActiveColorSpace, 0, 1), "m_ActiveColorSpace");
 }
 
 bool PlayerSettings::GetAutoRotationAllowed(int orientation) const

@@ -5,9 +5,11 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/StoredValueWarning.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Utilities/Seam.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -70,21 +72,22 @@ QualitySettings::Levels DefaultLevels()
     return levels;
 }
 
-void ClampLevel(QualitySetting& level)
+// Every field of the level in its range.
+void ClampLevel(QualitySetting& level, const StoredValueCheck& check)
 {
-    level.pixelLightCount = std::max(level.pixelLightCount, 0);
-    level.shadows = std::clamp(level.shadows, 0, 2);
-    level.shadowResolution = std::clamp(level.shadowResolution, 0, 3);
-    level.shadowProjection = std::clamp(level.shadowProjection, 0, 1);
-    level.shadowCascades = ClampToOneTwoOrFour(level.shadowCascades);
-    level.antiAliasing = SnapAntiAliasing(level.antiAliasing);
-    level.shadowDistance = std::max(0.0f, level.shadowDistance);
-    level.blendWeights = ClampToOneTwoOrFour(level.blendWeights);
-    level.textureQuality = std::clamp(level.textureQuality, 0, 10);
-    level.anisotropicTextures = std::clamp(level.anisotropicTextures, 0, 3);
-    level.vSyncCount = std::clamp(level.vSyncCount, 0, 2);
-    level.lodBias = level.lodBias > 0.0f ? level.lodBias : 0.0f;
-    level.maximumLODLevel = std::clamp(level.maximumLODLevel, 0, 7);
+    check.Keep(level.pixelLightCount, std::max(level.pixelLightCount, 0), "pixelLightCount");
+    check.Keep(level.shadows, std::clamp(level.shadows, 0, 2), "shadows");
+    check.Keep(level.shadowResolution, std::clamp(level.shadowResolution, 0, 3), "shadowResolution");
+    check.Keep(level.shadowProjection, std::clamp(level.shadowProjection, 0, 1), "shadowProjection");
+    check.Keep(level.shadowCascades, ClampToOneTwoOrFour(level.shadowCascades), "shadowCascades");
+    check.Keep(level.antiAliasing, SnapAntiAliasing(level.antiAliasing), "antiAliasing");
+    check.Keep(level.shadowDistance, std::max(0.0f, level.shadowDistance), "shadowDistance");
+    check.Keep(level.blendWeights, ClampToOneTwoOrFour(level.blendWeights), "blendWeights");
+    check.Keep(level.textureQuality, std::clamp(level.textureQuality, 0, 10), "textureQuality");
+    check.Keep(level.anisotropicTextures, std::clamp(level.anisotropicTextures, 0, 3), "anisotropicTextures");
+    check.Keep(level.vSyncCount, std::clamp(level.vSyncCount, 0, 2), "vSyncCount");
+    check.Keep(level.lodBias, level.lodBias > 0.0f ? level.lodBias : 0.0f, "lodBias");
+    check.Keep(level.maximumLODLevel, std::clamp(level.maximumLODLevel, 0, 7), "maximumLODLevel");
 }
 
 // A negative index selects the first level, one past the end the last; the list is not empty.
@@ -151,11 +154,16 @@ void QualitySettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 void QualitySettings::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampStoredValues(StoredValueCheck::Reporting(*this));
+}
+
+void QualitySettings::ClampStoredValues(const StoredValueCheck& check)
+{
     if (m_QualitySettings.empty())
         m_QualitySettings.push_back(DefaultLevels()[kDefaultLevel]);
-    for (QualitySetting& level : m_QualitySettings)
-        ClampLevel(level);
-    m_CurrentQuality = ClampLevelIndex(m_CurrentQuality, m_QualitySettings.size());
+    for (size_t i = 0; i < m_QualitySettings.size(); ++i)
+        ClampLevel(m_QualitySettings[i], check.Within(FormatString("m_QualitySettings[%d].", static_cast<int>(i))));
+    check.Keep(m_CurrentQuality, ClampLevelIndex(m_CurrentQuality, m_QualitySettings.size()), "m_CurrentQuality");
 }
 
 void QualitySettings::Reset()
@@ -253,7 +261,8 @@ void QualitySettings::SetAndReapply(T QualitySetting::*field, T value, bool scre
     if (level == nullptr || level->*field == value)
         return;
     level->*field = value;
-    CheckConsistency();
+    // A script's value is clamped as a stored one, without a word.
+    ClampStoredValues(StoredValueCheck::Silent());
     if (screenSurface)
         ReapplyScreenResolution();
     else

@@ -7,6 +7,8 @@
 #include "Runtime/Settings/AnisotropicFiltering.h"
 #include "Runtime/Settings/QualityEnums.h"
 
+class StoredValueCheck;
+
 // One rendering quality level. A default-constructed level is "Fastest".
 struct QualitySetting
 {
@@ -120,6 +122,9 @@ public:
 
 private:
     QualitySetting* CurrentLevel();
+    // At least one level, every level's fields and the current index in range; the check warns
+    // of each change after a load.
+    void ClampStoredValues(const StoredValueCheck& check);
     // The setters that re-check the level and then re-apply it or re-request the resolution.
     template<class T>
     void SetAndReapply(T QualitySetting::*field, T value, bool screenSurface);

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameClock.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/StoredValueWarning.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
@@ -100,26 +101,14 @@ void TimeManager::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
-    const float fixedDelta = ClampFixedDelta(m_FixedTime.m_DeltaTime);
-    // NaN compares unequal to its clamp too.
-    if (!(fixedDelta == m_FixedTime.m_DeltaTime))
-    {
-        ErrorString(FormatString("The stored fixed timestep %g is out of range (%g to %g); %g is used instead.",
-                                 static_cast<double>(m_FixedTime.m_DeltaTime), static_cast<double>(kMinimumFixedDelta),
-                                 static_cast<double>(kMaximumFixedDelta), static_cast<double>(fixedDelta))
-                        .c_str());
-    }
-    m_FixedTime.m_DeltaTime = fixedDelta;
+    const StoredValueCheck check = StoredValueCheck::Reporting(*this);
+    check.Keep(m_FixedTime.m_DeltaTime, ClampFixedDelta(m_FixedTime.m_DeltaTime), "Fixed Timestep");
     m_FixedTime.m_InvDeltaTime = 1.0F / m_FixedTime.m_DeltaTime;
     m_FixedTime.m_SmoothDeltaTime = m_FixedTime.m_DeltaTime;
-    if (!(m_MaximumTimestep >= m_FixedTime.m_DeltaTime))
-        m_MaximumTimestep = m_FixedTime.m_DeltaTime;
-    if (!IsTimeScaleInRange(m_TimeScale))
-    {
-        ErrorString(FormatString("The stored time scale %g is out of range (0 to 100); %g is used instead.",
-                                 static_cast<double>(m_TimeScale), static_cast<double>(kDefaultTimeScale)).c_str());
-        m_TimeScale = kDefaultTimeScale;
-    }
+    // NaN is raised too.
+    check.Keep(m_MaximumTimestep, m_MaximumTimestep >= m_FixedTime.m_DeltaTime ? m_MaximumTimestep : m_FixedTime.m_DeltaTime,
+               "Maximum Allowed Timestep");
+    check.Keep(m_TimeScale, IsTimeScaleInRange(m_TimeScale) ? m_TimeScale : kDefaultTimeScale, "m_TimeScale");
 }
 
 void TimeManager::MoveDynamicClock(double time)

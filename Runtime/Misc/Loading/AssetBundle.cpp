@@ -9,7 +9,9 @@
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/LoadedObjectsCheck.h"
 #include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -126,13 +128,21 @@ AssetBundle::Range AssetBundle::GetPathRange(std::string_view name) const
 
 void AssetBundle::PreloadRange(const AssetInfo& entry) const
 {
+    dynamic_array<int> instanceIDs(kMemTempAlloc);
+    instanceIDs.push_back(entry.asset.GetInstanceID());
     for (int32_t i = 0; i < entry.preloadSize; ++i)
     {
         const int64_t index = static_cast<int64_t>(entry.preloadIndex) + i;
         if (index < 0 || index >= static_cast<int64_t>(m_PreloadTable.size()))
-            return;
-        static_cast<void>(static_cast<Object*>(m_PreloadTable[static_cast<size_t>(index)]));
+            break;
+        instanceIDs.push_back(m_PreloadTable[static_cast<size_t>(index)].GetInstanceID());
     }
+    PersistentManager& manager = *GetPersistentManager();
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
+    manager.ReadObjectsIntoQueue(instanceIDs.data(), static_cast<int>(instanceIDs.size()), queue);
+    // The objects keep their tie to their member files: the checks name each object's own.
+    CheckLoadedObjects(queue, nullptr);
+    manager.AwakeQueuedObjects(queue);
 }
 
 void AssetBundle::CollectObjectsOfType(Range range, ScriptingClassPtr klass, dynamic_array<Object*>& found,
@@ -142,12 +152,12 @@ void AssetBundle::CollectObjectsOfType(Range range, ScriptingClassPtr klass, dyn
         return;
     for (auto entry = range.first; entry != range.second; ++entry)
     {
+        PreloadRange(entry->second);
         Object* const object = entry->second.asset;
         if (object == nullptr)
             continue;
         if (IsScriptingWrapperOfClass(*object, klass))
         {
-            PreloadRange(entry->second);
             found.push_back(object);
             if (firstOnly)
                 return;
@@ -156,7 +166,6 @@ void AssetBundle::CollectObjectsOfType(Range range, ScriptingClassPtr klass, dyn
         Tamso::Component* component = nullptr;
         if (gameObject != nullptr && FindComponentByScriptingClass(*gameObject, klass, component) && component != nullptr)
         {
-            PreloadRange(entry->second);
             found.push_back(component);
             if (firstOnly)
                 return;

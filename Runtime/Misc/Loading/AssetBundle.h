@@ -89,11 +89,14 @@ public:
     // The entries of the name with A-Z folded to a-z; nothing else of the name changes.
     Range GetPathRange(std::string_view name) const;
     Range GetAllRange() const { return {m_Container.begin(), m_Container.end()}; }
-    // Loads the entry's slice of the preload table.
+    // Loads the entry's asset and slice of the preload table as a level's objects are loaded: all
+    // of them read before any is awoken, and checked and mended in between (CheckLoadedObjects),
+    // so that a damaged prefab is refused or mended with errors naming its member file instead of
+    // reaching the scene. Objects already in memory are left as they are.
     void PreloadRange(const AssetInfo& entry) const;
     // For each entry of the range: the asset when its managed class is the class or derives from it,
-    // then, for a game object, its first component of the class; the entry's slice is loaded before
-    // each one taken. With first only, the first one taken ends the search.
+    // then, for a game object, its first component of the class; the entry's slice is loaded with
+    // the asset before it is looked at. With first only, the first one taken ends the search.
     void CollectObjectsOfType(Range range, ScriptingClassPtr klass, dynamic_array<Object*>& found, bool firstOnly) const;
     Object* LoadObject(std::string_view name, ScriptingClassPtr klass) const;
     void LoadAllObjects(ScriptingClassPtr klass, dynamic_array<Object*>& found) const;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -23,7 +24,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// The maze is up 6.8 s into the recorded run (the splash, the menu's continue button, the
+// The maze is up 6.8 s into the game's recorded run (the splash, the menu's continue button, the
 // level's start); a second more lets it run.
 constexpr int kFramesToTheMaze = 8 * 30;
 // A run ends within seconds; one still going after this is a hang.
@@ -32,15 +33,23 @@ constexpr auto kHangLimit = std::chrono::seconds(240);
 constexpr int kGameObject = 1;
 constexpr int kTransform = 4;
 constexpr int kTimeManager = 5;
+constexpr int kCamera = 20;
 constexpr int kTexture2D = 28;
 constexpr int kMeshFilter = 33;
 constexpr int kMesh = 43;
 constexpr int kAudioClip = 83;
+constexpr int kMonoBehaviour = 114;
 constexpr int kSphereCollider = 135;
 
 // The stored fields of a transform: its game object (8 bytes), rotation, position and scale,
 // then the child count.
 constexpr size_t kTransformChildCount = 8 + 16 + 12 + 12;
+// A game object's component list: the count, then per component its class ID and reference
+// (file ID, path ID).
+constexpr size_t kComponentEntrySize = 12;
+constexpr size_t kComponentPathID = 4 + 8;
+// A component's game object reference comes first: its file ID, then its path ID.
+constexpr size_t kOwnerPathID = 4;
 
 struct PlayerRun
 {
@@ -95,18 +104,17 @@ PlayerRun RunPlayer(const std::string& app, const std::string& home)
     return run;
 }
 
-// A copy of the built bundle in a fresh folder: every file linked, the damaged one written.
+// A copy of a built bundle in a fresh folder: every file linked (those of its subfolders too), the
+// damaged one written.
 class DamagedBundle
 {
 public:
-    DamagedBundle()
+    explicit DamagedBundle(const fs::path& data = TAMSO_BUNDLE_DATA) : m_Data(data)
     {
         std::string pattern = (fs::temp_directory_path() / "tamso-damaged-XXXXXX").string();
         m_Folder = mkdtemp(pattern.data());
-        fs::create_directories(m_Folder / "Data");
         fs::create_directories(m_Folder / "home");
-        for (const fs::directory_entry& entry : fs::directory_iterator(TAMSO_BUNDLE_DATA))
-            fs::create_symlink(entry.path(), m_Folder / "Data" / entry.path().filename());
+        LinkFiles(m_Data, m_Folder / "Data");
     }
     ~DamagedBundle()
     {
@@ -116,10 +124,13 @@ public:
     DamagedBundle(const DamagedBundle&) = delete;
     DamagedBundle& operator=(const DamagedBundle&) = delete;
 
-    bool Damage(const std::string& file, const std::function<void(DamageableFile&)>& damage, std::string& error)
+    // The file of the data folder (a path below it), or the member file of that asset bundle.
+    bool Damage(const std::string& file, const std::function<void(DamageableFile&)>& damage, std::string& error,
+                const std::string& member = "")
     {
         DamageableFile bytes;
-        if (!bytes.Read(std::string(TAMSO_BUNDLE_DATA) + "/" + file, error))
+        const std::string original = (m_Data / file).string();
+        if (!(member.empty() ? bytes.Read(original, error) : bytes.ReadBundleMember(original, member, error)))
             return false;
         damage(bytes);
         const fs::path copy = m_Folder / "Data" / file;
@@ -130,6 +141,19 @@ public:
     PlayerRun Play() const { return RunPlayer(m_Folder.string(), (m_Folder / "home").string()); }
 
 private:
+    static void LinkFiles(const fs::path& from, const fs::path& to)
+    {
+        fs::create_directories(to);
+        for (const fs::directory_entry& entry : fs::directory_iterator(from))
+        {
+            if (entry.is_directory())
+                LinkFiles(entry.path(), to / entry.path().filename());
+            else
+                fs::create_symlink(entry.path(), to / entry.path().filename());
+        }
+    }
+
+    fs::path m_Data;
     fs::path m_Folder;
 };
 
@@ -162,7 +186,7 @@ struct DamageCase
     const char* name;
     const char* file;
     std::function<void(DamageableFile&)> damage;
-    // What the log must hold; empty: an error naming the file.
+    // What a line of the log naming the file must hold besides; empty: any such line.
     const char* expected = "";
     // The level cannot load: the run must end with a failure status.
     bool levelRefused = false;
@@ -217,11 +241,32 @@ void ForEachEntry(DamageableFile& file, const std::function<void(size_t, const D
         damage(i, file.GetEntries()[i]);
 }
 
+// 16 bytes inverted in the middle of the n-th object of the class.
+void InvertMiddle(DamageableFile& file, int classID, int n)
+{
+    const size_t index = Entry(file, classID, n);
+    const size_t size = file.GetEntries()[index].size;
+    file.InvertBytes(index, size > 16 ? size / 2 - 8 : 0, 16);
+}
+
+// The game object's entry for its transform in its component list.
+size_t TransformSlotOf(const DamageableFile& file, size_t gameObject)
+{
+    const int32_t count = file.ReadInt32(gameObject, 0);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (file.ReadInt32(gameObject, 4 + kComponentEntrySize * static_cast<size_t>(i)) == kTransform)
+            return static_cast<size_t>(i);
+    }
+    ADD_FAILURE() << "the game object lists no transform";
+    return 0;
+}
+
 DamageCase StoredTimestep(const char* name, float value)
 {
     return {name, "mainData",
             [value](DamageableFile& file) { file.WriteFloat(Entry(file, kTimeManager), 0, value); },
-            "The stored fixed timestep"};
+            "the field Fixed Timestep"};
 }
 
 const DamageCase kCases[] = {
@@ -283,6 +328,35 @@ const DamageCase kCases[] = {
      [](DamageableFile& file) {
          ForEachEntry(file, [&file](size_t i, const DamageableFile::Entry& entry) { file.InvertBytes(i, entry.size / 2, 4); });
      }},
+    // The menu's camera, whose game object a button's script asks for its rays, has lost it.
+    {"CameraLosesItsGameObject", "level0",
+     [](DamageableFile& file) { file.ZeroBytes(Entry(file, kCamera), 0, 8); }, "(path ID "},
+    {"CameraNamesAMissingGameObject", "level1",
+     [](DamageableFile& file) { file.WriteInt32(Entry(file, kCamera), kOwnerPathID, file.MissingPathID()); }, "(path ID "},
+    {"HugeComponentCountAndMissingTransform", "level1",
+     [](DamageableFile& file) {
+         const size_t gameObject = Entry(file, kGameObject, 2);
+         const size_t slot = TransformSlotOf(file, gameObject);
+         file.WriteInt32(gameObject, 4 + kComponentEntrySize * slot + kComponentPathID, file.MissingPathID());
+         file.WriteInt32(gameObject, 0, 0x7FFFFFFF);
+     }},
+    {"HugestChildrenCount", "level1",
+     [](DamageableFile& file) { file.WriteInt32(ParentAndChild(file).first, kTransformChildCount, 0x7FFFFFFF); }},
+    {"InvertedGameObject", "level1", [](DamageableFile& file) { InvertMiddle(file, kGameObject, 2); }},
+    {"InvertedMenuGameObject", "level0", [](DamageableFile& file) { InvertMiddle(file, kGameObject, 5); }},
+    // The rotation's last component and the position: a rotation far from unit length, and
+    // positions that are not numbers.
+    {"InvertedTransform", "level1", [](DamageableFile& file) { InvertMiddle(file, kTransform, 0); },
+     "the field m_LocalPosition"},
+    {"InvertedMenuTransform", "level0", [](DamageableFile& file) { InvertMiddle(file, kTransform, 3); },
+     "the field m_LocalRotation"},
+    {"InvertedScript", "level1", [](DamageableFile& file) { InvertMiddle(file, kMonoBehaviour, 1); }},
+    {"InvertedMenuScript", "level0", [](DamageableFile& file) { InvertMiddle(file, kMonoBehaviour, 4); }},
+    {"ZeroedMiddleQuarter", "level1", [](DamageableFile& file) { file.ZeroObjectData(0.375, 0.625); }},
+    {"ZeroedMenuMiddleQuarter", "level0", [](DamageableFile& file) { file.ZeroObjectData(0.375, 0.625); }},
+    {"ZeroedFirstHalf", "level1", [](DamageableFile& file) { file.ZeroObjectData(0.0, 0.5); }},
+    {"ZeroedSecondHalf", "level1", [](DamageableFile& file) { file.ZeroObjectData(0.5, 1.0); }},
+    {"ZeroedMenuHalf", "level0", [](DamageableFile& file) { file.ZeroObjectData(0.25, 0.75); }},
     StoredTimestep("ZeroTimestep", 0.0F),
     StoredTimestep("NaNTimestep", std::numeric_limits<float>::quiet_NaN()),
     StoredTimestep("NegativeTimestep", -0.02F),
@@ -306,10 +380,14 @@ TEST_P(DamagedData, ThePlayerEndsOnItsOwnAndNamesTheDamagedFile)
     ASSERT_NE(run.status, PlayerRun::kHung) << "the player hung:\n" << run.output;
     ASSERT_GE(run.status, 0) << "the player was ended by signal " << -run.status << ":\n" << run.output;
     EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
+    const std::vector<std::string> naming = ErrorsNaming(run.output, damage.file);
+    EXPECT_FALSE(naming.empty()) << "no error names " << damage.file << ":\n" << run.output;
     if (*damage.expected != 0)
-        EXPECT_NE(run.output.find(damage.expected), std::string::npos) << run.output;
-    else
-        EXPECT_FALSE(ErrorsNaming(run.output, damage.file).empty()) << "no error names " << damage.file << ":\n" << run.output;
+    {
+        EXPECT_TRUE(std::any_of(naming.begin(), naming.end(),
+                                [&damage](const std::string& line) { return line.find(damage.expected) != std::string::npos; }))
+            << "no line naming " << damage.file << " holds \"" << damage.expected << "\":\n" << run.output;
+    }
     if (damage.levelRefused)
     {
         EXPECT_NE(run.status, 0) << "a level that could not load ended the run as a success:\n" << run.output;
@@ -328,5 +406,114 @@ TEST(DamagedDataBaseline, TheUndamagedBundlePlaysToTheMazeCleanly)
     EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
     for (const char* file : {"mainData", "level0", "level1", "sharedassets0.assets"})
         EXPECT_TRUE(ErrorsNaming(run.output, file).empty()) << file << ":\n" << run.output;
+}
+
+// The lines the prefab loader of the damaged-bundle app printed after the text, in order.
+std::vector<std::string> LinesAfter(const std::string& output, const std::string& text)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.rfind(text, 0) == 0)
+            found.push_back(line.substr(text.size()));
+    }
+    return found;
+}
+
+// The asset bundle's prefab: the crate (path ID 2, its transform 3, its collider 4) with the lid
+// (5, its transform 6, its collider 7), as the member file of the bundle lists them.
+constexpr int32_t kCrateTransform = 3;
+constexpr int32_t kLidGameObject = 5;
+constexpr int32_t kLidTransform = 6;
+// The crate has one child: its father reference follows that child's.
+constexpr size_t kCrateFatherPathID = kTransformChildCount + 4 + 8 + 4;
+
+struct BundleDamage
+{
+    const char* name;
+    std::function<void(DamageableFile&)> damage;
+    // The prefab cannot be cloned whole: its load or its clone must be refused.
+    bool refused;
+};
+
+void PrintTo(const BundleDamage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+size_t PathEntry(const DamageableFile& file, int32_t pathID)
+{
+    const int index = file.FindPathID(pathID);
+    EXPECT_GE(index, 0) << "no entry of path ID " << pathID;
+    return index >= 0 ? static_cast<size_t>(index) : 0;
+}
+
+const BundleDamage kBundleDamages[] = {
+    {"PrefabTransformBecomesAMeshFilter",
+     [](DamageableFile& file) { file.SetClassID(PathEntry(file, kCrateTransform), kMeshFilter); }, true},
+    {"ChildTransformBecomesAMeshFilter",
+     [](DamageableFile& file) { file.SetClassID(PathEntry(file, kLidTransform), kMeshFilter); }, false},
+    {"PrefabIsItsChildsChild",
+     [](DamageableFile& file) { file.WriteInt32(PathEntry(file, kCrateTransform), kCrateFatherPathID, kLidTransform); }, false},
+    {"ChildTransformLosesItsGameObject",
+     [](DamageableFile& file) { file.WriteInt32(PathEntry(file, kLidTransform), kOwnerPathID, file.MissingPathID()); }, false},
+    {"ChildHasNoTransform",
+     [](DamageableFile& file) {
+         const size_t lid = PathEntry(file, kLidGameObject);
+         file.WriteInt32(lid, 4 + kComponentEntrySize * TransformSlotOf(file, lid) + kComponentPathID, file.MissingPathID());
+     },
+     false},
+};
+
+class DamagedAssetBundle : public testing::TestWithParam<BundleDamage>
+{
+};
+
+// The bundle's member damaged, then loaded, walked and cloned by the first level's script: the
+// checks a level's objects pass run on the prefab's objects before any is awoken, so the run ends
+// on its own, every mend or refusal is logged naming the member file, and a prefab that cannot be
+// cloned whole is refused.
+TEST_P(DamagedAssetBundle, ThePrefabIsMendedOrRefusedWithAnErrorNamingItsFile)
+{
+    const BundleDamage& damage = GetParam();
+    DamagedBundle bundle(TAMSO_DAMAGED_BUNDLE_APP "/Data");
+    std::string error;
+    ASSERT_TRUE(bundle.Damage("Raw/Crates.bundle", damage.damage, error, "CAB-crates")) << error;
+    const PlayerRun run = bundle.Play();
+
+    ASSERT_NE(run.status, PlayerRun::kHung) << "the player hung:\n" << run.output;
+    ASSERT_GE(run.status, 0) << "the player was ended by signal " << -run.status << ":\n" << run.output;
+    EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
+    EXPECT_EQ(LinesAfter(run.output, "bundle opened: "), std::vector<std::string>{"True"}) << run.output;
+    EXPECT_EQ(LinesAfter(run.output, "bundle done"), std::vector<std::string>{""}) << run.output;
+    EXPECT_FALSE(ErrorsNaming(run.output, "CAB-crates").empty()) << run.output;
+    const std::vector<std::string> loaded = LinesAfter(run.output, "prefab loaded: ");
+    const std::vector<std::string> cloned = LinesAfter(run.output, "prefab cloned: ");
+    if (damage.refused)
+    {
+        EXPECT_TRUE(loaded == std::vector<std::string>{"False"} || cloned == std::vector<std::string>{"False"})
+            << "the damaged prefab was neither refused at its load nor at its clone:\n" << run.output;
+    }
+    else
+    {
+        EXPECT_EQ(LinesAfter(run.output, "prefab root: "), std::vector<std::string>{"Crate"}) << run.output;
+        EXPECT_EQ(cloned, std::vector<std::string>{"True"}) << run.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefabBundle, DamagedAssetBundle, testing::ValuesIn(kBundleDamages),
+                         [](const testing::TestParamInfo<BundleDamage>& info) { return std::string(info.param.name); });
+
+// The same bundle undamaged: the prefab loads and clones with its child.
+TEST(DamagedAssetBundleBaseline, TheUndamagedPrefabLoadsAndClones)
+{
+    DamagedBundle bundle(TAMSO_DAMAGED_BUNDLE_APP "/Data");
+    const PlayerRun run = bundle.Play();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(LinesAfter(run.output, "prefab cloned: "), std::vector<std::string>{"True"}) << run.output;
+    EXPECT_EQ(LinesAfter(run.output, "clone's children: "), std::vector<std::string>{"1"}) << run.output;
+    EXPECT_TRUE(ErrorsNaming(run.output, "CAB-crates").empty()) << run.output;
 }
 }

@@ -7,7 +7,8 @@
 
 // A serialized file of the current format (version 9, little-endian, short path IDs) held in
 // memory with its object table read, so that tests can damage its structure the way a bad disk
-// or a bad download does and write the damaged copy.
+// or a bad download does and write the damaged copy. The file may be a member of an uncompressed
+// asset bundle ("TamsoRaw"): the whole bundle is held and written, the member damaged in place.
 class DamageableFile
 {
 public:
@@ -24,6 +25,7 @@ public:
 
     // False, with the reason, when the file cannot be read or is not of the current format.
     bool Read(const std::string& path, std::string& error);
+    bool ReadBundleMember(const std::string& path, const std::string& member, std::string& error);
     bool Write(const std::string& path) const;
 
     const std::vector<Entry>& GetEntries() const { return m_Entries; }
@@ -31,6 +33,8 @@ public:
     int FindEntry(int classID, int n = 0) const;
     // The index of the entry of the path ID, or -1.
     int FindPathID(int32_t pathID) const;
+    // A path ID no entry has: one more than the largest.
+    int32_t MissingPathID() const;
 
     // Object table damage: the table only, never the objects' bytes.
     void SwapEntries(size_t first, size_t second);
@@ -43,8 +47,14 @@ public:
     void WriteFloat(size_t index, size_t offset, float value);
     void InvertBytes(size_t index, size_t offset, size_t count);
     void ZeroBytes(size_t index, size_t offset, size_t count);
+    // The objects' bytes as one span, from the first object's start to the last one's end: zeroes
+    // the part between the two fractions of it (0 to 1), whatever objects it cuts.
+    void ZeroObjectData(double from, double to);
 
 private:
+    bool ReadBytes(const std::string& path, std::string& error);
+    // The serialized file whose header starts at the byte; name is what errors call it.
+    bool ReadSerializedFileAt(size_t base, const std::string& name, std::string& error);
     void WriteBytes(size_t fileOffset, const void* bytes, size_t count);
     size_t ClipToObject(size_t index, size_t offset, size_t count) const;
 

@@ -2,14 +2,15 @@
 
 void SceneFixture::TearDown()
 {
-    for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
-        DeleteObject(*object);
+    // A test may have destroyed some itself (the checks of loaded objects destroy what they must).
+    for (auto instanceID = m_Objects.rbegin(); instanceID != m_Objects.rend(); ++instanceID)
+        DeleteObject(Object::IDToPointer(*instanceID));
     m_Objects.clear();
 }
 
 Object& SceneFixture::Track(Object& object)
 {
-    m_Objects.push_back(&object);
+    m_Objects.push_back(object.GetInstanceID());
     return object;
 }
 

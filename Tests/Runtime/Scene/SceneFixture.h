@@ -37,5 +37,6 @@ protected:
     static Transform& TransformOf(Tamso::GameObject& gameObject) { return *gameObject.GetTransform(); }
 
 private:
-    std::vector<Object*> m_Objects;
+    // The instance IDs of the objects made, deleted at the end when they are still there.
+    std::vector<int> m_Objects;
 };

@@ -115,6 +115,26 @@ TEST_F(PPtrTest, ATargetOfAnotherClassReadsAsNull)
     EXPECT_EQ(tagged.GetWord(), 0u);
 }
 
+// A reference of the wrong class is reported once however often it is followed; each such
+// reference is reported on its own.
+TEST_F(PPtrTest, AWrongClassReferenceIsReportedOncePerReference)
+{
+    TestGameObject* gameObject = Make<TestGameObject>();
+    const PPtr<TestBehaviour> first(gameObject->GetInstanceID());
+    const PPtr<TestBehaviour> second(gameObject->GetInstanceID());
+    LogCapture capture;
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(first.operator TestBehaviour*(), nullptr);
+        EXPECT_EQ(first.operator->(), nullptr);
+    }
+    EXPECT_EQ(first.GetInstanceID(), 0);
+    EXPECT_EQ(capture.Count("A reference to a Behaviour names an object of class GameObject"), 1) << capture.Text();
+    EXPECT_EQ(second.operator TestBehaviour*(), nullptr);
+    EXPECT_EQ(second.operator TestBehaviour*(), nullptr);
+    EXPECT_EQ(capture.Count("A reference to a Behaviour names an object of class GameObject"), 2) << capture.Text();
+}
+
 TEST_F(PPtrTest, MemoryStreamsCarryTheInstanceIDItself)
 {
     TestScript* source = Make<TestScript>();

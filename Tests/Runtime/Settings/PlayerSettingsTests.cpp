@@ -166,9 +166,12 @@ TEST_F(PlayerSettingsTest, CheckConsistencyClampsRenderingPathAndColorSpace)
 {
     m_Player->m_ActiveColorSpace = 5;
     m_Player->m_RenderingPath = -3;
+    LogCapture capture;
     m_Player->CheckConsistency();
     EXPECT_EQ(m_Player->m_ActiveColorSpace, 1);
     EXPECT_EQ(m_Player->m_RenderingPath, 0);
+    EXPECT_EQ(capture.Count("stores -3 in the field m_RenderingPath; 0 is used instead."), 1) << capture.Text();
+    EXPECT_EQ(capture.Count("stores 5 in the field m_ActiveColorSpace; 1 is used instead."), 1) << capture.Text();
     m_Player->m_ActiveColorSpace = -1;
     m_Player->m_RenderingPath = 9;
     m_Player->CheckConsistency();

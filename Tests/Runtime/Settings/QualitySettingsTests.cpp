@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "LogCapture.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -125,7 +126,13 @@ TEST_F(QualitySettingsTest, CheckConsistencyClampsEveryLevel)
     m_Quality->m_QualitySettings[3].shadowCascades = 9;
     m_Quality->m_QualitySettings[3].blendWeights = 0;
     m_Quality->m_QualitySettings[4].pixelLightCount = 1000;
+    LogCapture capture;
     m_Quality->CheckConsistency();
+    // Each value brought into range is one warning naming the level's field.
+    EXPECT_EQ(capture.Count(" in the field m_QualitySettings["), 14) << capture.Text();
+    EXPECT_EQ(capture.Count("The QualitySettings stores 5 in the field m_QualitySettings[1].shadows; 2 is used instead."), 1)
+        << capture.Text();
+    EXPECT_EQ(capture.Count("stores 9 in the field m_QualitySettings[3].shadowCascades; 4 is used instead."), 1) << capture.Text();
 
     EXPECT_EQ(level.pixelLightCount, 0);
     EXPECT_EQ(level.shadows, 2);
@@ -144,6 +151,16 @@ TEST_F(QualitySettingsTest, CheckConsistencyClampsEveryLevel)
     EXPECT_EQ(m_Quality->m_QualitySettings[3].shadowCascades, 4);
     EXPECT_EQ(m_Quality->m_QualitySettings[3].blendWeights, 1);
     EXPECT_EQ(m_Quality->m_QualitySettings[4].pixelLightCount, 1000);
+}
+
+// A script's value is clamped as a stored one is, but it is no damaged data: nothing is said.
+TEST_F(QualitySettingsTest, ASettersValueIsClampedWithoutAWarning)
+{
+    MakeDefault();
+    LogCapture capture;
+    m_Quality->SetVSyncCount(7);
+    EXPECT_EQ(m_Quality->GetCurrent()->vSyncCount, 2);
+    EXPECT_EQ(capture.Count("stores"), 0) << capture.Text();
 }
 
 TEST_F(QualitySettingsTest, AnEmptyListBecomesGood)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/Serialize/StoredValueWarning.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "SettingsTestHelpers.h"
 
@@ -308,10 +309,21 @@ TEST(TimeManagerStoredForm, DamagedStoredSettingsAreBroughtIntoRangeAndFramesEnd
         EXPECT_EQ(time.GetFixedDeltaTime(), stored.expectedFixedTimestep) << stored.name;
         EXPECT_EQ(time.GetMaximumDeltaTime(), stored.expectedMaximumTimestep) << stored.name;
         EXPECT_EQ(time.GetTimeScale(), stored.expectedTimeScale) << stored.name;
+        // Each value replaced says so once, naming the manager and the field.
+        const auto number = [](float value) { return std::string(StoredNumberText(value).c_str()); };
         const bool scaleRefused = !(stored.timeScale >= 0.0F && stored.timeScale <= 100.0F);
-        EXPECT_EQ(capture.Contains("The stored time scale"), scaleRefused) << stored.name << ": " << capture.Text();
+        EXPECT_EQ(capture.Count("The TimeManager stores " + number(stored.timeScale) + " in the field m_TimeScale; 1 is used instead."),
+                  scaleRefused ? 1 : 0)
+            << stored.name << ": " << capture.Text();
         const bool timestepClamped = !(stored.fixedTimestep >= 0.0001F && stored.fixedTimestep <= 10.0F);
-        EXPECT_EQ(capture.Count("The stored fixed timestep"), timestepClamped ? 1 : 0) << stored.name << ": " << capture.Text();
+        EXPECT_EQ(capture.Count("The TimeManager stores " + number(stored.fixedTimestep) + " in the field Fixed Timestep; " +
+                                number(stored.expectedFixedTimestep) + " is used instead."),
+                  timestepClamped ? 1 : 0)
+            << stored.name << ": " << capture.Text();
+        const bool maximumRaised = !(stored.maximumTimestep >= stored.expectedFixedTimestep);
+        EXPECT_EQ(capture.Count("in the field Maximum Allowed Timestep"), maximumRaised ? 1 : 0) << stored.name << ": " << capture.Text();
+        EXPECT_EQ(capture.Count("TimeManager"), (scaleRefused ? 1 : 0) + (timestepClamped ? 1 : 0) + (maximumRaised ? 1 : 0))
+            << stored.name << ": " << capture.Text();
 
         time.ResetTime();
         for (int frame = 0; frame < 5; ++frame)
