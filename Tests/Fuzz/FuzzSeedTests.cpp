@@ -187,6 +187,16 @@ TEST(FuzzSeeds, TheSceneSeedsAreTheGamesScenesWithGameObjectsAndTransforms)
     }
 }
 
+// The levels seed is the game's own document as it stands.
+TEST(FuzzSeeds, TheLevelsSeedIsTheGamesLevelsDocument)
+{
+    const std::vector<std::filesystem::path> seeds = Seeds("LevelsDocument");
+    ASSERT_EQ(seeds.size(), 1u);
+    const std::string document = ReadSeed(std::filesystem::path(TAMSO_FUZZ_FOLDER) / "../../Assets/Levels/Levels.xml");
+    ASSERT_FALSE(document.empty());
+    EXPECT_EQ(ReadSeed(seeds[0]), document) << "copy Assets/Levels/Levels.xml over " << seeds[0];
+}
+
 TEST(FuzzSeeds, TheAudioSeedsOpenWithTheDecoderTheirControlBytePicks)
 {
     for (const std::filesystem::path& seed : Seeds("AudioDecoders"))

@@ -23,46 +23,6 @@ std::string RunFile(const std::string& name)
     return std::string(TAMSO_FULL_RUN_FOLDER) + "/" + name;
 }
 
-// The error lines of the start-up that name parts of the managed API not there yet. The issues
-// that bring those types and methods take their lines off this list, until it is empty.
-const char* const kAllowedStartupErrors[] = {
-    "Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandler couldn't be found.",
-    "Unable to find type TamsoEngine.Resolution",
-    "Unable to find type TamsoEngine.Particle",
-    "Unable to find type TamsoEngine.CharacterInfo",
-    "Unable to find method InvokeFontTextureRebuildCallback_Internal in Font",
-    "Unable to find type TamsoEngine.AnimationCurve",
-    "Unable to find type TamsoEngine.Keyframe",
-    "Unable to find type TamsoEngine.BoneWeight",
-    "Unable to find type TamsoEngine.AnimationEvent",
-    "Unable to find type TamsoEngine.Gradient",
-    "Unable to find type TamsoEngine.GradientColorKey",
-    "Unable to find type TamsoEngine.GradientAlphaKey",
-    "Unable to find type TamsoEngine.AnimatorStateInfo",
-    "Unable to find type TamsoEngine.AnimatorTransitionInfo",
-    "Unable to find type TamsoEngine.AnimationInfo",
-    "Unable to find type TamsoEngine.SkeletonBone",
-    "Unable to find type TamsoEngine.HumanBone",
-};
-
-// The log with every allowed start-up error taken out: each is its message, an empty stack, the
-// line of its source file and a blank line, before the scripts are loaded.
-std::string LogWithoutAllowedErrors(const std::string& log)
-{
-    const size_t loaded = log.find("- Completed reload");
-    std::string startup = log.substr(0, loaded);
-    for (const char* message : kAllowedStartupErrors)
-    {
-        const std::string entry = std::string(message) + "\n \n(Filename: ";
-        const size_t at = startup.find(entry);
-        if (at == std::string::npos)
-            continue;
-        const size_t end = startup.find(")\n\n", at);
-        startup.erase(at, end == std::string::npos ? std::string::npos : end + 3 - at);
-    }
-    return loaded == std::string::npos ? startup : startup + log.substr(loaded);
-}
-
 // The screenshots come every 30 frames, one a second of the run's virtual clock: the frame that
 // shows the run at a whole second.
 std::string ScreenshotAt(int second)
@@ -245,14 +205,13 @@ TEST(GameFullRun, EveryRollOfEveryLevelIsHeard)
     }
 }
 
-TEST(GameFullRun, TheLogHoldsNoErrorButTheAllowedStartupLines)
+TEST(GameFullRun, TheLogHoldsNoError)
 {
     const std::string log = ReadFile(RunFile("run.log"));
     ASSERT_NE(log.find("- Completed reload"), std::string::npos) << log;
     // Every error, exception and warning of the engine's log names its source file.
-    const std::string rest = LogWithoutAllowedErrors(log);
-    EXPECT_EQ(rest.find("(Filename: "), std::string::npos) << rest;
-    EXPECT_EQ(rest.find("Exception"), std::string::npos) << rest;
+    EXPECT_EQ(log.find("(Filename: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     // Nor does a shader miss the fallback or the dependency its text names.
-    EXPECT_EQ(rest.find(" not found\n"), std::string::npos) << rest;
+    EXPECT_EQ(log.find(" not found\n"), std::string::npos) << log;
 }

@@ -399,10 +399,68 @@ protected:
         return ::testing::AssertionFailure() << "the window shows " << SceneName(shown) << ", not " << SceneName(scene);
     }
 
+    // A player on the home folder, from its window to the maze after the menu's PLAY; the maze as
+    // it shows with the ball at rest at its start.
+    ::testing::AssertionResult PlayToTheMaze(WindowedPlayer& player, Clock::time_point deadline, Picture& maze)
+    {
+        if (!player.IsStarted())
+            return ::testing::AssertionFailure() << "the player did not start";
+        if (!WaitUntil(deadline, [&] { return m_Driver->FindWindow("Tamso") || player.HasExited(); }) || player.HasExited())
+            return ::testing::AssertionFailure() << "no window: " << Log();
+        for (const Scene scene : {Scene::kSplash, Scene::kMenu})
+        {
+            if (::testing::AssertionResult shown = WaitForScene(scene, deadline); !shown)
+                return shown << ": " << Log();
+        }
+        Pause(0.5);
+        m_Driver->Click(160, 310);
+        if (::testing::AssertionResult shown = WaitForScene(Scene::kMaze, deadline); !shown)
+            return shown << ": " << Log();
+        Pause(1.5);
+        maze = m_Driver->Capture();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Escape, let go at once, goes back to the menu; held in the menu it quits.
+    ::testing::AssertionResult QuitFromTheMaze(WindowedPlayer& player, Clock::time_point deadline)
+    {
+        m_Driver->HoldKey(XK_Escape, 0.1);
+        if (::testing::AssertionResult shown = WaitForScene(Scene::kMenu, deadline); !shown)
+            return shown << ": " << Log();
+        Pause(0.5);
+        m_Driver->Key(XK_Escape, true);
+        const bool exited = WaitUntil(deadline, [&] { return player.HasExited(); });
+        m_Driver->Key(XK_Escape, false);
+        if (!exited || player.GetStatus() != 0)
+            return ::testing::AssertionFailure() << "the player did not quit cleanly: " << Log();
+        return ::testing::AssertionSuccess();
+    }
+
     VirtualXServer m_Server{640, 960};
     TemporaryFolder m_Folder;
     std::unique_ptr<WindowDriver> m_Driver;
 };
+
+// The share of the pixels, on a grid of every fourth one, that differ clearly between two
+// captures of one size.
+double ShareThatDiffers(const Picture& a, const Picture& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return 1.0;
+    int differing = 0;
+    int sampled = 0;
+    for (int y = 0; y < a.height; y += 4)
+    {
+        for (int x = 0; x < a.width; x += 4)
+        {
+            const Colour& p = a.At(x, y);
+            const Colour& q = b.At(x, y);
+            ++sampled;
+            differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 90 ? 1 : 0;
+        }
+    }
+    return sampled > 0 ? double(differing) / sampled : 0.0;
+}
 }
 
 TEST_F(WindowedGame, TheSplashTheMenuTheMazeRolledByTheArrowKeysAndEscapeBackAndOut)
@@ -458,5 +516,36 @@ TEST_F(WindowedGame, TheSplashTheMenuTheMazeRolledByTheArrowKeysAndEscapeBackAnd
     EXPECT_NE(log.find("\nFrames: "), std::string::npos) << log;
     for (const char* fault : {"X Error", "Got a SIG", "Native Crash Reporting", "Native stacktrace", "Segmentation fault"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+    EXPECT_EQ(WindowDriver::GetErrorCount(), 0);
+}
+
+// A goal reached in one windowed run unlocks the next level for the next: the preferences the
+// window play stores at its quit are read back by the second run, whose PLAY continues with the
+// second maze. The first maze opens up from the start, then right along its top corridor, then
+// down to its goal; each hold outlasts the roll, the walls stopping the ball.
+TEST_F(WindowedGame, TheNextRunContinuesWithTheLevelAGoalUnlocked)
+{
+    const Clock::time_point deadline = Clock::now() + 2 * kTestTime;
+    const std::string home = m_Folder.Path() + "/home";
+    std::filesystem::create_directories(home);
+    Picture firstMaze;
+    {
+        WindowedPlayer player(home, LogPath());
+        ASSERT_TRUE(PlayToTheMaze(player, deadline, firstMaze));
+        m_Driver->HoldKey(XK_Up, 6.0);
+        m_Driver->HoldKey(XK_Right, 5.0);
+        m_Driver->HoldKey(XK_Down, 4.0);
+        Pause(1.0);
+        ASSERT_TRUE(QuitFromTheMaze(player, deadline));
+    }
+    Picture secondMaze;
+    {
+        WindowedPlayer player(home, LogPath());
+        ASSERT_TRUE(PlayToTheMaze(player, deadline, secondMaze));
+        ASSERT_TRUE(QuitFromTheMaze(player, deadline));
+    }
+    // The two mazes differ in most of their walls; the same maze twice would differ nowhere but
+    // in the hints' animation.
+    EXPECT_GT(ShareThatDiffers(firstMaze, secondMaze), 0.05) << "the second run showed the first maze again";
     EXPECT_EQ(WindowDriver::GetErrorCount(), 0);
 }

@@ -109,6 +109,26 @@ TEST_F(CompressedMeshTest, UvBitsFollowTheLevelAndTheRange)
     EXPECT_EQ(compressed.m_Vertices.GetBitSize(), 10);
 }
 
+// A mesh cleared keeping its layout (or read so) has a UV channel without vertices: it compresses
+// to empty vectors, reading nothing (the UV copy has no first element to address).
+TEST_F(CompressedMeshTest, AUvChannelWithoutVerticesCompressesToNothing)
+{
+    Mesh& mesh = NewMeshWithVertices(2);
+    const Vector2f uv[2] = {{0, 0}, {1, 1}};
+    mesh.SetUv(0, uv, 2);
+    mesh.SetUv(1, uv, 2);
+    mesh.Clear(true);
+    ASSERT_EQ(mesh.GetVertexCount(), 0u);
+    ASSERT_TRUE(mesh.GetVertexData().HasChannel(kShaderChannelTexCoord0));
+    LogCapture capture;
+    CompressedMesh compressed;
+    CompressMesh(compressed, mesh, 2);
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_EQ(compressed.m_UV.GetNumItems(), 0u);
+    EXPECT_TRUE(compressed.m_UV.GetData().empty());
+    EXPECT_EQ(compressed.m_Vertices.GetNumItems(), 0u);
+}
+
 TEST_F(CompressedMeshTest, ASecondUvWithoutAFirstIsDroppedWithAWarning)
 {
     Mesh& mesh = NewMeshWithVertices(2);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
@@ -85,6 +86,24 @@ TEST(PackedFloatVector, AdjustingToTheRangeAddsTheBitsItsSpanNeeds)
     EXPECT_EQ(packed.GetBitSize(), 9);
     packed.PackFloats(wide, 1, sizeof(float), 2, 31, true);
     EXPECT_EQ(packed.GetBitSize(), 32);
+}
+
+// Damaged values: a range that is infinite takes every bit, one that is not a number adds none,
+// and neither is turned into a bit count through an undefined conversion.
+TEST(PackedFloatVector, AnInfiniteOrNotANumberRangeKeepsTheBitSizeInBounds)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float infinite[2] = {-infinity, 1.0f};
+    const float notANumber[2] = {infinity, infinity};
+    PackedFloatVector packed;
+    packed.PackFloats(infinite, 1, sizeof(float), 2, 10, true);
+    EXPECT_EQ(packed.GetRange(), infinity);
+    EXPECT_EQ(packed.GetBitSize(), 32);
+    EXPECT_EQ(packed.GetData().size(), 8u);
+    packed.PackFloats(notANumber, 1, sizeof(float), 2, 10, true);
+    EXPECT_TRUE(std::isnan(packed.GetRange()));
+    EXPECT_EQ(packed.GetBitSize(), 10);
+    EXPECT_EQ(packed.GetData().size(), 3u);
 }
 
 TEST(PackedIntVector, UsesTheBitsOfTheLargestValue)
