@@ -9,6 +9,8 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/StoredValueWarning.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -52,6 +54,17 @@ struct CharacterOverrides
     dynamic_array<int> sizes{kMemTempAlloc};
     dynamic_array<int> styles{kMemTempAlloc};
 };
+
+// The stored size truncated to whole pixels; damaged data's size that is not a number or beyond
+// an int is 0 (the default), with a warning.
+int StoredFontSize(const Font& font, float stored)
+{
+    if (stored >= -2147483648.0F && stored < 2147483648.0F)
+        return static_cast<int>(stored);
+    WarnStoredValueReplaced(font, InFileOfObject(font.GetInstanceID()).c_str(), "m_FontSize", StoredNumberText(stored),
+                            StoredNumberText(0.0));
+    return 0;
+}
 }
 
 template<class TransferFunction>
@@ -131,7 +144,7 @@ void Font::Transfer(TransferFunction& transfer)
     float fontSize = static_cast<float>(m_FontSize);
     transfer.Transfer(fontSize, "m_FontSize", kFontMetaFlags);
     if constexpr (TransferFunction::IsReading())
-        m_FontSize = static_cast<int>(fontSize);
+        m_FontSize = StoredFontSize(*this, fontSize);
     transfer.Transfer(m_Ascent, "m_Ascent", kFontMetaFlags);
     transfer.Transfer(m_DefaultStyle, "m_DefaultStyle", kFontMetaFlags);
     transfer.Transfer(m_FontNames, "m_FontNames", kFontMetaFlags);

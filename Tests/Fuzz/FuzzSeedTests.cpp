@@ -173,6 +173,7 @@ TEST(FuzzSeeds, TheAssetBundleSeedsAreUncompressedStreamsWithAMemberDirectory)
 
 TEST(FuzzSeeds, TheSceneSeedsAreTheGamesScenesWithGameObjectsAndTransforms)
 {
+    std::set<int> allClasses;
     for (const std::filesystem::path& seed : Seeds("SceneFile"))
     {
         std::string bytes = ReadSeed(seed);
@@ -184,7 +185,11 @@ TEST(FuzzSeeds, TheSceneSeedsAreTheGamesScenesWithGameObjectsAndTransforms)
         for (const ObjectInfo& info : serialized.GetObjects())
             classes.insert(info.classID);
         EXPECT_TRUE(classes.count(ClassID(GameObject)) != 0 && classes.count(ClassID(Transform)) != 0) << seed;
+        allClasses.insert(classes.begin(), classes.end());
     }
+    // Between them they hold the assets whose awake reads further: a clip and a font.
+    EXPECT_EQ(allClasses.count(ClassID(AudioClip)), 1u);
+    EXPECT_EQ(allClasses.count(ClassID(Font)), 1u);
 }
 
 // The levels seed is the game's own document as it stands.

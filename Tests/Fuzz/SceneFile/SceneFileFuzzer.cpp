@@ -1,8 +1,9 @@
 // A level file from arbitrary bytes, read through the persistent manager with the engine's own
-// classes (game objects, transforms, colliders, renderers, scripts, clips, fonts and the rest)
-// as the player reads a level: every object is read, the loaded objects are checked and mended
-// before they would be awoken, the hierarchy is walked as the engine walks it, and everything is
-// destroyed. It must never crash, hang, read outside the bytes or allocate beyond what they hold.
+// classes, those of its built-in modules too (game objects, transforms, colliders, renderers,
+// scripts, clips, fonts and the rest), as the player reads a level: every object is read, the
+// loaded objects are checked and mended before they would be awoken, the assets are awoken, the
+// hierarchy is walked as the engine walks it, and everything is destroyed. It must never crash,
+// hang, read outside the bytes or allocate beyond what they hold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <unistd.h>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Misc/Registration/EngineClassRegistration.h"
 #include "Runtime/Scene/GameObject.h"
@@ -18,6 +21,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
@@ -56,6 +60,20 @@ void WalkLoadedObjects(const AwakeAfterLoadQueue& queue)
     }
 }
 
+// The awake of the assets read, where each reads what it holds further: a clip its sound's
+// header and samples, a font its face. Textures hand their pixels to the graphics device at their
+// awake, which the fuzzer has not (the texture reader's target reads them); components join the
+// scene's managers, which a file alone does not bring (the damaged-data suite plays those).
+void AwakeLoadedAssets(const AwakeAfterLoadQueue& queue)
+{
+    for (const AwakeAfterLoadQueue::Item& item : queue.GetItems(AwakeAfterLoadQueue::kAssetsQueue))
+    {
+        Object* const object = Object::IDToPointer(item.instanceID);
+        if (object != nullptr && !Object::IsDerivedFromClassID(item.classID, ClassID(Texture)))
+            AwakeAfterLoadQueue::InvokeAwake(*object, kDidLoadFromDisk | kDidLoadThreaded);
+    }
+}
+
 void DestroyLoadedObjects(const AwakeAfterLoadQueue& queue)
 {
     for (int bucket = AwakeAfterLoadQueue::kBucketCount - 1; bucket >= 0; --bucket)
@@ -72,8 +90,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     InitializeMemory();
     SilenceConsole();
     RunInitializeCallbacks();
+    InstallAudioModule();
+    RegisterTextureAndLightmapClasses();
     SupplyEngineClassImplementations();
     RegisterAllClasses();
+    RegisterModuleClasses(nullptr);
     Object::InitializeClassRegistry();
     Object::CallInitializeClassCallbacks();
     CreatePathNamePersistentManager();
@@ -93,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.Unlock();
     queue.RegisterObjectInstanceIDs();
     CheckLoadedObjects(queue, s_Path.c_str());
+    AwakeLoadedAssets(queue);
     WalkLoadedObjects(queue);
     manager.UnloadStream(s_Path.c_str());
     DestroyLoadedObjects(queue);

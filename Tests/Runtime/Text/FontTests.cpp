@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "LogCapture.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -297,3 +298,35 @@ TEST_F(FontTest, TheTypeTreeNamesItsTypesAndFlags)
     }
     EXPECT_EQ(Child(tree, "m_Kerning")->m_MetaFlags & 1, 0u);
 }
+
+// A stored size that no int holds (damaged data) reads as 0 with one warning naming the field,
+// instead of an undefined conversion.
+TEST_F(FontTest, AStoredSizeBeyondAnIntReadsAsZeroWithAWarning)
+{
+    ByteWriter bytes;
+    bytes.String("f").Int(32).Float(1.5F).Float(14.0F).Int(2).Int(1).Int(0);
+    bytes.Int(0).Int(0);
+    bytes.Int(0);
+    bytes.Int(0).Int(0);
+    bytes.Int(0);
+    bytes.Float(0.2F).Align();
+    bytes.Int(0).Align();
+    const size_t sizeOffset = bytes.Bytes().size();
+    bytes.Float(12.75F).Float(9.0F).UInt(2);
+    bytes.Int(0);
+    bytes.Int(0).Align();
+    bytes.Int(2);
+    for (const float stored : {3.10244e27F, -1e10F, std::numeric_limits<float>::quiet_NaN(), -7.5F})
+    {
+        std::vector<uint8_t> damaged = bytes.Bytes();
+        std::memcpy(damaged.data() + sizeOffset, &stored, 4);
+        Font& font = objects.NewFont();
+        LogCapture capture;
+        EXPECT_EQ(ReadObject(font, damaged), damaged.size()) << stored;
+        const bool fits = stored == -7.5F;
+        EXPECT_EQ(font.GetFontSize(), fits ? -7 : 0) << stored;
+        EXPECT_EQ(capture.Count("in the field m_FontSize; 0 is used instead."), fits ? 0 : 1) << stored << ": " << capture.Text();
+        EXPECT_EQ(font.GetAscent(), 9.0F) << stored;
+    }
+}
+
