@@ -5,6 +5,7 @@ SANITIZE  ?= 0
 TSAN      ?= 0
 WINDOW    ?= 0
 FUZZ      ?= 1
+SANITIZER_STAGES ?= 1
 
 ifeq ($(SANITIZE),1)
   BUILD := build-asan
@@ -17,7 +18,7 @@ endif
 
 FUZZ_BUILD := build-fuzz
 
-.PHONY: play test build check deps configure fuzz fuzz-build fuzz-check bench clean
+.PHONY: play test build check deps configure fuzz fuzz-build fuzz-check sanitizer-stages bench clean
 
 deps:
 	@scripts/install-deps
@@ -44,6 +45,15 @@ test: build
 ifeq ($(FUZZ)$(SANITIZE)$(TSAN),100)
 	$(MAKE) --no-print-directory fuzz
 endif
+ifeq ($(SANITIZER_STAGES)$(SANITIZE)$(TSAN),100)
+	$(MAKE) --no-print-directory sanitizer-stages
+endif
+
+# The threaded subsystems' programs under ThreadSanitizer and the damaged-data suite with the
+# readers' programs under AddressSanitizer, in trees that build only those programs; skipped with
+# a line on machines of fewer than 8 cores.
+sanitizer-stages: deps
+	scripts/sanitizer-stages $(JOBS)
 
 # The fuzzers need clang's libFuzzer: a separate tree instrumented for coverage, which builds only
 # the fuzzers and the libraries they read with.

@@ -76,6 +76,52 @@ TEST_F(MainPresent, TheDevicesPresentShowsTheMainDisplayUnlessSuppressedOrResign
     EXPECT_EQ(Presents(), 2);
 }
 
+// What reaches the window system through the main display's layer: every copy into the back
+// buffer and every show of it (the EGL work of a present), passed on to the layer's own presenter.
+class CountingDrawablePresenter final : public DrawablePresenter
+{
+public:
+    explicit CountingDrawablePresenter(DrawablePresenter* next) : m_Next(next) {}
+    bool CopyToBackBuffer(const PresentedFramebuffer& frame, PresentedFramebuffer& backBuffer) override
+    {
+        ++calls;
+        return m_Next != nullptr && m_Next->CopyToBackBuffer(frame, backBuffer);
+    }
+    void ShowBackBuffer() override
+    {
+        ++calls;
+        if (m_Next != nullptr)
+            m_Next->ShowBackBuffer();
+    }
+    int calls = 0;
+
+private:
+    DrawablePresenter* m_Next;
+};
+
+// The device hands every frame to its presenter; one that drew nothing (its cameras drew nothing)
+// makes no present of the main display and no call into the window system, counted at the
+// layer's presenter, while a drawn one makes both.
+TEST_F(MainPresent, AFrameThatDrewNothingMakesNoPresentAndNoWindowSystemCall)
+{
+    GLLayer& layer = *m_Main->GetView()->GetGLLayer();
+    DrawablePresenter* const original = layer.GetPresenter();
+    CountingDrawablePresenter counting(original);
+    layer.SetPresenter(&counting);
+    DrawAndPresent();
+    const int drawnCalls = counting.calls;
+    EXPECT_GT(drawnCalls, 0);
+    EXPECT_EQ(Presents(), 1);
+    for (int frame = 0; frame < 3; ++frame)
+        m_Device->PresentFrame();
+    EXPECT_EQ(Presents(), 1);
+    EXPECT_EQ(counting.calls, drawnCalls);
+    DrawAndPresent();
+    EXPECT_EQ(Presents(), 2);
+    EXPECT_EQ(counting.calls, 2 * drawnCalls);
+    layer.SetPresenter(original);
+}
+
 // A frame whose cameras drew nothing leaves the last picture on the screen; a frame sink waiting
 // for a frame still gets one.
 TEST_F(MainPresent, AFrameThatDrewNothingIsPresentedOnlyToAWaitingSink)
