@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "EndToEnd/PlayerProcess.h"
 #include "SerializedFileDamage.h"
 
 namespace
@@ -408,20 +409,6 @@ TEST(DamagedDataBaseline, TheUndamagedBundlePlaysToTheMazeCleanly)
         EXPECT_TRUE(ErrorsNaming(run.output, file).empty()) << file << ":\n" << run.output;
 }
 
-// The lines the prefab loader of the damaged-bundle app printed after the text, in order.
-std::vector<std::string> LinesAfter(const std::string& output, const std::string& text)
-{
-    std::vector<std::string> found;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        if (line.rfind(text, 0) == 0)
-            found.push_back(line.substr(text.size()));
-    }
-    return found;
-}
-
 // The asset bundle's prefab: the crate (path ID 2, its transform 3, its collider 4) with the lid
 // (5, its transform 6, its collider 7), as the member file of the bundle lists them.
 constexpr int32_t kCrateTransform = 3;
@@ -486,11 +473,11 @@ TEST_P(DamagedAssetBundle, ThePrefabIsMendedOrRefusedWithAnErrorNamingItsFile)
     ASSERT_NE(run.status, PlayerRun::kHung) << "the player hung:\n" << run.output;
     ASSERT_GE(run.status, 0) << "the player was ended by signal " << -run.status << ":\n" << run.output;
     EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
-    EXPECT_EQ(LinesAfter(run.output, "bundle opened: "), std::vector<std::string>{"True"}) << run.output;
-    EXPECT_EQ(LinesAfter(run.output, "bundle done"), std::vector<std::string>{""}) << run.output;
+    EXPECT_EQ(PlayerProcess::LineValues(run.output, "bundle opened: "), std::vector<std::string>{"True"}) << run.output;
+    EXPECT_EQ(PlayerProcess::LineValues(run.output, "bundle done"), std::vector<std::string>{""}) << run.output;
     EXPECT_FALSE(ErrorsNaming(run.output, "CAB-crates").empty()) << run.output;
-    const std::vector<std::string> loaded = LinesAfter(run.output, "prefab loaded: ");
-    const std::vector<std::string> cloned = LinesAfter(run.output, "prefab cloned: ");
+    const std::vector<std::string> loaded = PlayerProcess::LineValues(run.output, "prefab loaded: ");
+    const std::vector<std::string> cloned = PlayerProcess::LineValues(run.output, "prefab cloned: ");
     if (damage.refused)
     {
         EXPECT_TRUE(loaded == std::vector<std::string>{"False"} || cloned == std::vector<std::string>{"False"})
@@ -498,7 +485,7 @@ TEST_P(DamagedAssetBundle, ThePrefabIsMendedOrRefusedWithAnErrorNamingItsFile)
     }
     else
     {
-        EXPECT_EQ(LinesAfter(run.output, "prefab root: "), std::vector<std::string>{"Crate"}) << run.output;
+        EXPECT_EQ(PlayerProcess::LineValues(run.output, "prefab root: "), std::vector<std::string>{"Crate"}) << run.output;
         EXPECT_EQ(cloned, std::vector<std::string>{"True"}) << run.output;
     }
 }
@@ -512,8 +499,8 @@ TEST(DamagedAssetBundleBaseline, TheUndamagedPrefabLoadsAndClones)
     DamagedBundle bundle(TAMSO_DAMAGED_BUNDLE_APP "/Data");
     const PlayerRun run = bundle.Play();
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(LinesAfter(run.output, "prefab cloned: "), std::vector<std::string>{"True"}) << run.output;
-    EXPECT_EQ(LinesAfter(run.output, "clone's children: "), std::vector<std::string>{"1"}) << run.output;
+    EXPECT_EQ(PlayerProcess::LineValues(run.output, "prefab cloned: "), std::vector<std::string>{"True"}) << run.output;
+    EXPECT_EQ(PlayerProcess::LineValues(run.output, "clone's children: "), std::vector<std::string>{"1"}) << run.output;
     EXPECT_TRUE(ErrorsNaming(run.output, "CAB-crates").empty()) << run.output;
 }
 }
