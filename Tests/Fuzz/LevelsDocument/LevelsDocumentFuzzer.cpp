@@ -16,7 +16,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
-#include "Tests/Fuzz/FuzzObjects.h"
+#include "Tests/Support/SilentConsole.h"
 
 // The scripting runtime copies a thread's whole stack, redzones included, when the thread enters
 // or leaves the collector-unsafe state; it keeps its own state until the process ends.
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Thread::RecordCurrentThreadAsMain();
     InitializeMemory();
-    SetLogConsoleHook(&FuzzObjects::Silent);
+    SilenceConsole();
     if (!InitializeMonoRuntime({TAMSO_FUZZ_MANAGED_DIR}, TAMSO_FUZZ_MANAGED_DIR))
         std::abort();
     MonoAssembly* const assembly = mono_domain_assembly_open(mono_domain_get(), TAMSO_FUZZ_MANAGED_DIR "/LevelsDocument.dll");
