@@ -47,6 +47,8 @@ public:
     void Fill(Camera& camera, Light& light, Tamso::Material& material, CullResults& results, float boxLeft = 0.5f);
 
     const AABB& PlaneBounds() const { return m_Bounds[0]; }
+    // The plane and the box, in that order.
+    const std::vector<std::unique_ptr<TriangleRenderer>>& Renderers() const { return m_Renderers; }
     // Destroys the renderers made so far.
     void Clear() { m_Renderers.clear(); }
 

@@ -163,7 +163,7 @@ TEST_F(ShadowMesaTest, ABoxOutsideTheViewCastingIntoItShadowsThePlaneAndCountsAs
     results.lightIndexOffsets.pop_back();
     // The renderer scene holds the plane and the box as its nodes 0 and 1.
     InitializeRendererScene();
-    for (TriangleRenderer* const renderer : m_Renderers)
+    for (const std::unique_ptr<TriangleRenderer>& renderer : scene.Renderers())
         GetRendererScene().AddRenderer(*renderer);
     camera.Render(results, kRenderFlagSetTargetAndViewport);
     const uint8_t boxVisibility = GetRendererScene().GetVisibility(1);
