@@ -121,6 +121,25 @@ TEST(BindingNames, TheGUIAnimationTerrainAndNetworkCallsCarryTheirScriptNames)
     });
 }
 
+// Calls of a player, a procedural input's vector or colour, and the ones a managed method of the
+// same name forwards to, under the names scripts are built against.
+TEST(BindingNames, ThePlayerProceduralAvatarAndStreamCallsCarryTheirScriptNames)
+{
+    ExpectRenamed({
+        {"Network::CloseConnection", "Network::INTERNAL_CALL_CloseConnection"},
+        {"Network::DestroyPlayerObjects", "Network::INTERNAL_CALL_DestroyPlayerObjects"},
+        {"Network::SetReceivingEnabled", "Network::INTERNAL_CALL_SetReceivingEnabled"},
+        {"Network::GetLastPing", "Network::INTERNAL_CALL_GetLastPing"},
+        {"Network::GetAveragePing", "Network::INTERNAL_CALL_GetAveragePing"},
+        {"NetworkView::Internal_RPC_Target", "NetworkView::INTERNAL_CALL_Internal_RPC_Target"},
+        {"NetworkView::SetScope", "NetworkView::INTERNAL_CALL_SetScope"},
+        {"ProceduralMaterial::GetProceduralVector", "ProceduralMaterial::INTERNAL_CALL_GetProceduralVector"},
+        {"ProceduralMaterial::GetProceduralColor", "ProceduralMaterial::INTERNAL_CALL_GetProceduralColor"},
+        {"AvatarBuilder::BuildHumanAvatar", "AvatarBuilder::BuildHumanAvatarFromArrays"},
+        {"BitStream::Serialize", "BitStream::Internal_SerializeString"},
+    });
+}
+
 // The names of one group's calls in registration order; empty when the player has no such group.
 std::vector<std::string> CallsOfGroup(const char* group)
 {

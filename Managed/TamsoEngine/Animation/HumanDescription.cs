@@ -77,7 +77,7 @@ namespace TamsoEngine
         // gives an avatar that is not valid.
         public static Avatar BuildHumanAvatar(GameObject go, HumanDescription monoHumanDescription)
         {
-            return BuildHumanAvatarFromArrays(go, monoHumanDescription.human, monoHumanDescription.skeleton,
+            return BuildHumanAvatar(go, monoHumanDescription.human, monoHumanDescription.skeleton,
                 monoHumanDescription.m_ArmTwist, monoHumanDescription.m_ForeArmTwist, monoHumanDescription.m_UpperLegTwist,
                 monoHumanDescription.m_LegTwist, monoHumanDescription.m_ArmStretch, monoHumanDescription.m_LegStretch,
                 monoHumanDescription.m_FeetSpacing);

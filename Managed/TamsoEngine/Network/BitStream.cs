@@ -82,7 +82,7 @@ namespace TamsoEngine
 
         public void Serialize(ref string value)
         {
-            value = Internal_SerializeString(value);
+            value = Serialize(value);
         }
     }
 }
