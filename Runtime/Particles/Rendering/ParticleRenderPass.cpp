@@ -17,64 +17,83 @@ ColorRGBA32 TintByte(ColorRGBA32 color, ColorRGBA32 tint)
     return ColorRGBA32(channel(color.r, tint.r), channel(color.g, tint.g), channel(color.b, tint.b), channel(color.a, tint.a));
 }
 
-// The gradient at x for a particle's random byte, through the baked blocks where the state
-// allows.
-class PreparedGradient
-{
-public:
-    explicit PreparedGradient(const MinMaxGradient& gradient) : m_Gradient(gradient)
-    {
-        gradient.PrepareForEvaluation(m_Max, m_Min);
-    }
-
-    ColorRGBA32 Evaluate(float x, uint32_t randomByte) const
-    {
-        switch (m_Gradient.minMaxState)
-        {
-        case kMinMaxGradientGradient:
-            return EvaluatePrepared(m_Max, x);
-        case kMinMaxGradientRandomBetweenGradients:
-            return BlendColor(EvaluatePrepared(m_Min, x), EvaluatePrepared(m_Max, x), randomByte);
-        default:
-            return m_Gradient.Evaluate(x, randomByte);
-        }
-    }
-
-private:
-    const MinMaxGradient& m_Gradient;
-    OptimizedGradient m_Max;
-    OptimizedGradient m_Min;
-};
-
 uint32_t GradientByte(uint32_t seed, ParticleRandomStream stream)
 {
     return GradientRandomByte(ParticleRandom(seed, stream).Get());
 }
 
-float CurveFactor(const MinMaxCurve& curve, float x, uint32_t seed, ParticleRandomStream stream)
+// max(0, factor), with a NaN giving 0, without a library call.
+float NonNegative(float factor)
 {
-    if (curve.GetState() == kMinMaxCurveScalar)
-        return std::fmax(0.0f, curve.GetScalar());
-    return std::fmax(0.0f, curve.Evaluate(x, ParticleRandomValue(seed, stream)));
+    return factor > 0.0f ? factor : 0.0f;
 }
 }
 
+// Each call picks the loop of the gradient's state: the particles draw their gradient byte only
+// where the state blends by it.
 template<class InputOf, ParticleRandomStream stream>
 void ParticleColorModule<InputOf, stream>::Update(const ParticleArrays& particles, ColorRGBA32* colors, size_t from, size_t to) const
 {
-    const PreparedGradient prepared(gradient);
-    for (size_t i = from; i < to; ++i)
+    OptimizedGradient max, min;
+    switch (gradient.minMaxState)
     {
-        const ColorRGBA32 e = prepared.Evaluate(this->Input(particles, i), GradientByte(particles.seed[i], stream));
-        colors[i] = TintByte(colors[i], e);
+    case kMinMaxGradientColor:
+        for (size_t i = from; i < to; ++i)
+            colors[i] = TintByte(colors[i], gradient.maxColor);
+        break;
+    case kMinMaxGradientGradient:
+        gradient.PrepareForEvaluation(max, min);
+        for (size_t i = from; i < to; ++i)
+            colors[i] = TintByte(colors[i], EvaluatePrepared(max, this->Input(particles, i)));
+        break;
+    case kMinMaxGradientRandomBetweenGradients:
+        gradient.PrepareForEvaluation(max, min);
+        for (size_t i = from; i < to; ++i)
+        {
+            const float x = this->Input(particles, i);
+            const ColorRGBA32 e = BlendColor(EvaluatePrepared(min, x), EvaluatePrepared(max, x), GradientByte(particles.seed[i], stream));
+            colors[i] = TintByte(colors[i], e);
+        }
+        break;
+    default:
+        for (size_t i = from; i < to; ++i)
+            colors[i] = TintByte(colors[i], gradient.Evaluate(this->Input(particles, i), GradientByte(particles.seed[i], stream)));
+        break;
     }
 }
 
+// Each call picks the loop of the curve's state: a constant factor, the curve's polynomial, or
+// the general evaluation; the particles draw their random blend only where the state blends.
 template<class InputOf, ParticleRandomStream stream>
 void ParticleSizeModule<InputOf, stream>::Update(const ParticleArrays& particles, float* sizes, size_t from, size_t to) const
 {
-    for (size_t i = from; i < to; ++i)
-        sizes[i] *= CurveFactor(curve, this->Input(particles, i), particles.seed[i], stream);
+    switch (curve.GetState())
+    {
+    case kMinMaxCurveScalar:
+    {
+        const float factor = NonNegative(curve.GetScalar());
+        for (size_t i = from; i < to; ++i)
+            sizes[i] *= factor;
+        break;
+    }
+    case kMinMaxCurveCurve:
+        if (curve.IsOptimized())
+        {
+            const TwoSegmentPolynomial& polynomial = curve.GetMaxPolynomial();
+            for (size_t i = from; i < to; ++i)
+                sizes[i] *= NonNegative(polynomial.Evaluate(this->Input(particles, i)));
+        }
+        else
+        {
+            for (size_t i = from; i < to; ++i)
+                sizes[i] *= NonNegative(curve.Evaluate(this->Input(particles, i)));
+        }
+        break;
+    default:
+        for (size_t i = from; i < to; ++i)
+            sizes[i] *= NonNegative(curve.Evaluate(this->Input(particles, i), ParticleRandomValue(particles.seed[i], stream)));
+        break;
+    }
 }
 
 template class ParticleColorModule<ParticleAgeInput, kColorStream>;
