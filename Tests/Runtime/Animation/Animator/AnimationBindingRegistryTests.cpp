@@ -5,6 +5,7 @@
 #include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Animation/AnimationClipBindingConstant.h"
 #include "Runtime/Animation/CurveTarget.h"
+#include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"
 
@@ -161,5 +162,38 @@ TEST_F(AnimationBindingRegistryTest, TheRenderersBindingsFillTheirSlots)
     for (int slot : {20, 21, 22})
         EXPECT_NE(Registry().GetBinding(slot), nullptr) << slot;
     EXPECT_EQ(Registry().GetBinding(25), nullptr);
+}
+
+// Taking the registry down takes its clearing of script tables out of the changed-bindings
+// callbacks; making it again puts it in once. The custom bindings are handed back to the new
+// registry, as their classes' initialization would (the class each came with is only recorded).
+TEST_F(AnimationBindingRegistryTest, TakingTheRegistryDownRemovesItsCallbackAndMakingItAgainRegistersItOnce)
+{
+    const CallbackArray& callbacks = GetGlobalCallbacks().didChangeAnimationBindings;
+    const auto slotsHoldingIt = [&callbacks] {
+        int count = 0;
+        for (int slot = 0; slot < CallbackArray::kSlotCount; ++slot)
+            count += callbacks.GetSlot(slot) == &ClearAnimatorScriptPropertyTables ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(slotsHoldingIt(), 1);
+    const IAnimationBinding* bindings[AnimationBindingRegistry::kCustomBindingCount];
+    for (int slot = 0; slot < AnimationBindingRegistry::kCustomBindingCount; ++slot)
+        bindings[slot] = Registry().GetBinding(slot);
+
+    DestroyAnimationBindingRegistry();
+    EXPECT_EQ(GetAnimatorBindingRegistry(), nullptr);
+    EXPECT_EQ(GetAnimationBindingRegistry(), nullptr);
+    EXPECT_EQ(slotsHoldingIt(), 0);
+    callbacks.Invoke();
+
+    CreateAnimationBindingRegistry();
+    EXPECT_EQ(slotsHoldingIt(), 1);
+    for (int slot = 0; slot < AnimationBindingRegistry::kCustomBindingCount; ++slot)
+    {
+        EXPECT_EQ(Registry().GetBinding(slot), nullptr) << slot;
+        if (bindings[slot] != nullptr)
+            Registry().RegisterBinding(0, slot, bindings[slot]);
+    }
 }
 }

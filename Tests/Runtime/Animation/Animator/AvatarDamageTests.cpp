@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AvatarBuilder.h"
+#include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/HumanBones.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Tests/Runtime/Animation/Controller/ClipControllerBuilder.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"
 #include "Tests/Runtime/Animation/MinimalHumanoid.h"
+#include "Tests/Runtime/Animation/StoredClip.h"
 
 // Stored humanoid avatars damaged in one way each: reading refuses the constant (with the
 // avatar's error naming what is wrong) wherever the humanoid passes would index outside an
@@ -70,15 +77,16 @@ protected:
     void SetUp() override
     {
         LegacyAnimationTest::SetUp();
-        Tamso::GameObject& body = MakeGameObject("Body");
-        AddMinimalHumanoidBones(*body.GetTransform(), [this](Transform& parent, const std::string& name, Vector3f position) -> Transform& {
+        body = &MakeGameObject("Body");
+        AddMinimalHumanoidBones(*body->GetTransform(), [this](Transform& parent, const std::string& name, Vector3f position) -> Transform& {
             Transform& child = MakeChild(parent, name.c_str());
             child.SetLocalPosition(position);
             description.human.push_back({name.c_str(), name.c_str(), HumanLimitDescription()});
+            bones.push_back(&child);
             return child;
         });
         built = &NewAvatar();
-        ASSERT_EQ(AvatarBuilder::BuildAvatar(*built, body, description, AvatarBuilder::kHumanoid, AvatarBuilder::kReadTransformPose), "");
+        ASSERT_EQ(AvatarBuilder::BuildAvatar(*built, *body, description, AvatarBuilder::kHumanoid, AvatarBuilder::kReadTransformPose), "");
         ASSERT_TRUE(built->IsHuman());
     }
 
@@ -97,7 +105,41 @@ protected:
         return read;
     }
 
+    // An Animator on the figure playing a humanoid clip through the avatar, in one layer with an
+    // IK pass, for three steps of both stages; whether any bone's local pose changed.
+    bool PlayingMovesABone(Avatar& avatar)
+    {
+        AnimatorController& controller = static_cast<AnimatorController&>(
+            Track(*Object::Produce(ClassID(AnimatorController), 0, kMemBaseObject, kCreateObjectDefault)));
+        velmoro::ControllerConstant* const constant = BuildClipController(controller.GetAllocator(), {1});
+        constant->m_LayerArray[0]->m_IKPass = true;
+        controller.SetAsset(constant, 0);
+        AnimationClip& clip = MakeClip("Walk");
+        ReadObject(clip, StoredClip().Bytes());
+        AnimationClipList clips(kMemAnimation);
+        clips.push_back(PPtr<AnimationClip>(&clip));
+        controller.SetAnimationClips(clips);
+        controller.AwakeAfterLoad(kDidLoadFromDisk);
+        std::vector<std::pair<Vector3f, Quaternionf>> before;
+        for (const Transform* bone : bones)
+            before.emplace_back(bone->GetLocalPosition(), bone->GetLocalRotation());
+        Animator& animator = AddComponent<Animator>(*body);
+        animator.SetRuntimeAnimatorController(&controller);
+        animator.SetAvatar(&avatar);
+        for (int step = 0; step < 3; ++step)
+            animator.Update(0.1f);
+        bool moved = false;
+        for (size_t b = 0; b < bones.size(); ++b)
+        {
+            moved = moved || Magnitude(bones[b]->GetLocalPosition() - before[b].first) > 1e-4f ||
+                    std::abs(Dot(bones[b]->GetLocalRotation(), before[b].second)) < 1.0f - 1e-4f;
+        }
+        return moved;
+    }
+
     HumanDescription description;
+    Tamso::GameObject* body = nullptr;
+    std::vector<Transform*> bones;
     Avatar* built = nullptr;
 };
 
@@ -108,6 +150,7 @@ TEST_F(AvatarDamageTest, TheUndamagedCopyReadsBackAsAHuman)
     Avatar& read = StoreAndRead(copy);
     EXPECT_TRUE(read.IsHuman());
     EXPECT_TRUE(log.Text().empty()) << log.Text();
+    EXPECT_TRUE(PlayingMovesABone(read)) << "the humanoid passes pose the figure";
 }
 
 struct DamageCase
@@ -178,6 +221,8 @@ TEST_P(StoredAvatarDamage, IsRefusedWithTheAvatarsErrorAndTheAnimatorFindsNoHuma
     const AvatarConstant* const used = animator.GetAvatarConstant();
     ASSERT_NE(used, nullptr);
     EXPECT_FALSE(used->IsHuman());
+    // Played on the figure, the refused avatar gives no humanoid pass anything to index.
+    EXPECT_FALSE(PlayingMovesABone(read));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredAvatarDamage, testing::ValuesIn(kDamageCases),

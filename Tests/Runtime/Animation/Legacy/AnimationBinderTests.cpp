@@ -6,6 +6,8 @@
 #include "LegacyAnimationFixture.h"
 #include "Runtime/Animation/AnimationBinder.h"
 #include "Runtime/Animation/CurveID.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Filters/Mesh/BlendShapeData.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshRenderer.h"
@@ -392,5 +394,33 @@ TEST_F(AnimationBinderTest, ABaseClassCurveFindsTheFieldWhereTheTargetsOwnClassK
     EXPECT_TRUE(SetFloatValue(skinnedShadows, 1.0f));
     EXPECT_FALSE(plain.GetCastShadows());
     EXPECT_TRUE(skinned.GetCastShadows());
+}
+}
+
+namespace
+{
+// A collider curve (class 56) on a sphere and on a capsule: the sphere keeps its centre where the
+// capsule keeps its height, and only the capsule has a height at all.
+TEST_F(AnimationBinderTest, AColliderCurveFindsTheFieldWhereTheTargetsOwnClassKeepsIt)
+{
+    SphereCollider& sphere = AddComponent<SphereCollider>(*root);
+    CapsuleCollider& capsule = AddComponent<CapsuleCollider>(*arm->GetGameObject());
+    AnimationBoundCurve sphereCentre, capsuleCentre, capsuleHeight;
+    ASSERT_TRUE(Bind("", ClassID(Collider), "m_Center.x", sphereCentre));
+    ASSERT_TRUE(Bind("Arm", ClassID(Collider), "m_Center.x", capsuleCentre));
+    ASSERT_TRUE(Bind("Arm", ClassID(Collider), "m_Height", capsuleHeight));
+    EXPECT_EQ(capsuleCentre.target, &capsule);
+    EXPECT_TRUE(SetFloatValue(sphereCentre, 0.75f));
+    EXPECT_TRUE(SetFloatValue(capsuleCentre, 0.25f));
+    EXPECT_TRUE(SetFloatValue(capsuleHeight, 3.0f));
+    EXPECT_EQ(sphere.GetCenter(), Vector3f(0.75f, 0, 0));
+    EXPECT_EQ(sphere.GetRadius(), 0.5f);
+    EXPECT_EQ(capsule.GetCenter(), Vector3f(0.25f, 0, 0));
+    EXPECT_EQ(capsule.GetHeight(), 3.0f);
+    EXPECT_EQ(capsule.GetRadius(), 0.5f);
+    EXPECT_EQ(capsule.GetDirection(), 1);
+    AnimationBoundCurve missing = Untouched();
+    EXPECT_FALSE(Bind("", ClassID(Collider), "m_Height", missing)) << "a sphere has no height";
+    EXPECT_EQ(missing.type, 99u);
 }
 }

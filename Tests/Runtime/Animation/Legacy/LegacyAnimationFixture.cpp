@@ -6,6 +6,8 @@
 #include "Runtime/Animation/LegacyAnimationModule.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Culling/SceneSettings.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
@@ -63,6 +65,9 @@ void SupplyLegacyAnimationTestClasses()
     RegisterMeshClass();
     RegisterSkinnedMeshRendererClass();
     RegisterClassImplementation<Sprite>();
+    RegisterClassImplementation<Collider>();
+    RegisterClassImplementation<SphereCollider>();
+    RegisterClassImplementation<CapsuleCollider>();
     SupplyLegacyAnimationClassImplementations();
     RegisterClassImplementation<AnimatedFields>(&AnimatedFields::InitializeClass);
     RegisterTimeManagerClass();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "Runtime/Animation/AnimatorManager.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "ScriptedAnimatorFixture.h"
 
@@ -136,15 +139,23 @@ const AnimatorCase kAnimatorCases[] = {
     {"IKAnimatorAfter", &kOnAnimatorIK, AnimatorVictim::AnimatorAfter},
 };
 
-class MessageOfAnAnimator : public DestroyInMessageTest, public testing::WithParamInterface<AnimatorCase>
+// How the ten frames run: both stages at once over the Animators still there, or, as the player
+// loop's passes do, the controller stage and then the evaluation stage over the manager's list.
+enum class Frames
+{
+    BothStagesOverTheLiving,
+    StageByStageOverTheManagersList
+};
+
+class MessageOfAnAnimator : public DestroyInMessageTest, public testing::WithParamInterface<std::tuple<AnimatorCase, Frames>>
 {
 };
 
-// Ten frames of both stages over the Animators still there, as the manager runs them; the
-// receiver's Animator is a humanoid with an IK layer, the others move a child by their clip.
+// Ten frames over the Animators still there; the receiver's Animator is a humanoid with an IK
+// layer and root motion on, the others move a child by their clip.
 TEST_P(MessageOfAnAnimator, StopsOnlyWhatItDestroyedAndTheUpdateGoesOn)
 {
-    const AnimatorCase& c = GetParam();
+    const AnimatorCase& c = std::get<0>(GetParam());
     const auto generic = [this](const char* name) -> Animator& {
         Tamso::GameObject& gameObject = MakeGameObject(name);
         Add(*gameObject.GetTransform(), "Cube", Vector3f(0, 0, 0));
@@ -154,13 +165,26 @@ TEST_P(MessageOfAnAnimator, StopsOnlyWhatItDestroyedAndTheUpdateGoesOn)
     Animator& own = AddAnimator(*body, Controller({true}), avatar);
     Animator& after = generic("After");
     ASSERT_TRUE(own.IsHuman());
+    own.SetApplyRootMotion(true);
     Object* const victims[] = {body, &own, before.GetGameObject(), after.GetGameObject()};
     AddReceivers(*body, c.message->name, 5, Victim::OtherObject, *victims[static_cast<int>(c.victim)]);
     const int victimID = victims[static_cast<int>(c.victim)]->GetInstanceID();
     const std::vector<int> animatorIDs = {before.GetInstanceID(), own.GetInstanceID(), after.GetInstanceID()};
+    const AnimatorManager& manager = *GetAnimatorManager();
+    for (const Animator* animator : {&before, &own, &after})
+        ASSERT_TRUE(animator->IsInManagerList());
     TakeTrace();
     for (int frame = 0; frame < 10; ++frame)
     {
+        if (std::get<1>(GetParam()) == Frames::StageByStageOverTheManagersList)
+        {
+            for (const Animator::UpdateStages stage : {Animator::kControllerStage, Animator::kEvaluationStage})
+            {
+                const dynamic_array<Animator*>& list = manager.GetNormalList();
+                Animator::UpdateAnimators(list.data(), int(list.size()), 0.1f, stage);
+            }
+            continue;
+        }
         std::vector<Animator*> live;
         for (int id : animatorIDs)
         {
@@ -173,17 +197,28 @@ TEST_P(MessageOfAnAnimator, StopsOnlyWhatItDestroyedAndTheUpdateGoesOn)
     EXPECT_FALSE(Exists(victimID));
     const bool receiverGoesOn = c.victim == AnimatorVictim::AnimatorBefore || c.victim == AnimatorVictim::AnimatorAfter;
     EXPECT_EQ(TraceCount(trace, c.message->name), receiverGoesOn ? 10 : 5) << trace;
-    // Every Animator left has kept evaluating.
+    // Every Animator left has kept evaluating, and the manager lists only those.
+    size_t left = 0;
     for (int id : animatorIDs)
     {
         if (const Animator* const animator = static_cast<const Animator*>(Object::IDToPointer(id)))
         {
+            ++left;
             EXPECT_NE(animator->GetEvaluatedValues(), nullptr);
             EXPECT_FALSE(animator->IsFirstEvaluation());
+            EXPECT_TRUE(animator->IsInManagerList());
         }
     }
+    EXPECT_EQ(left, 2u);
+    for (Animator* listed : manager.GetNormalList())
+        EXPECT_NE(std::find(animatorIDs.begin(), animatorIDs.end(), listed->GetInstanceID()), animatorIDs.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MessageOfAnAnimator, testing::ValuesIn(kAnimatorCases),
-                         [](const testing::TestParamInfo<AnimatorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MessageOfAnAnimator,
+                         testing::Combine(testing::ValuesIn(kAnimatorCases),
+                                          testing::Values(Frames::BothStagesOverTheLiving, Frames::StageByStageOverTheManagersList)),
+                         [](const testing::TestParamInfo<std::tuple<AnimatorCase, Frames>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Frames::BothStagesOverTheLiving ? "BothStages" : "StageByStage");
+                         });
 }

@@ -68,6 +68,15 @@ protected:
     }
     void TearDown() override
     {
+        // The scene's objects are deleted without being deactivated: its Animators leave the
+        // manager's lists first, so that no later test's pass finds them there.
+        dynamic_array<int> animators(kMemTempAlloc);
+        Object::FindAllDerivedObjects(ClassID(Animator), &animators, 0);
+        for (const int instanceID : animators)
+        {
+            if (Animator* const animator = static_cast<Animator*>(Object::IDToPointer(instanceID)))
+                animator->SetEnabled(false);
+        }
         for (auto object = m_Made.rbegin(); object != m_Made.rend(); ++object)
             DestroyAndDeleteObject(*object);
         ScriptComponentTest::TearDown();
