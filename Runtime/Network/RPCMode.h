@@ -17,11 +17,13 @@ enum RPCMode : int
 
 // The bits a call carries on the wire; a script's higher bits are dropped.
 inline constexpr int kRPCModeBitCount = 3;
+inline constexpr int kRPCReceiversMask = 3;
+inline constexpr int kRPCModeMask = (1 << kRPCModeBitCount) - 1;
 
 // Who receives a call of the mode: kRPCServer, kRPCOthers, kRPCAll or kRPCSpecificTarget.
 constexpr RPCMode GetRPCReceivers(RPCMode mode)
 {
-    return static_cast<RPCMode>(mode & 3);
+    return static_cast<RPCMode>(mode & kRPCReceiversMask);
 }
 
 // Whether the server keeps the call for players who join later.
@@ -33,13 +35,13 @@ constexpr bool IsRPCBuffered(RPCMode mode)
 // The receivers and the buffered bit as the call's wire bits.
 constexpr uint8_t GetRPCModeBits(RPCMode mode)
 {
-    return static_cast<uint8_t>(mode & 7);
+    return static_cast<uint8_t>(mode & kRPCModeMask);
 }
 
 // The mode of a call's wire bits.
 constexpr RPCMode RPCModeFromBits(uint8_t bits)
 {
-    return static_cast<RPCMode>(bits & 7);
+    return static_cast<RPCMode>(bits & kRPCModeMask);
 }
 
 // The mode as a call carries it.

@@ -230,9 +230,10 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
     void* indices = nullptr;
     if (!vbo.GetChunk(kLegacyQuadChannelMask, vertexCount, 0, kDrawQuads, &vertices, &indices))
         return;
-    const int mode = m_StretchParticles == kLegacySortedBillboard ? kLegacyBillboard
-                     : m_StretchParticles == kLegacyVerticalBillboard ? kLegacyHorizontalBillboard
-                                                                      : m_StretchParticles;
+    const LegacyParticleRenderMode stored = GetRenderMode();
+    const LegacyParticleRenderMode mode = stored == kLegacySortedBillboard ? kLegacyBillboard
+                                          : stored == kLegacyVerticalBillboard ? kLegacyHorizontalBillboard
+                                                                               : stored;
     LegacyQuadVertex* out = static_cast<LegacyQuadVertex*>(vertices);
     bool rotating = false;
     for (size_t i = 0; i < count; ++i)

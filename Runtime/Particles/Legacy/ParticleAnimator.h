@@ -16,7 +16,7 @@ class ParticleAnimator : public Tamso::Component
 
 public:
     enum { kColorKeys = 5 };
-    enum AutodestructState
+    enum AutodestructState : int
     {
         kAutodestructOff = 0,
         kAutodestructArmed = 1,
@@ -39,7 +39,7 @@ public:
     void SetColorKeys(const ColorRGBAf keys[kColorKeys]);
     bool GetAutodestruct() const { return m_Autodestruct != kAutodestructOff; }
     void SetAutodestruct(bool on) { m_Autodestruct = on ? kAutodestructArmed : kAutodestructOff; }
-    int GetAutodestructState() const { return m_Autodestruct; }
+    AutodestructState GetAutodestructState() const { return static_cast<AutodestructState>(m_Autodestruct); }
 
     Vector3f worldRotationAxis = Vector3f::zero;  // radians per second about the axis, world space
     Vector3f localRotationAxis = Vector3f::zero;  // the same in the game object's space

@@ -8,6 +8,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Particles/Rendering/ParticleRenderMode.h"
 
 class Camera;
 class ParticleArrays;
@@ -37,7 +38,7 @@ inline constexpr size_t kMaxParticlesPerChunk = 5333;
 // The renderer settings the quads use.
 struct ParticleQuadSettings
 {
-    int renderMode = 0;
+    ParticleRenderMode renderMode = kParticleRenderBillboard;
     float maxParticleSize = 0.5f;       // fraction of the view's width
     float cameraVelocityScale = 0.0f;
     float velocityScale = 0.0f;

@@ -7,28 +7,10 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/Math/AABB.h"
+#include "Runtime/Particles/Rendering/ParticleRenderMode.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ParticleSystem;
-
-// How a particle renderer draws each particle; stored as int.
-enum ParticleRenderMode : int
-{
-    kParticleRenderBillboard = 0,
-    kParticleRenderStretched = 1,
-    kParticleRenderHorizontal = 2,
-    kParticleRenderVertical = 3,
-    kParticleRenderMesh = 4
-};
-
-// In which order the particles are drawn; stored as int, and any other number leaves them unsorted.
-enum ParticleSortMode : int
-{
-    kParticleSortNone = 0,
-    kParticleSortByDepth = 1,       // farthest first
-    kParticleSortOldestLast = 2,    // youngest first
-    kParticleSortYoungestLast = 3   // oldest first
-};
 
 // The renderer that draws the particle system of its game object, together with the
 // renderer-less particle systems among its descendants (a descendant with a renderer of its own

@@ -223,39 +223,53 @@ namespace TamsoTests
                 t.Exact("PixelAnchorOffset " + (Kit2dAnchorPoint)i, Kit2dSpriteGeometry.PixelAnchorOffset((Kit2dAnchorPoint)i, 4, 3), anchors[i]);
             t.Exact("PixelAnchorOffset (4, 5, 3)", Kit2dSpriteGeometry.PixelAnchorOffset((Kit2dAnchorPoint)4, 5, 3), new Vector2(2, 1));
 
-            // name, scale, first element written, whether the entry and the arrays have normals
-            // and tangents
+            // name, scale, first element written, whether normal and tangent arrays are given,
+            // whether the entry has normals and tangents
             object[][] plain = {
-                new object[] { "at unit scale", Vector3.One, 0, true },
-                new object[] { "with a mirrored scale", new Vector3(-1, 2, 1), 1, true },
-                new object[] { "without normal and tangent arrays", new Vector3(2, 2, 2), 2, false },
+                new object[] { "at unit scale", Vector3.One, 0, true, true },
+                new object[] { "with a mirrored scale", new Vector3(-1, 2, 1), 1, true, true },
+                new object[] { "without normal and tangent arrays", new Vector3(2, 2, 2), 2, false, true },
+                new object[] { "of an entry without normals and tangents", Vector3.One, 1, true, false },
             };
+            Vector3 unwrittenNormal = new Vector3(7, 7, 7);
+            Vector4 unwrittenTangent = new Vector4(7, 7, 7, 7);
             foreach (object[] row in plain)
             {
                 string name = "WritePlainGeometry " + (string)row[0];
                 Vector3 scale = (Vector3)row[1];
                 int start = (int)row[2];
-                bool lit = (bool)row[3];
+                bool arrays = (bool)row[3];
+                bool lit = (bool)row[4];
                 Kit2dSpriteEntry entry = Square();
-                entry.vertexNormals = new[] { Vector3.Back, Vector3.Back, Vector3.Forward, Vector3.Back };
-                entry.vertexTangents = new[] { Vector4.Zero, Vector4.Zero, new Vector4(1, 0, 0, -1), Vector4.Zero };
+                entry.vertexNormals = lit ? new[] { Vector3.Back, Vector3.Back, Vector3.Forward, Vector3.Back } : null;
+                entry.vertexTangents = lit ? new[] { Vector4.Zero, Vector4.Zero, new Vector4(1, 0, 0, -1), Vector4.Zero } : null;
                 Vector3[] written = new Vector3[6];
                 Vector2[] writtenUv = new Vector2[6];
-                Vector3[] normals = lit ? new Vector3[6] : null;
-                Vector4[] tangents = lit ? new Vector4[6] : null;
+                Vector3[] normals = arrays ? new Vector3[6] : null;
+                Vector4[] tangents = arrays ? new Vector4[6] : null;
+                for (int i = 0; arrays && i < 6; i++)
+                {
+                    normals[i] = unwrittenNormal;
+                    tangents[i] = unwrittenTangent;
+                }
                 Kit2dSpriteGeometry.WritePlainGeometry(written, writtenUv, normals, tangents, start, entry, scale);
                 Vector3 corner = entry.vertexPositions[3];
                 t.Exact(name + ": positions scaled component by component", written[start + 3],
                         new Vector3(corner.x * scale.x, corner.y * scale.y, corner.z * scale.z));
                 t.Exact(name + ": from the start", written[start], Vector3.Scale(entry.vertexPositions[0], scale));
                 t.Exact(name + ": texture coordinates copied", writtenUv[start + 3], entry.texCoords[3]);
-                if (lit)
+                if (arrays)
                 {
-                    t.Exact(name + ": normals copied", normals[start + 2], Vector3.Forward);
-                    t.Exact(name + ": tangents copied", tangents[start + 2], new Vector4(1, 0, 0, -1));
+                    t.Exact(name + ": normals copied where the entry has them", normals[start + 2], lit ? Vector3.Forward : unwrittenNormal);
+                    t.Exact(name + ": tangents copied where the entry has them", tangents[start + 2],
+                            lit ? new Vector4(1, 0, 0, -1) : unwrittenTangent);
                 }
                 if (start > 0)
+                {
                     t.Exact(name + ": nothing before the start", written[start - 1], Vector3.Zero);
+                    if (arrays)
+                        t.Exact(name + ": no normal before the start", normals[start - 1], unwrittenNormal);
+                }
             }
 
             Kit2dSpriteEntry square = Square();
