@@ -16,6 +16,7 @@
 #include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -194,6 +195,66 @@ TEST_F(ParticlePhysicsTest, AWorldCollidingJobEndsBeforeTheFrameGoesOnEvenWithou
     // The job has run: its particles are there before the frame's scripts.
     EXPECT_GT(system.GetParticles().count(), 10000u);
     GetParticleSystemDriver().EndUpdateAll();
+    DestroyJobScheduler();
+}
+}
+
+namespace
+{
+// Scripts change the physics scene and the systems' game objects in Update, before the particle
+// jobs start, and in LateUpdate, while the jobs of the systems that do not collide with the world
+// still run on two workers: the world-colliding jobs have ended by then and no job reads a
+// component, so the frames go on as without the changes (and the thread checker finds no race).
+TEST_F(ParticlePhysicsTest, ScriptsChangingTheSceneAndTheComponentsAroundTheJobsLeaveTheJobsAlone)
+{
+    CreateJobScheduler(3);
+    ASSERT_NE(nullptr, GetJobScheduler());
+    Tamso::GameObject& floor = MakeGameObject("Floor", Vector3f(0.0f, -1.0f, 0.0f));
+    AddComponent<BoxCollider>(floor);
+    Tamso::GameObject& moving = MakeGameObject("Moving", Vector3f(5.0f, -1.0f, 0.0f));
+
+    std::vector<ParticleSystem*> colliding;
+    for (const CollisionModule::Quality quality : {CollisionModule::kHigh, CollisionModule::kMedium})
+    {
+        ParticleSystem& system = FallingParticles(MakeGameObject("Colliding"));
+        system.GetCollisionModule().quality = quality;
+        colliding.push_back(&system);
+    }
+    Tamso::GameObject& busyObject = MakeGameObject("Busy");
+    ParticleSystem& busy = AddComponent<ParticleSystem>(busyObject);
+    busy.GetInitialModule().maxNumParticles = 100000;
+    busy.GetEmissionModule().rate.SetScalar(100000.0f);
+    busy.Play(false);
+
+    BoxCollider* added = nullptr;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        GetTimeManager().Update();
+        // Update: the scene and the components change before the jobs start.
+        TransformOf(moving).SetPosition(Vector3f(5.0f, -1.0f, static_cast<float>(frame)));
+        CollisionReceiver& listener = AddComponent<CollisionReceiver>(busyObject);
+        GetParticleSystemDriver().BeginUpdateAll();
+        const std::vector<size_t> counts = {colliding[0]->GetParticles().count(), colliding[1]->GetParticles().count()};
+        // LateUpdate: the same while the busy system's job may still run.
+        TransformOf(moving).SetPosition(Vector3f(5.0f, -1.0f, -static_cast<float>(frame)));
+        if (added != nullptr)
+            DestroyObjectWithChecks(added);
+        added = &AddComponent<BoxCollider>(moving);
+        DestroyObjectWithChecks(&listener);
+        EXPECT_EQ(counts[0], colliding[0]->GetParticles().count()) << frame;
+        EXPECT_EQ(counts[1], colliding[1]->GetParticles().count()) << frame;
+        GetParticleSystemDriver().EndUpdateAll();
+    }
+    // The falling particles stayed on the floor; the busy system went on emitting.
+    for (const ParticleSystem* system : colliding)
+    {
+        const ParticleArrays& particles = system->GetParticles();
+        ASSERT_EQ(kParticles, particles.count());
+        for (size_t i = 0; i < kParticles; ++i)
+            EXPECT_GT(particles.position[i].y, -0.5f) << i;
+    }
+    EXPECT_GT(busy.GetParticles().count(), 10000u);
+    EXPECT_EQ(nullptr, busyObject.QueryComponentExactType(ClassID(MeshFilter)));
     DestroyJobScheduler();
 }
 }
