@@ -8,6 +8,7 @@
 
 #include "LogCapture.h"
 #include "ParticleTestSupport.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/Modules/VelocityModules.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Particles/System/ParticleSimulate.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
@@ -276,6 +278,127 @@ TEST_F(ParticleProceduralTest, AScriptChangeOrASubEmitterRoleMakesTheSystemStepA
     // A sub-emitter refuses play, so its restart keeps the mark: it steps.
     child.Simulate(1.0f, true);
     EXPECT_TRUE(child.GetRuntime().emissionBatches.empty());
+}
+
+// A curve of eleven keys from 0 to 1: ten segments, more than the integrals take.
+void SetManyKeys(MinMaxCurve& curve)
+{
+    std::vector<Keyframe> keys;
+    for (int k = 0; k <= 10; ++k)
+        keys.push_back(Keyframe(0.1f * static_cast<float>(k), static_cast<float>(k % 3)));
+    curve.maxCurve.AssignKeys(keys.data(), keys.data() + keys.size());
+    curve.SetState(kMinMaxCurveCurve);
+    curve.Rebuild();
+}
+
+// One condition of the procedural path's list, and whether a system that meets all the others is
+// still eligible with it.
+struct EligibilityCase
+{
+    const char* name;
+    std::function<void(ParticleSystem&)> change;
+    bool eligible;
+};
+
+const EligibilityCase kEligibilityCases[] = {
+    {"as made", [](ParticleSystem&) {}, true},
+    {"world simulation space", [](ParticleSystem& s) { s.GetSettings().moveWithTransform = false; }, false},
+    {"start lifetime on a curve", [](ParticleSystem& s) { s.GetInitialModule().startLifetime.SetState(kMinMaxCurveCurve); }, true},
+    {"random start lifetime between constants",
+     [](ParticleSystem& s) { s.GetInitialModule().startLifetime.SetState(kMinMaxCurveRandomBetweenScalars); }, false},
+    {"random start lifetime between curves",
+     [](ParticleSystem& s) { s.GetInitialModule().startLifetime.SetState(kMinMaxCurveRandomBetweenCurves); }, false},
+    {"emission by distance", [](ParticleSystem& s) { s.GetEmissionModule().m_Type = EmissionModule::kDistance; }, false},
+    {"external forces", [](ParticleSystem& s) { s.GetExternalForcesModule().SetEnabled(true); }, false},
+    {"velocity limit", [](ParticleSystem& s) { s.GetClampVelocityModule().SetEnabled(true); }, false},
+    {"rotation by speed", [](ParticleSystem& s) { s.GetRotationBySpeedModule().SetEnabled(true); }, false},
+    {"collision", [](ParticleSystem& s) { s.GetCollisionModule().SetEnabled(true); }, false},
+    {"sub-emitters", [](ParticleSystem& s) { s.GetSubModule().SetEnabled(true); }, false},
+    {"rotation", [](ParticleSystem& s) { s.GetRotationModule().SetEnabled(true); }, true},
+    {"rotation of ten segments",
+     [](ParticleSystem& s) {
+         s.GetRotationModule().SetEnabled(true);
+         SetManyKeys(s.GetRotationModule().curve);
+     },
+     false},
+    {"velocity", [](ParticleSystem& s) { s.GetVelocityModule().SetEnabled(true); }, true},
+    {"velocity of ten segments along z",
+     [](ParticleSystem& s) {
+         s.GetVelocityModule().SetEnabled(true);
+         SetManyKeys(s.GetVelocityModule().z);
+     },
+     false},
+    {"force", [](ParticleSystem& s) { s.GetForceModule().SetEnabled(true); }, true},
+    {"force of ten segments along x",
+     [](ParticleSystem& s) {
+         s.GetForceModule().SetEnabled(true);
+         SetManyKeys(s.GetForceModule().x);
+     },
+     false},
+    {"force drawn anew every step",
+     [](ParticleSystem& s) {
+         s.GetForceModule().SetEnabled(true);
+         s.GetForceModule().randomizePerFrame = true;
+     },
+     false},
+    {"disabled modules that could not be integrated",
+     [](ParticleSystem& s) {
+         SetManyKeys(s.GetRotationModule().curve);
+         SetManyKeys(s.GetVelocityModule().y);
+         s.GetForceModule().randomizePerFrame = true;
+     },
+     true},
+};
+
+// Each condition of the list on its own, as the read of the system's bytes finds it: the flag is
+// recomputed by every read, whatever it was before.
+TEST_F(ParticleProceduralTest, EveryConditionOfTheListDecidesEligibilityAsTheSystemIsRead)
+{
+    for (const EligibilityCase& c : kEligibilityCases)
+    {
+        ParticleSystem& written = SeededSystem(NewSystem(), 3, 2.0f, 1.0f, 10.0f);
+        c.change(written);
+        EXPECT_EQ(c.eligible, ComputeProceduralEligible(written)) << c.name;
+        ParticleSystem& read = NewSystem("Read");
+        read.GetRuntime().proceduralEligible = !c.eligible;
+        ReadObject(read, WriteObject(written));
+        EXPECT_EQ(c.eligible, read.GetRuntime().proceduralEligible) << c.name;
+        EXPECT_EQ(c.eligible, IsProceduralAllowed(read)) << c.name;
+        // A stretched renderer keeps even an eligible system stepping.
+        read.GetRenderer()->SetRenderMode(kParticleRenderStretched);
+        EXPECT_FALSE(IsProceduralAllowed(read)) << c.name;
+    }
+}
+
+// One second at 50 a second in fixed steps of 0.02 s: one particle and one batch a step, each
+// batch as old as the steps after it, until the particle limit leaves no room.
+TEST_F(ParticleProceduralTest, EachStepRecordsOneBatchUntilTheLimitLeavesNoRoom)
+{
+    ASSERT_FLOAT_EQ(kStep, GetTimeManager().GetFixedDeltaTime());
+    const ProceduralCase plain{"plain", 1.0f, [](ParticleSystem&) {}};
+    ParticleSystem& system = CaseSystem(plain, true);
+    system.Simulate(1.0f, true);
+    const dynamic_array<EmissionBatch>& batches = system.GetRuntime().emissionBatches;
+    ASSERT_EQ(50u, batches.size());
+    EXPECT_EQ(50u, system.GetParticles().count());
+    for (size_t k = 0; k < batches.size(); ++k)
+    {
+        EXPECT_EQ(1, batches[k].count) << k;
+        EXPECT_EQ(1, batches[k].spacedCount) << k;
+        EXPECT_NEAR(kStep * static_cast<float>(batches.size() - 1 - k), batches[k].firstAge, 1e-4f) << k;
+        EXPECT_NEAR(kStep * static_cast<float>(k + 1), batches[k].emissionTime, 1e-4f) << k;
+        EXPECT_NEAR(kStep, batches[k].spacingInterval, 1e-6f) << k;
+    }
+
+    ParticleSystem& limited = CaseSystem(plain, true);
+    limited.GetInitialModule().maxNumParticles = 10;
+    limited.Simulate(1.0f, true);
+    ASSERT_EQ(10u, limited.GetRuntime().emissionBatches.size());
+    ASSERT_EQ(10u, limited.GetParticles().count());
+    // The first ten steps' particles, the oldest.
+    EXPECT_NEAR(kStep * 40.0f, limited.GetRuntime().emissionBatches.back().firstAge, 1e-4f);
+    for (size_t i = 0; i < limited.GetParticles().count(); ++i)
+        EXPECT_GE(limited.GetParticles().startLifetime[i] - limited.GetParticles().lifetime[i], kStep * 40.0f - 1e-3f) << i;
 }
 
 // Play on a system that is culled and may be regenerated keeps it culled and off the update
