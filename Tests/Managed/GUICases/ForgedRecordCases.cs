@@ -1,5 +1,6 @@
 using System;
 using System.Reflection;
+using System.Runtime.Serialization;
 using TamsoEngine;
 
 namespace TamsoTests
@@ -53,6 +54,13 @@ namespace TamsoTests
                 return e.InnerException;
             }
             return null;
+        }
+
+        static T Unmade<T>()
+        {
+            object made = FormatterServices.GetUninitializedObject(typeof(T));
+            GC.SuppressFinalize(made);
+            return (T)made;
         }
 
         static void Window(int id)
@@ -110,6 +118,25 @@ namespace TamsoTests
             WithForgedRecord(t, "an animation event", animationEvent, () => { float unused = animationEvent.time; });
             NavMeshPath path = new NavMeshPath();
             WithForgedRecord(t, "a path", path, () => { NavMeshPathStatus unused = path.status; });
+
+            // The records only the engine or a service makes: each object is made without its
+            // constructor, and without its finalizer, as it never holds a record of its own.
+            BitStream stream = Unmade<BitStream>();
+            WithForgedRecord(t, "a stream", stream, () => { bool unused = stream.isReading; });
+            ComputeBuffer buffer = Unmade<ComputeBuffer>();
+            WithForgedRecord(t, "a compute buffer", buffer, () => { int unused = buffer.count; });
+            Ping ping = Unmade<Ping>();
+            WithForgedRecord(t, "a ping", ping, () => { bool unused = ping.isDone; }, () => { int unused = ping.time; });
+            WWW download = Unmade<WWW>();
+            WithForgedRecord(t, "a download", download, () => { bool unused = download.isDone; });
+            AsyncOperation operation = Unmade<AsyncOperation>();
+            WithForgedRecord(t, "an operation", operation, () => { bool unused = operation.isDone; });
+            TouchScreenKeyboard keyboard = Unmade<TouchScreenKeyboard>();
+            WithForgedRecord(t, "a keyboard", keyboard, () => { string unused = keyboard.text; });
+            iPhoneKeyboard legacyKeyboard = Unmade<iPhoneKeyboard>();
+            WithForgedRecord(t, "a legacy keyboard", legacyKeyboard, () => { string unused = legacyKeyboard.text; });
+            AnimationState animationState = Unmade<AnimationState>();
+            WithForgedRecord(t, "an animation state", animationState, () => { float unused = animationState.weight; });
 
             // An event adopts only a record the engine offered for it, once.
             ConstructorInfo adopting = typeof(Event).GetConstructor(BindingFlags.Instance | BindingFlags.NonPublic, null,
