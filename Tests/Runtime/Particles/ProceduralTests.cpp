@@ -15,6 +15,8 @@
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSimulate.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Support/SerializeRoundTrip.h"
 
@@ -153,6 +155,22 @@ const ProceduralCase kCases[] = {
          r.curve.SetState(kMinMaxCurveRandomBetweenCurves);
          SetLine(r.curve, r.curve.minCurve, 1.0f, 2.0f);
          SetLine(r.curve, r.curve.maxCurve, 3.0f, -1.0f);
+     }},
+    {"velocity and force in world space under a turned emitter", 3.0f,
+     [](ParticleSystem& s) {
+         s.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 1.0f));
+         VelocityModule& v = s.GetVelocityModule();
+         v.SetEnabled(true);
+         v.inWorldSpace = true;
+         v.x.SetScalar(1.5f);
+         v.y.SetScalar(0.0f);
+         v.z.SetScalar(0.0f);
+         ForceModule& f = s.GetForceModule();
+         f.SetEnabled(true);
+         f.inWorldSpace = true;
+         f.x.SetScalar(0.0f);
+         f.y.SetScalar(0.0f);
+         f.z.SetScalar(-2.0f);
      }},
     {"gravity", 3.0f, [](ParticleSystem& s) { s.SetGravityModifier(1.0f); }},
     {"looping", 12.0f,
