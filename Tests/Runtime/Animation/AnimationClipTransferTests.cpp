@@ -532,6 +532,7 @@ TEST_F(AnimationClipTransferTest, MoreThan32767BoundValuesAreRefusedEvenWithTheC
         LogCapture log;
         AnimationClip& clip = Load(stored, "Large");
         EXPECT_EQ(clip.GetMuscleClip() == nullptr, values > 32767) << values;
+        EXPECT_EQ(clip.GetBindingConstant().genericBindings.empty(), values > 32767) << values;
         EXPECT_EQ(log.Contains("at most 32767 can be bound"), values > 32767) << log.Text();
     }
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AnimatorTestSupport.h"
+#include "LogCapture.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
@@ -458,5 +459,22 @@ TEST_F(AnimatorTest, TheMuscleClipCurveNamesAreThereAfterStartUp)
     EXPECT_STREQ(velmoro::MuscleClipCurveName(20), "LeftFootQ.w");
     EXPECT_STREQ(velmoro::MuscleClipCurveName(42), "Spine Front-Back");
     EXPECT_STREQ(velmoro::MuscleClipCurveName(133), "RightHand.Little.3 Stretched");
+}
+
+// The lamp's switch of this clip has no curve: its bindings hold one value more than the clip's
+// three curves. The clip is refused as it loads, and played it moves and switches nothing.
+TEST_F(AnimatorTest, AClipWhoseBindingsHoldAValueTooManyPlaysNothing)
+{
+    StoredClip stored = CubeClip({{AnimatorTextHash("Cube/Lamp"), AnimatorTextHash("m_IsActive"), 0, 1, 0, 0}}, {});
+    stored.slotCurves = {0, 1, 2};
+    LogCapture log;
+    AnimatorController& controller = MakeController(stored);
+    EXPECT_TRUE(log.Contains("its bindings hold 4 values, but the muscle clip has 3 curves")) << log.Text();
+    Animator& animator = AddAnimator(*character, &controller);
+    cube->SetLocalPosition(Vector3f(7, 8, 9));
+    for (int step = 0; step < 3; ++step)
+        animator.Update(0.25f);
+    EXPECT_EQ(cube->GetLocalPosition(), Vector3f(7, 8, 9));
+    EXPECT_TRUE(lamp->GetGameObject()->IsSelfActive());
 }
 }
