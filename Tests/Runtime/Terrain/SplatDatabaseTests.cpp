@@ -183,6 +183,77 @@ TEST_F(SplatDatabaseTest, AwakeningMakesTheMissingAlphamapsOfAShortList)
     EXPECT_FALSE(splats.IsBaseMapDirty());
 }
 
+// Counts how often the heightmap has it build its shape.
+class ShapeCounter : public HeightmapCollider
+{
+public:
+    void CreateShape() override { ++shapes; }
+    int shapes = 0;
+};
+
+// What the asset's wake-up had done when its users heard that everything changed.
+struct WakeStage
+{
+    size_t alphaTextures;
+    int shapes;
+    bool hasBaseMap;
+    bool baseMapRegistered;
+};
+
+// The wake-up runs in its order: the splats' (their missing alphamaps made), the users told, the
+// heightfield's colliders built, and last the base map, computed or, after a threaded load that
+// computed it, only uploaded.
+TEST_F(SplatDatabaseTest, TheAssetWakesItsSplatsThenTellsItsUsersThenBuildsItsShapesAndLastItsBaseMap)
+{
+    Texture2D& texture = NewSolidTexture(ColorRGBA32(100, 0, 0, 255));
+    for (const bool threaded : {false, true})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "from disk");
+        TerrainData& painted = Terrain();
+        painted.GetSplatDatabase().SetSplatPrototypes({Splat(&texture)});
+        TerrainData& loaded = NewTerrainData(33, "Loaded");
+        loaded.GetHeightmap().SetSize(Vector3f(64.0f, 10.0f, 64.0f));
+        SplatDatabase& splats = loaded.GetSplatDatabase();
+        // Read from disk, the stored alphamap is missing and the wake-up makes it; a threaded load
+        // reads it, as the loading thread has no textures to make.
+        splats.SetStoredLayers(painted.GetSplatDatabase().GetSplatPrototypes(),
+                               threaded ? painted.GetSplatDatabase().GetAlphaTextures() : TerrainVector<PPtr<Texture2D>>(),
+                               16);
+        ShapeCounter collider;
+        loaded.GetHeightmap().AddCollider(collider);
+        NewUser(loaded);
+        std::vector<WakeStage> heard;
+        TerrainChangeRecorder::s_OnMessage = [&] {
+            heard.push_back(WakeStage{splats.GetAlphaTextures().size(), collider.shapes, splats.GetBasemap() != nullptr,
+                                      splats.GetBasemap() != nullptr && splats.GetBasemap()->GetInstanceID() != 0});
+        };
+        AwakeFromLoadMode mode = kDidLoadFromDisk;
+        if (threaded)
+        {
+            loaded.AwakeAfterLoadThreaded();
+            mode = AwakeFromLoadMode(kDidLoadFromDisk | kDidLoadThreaded);
+        }
+        loaded.AwakeAfterLoad(mode);
+        TerrainChangeRecorder::s_OnMessage = nullptr;
+
+        ASSERT_FALSE(heard.empty());
+        for (const WakeStage& stage : heard)
+        {
+            EXPECT_EQ(stage.alphaTextures, 1u);
+            EXPECT_EQ(stage.shapes, 0);
+            // A threaded load's base map is there, made on the loading thread, and not yet registered.
+            EXPECT_EQ(stage.hasBaseMap, threaded);
+            EXPECT_FALSE(stage.baseMapRegistered);
+        }
+        EXPECT_EQ(collider.shapes, 1);
+        ASSERT_NE(splats.GetBasemap(), nullptr);
+        EXPECT_NE(splats.GetBasemap()->GetInstanceID(), 0);
+        EXPECT_FALSE(splats.IsBaseMapDirty());
+        Destroy(loaded);
+        TerrainChangeRecorder::s_Messages.clear();
+    }
+}
+
 // A stored asset with a splat, woken as a threaded load wakes it: the loading thread computes the
 // base map, the main thread only registers and uploads it; no camera pass is needed for it.
 TEST_F(SplatDatabaseTest, AThreadedLoadHasAnUploadedBaseMapBeforeAnyCameraPass)

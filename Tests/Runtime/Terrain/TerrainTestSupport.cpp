@@ -46,6 +46,7 @@
 
 std::vector<TerrainMessage> TerrainChangeRecorder::s_Messages;
 const TerrainData* TerrainChangeRecorder::s_Watched = nullptr;
+std::function<void()> TerrainChangeRecorder::s_OnMessage;
 
 namespace
 {
@@ -55,6 +56,8 @@ void RecordTerrainChange(Object* receiver, int, MessageData& data)
     TerrainChangeRecorder::s_Messages.push_back(
         TerrainMessage{static_cast<Tamso::Component*>(receiver)->GetGameObjectInstanceID(), int(data.data),
                        watched != nullptr ? watched->GetHeightmap().GetWidth() : -1});
+    if (TerrainChangeRecorder::s_OnMessage)
+        TerrainChangeRecorder::s_OnMessage();
 }
 
 void RegisterTextAssetClass()
@@ -114,6 +117,7 @@ TerrainObjects::TerrainObjects()
 {
     TerrainChangeRecorder::s_Messages.clear();
     TerrainChangeRecorder::s_Watched = nullptr;
+    TerrainChangeRecorder::s_OnMessage = nullptr;
 }
 
 TerrainObjects::~TerrainObjects()
@@ -124,6 +128,7 @@ TerrainObjects::~TerrainObjects()
 void TerrainObjects::DestroyAll()
 {
     TerrainChangeRecorder::s_Watched = nullptr;
+    TerrainChangeRecorder::s_OnMessage = nullptr;
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
         DestroyObjectWithChecks(*it);
     m_Objects.clear();

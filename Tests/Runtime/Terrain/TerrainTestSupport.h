@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "Runtime/GfxDevice/ScreenManager.h"
@@ -40,6 +41,8 @@ public:
 
     static std::vector<TerrainMessage> s_Messages;
     static const TerrainData* s_Watched;
+    // Called at every message, after it is recorded: what a test reads of the asset at that moment.
+    static std::function<void()> s_OnMessage;
 };
 
 // Terrain assets and users made from code, destroyed with their maker; the recorded messages
