@@ -237,6 +237,12 @@ TEST_F(NetPeerJoin, AReconnectRightAfterAClosedLinkIsNotEndedByThatLinksLastComm
 {
     EXPECT_EQ(ClientResult(), kMessageConnectionAccepted);
     ASSERT_NE(WaitFor(server, kMessageNewIncomingConnection), nullptr);
+    // A close waits for the remote to acknowledge what was sent before it. The client's
+    // acknowledgements of the join travel ahead of a message it sends now: once the server has
+    // that message, nothing the server sent waits for the client, and the close goes out at once.
+    const uint8_t settled[1] = {kFirstUserMessage};
+    ASSERT_TRUE(client.Send(settled, sizeof(settled), kPriorityHigh, kReliableOrdered, 0, AddressOf(server)));
+    ASSERT_NE(WaitFor(server, kFirstUserMessage), nullptr);
     // The server hears nothing from the client for a while: it sends its close again and again, as
     // when the confirmation is slow to come.
     transport.DropFrom(AddressOf(client));
