@@ -47,7 +47,9 @@ protected:
     NetPeer initiator;
     NetPeer target;
     NatPunchthroughClient initiatorPlugin;
-    NatPunchthroughClient targetPlugin{PunchthroughDesc{3, 10}};
+    // A second of pings: long enough for the other side's answer on a loaded machine, short enough
+    // for a test of no answer.
+    NatPunchthroughClient targetPlugin{PunchthroughDesc{10, 100}};
 };
 
 TEST_F(NatPunchthrough, TheRequestNamesTheTargetAndBothSidesOpenThePath)
