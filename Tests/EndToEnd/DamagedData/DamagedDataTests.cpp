@@ -272,6 +272,14 @@ DamageCase StoredTimestep(const char* name, float value)
 
 const DamageCase kCases[] = {
     {"UnsortedObjectTable", "level1", [](DamageableFile& file) { file.SwapEntries(3, 4); }, "", true},
+    // The objects stay in their places, each bound to the other's path ID.
+    {"TwoPathIDsSwapped", "level1",
+     [](DamageableFile& file) {
+         const int32_t third = file.GetEntries()[3].pathID;
+         file.SetPathID(3, file.GetEntries()[4].pathID);
+         file.SetPathID(4, third);
+     },
+     "", true},
     {"RepeatedPathID", "level1",
      [](DamageableFile& file) { file.SetPathID(5, file.GetEntries()[4].pathID); }, "", true},
     {"UnsortedSharedAssets", "sharedassets0.assets", [](DamageableFile& file) { file.SwapEntries(1, 2); }},
