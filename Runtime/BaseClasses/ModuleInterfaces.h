@@ -38,6 +38,7 @@ public:
     // an unknown type is taken from the URL's extension.
     virtual AudioClip* CreateAudioClipFromWWW(WWW& download, bool threeD, bool realtime, AudioKit::SoundType type) = 0;
     virtual AudioClip* CreateAudioClipOGGFromWWW(WWW& download) = 0;
+    // Unused: kept in the interface's slot order, no caller in this player.
     virtual bool IsFormatSupportedByPlatform(const char* extension) = 0;
     virtual AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) = 0;
     // The caller owns the filter, and gives it back with DestroyAudioCustomFilter: the core does
@@ -45,6 +46,7 @@ public:
     virtual AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour& behaviour) = 0;
     virtual AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) = 0;
     virtual void SetBypassOnDSP(AudioKit::DSP* dsp, bool bypass) = 0;
+    // Unused: kept in the interface's slot order, no caller in this player.
     virtual void AwakeFromLoadAudioManager(AwakeFromLoadMode mode) = 0;
     virtual void DestroyAudioCustomFilter(AudioCustomFilter* filter) = 0;
 
@@ -97,14 +99,16 @@ public:
     virtual void ReleaseTriangleMesh(PhysicsKit::CollisionMesh* mesh) = 0;
     virtual void ReleaseConvexMesh(PhysicsKit::CollisionMesh* mesh) = 0;
     virtual void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) = 0;
-    // The managed Collision of a recorded contact as the receiving side sees it.
+    // The managed Collision of a recorded contact as the receiving side sees it. Unused: message
+    // delivery converts through the bindings directly.
     virtual ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& contact) = 0;
-    // The collider's shared physic material.
+    // The collider's shared physic material. Unused: no caller outside physics in this player.
     virtual int GetColliderMaterial(const Tamso::Component& collider) = 0;
-    // The mesh collider's shared mesh.
+    // The mesh collider's shared mesh. Unused: no caller outside physics in this player.
     virtual int GetMeshColliderMesh(const Tamso::Component& meshCollider) = 0;
     // Cooks the mesh's collision geometry into the stream, transformed by the matrix when
     // transformFlags (the transform's type flags) is not 0; false when the mesh cannot be cooked.
+    // Unused: the mesh code cooks through CookAndCreateMesh and CookToNewStream.
     virtual bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,
                           MemoryStream& stream) = 0;
     // Cooks the mesh and makes a collision mesh of it; null when the mesh has no vertices, its
@@ -230,6 +234,7 @@ public:
     // Before the current camera culls: selects, stitches and emits the patches, details and trees
     // of every enabled terrain whose layer is in the mask.
     virtual void PrepareTerrainsForCamera(uint32_t cullingMask) = 0;
+    // Unused: no caller in this player.
     virtual void SetLightmapIndexForAll(int index) = 0;
     // Lists the terrain (once) and makes it the active one.
     virtual void AddTerrainAndSetActive(TerrainInstance& terrain) = 0;
@@ -238,6 +243,7 @@ public:
     virtual TerrainInstance* GetActiveTerrain() const = 0;
     // In enabling order.
     virtual const dynamic_array<TerrainInstance*>& GetActiveTerrains() const = 0;
+    // Unused: no caller in this player.
     virtual void ReleaseTerrainVertexBuffers() = 0;
     virtual void RestoreTerrainVertexBuffers() = 0;
     // Appends the current camera's tree renderers of every enabled terrain and their bounds to the

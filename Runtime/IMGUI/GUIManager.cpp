@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -18,6 +19,8 @@ constexpr uint16_t kBackTabCharacter = 25;
 
 OwnedPtr<GUIManager, kMemManager> s_Manager;
 OwnedPtr<GUIState, kMemManager> s_State;
+constinit Seam<IAuthorizationDialogSource> s_DialogSource{"IAuthorizationDialogSource", SeamNeed::kRequired};
+const SeamListing s_DialogSourceListing{s_DialogSource};
 
 ObjectGUIState& ObjectStateOf(MonoBehaviour& script)
 {
@@ -252,7 +255,8 @@ void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
     InputEvent& event = state.GetEvent();
     const int eventType = event.type;
 
-    MonoBehaviour* const dialog = m_DialogSource != nullptr ? m_DialogSource() : nullptr;
+    IAuthorizationDialogSource* const source = s_DialogSource.Get();
+    MonoBehaviour* const dialog = source != nullptr ? source->GetAuthorizationDialog() : nullptr;
     if (dialog == nullptr && m_Scripts.Empty())
     {
         m_MouseUsed = false;
@@ -303,6 +307,11 @@ void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
     state.SaveKeyboardState(m_KeyboardState);
     m_MouseUsed = state.mouseUsed != 0;
     m_SortedScripts.clear();
+}
+
+void SetAuthorizationDialogSource(IAuthorizationDialogSource* source)
+{
+    s_DialogSource.Set(source);
 }
 
 void InitGUIManager()

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "Runtime/IMGUI/AuthorizationDialogSource.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Scene/InputEvent.h"
 #include "Runtime/Scene/IntrusiveList.h"
@@ -23,9 +24,6 @@ struct GUIScriptEntry
 class GUIManager
 {
 public:
-    // The script component whose dialog answers a pending user-authorization request, or null.
-    typedef MonoBehaviour* (*AuthorizationDialogSource)();
-
     GUIManager();
     ~GUIManager();
     GUIManager(const GUIManager&) = delete;
@@ -48,7 +46,6 @@ public:
     const std::deque<InputEvent>& GetQueuedEvents() const { return m_Queue; }
     GUIKeyboardState& GetKeyboardState() { return m_KeyboardState; }
     const GUIKeyboardState& GetKeyboardState() const { return m_KeyboardState; }
-    void SetAuthorizationDialogSource(AuthorizationDialogSource source) { m_DialogSource = source; }
     // Whether the GUI windows consumed the last event, as the managed windows report it.
     bool GetDidGUIWindowsEatLastEvent() const { return m_DidGUIWindowsEatLastEvent; }
     void SetDidGUIWindowsEatLastEvent(bool eaten) { m_DidGUIWindowsEatLastEvent = eaten; }
@@ -71,7 +68,6 @@ private:
     dynamic_array<GUIScriptEntry> m_SortedScripts{kMemManager};
     GUIKeyboardState m_KeyboardState;
     InputEvent m_LastEvent;
-    AuthorizationDialogSource m_DialogSource = nullptr;
     float m_LastInputTime = 0.0F;
     bool m_MouseUsed = false;
     bool m_DidGUIWindowsEatLastEvent = false;

@@ -104,7 +104,7 @@ void ResetGUIProbeState()
     SetGUIProbeComposition("");
     CleanupGUIManager();
     InitGUIManager();
-    GetGUIManager().SetAuthorizationDialogSource([] { return GetUserAuthorizationManager().GetAuthorizationDialog(); });
+    SetAuthorizationDialogSource(&GetUserAuthorizationManager());
     GUIState::GetSharedIDs().hotControl = 0;
     s_ObjectState = ObjectGUIState();
     ReleaseGUIResources();

@@ -4,11 +4,13 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 AssetBundleAccess s_BuiltinBundleAccess;
-AssetBundleAccess* s_BundleAccess = nullptr;
+constinit Seam<AssetBundleAccess> s_BundleAccess{"AssetBundleAccess", SeamNeed::kRequired};
+const SeamListing s_BundleAccessListing{s_BundleAccess};
 }
 
 Object* AssetBundleCreateRequest::GetAssetBundle() const
@@ -61,12 +63,13 @@ void AssetBundleAccess::Unload(AssetBundle&, bool)
 
 AssetBundleAccess& GetAssetBundleAccess()
 {
-    return s_BundleAccess != nullptr ? *s_BundleAccess : s_BuiltinBundleAccess;
+    AssetBundleAccess* const access = s_BundleAccess.Get();
+    return access != nullptr ? *access : s_BuiltinBundleAccess;
 }
 
 void SetAssetBundleAccess(AssetBundleAccess* access)
 {
-    s_BundleAccess = access;
+    s_BundleAccess.Set(access);
 }
 
 Object* ResolveAssetBundleReference(int instanceID)

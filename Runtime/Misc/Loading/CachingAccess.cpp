@@ -2,10 +2,13 @@
 
 #include <limits>
 
+#include "Runtime/Utilities/Seam.h"
+
 namespace
 {
 CachingAccess s_BuiltinCaching;
-CachingAccess* s_Caching = nullptr;
+constinit Seam<CachingAccess> s_Caching{"CachingAccess", SeamNeed::kRequired};
+const SeamListing s_CachingListing{s_Caching};
 }
 
 bool CachingAccess::CleanCache()
@@ -88,12 +91,13 @@ void CachingAccess::ResetNoBackupFlag(std::string_view, int)
 
 CachingAccess& GetCachingAccess()
 {
-    return s_Caching != nullptr ? *s_Caching : s_BuiltinCaching;
+    CachingAccess* const access = s_Caching.Get();
+    return access != nullptr ? *access : s_BuiltinCaching;
 }
 
 void SetCachingAccess(CachingAccess* access)
 {
-    s_Caching = access;
+    s_Caching.Set(access);
 }
 
 int IndexBytesUsed(int64_t bytes)

@@ -21,11 +21,12 @@ void CleanupShaders()
 void InitializeGUI()
 {
     InitGUIManager();
-    GetGUIManager().SetAuthorizationDialogSource([] { return GetUserAuthorizationManager().GetAuthorizationDialog(); });
+    SetAuthorizationDialogSource(&GetUserAuthorizationManager());
 }
 
 void CleanupGUI()
 {
+    SetAuthorizationDialogSource(nullptr);
     CleanupGUIManager();
 }
 

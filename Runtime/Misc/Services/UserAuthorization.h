@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/IMGUI/AuthorizationDialogSource.h"
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Serialize/PPtr.h"
 
@@ -20,7 +21,7 @@ enum UserAuthorizationMode : int
 
 // What scripts may use (web cam, microphone), the one pending request and the hidden game
 // object whose dialog script answers it. Both kinds start granted. Main thread only.
-class UserAuthorizationManager
+class UserAuthorizationManager final : public IAuthorizationDialogSource
 {
 public:
     // Done when the request has been answered.
@@ -58,7 +59,7 @@ public:
     // The dialog's script component while a request is pending (the dialog is created on the
     // first call); afterwards the dialog is destroyed and null returned. Called on every GUI
     // event pass.
-    MonoBehaviour* GetAuthorizationDialog();
+    MonoBehaviour* GetAuthorizationDialog() override;
 
 private:
     int m_Authorized = kAuthorizeWebCam | kAuthorizeMicrophone;

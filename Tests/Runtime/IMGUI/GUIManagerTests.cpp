@@ -65,7 +65,13 @@ public:
 };
 FakeClock s_FakeClock;
 
-MonoBehaviour* s_Dialog = nullptr;
+// The dialog a test sets pending, or none.
+class TestDialogSource final : public IAuthorizationDialogSource
+{
+public:
+    MonoBehaviour* GetAuthorizationDialog() override { return dialog; }
+    MonoBehaviour* dialog = nullptr;
+};
 }
 
 class GUIManagerTest : public GUIManagerFixture
@@ -251,11 +257,13 @@ TEST_F(GUIManagerTest, APendingAuthorizationDialogIsTheOnlyReceiver)
     AddScript("script");
     NativeGUIScript& dialog = AddScript("dialog");
     RemoveScript(dialog);
-    s_Dialog = &dialog;
-    manager().SetAuthorizationDialogSource([] { return s_Dialog; });
+    TestDialogSource source;
+    source.dialog = &dialog;
+    SetAuthorizationDialogSource(&source);
     RepaintNow();
     EXPECT_EQ(TakeTrace(), (Trace{"dialog:8", "dialog:7"}));
-    s_Dialog = nullptr;
+    source.dialog = nullptr;
     RepaintNow();
     EXPECT_EQ(TakeTrace(), (Trace{"script:8", "script:7"}));
+    SetAuthorizationDialogSource(nullptr);
 }

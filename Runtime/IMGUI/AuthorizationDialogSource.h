@@ -1,0 +1,18 @@
+#pragma once
+
+class MonoBehaviour;
+
+// The script component whose dialog answers a pending user-authorization request: the
+// authorization manager, above the GUI, answers it. Every GUI event pass asks once.
+class IAuthorizationDialogSource
+{
+public:
+    // Null while no request is pending.
+    virtual MonoBehaviour* GetAuthorizationDialog() = 0;
+
+protected:
+    ~IAuthorizationDialogSource() = default;
+};
+
+// Null empties the seam: no dialog is ever pending.
+void SetAuthorizationDialogSource(IAuthorizationDialogSource* source);
