@@ -37,16 +37,21 @@ size_t MessageLength(const ENetProtocol& command)
         return 0;
     }
 }
+}
 
-// Walks the datagram's commands and flips the byte of the first whole reliable message on a
-// message channel; false when it carries none.
-bool TamperFirstMessage(uint8_t* datagram, size_t length)
+// Walks the datagram's commands and flips the byte of the first reliable message on a message
+// channel that the sender has not sent before, when the sender's next message is to be altered; a
+// message sent again (its acknowledgement was late) is a copy the receiver drops unread, so
+// altering it would alter nothing. Every reliable message carried is remembered by its channel and
+// sequence number until the sender connects again.
+bool TestTransport::WalkReliableMessages(SenderSequences& sender, uint8_t* datagram, size_t length, bool tamper)
 {
     if (length < sizeof(uint16_t))
         return false;
     const uint16_t peerID = ReadBigEndian16(datagram);
     if ((peerID & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0)
         return false;
+    bool tampered = false;
     size_t at = (peerID & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader) : sizeof(uint16_t);
     while (at + sizeof(ENetProtocolCommandHeader) <= length)
     {
@@ -54,21 +59,42 @@ bool TamperFirstMessage(uint8_t* datagram, size_t length)
         const uint8_t kind = datagram[at] & ENET_PROTOCOL_COMMAND_MASK;
         const size_t size = enet_protocol_command_size(kind);
         if (size == 0 || at + size > length)
-            return false;
+            break;
         std::memcpy(&command, datagram + at, size);
         const size_t messageLength = MessageLength(command);
         if (at + size + messageLength > length)
-            return false;
-        if (kind == ENET_PROTOCOL_COMMAND_SEND_RELIABLE && command.header.channelID != kJoinChannel &&
-            messageLength > kTamperedByte)
+            break;
+        const uint8_t channel = command.header.channelID;
+        // A new connection from the sender counts its messages from the start again.
+        if (kind == ENET_PROTOCOL_COMMAND_CONNECT || kind == ENET_PROTOCOL_COMMAND_VERIFY_CONNECT)
+            sender.carried.clear();
+        if (kind == ENET_PROTOCOL_COMMAND_SEND_RELIABLE && channel != kJoinChannel)
         {
-            datagram[at + size + kTamperedByte] ^= 0x20;
-            return true;
+            const uint32_t message = static_cast<uint32_t>(channel) << 16 | ntohs(command.header.reliableSequenceNumber);
+            if (sender.carried.insert(message).second)
+            {
+                if (tamper && !tampered && messageLength > kTamperedByte)
+                {
+                    datagram[at + size + kTamperedByte] ^= 0x20;
+                    tampered = true;
+                }
+            }
         }
         at += size + messageLength;
     }
-    return false;
+    return tampered;
 }
+
+TestTransport::SenderSequences& TestTransport::SequencesOf(const NetKit::PeerAddress& address)
+{
+    for (SenderSequences& sender : m_Senders)
+    {
+        if (sender.address == address)
+            return sender;
+    }
+    m_Senders.emplace_back();
+    m_Senders.back().address = address;
+    return m_Senders.back();
 }
 
 void TestTransport::DropFrom(const NetKit::PeerAddress& address)
@@ -105,7 +131,8 @@ NetKit::DatagramFilter::Verdict TestTransport::Filter(const NetKit::PeerAddress&
         ++m_Lost;
         return kDrop;
     }
-    if (m_TamperPending && from == m_TamperFrom && TamperFirstMessage(datagram, length))
+    const bool tamper = m_TamperPending && from == m_TamperFrom;
+    if (WalkReliableMessages(SequencesOf(from), datagram, length, tamper))
     {
         m_TamperPending = false;
         m_Tampered = true;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <set>
+#include <vector>
 
 #include "Platform/NetKit/DatagramFilter.h"
 #include "Platform/NetKit/PeerAddress.h"
@@ -20,7 +22,7 @@ public:
     // Every n-th datagram from the address is lost (0: none).
     void LoseOneIn(const NetKit::PeerAddress& address, uint32_t n);
     // One byte of the next reliable message on a message channel from the address is flipped
-    // (the ninth: the first behind a sealed packet's counter).
+    // (the ninth: the first behind a sealed packet's counter); a message sent again is left alone.
     void TamperNextMessageFrom(const NetKit::PeerAddress& address);
     size_t GetLostCount() const { return m_Lost.load(); }
     bool HasTampered() const { return m_Tampered.load(); }
@@ -28,7 +30,18 @@ public:
     Verdict Filter(const NetKit::PeerAddress& from, uint8_t* datagram, size_t length) override;
 
 private:
+    // The reliable messages a sender's datagrams have carried, as channel << 16 | sequence number.
+    struct SenderSequences
+    {
+        NetKit::PeerAddress address;
+        std::set<uint32_t> carried;
+    };
+
+    static bool WalkReliableMessages(SenderSequences& sender, uint8_t* datagram, size_t length, bool tamper);
+    SenderSequences& SequencesOf(const NetKit::PeerAddress& address);
+
     mutable std::mutex m_Mutex;
+    std::vector<SenderSequences> m_Senders;
     NetKit::PeerAddress m_DropFrom;
     NetKit::PeerAddress m_LossFrom;
     uint32_t m_LossInterval = 0;
