@@ -243,8 +243,12 @@ void MakeGUIProbeServices()
         static_cast<InputManager*>(Object::Produce(ClassID(InputManager), 0, kMemBaseObject, kCreateObjectDefault));
     input->Reset();
     SetManagerPtrInContext(kInputManagerSlot, input);
+    // The time manager counts real time from the clock it reads as it is made: made on a clock held
+    // at zero, the held clock gives the real time since start-up itself, whenever the manager was made.
+    HoldGUIProbeClock(0.0);
     TimeManager* const time =
         static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
+    UseRealGUIProbeClock();
     SetManagerPtrInContext(kTimeManagerSlot, time);
 
     std::ifstream face(kSansPath, std::ios::binary);

@@ -30,8 +30,8 @@ std::string GUIProbeKeyboardText();
 bool GUIProbeKeyboardIsSecure();
 bool GUIProbeKeyboardIsMultiline();
 void SetGUIProbeComposition(const char* text);
-// The real time the time manager reads, held at the given seconds of the clock; UseRealGUIProbeClock goes back
-// to the real clock.
+// The real time since start-up the time manager reads, held at the given seconds; UseRealGUIProbeClock goes
+// back to the real clock.
 void HoldGUIProbeClock(double seconds);
 void UseRealGUIProbeClock();
 // A mouse press queued to the GUI manager, which restarts the cursor's blink at the current real time.
