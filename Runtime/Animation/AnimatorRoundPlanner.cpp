@@ -25,16 +25,38 @@ bool AnimatorRoundPlanner::ShouldHandOff(StageKind kind, int count, int workerCo
     m_InUpdate = workerCount != 0 && count >= kMinAnimatorsToHandOff;
     if (!m_InUpdate)
         return m_HandingOff = false;
-    // Each way is tried once before the estimates decide.
+    m_HandingOff = ChooseWay();
+    m_Counted = m_HadUpdate && m_LastHandedOff == m_HandingOff;
+    m_HadUpdate = true;
+    m_LastHandedOff = m_HandingOff;
+    return m_HandingOff;
+}
+
+bool AnimatorRoundPlanner::ChooseWay()
+{
+    ++m_UpdatesSinceProbe;
+    if (m_ProbeLeft > 0)
+    {
+        --m_ProbeLeft;
+        return m_ProbeHandsOff;
+    }
+    // Each way is tried before the estimates decide.
     if (m_HandedOff == 0.0)
-        return m_HandingOff = true;
+        return StartProbe(true);
     if (m_Alone == 0.0)
-        return m_HandingOff = false;
+        return StartProbe(false);
     const bool favoured = m_HandedOff < m_Alone;
-    if (++m_UpdatesSinceProbe < kUpdatesBetweenProbes)
-        return m_HandingOff = favoured;
+    if (m_UpdatesSinceProbe < kUpdatesBetweenProbes)
+        return favoured;
+    return StartProbe(!favoured);
+}
+
+bool AnimatorRoundPlanner::StartProbe(bool handOff)
+{
+    m_ProbeHandsOff = handOff;
+    m_ProbeLeft = kProbeUpdates - 1;
     m_UpdatesSinceProbe = 0;
-    return m_HandingOff = !favoured;
+    return handOff;
 }
 
 void AnimatorRoundPlanner::Record(int64_t nanoseconds)
@@ -45,7 +67,7 @@ void AnimatorRoundPlanner::Record(int64_t nanoseconds)
 
 void AnimatorRoundPlanner::EndUpdate()
 {
-    if (m_InUpdate && m_Count > 0)
+    if (m_InUpdate && m_Counted && m_Count > 0)
         Smooth(m_HandingOff ? m_HandedOff : m_Alone, double(m_Nanoseconds) / double(m_Count));
     m_InUpdate = false;
 }

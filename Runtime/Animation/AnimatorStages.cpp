@@ -12,18 +12,16 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Threads/ThreadAffineRange.h"
 #include "Runtime/Utilities/Prefetch.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 
 namespace
 {
-// Animators of a round per run of jobs: at least this many, so that a run's work (a microsecond
+// Animators of a round per thread: at least this many, so that a thread's work (a microsecond
 // or more per Animator) outweighs the fraction of a microsecond it costs the scheduler and the
 // cache lines neighbouring runs share.
 constexpr int kMinAnimatorsPerRun = 8;
-// Runs per thread of a round handed out: enough to even out threads that start late or run
-// slower jobs, few enough that every run stays long.
-constexpr int kRunsPerThread = 2;
 
 // How far ahead of the main thread's walk over a step's Animators their data is asked for: far
 // enough for the lines to arrive from another processor's cache, two steps deep.
@@ -116,8 +114,9 @@ void Animator::RunJobRound(const dynamic_array<Animator*>& animators, const Stag
     if (!context.handOff || scheduler == nullptr || count < 2 * kMinAnimatorsPerRun)
         return RunStageJobs(animators.data(), count, job, times);
     // An Animator's job takes about a microsecond or more: queued one by one, the scheduler's
-    // bookkeeping and the workers' wakes would cost more than the jobs. The scheduler hands out
-    // runs of neighbouring Animators instead, a few runs per thread, queued in one step.
+    // bookkeeping would cost more than the jobs. Each thread takes one run of neighbouring
+    // Animators instead, the same run at every round of the same list, so that an Animator's
+    // records, values and transforms stay in the cache of the thread that worked on them last.
     struct Round
     {
         Animator* const* animators;
@@ -129,11 +128,16 @@ void Animator::RunJobRound(const dynamic_array<Animator*>& animators, const Stag
         const Round& round = *static_cast<const Round*>(data);
         RunStageJobs(round.animators + begin, end - begin, round.job, round.times);
     };
-    const int threads = scheduler->GetWorkerCount() + 1;
-    const int perRun = std::max(kMinAnimatorsPerRun, (count + kRunsPerThread * threads - 1) / (kRunsPerThread * threads));
-    scheduler->ParallelFor(runRange, &round, count, perRun);
-    if (times != nullptr)
-        ++times->handOffs;
+    const int threads = std::min(scheduler->GetWorkerCount() + 1, count / kMinAnimatorsPerRun);
+    ThreadAffineReport report;
+    ParallelForByThread(scheduler, runRange, &round, count, threads, times != nullptr ? &report : nullptr);
+    if (times == nullptr)
+        return;
+    ++times->handOffs;
+    times->pieces += report.pieces;
+    times->callerPieces += report.callerPieces;
+    times->stolenPieces += report.stolenPieces;
+    times->lastJoin += report.lastJoinNanoseconds;
 }
 
 void Animator::RunStage(StepList& ready, float deltaTime, int kind, StageContext context,

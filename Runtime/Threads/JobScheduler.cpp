@@ -64,6 +64,8 @@ const int kRangeJobsPerThread = 4;
 const int kWakesPassedOn = 2;
 
 JobScheduler* s_JobScheduler = nullptr;
+// The calling thread's worker index; -1 on threads that are no worker.
+thread_local int t_WorkerIndex = -1;
 
 template<class T>
 T* NewLabelledArray(int count, MemLabelId label)
@@ -86,6 +88,11 @@ void DeleteLabelledArray(T* items, int count, MemLabelId label)
 int JobScheduler::WorkerCountForProcessors(int processorCount)
 {
     return std::clamp(processorCount - 1, 0, static_cast<int>(kMaxWorkerCount));
+}
+
+int JobScheduler::GetCurrentWorkerIndex()
+{
+    return t_WorkerIndex;
 }
 
 JobScheduler::JobScheduler(int workerCount, int groupCount)
@@ -180,6 +187,21 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* use
         return false;
 
     return SubmitJobs(groupID, 1, 1, [&](int, int, JobInfo& job) { job = JobInfo{function, userData, result}; });
+}
+
+bool JobScheduler::SubmitJobCopies(JobGroupID groupID, JobFunction function, void* userData, int count)
+{
+    if (m_WorkerCount == 0)
+    {
+        for (int i = 0; i < count; ++i)
+            function(userData);
+        return true;
+    }
+    if (!IsValidGroup(groupID))
+        return false;
+    if (count <= 0)
+        return true;
+    return SubmitJobs(groupID, count, count, [&](int, int, JobInfo& job) { job = JobInfo{function, userData, nullptr}; });
 }
 
 template<class MakeJob>
@@ -370,13 +392,27 @@ bool JobScheduler::AttachAndTakeJob(int& currentGroup, JobInfo& job)
     return false;
 }
 
+void JobScheduler::KeepWorkersLooking(std::chrono::microseconds duration)
+{
+    const int64_t until = (std::chrono::steady_clock::now() + duration).time_since_epoch().count();
+    if (m_LookUntil.load(std::memory_order_relaxed) < until)
+        m_LookUntil.store(until, std::memory_order_relaxed);
+}
+
 bool JobScheduler::SpinForNewJob() const
 {
-    return YieldUntil(kWorkerSpin, [this] {
-        const JobGroup& group = m_Groups[m_ActiveGroup.load(std::memory_order_relaxed)];
-        return group.nextJob.load(std::memory_order_relaxed) < group.submittedJobs.load(std::memory_order_relaxed) ||
-               m_Quit.load(std::memory_order_relaxed);
-    });
+    // At least kWorkerSpin, and on while an owner asked the workers to keep looking.
+    const auto start = std::chrono::steady_clock::now();
+    return YieldUntil(
+        [this] {
+            const JobGroup& group = m_Groups[m_ActiveGroup.load(std::memory_order_relaxed)];
+            return group.nextJob.load(std::memory_order_relaxed) < group.submittedJobs.load(std::memory_order_relaxed) ||
+                   m_Quit.load(std::memory_order_relaxed);
+        },
+        [this, start] {
+            const auto now = std::chrono::steady_clock::now();
+            return now - start >= kWorkerSpin && now.time_since_epoch().count() >= m_LookUntil.load(std::memory_order_relaxed);
+        });
 }
 
 bool JobScheduler::SleepUntilWoken()
@@ -400,6 +436,7 @@ void* JobScheduler::WorkerLoop(void* data)
 {
     pthread_setname_np(pthread_self(), kWorkerName);
     JobScheduler& scheduler = *static_cast<JobScheduler*>(data);
+    t_WorkerIndex = scheduler.m_StartedWorkers.fetch_add(1, std::memory_order_relaxed);
     // The group this worker is attached to; it keeps taking from it while it has jobs.
     int currentGroup = -1;
     JobInfo job;

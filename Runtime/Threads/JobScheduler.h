@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 #include "Runtime/Threads/Semaphore.h"
 
@@ -18,8 +20,8 @@ typedef void (*JobRangeFunction)(void* userData, int begin, int end);
 // remaining jobs itself. Without workers every job runs inside SubmitJob. A job may begin, fill
 // and wait for groups of its own (a nested ParallelFor), but must not wait for other groups.
 //
-// Idle workers keep looking for a short while, yielding the processor between looks, before they
-// sleep, and a submission signals only workers that sleep, at most one per queued job: a run of
+// Idle workers keep looking for a short while (or as long as an owner asked), yielding the
+// processor between looks, before they sleep, and a submission signals only workers that sleep, at most one per queued job: a run of
 // submissions makes a system call only for the first few jobs, if at all. A submission of several
 // jobs at once signals one sleeping worker itself and leaves the other wakes to the workers it
 // wakes.
@@ -43,6 +45,9 @@ public:
     // Queues a job; its result is stored through result (when not null) before the group's
     // wait returns. False for a bad group or a group that already holds its declared jobs.
     bool SubmitJob(JobGroupID group, JobFunction function, void* userData, int* result);
+    // Queues `count` jobs of the same function and data in one step, without results; as the
+    // jobs of a range, they wake the sleeping workers through one another.
+    bool SubmitJobCopies(JobGroupID group, JobFunction function, void* userData, int count);
     // Returns when every job of the group has finished, and frees the group. A group that was not
     // begun is refused with an error.
     void WaitForGroup(JobGroupID group);
@@ -62,8 +67,17 @@ public:
     // The allocated size of a group's job array (it grows in steps and is reused).
     size_t GetJobCapacity(JobGroupID group) const;
 
+    // Idle workers keep looking for jobs, instead of going to sleep, until `duration` from now
+    // at least: for an owner that knows more jobs follow shortly, after a pause shorter than a
+    // sleep and a wake would take.
+    void KeepWorkersLooking(std::chrono::microseconds duration);
+
     // One worker fewer than the processors, at most kMaxWorkerCount.
     static int WorkerCountForProcessors(int processorCount);
+    // The index of the worker the calling thread is, 0 to its scheduler's worker count - 1, kept
+    // for the worker's life; -1 on any thread that is no scheduler's worker. Work split by thread
+    // gives a worker the same share each time, so that the share's data stays in its cache.
+    static int GetCurrentWorkerIndex();
 
 private:
     struct JobInfo;
@@ -106,6 +120,10 @@ private:
     alignas(64) std::atomic<int> m_PassedOnWakes{0};
     // The group most recently filled or waited for: idle workers look there first.
     alignas(64) std::atomic<int> m_ActiveGroup{0};
+    // Workers that have started: each takes the next index.
+    std::atomic<int> m_StartedWorkers{0};
+    // Until when, on the steady clock, idle workers keep looking (KeepWorkersLooking).
+    alignas(64) std::atomic<int64_t> m_LookUntil{0};
 };
 
 // The process's scheduler, with WorkerCountForProcessors(processorCount) workers and 16 groups;

@@ -29,16 +29,16 @@ bool SpinUntil(std::chrono::microseconds limit, Done done)
     }
 }
 
-// As SpinUntil, but each turn hands the processor to any other thread waiting for it: a thread
-// looking for work then never holds up the thread that is about to hand it out, nor other
-// programs, on a machine with more runnable threads than processors.
-template<class Done>
-bool YieldUntil(std::chrono::microseconds limit, Done done)
+// Looks until done() holds or giveUp() does, handing the processor to any other thread waiting
+// for it between looks: a thread looking for work then never holds up the thread that is about to
+// hand it out, nor other programs, on a machine with more runnable threads than processors. True
+// when done() held.
+template<class Done, class GiveUp>
+bool YieldUntil(Done done, GiveUp giveUp)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
     while (!done())
     {
-        if (std::chrono::steady_clock::now() >= giveUp)
+        if (giveUp())
             return false;
         sched_yield();
     }

@@ -3,6 +3,7 @@
 // IK: with every worker of the job scheduler, and with a few, against the main thread alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -284,6 +285,13 @@ void Frames(benchmark::State& state, std::vector<Animator*>& animators, Rounds p
     state.counters["write_us"] = perFrame(times.write.load());
     state.counters["handoffs"] = double(times.handOffs) / frames;
     state.counters["rounds_us"] = perFrame(times.jobRounds);
+    // How the handed-out rounds shared their work: the fraction of their pieces the main thread
+    // ran and of those a thread took from another's run, and the time until the last worker
+    // joined a round, per frame.
+    const double pieces = std::max(double(times.pieces), 1.0);
+    state.counters["main_pieces"] = double(times.callerPieces) / pieces;
+    state.counters["stolen"] = double(times.stolenPieces) / pieces;
+    state.counters["join_us"] = perFrame(times.lastJoin);
     const double share = double(times.mainThreadOnly) / frames / frameNanoseconds;
     state.counters["main_share"] = share;
     state.counters["bound_4_workers"] = 1.0 / (share + (1.0 - share) / 5.0);

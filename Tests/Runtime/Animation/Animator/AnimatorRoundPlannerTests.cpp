@@ -4,10 +4,12 @@
 
 // The planner hands an update's stages to the workers only while that has paid off lately,
 // tries each way first, and goes the other way now and then so that it follows a change of load.
+// The first update after a change of way is not counted.
 namespace
 {
 constexpr auto kController = AnimatorRoundPlanner::kControllerStage;
 constexpr auto kEvaluation = AnimatorRoundPlanner::kEvaluationStage;
+constexpr int kProbe = int(AnimatorRoundPlanner::kProbeUpdates);
 
 // An update of both stages the planner's way, each stage taking `alone` or `handedOff`
 // nanoseconds per Animator; whether it was handed off.
@@ -35,13 +37,17 @@ TEST(AnimatorRoundPlanner, TheFasterWayWinsAfterEachWasTriedAndTheOtherIsTriedAg
         SCOPED_TRACE(workersFaster);
         AnimatorRoundPlanner planner;
         const int64_t alone = 1000, handedOff = workersFaster ? 400 : 1500;
-        EXPECT_TRUE(Update(planner, 200, alone, handedOff));
-        EXPECT_FALSE(Update(planner, 200, alone, handedOff));
+        for (int u = 0; u < kProbe; ++u)
+            EXPECT_TRUE(Update(planner, 200, alone, handedOff)) << u;
+        for (int u = 0; u < kProbe; ++u)
+            EXPECT_FALSE(Update(planner, 200, alone, handedOff)) << u;
+        // Ten probes of kProbe updates each, the last one whole.
+        const int updates = int(10 * AnimatorRoundPlanner::kUpdatesBetweenProbes) + kProbe - 1;
         int favoured = 0, other = 0;
-        for (uint32_t u = 0; u < 10 * AnimatorRoundPlanner::kUpdatesBetweenProbes; ++u)
+        for (int u = 0; u < updates; ++u)
             (Update(planner, 200, alone, handedOff) == workersFaster ? favoured : other) += 1;
-        EXPECT_EQ(other, 10);
-        EXPECT_EQ(favoured + other, int(10 * AnimatorRoundPlanner::kUpdatesBetweenProbes));
+        EXPECT_EQ(other, 10 * kProbe);
+        EXPECT_EQ(favoured + other, updates);
     }
 }
 
@@ -57,7 +63,29 @@ TEST(AnimatorRoundPlanner, WhenTheWorkersSlowDownTheUpdatesComeBackToTheCallingT
     int handOffs = 0;
     for (uint32_t u = 0; u < AnimatorRoundPlanner::kUpdatesBetweenProbes; ++u)
         handOffs += Update(planner, 200, 1000, 3000) ? 1 : 0;
-    EXPECT_EQ(handOffs, 1) << "only the probe";
+    EXPECT_EQ(handOffs, kProbe) << "only the probe";
+}
+
+// An update after a change of way finds the data where the other way left it: its time is not
+// taken for its way. Here the first update handed out after updates alone takes ten times as long
+// as those after it, which beat the updates alone: handing out wins all the same.
+TEST(AnimatorRoundPlanner, TheFirstUpdateAfterAChangeOfWayIsNotCounted)
+{
+    AnimatorRoundPlanner planner;
+    bool last = false;
+    bool hadOne = false;
+    int handOffs = 0;
+    for (uint32_t u = 0; u < 4 * AnimatorRoundPlanner::kUpdatesBetweenProbes; ++u)
+    {
+        const bool handOff = planner.ShouldHandOff(kController, 200, 4);
+        const bool changed = !hadOne || handOff != last;
+        planner.Record((handOff ? 400 : 1000) * 200 * (handOff && changed ? 10 : 1));
+        hadOne = true;
+        last = handOff;
+        handOffs += handOff ? 1 : 0;
+    }
+    EXPECT_TRUE(planner.ShouldHandOff(kController, 200, 4));
+    EXPECT_GE(handOffs, int(4 * (AnimatorRoundPlanner::kUpdatesBetweenProbes - kProbe)));
 }
 
 // An evaluation stage without a controller stage before it (a pass of that stage alone) begins
@@ -65,10 +93,16 @@ TEST(AnimatorRoundPlanner, WhenTheWorkersSlowDownTheUpdatesComeBackToTheCallingT
 TEST(AnimatorRoundPlanner, AnEvaluationStageAloneChoosesForItself)
 {
     AnimatorRoundPlanner planner;
-    EXPECT_TRUE(planner.ShouldHandOff(kEvaluation, 200, 4));
-    planner.Record(400 * 200);
-    EXPECT_FALSE(planner.ShouldHandOff(kEvaluation, 200, 4));
-    planner.Record(1000 * 200);
+    for (int u = 0; u < kProbe; ++u)
+    {
+        EXPECT_TRUE(planner.ShouldHandOff(kEvaluation, 200, 4));
+        planner.Record(400 * 200);
+    }
+    for (int u = 0; u < kProbe; ++u)
+    {
+        EXPECT_FALSE(planner.ShouldHandOff(kEvaluation, 200, 4));
+        planner.Record(1000 * 200);
+    }
     EXPECT_TRUE(planner.ShouldHandOff(kEvaluation, 200, 4)) << "handed out was faster";
 }
 }
