@@ -38,6 +38,17 @@ using namespace velmoro;
 // The message-mask bit of components that take "OnAnimatorMove".
 constexpr uint32_t kSupportsOnAnimatorMove = 0x40;
 
+// Whether any component of the object is a script.
+bool HasScripts(const Tamso::GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (gameObject.GetComponentClassIDAtIndex(i) == ClassID(MonoBehaviour))
+            return true;
+    }
+    return false;
+}
+
 math::float4 ToFloat4(const Quaternionf& q)
 {
     return math::float4(q.x, q.y, q.z, q.w);
@@ -119,6 +130,10 @@ bool Animator::FireAnimationEvents()
     // A receiver that switches the Animator or its object off clears the slots: the walk ends.
     const ControllerScratch* const scratch = m_ControllerScratch;
     const ClipSlotRecord* const slots = scratch->clipSlots.Get();
+    // Events reach the scripts of the object only: without any, an event runs nothing that could
+    // destroy or switch off an Animator, and the caller need not look them up again.
+    const Tamso::GameObject* const gameObject = GetGameObject();
+    const bool scripted = gameObject != nullptr && HasScripts(*gameObject);
     bool fired = false;
     for (uint32_t i = 0; slots != nullptr && m_ControllerScratch == scratch && i < scratch->clipSlotCount; ++i)
     {
@@ -130,8 +145,8 @@ bool Animator::FireAnimationEvents()
             continue;
         const float from = slot.reverse != 0 ? slot.clipTime : slot.previousClipTime;
         const float to = slot.reverse != 0 ? slot.previousClipTime : slot.clipTime;
-        clip->FireAnimationEvents(from, to, [this, &fired](AnimationEvent& event) {
-            fired = true;
+        clip->FireAnimationEvents(from, to, [this, &fired, scripted](AnimationEvent& event) {
+            fired = fired || scripted;
             FireEvent(event, nullptr, *this);
         });
     }
@@ -283,6 +298,9 @@ bool Animator::WriteSceneValues()
         if (m_TransformChanges.empty())
             m_TransformChanges.swap(changes);
     }
+    // Most Animators move transforms only: their values, which the job wrote, are not read here.
+    if (m_FloatTargets.empty() && m_ObjectTargets.empty())
+        return false;
     // Switching objects and components on and off, and waking them, runs scripts, which may
     // destroy this Animator or switch it off: then nothing more is written. A run of fields
     // written into one object wakes it once.
