@@ -7,6 +7,7 @@
 #include "Runtime/Misc/Player/PlayerLoop.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/BehaviourManager.h"
+#include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -45,7 +46,7 @@ private:
     BehaviourListNode m_LateUpdateNode{this};
 };
 
-// The engine's classes and a time manager stepping one fixed step per frame (a capture rate of
+// The engine's classes with their message tables and a time manager stepping one fixed step per frame (a capture rate of
 // 50 frames per second), so every frame does the same work.
 void StartEngine()
 {
@@ -53,6 +54,10 @@ void StartEngine()
         RunInitializeCallbacks();
         CreatePathNamePersistentManager();
         InitializeEngine();
+        // The message tables are finished as the graphics start-up finishes them: the physics
+        // hooks switch messages on and off in every fixed step.
+        Object::CallPostInitializeClassCallbacks();
+        FinishMessageRegistration();
         TimeManager* time = static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerPtrInContext(kTimeManagerSlot, time);
         time->SetCaptureFramerate(50);
