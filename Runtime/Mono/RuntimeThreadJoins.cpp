@@ -32,31 +32,33 @@ constexpr const char* kKnownRelease = "6.8.";
 // int size.
 constexpr std::size_t kRuntimeThreadMarkOffset = 0x20;
 
+// Null for a thread without a record.
 int* RuntimeThreadMark()
 {
-    return reinterpret_cast<int*>(static_cast<char*>(mono_thread_info_current_unchecked()) + kRuntimeThreadMarkOffset);
-}
-
-bool IsKnownRelease()
-{
-    char* const build = mono_get_runtime_build_info();
-    const bool known = build != nullptr && std::strncmp(build, kKnownRelease, std::strlen(kKnownRelease)) == 0;
-    mono_free(build);
-    return known;
+    char* const record = static_cast<char*>(mono_thread_info_current_unchecked());
+    return record != nullptr ? reinterpret_cast<int*>(record + kRuntimeThreadMarkOffset) : nullptr;
 }
 
 void OnThreadStopping(MonoProfiler*, uintptr_t)
 {
     int* const mark = RuntimeThreadMark();
-    if (*mark == 1)
+    if (mark != nullptr && *mark == 1)
         *mark = 0;
 }
 }
 
+bool RuntimeThreadMarkIsKnown(const char* buildInfo, const int* mainThreadMark)
+{
+    // The mark is read only once the release is known: elsewhere the record may not reach it.
+    return buildInfo != nullptr && std::strncmp(buildInfo, kKnownRelease, std::strlen(kKnownRelease)) == 0 &&
+           mainThreadMark != nullptr && *mainThreadMark == 0;
+}
+
 void PrepareRuntimeThreadJoins()
 {
-    // The main thread joined the runtime without being made by it: its mark reads 0.
-    if (!IsKnownRelease() || *RuntimeThreadMark() != 0)
-        return;
-    mono_profiler_set_thread_stopping_callback(mono_profiler_create(nullptr), &OnThreadStopping);
+    char* const build = mono_get_runtime_build_info();
+    const bool known = RuntimeThreadMarkIsKnown(build, RuntimeThreadMark());
+    mono_free(build);
+    if (known)
+        mono_profiler_set_thread_stopping_callback(mono_profiler_create(nullptr), &OnThreadStopping);
 }

@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/RuntimeThreadJoins.h"
 #include "ScriptingTestEnvironment.h"
 
 namespace
@@ -67,6 +68,38 @@ TEST(ScriptingRuntimeStartup, TheCleanUpJoinsAnEndedRuntimeThreadWithoutWaitingF
     EXPECT_NE(result.output.find("runtime thread ran: yes\n"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("finalizer thread ended: yes\n"), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("Waiting on threads to park"), std::string::npos) << result.output;
+}
+
+// The joins mark threads in the runtime's per-thread record only on the release whose record they
+// know, and only when the main thread's mark reads as a thread the runtime did not make; any other
+// runtime keeps its own wait to park.
+TEST(RuntimeThreadJoins, MarkOnlyTheKnownReleaseWhereTheMainThreadReadsAsNotMadeByTheRuntime)
+{
+    const int notMade = 0;
+    const int made = 1;
+    const int other = 0x7f;
+    const struct
+    {
+        const char* build;
+        const int* mainMark;
+        bool known;
+    } cases[] = {
+        {"6.8.0.105 (Debian 6.8.0.105+dfsg-3.3+deb12u1 Sat Jun 21 16:33:59 UTC 2025)", &notMade, true},
+        {"6.8.0.123 (tarball)", &notMade, true},
+        {"6.8.0.105 (Debian 6.8.0.105+dfsg-3.3+deb12u1 Sat Jun 21 16:33:59 UTC 2025)", &made, false},
+        {"6.8.0.105 (Debian 6.8.0.105+dfsg-3.3+deb12u1 Sat Jun 21 16:33:59 UTC 2025)", &other, false},
+        {"6.8.0.105 (Debian 6.8.0.105+dfsg-3.3+deb12u1 Sat Jun 21 16:33:59 UTC 2025)", nullptr, false},
+        {"6.12.0.200 (tarball)", &notMade, false},
+        {"6.80.0", &notMade, false},
+        {"5.18.0.240 (Debian 5.18.0.240+dfsg-3)", &notMade, false},
+        {"6.8", &notMade, false},
+        {"", &notMade, false},
+        {nullptr, &notMade, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RuntimeThreadMarkIsKnown(c.build, c.mainMark), c.known)
+            << (c.build != nullptr ? c.build : "(no build text)") << ", main thread's mark "
+            << (c.mainMark != nullptr ? std::to_string(*c.mainMark) : "(no record)");
 }
 
 // The runtime's clean-up first waits for every thread attached to it to end: with a thread the
