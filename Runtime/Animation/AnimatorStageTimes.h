@@ -26,12 +26,14 @@ struct AnimatorStageTimes
     int64_t jobRounds = 0;      // nanoseconds of wall time in the job rounds
     int64_t handOffs = 0;       // job rounds given to the workers (rounds run on the caller are not counted)
     // Of the rounds given to the workers: the pieces their Animators were cut into, those the
-    // calling thread ran, those a thread took from another one's run, and the nanoseconds from
-    // each round's start until its last thread joined.
+    // calling thread ran, those a thread took from another one's run, the nanoseconds from each
+    // round's start until its last thread joined, and those the calling thread spent waiting for
+    // the others once it found no piece left.
     int64_t pieces = 0;
     int64_t callerPieces = 0;
     int64_t stolenPieces = 0;
     int64_t lastJoin = 0;
+    int64_t callerWait = 0;
     int64_t updates = 0;        // calls of Animator::UpdateAnimators
     std::atomic<int64_t> controller{0}; // nanoseconds over all threads, as AnimatorStageTally
     std::atomic<int64_t> humanPose{0};

@@ -138,6 +138,7 @@ void Animator::RunJobRound(const dynamic_array<Animator*>& animators, const Stag
     times->callerPieces += report.callerPieces;
     times->stolenPieces += report.stolenPieces;
     times->lastJoin += report.lastJoinNanoseconds;
+    times->callerWait += report.callerWaitNanoseconds;
 }
 
 void Animator::RunStage(StepList& ready, float deltaTime, int kind, StageContext context,

@@ -129,13 +129,14 @@ void ParallelForByThread(JobScheduler* scheduler, JobRangeFunction function, voi
         round.start = std::chrono::steady_clock::now();
     scheduler->SubmitJobCopies(group, &JoinRound, &round, threads - 1);
     TakePart(round, 0, true);
+    const auto waitStart = report != nullptr ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     scheduler->WaitForGroup(group);
     scheduler->KeepWorkersLooking(kWorkersLookForNextCall);
     if (report == nullptr)
         return;
+    report->callerWaitNanoseconds = NanosecondsSince(waitStart);
     report->pieces = threads * round.piecesPerRun;
     report->stolenPieces = round.stolenPieces.load(std::memory_order_relaxed);
     report->callerPieces = round.callerPieces.load(std::memory_order_relaxed);
     report->lastJoinNanoseconds = round.lastJoinNanoseconds.load(std::memory_order_relaxed);
-    report->doneNanoseconds = NanosecondsSince(round.start);
 }

@@ -10,9 +10,10 @@ struct ThreadAffineReport
     int pieces = 0;       // pieces the items were cut into
     int stolenPieces = 0; // pieces run by another thread than the one whose run they are in
     int callerPieces = 0; // pieces the calling thread ran
-    // From the call until the last thread that took part began, and until every piece was done.
+    // From the call until the last thread that took part began, and from the moment the calling
+    // thread found no piece left until every piece was done (its wait for the others).
     int64_t lastJoinNanoseconds = 0;
-    int64_t doneNanoseconds = 0;
+    int64_t callerWaitNanoseconds = 0;
 };
 
 // Work over the items [0, count) split into one contiguous run per thread that takes part, the

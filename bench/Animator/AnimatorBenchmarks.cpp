@@ -286,12 +286,13 @@ void Frames(benchmark::State& state, std::vector<Animator*>& animators, Rounds p
     state.counters["handoffs"] = double(times.handOffs) / frames;
     state.counters["rounds_us"] = perFrame(times.jobRounds);
     // How the handed-out rounds shared their work: the fraction of their pieces the main thread
-    // ran and of those a thread took from another's run, and the time until the last worker
-    // joined a round, per frame.
+    // ran and of those a thread took from another's run, the time until the last worker joined a
+    // round and the time the main thread then waited for the others to finish, per frame.
     const double pieces = std::max(double(times.pieces), 1.0);
     state.counters["main_pieces"] = double(times.callerPieces) / pieces;
     state.counters["stolen"] = double(times.stolenPieces) / pieces;
     state.counters["join_us"] = perFrame(times.lastJoin);
+    state.counters["wait_us"] = perFrame(times.callerWait);
     const double share = double(times.mainThreadOnly) / frames / frameNanoseconds;
     state.counters["main_share"] = share;
     state.counters["bound_4_workers"] = 1.0 / (share + (1.0 - share) / 5.0);
