@@ -350,6 +350,11 @@ private:
     // per request), "OnAnimatorIK" for each IK layer.
     void EvaluateHumanPose();
     void ApplyIK();
+    // The IK passes of the layers that ask for one, each with the goals and look-at the pose was
+    // handed, then the write: where no "OnAnimatorIK" could run between them.
+    void ApplyLayerIKPasses();
+    // Whether a component of the object takes "OnAnimatorIK".
+    bool HasOnAnimatorIKReceivers() const;
     // True when a receiver took the message (scripts may have run).
     bool SendOnAnimatorIK(int layer);
     // The goals and look-at "OnAnimatorIK" set, handed to the next IK job once.
@@ -437,7 +442,8 @@ private:
     // enough to gain from them, waited for.
     static void RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job, const StageContext& context);
     static void ControllerJob(Animator& animator, AnimatorStageTally* tally);
-    // Humanoids: pose, IK requests, write; others: write.
+    // Humanoids: pose, IK requests (and the layers' IK passes, when no script takes part),
+    // write; others: write.
     static void EvaluationJob(Animator& animator, AnimatorStageTally* tally);
     static void IKWriteJob(Animator& animator, AnimatorStageTally* tally);
     static const StageJob kControllerJob;
@@ -525,6 +531,7 @@ private:
     bool m_Evaluated = false; // a controller stage has filled the values since binding
     bool m_WritePending = false;
     bool m_IKPass = false; // humanoids: the next IK job applies the pose's requests
+    bool m_LayerIKInJob = false; // humanoids: the evaluation job also takes the layers' IK passes
     bool m_SkeletonPoseOutputReady = false;
     // Set at binding and when the Animator comes into view; cleared by an evaluation with a
     // non-zero delta time.

@@ -104,11 +104,29 @@ void Animator::ApplyScriptIKPose()
         goal.m_WeightT = goal.m_WeightR = 0.0f;
 }
 
+void Animator::ApplyLayerIKPasses()
+{
+    const velmoro::ControllerConstant& controller = *m_Binding->controller;
+    for (uint32_t layer = 0; layer < controller.m_LayerCount; ++layer)
+    {
+        if (!controller.m_LayerArray[layer]->m_IKPass)
+            continue;
+        ApplyScriptIKPose();
+        m_IKPass = true;
+        ApplyIK();
+    }
+}
+
+bool Animator::HasOnAnimatorIKReceivers() const
+{
+    const Tamso::GameObject* const gameObject = GetGameObject();
+    return gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsOnAnimatorIK) != 0;
+}
+
 bool Animator::SendOnAnimatorIK(int layer)
 {
-    Tamso::GameObject* const gameObject = GetGameObject();
-    if (gameObject == nullptr || (gameObject->GetSupportedMessages() & kSupportsOnAnimatorIK) == 0)
+    if (!HasOnAnimatorIKReceivers())
         return false;
     MessageData data = MessageData::FromInt(layer);
-    return gameObject->SendMessageToComponents(kOnAnimatorIK, data);
+    return GetGameObject()->SendMessageToComponents(kOnAnimatorIK, data);
 }

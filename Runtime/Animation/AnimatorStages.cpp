@@ -215,9 +215,11 @@ void Animator::RunControllerStage(StepList& ready, float deltaTime, const StageC
 
 // Visible Animators only. Humanoids take their pose, the IK requests and their write in the
 // round where the others write, then one IK round per layer for those whose layer asks for it
-// ("OnAnimatorIK" sets its requests). An Animator below another one's transform writes into its
-// hierarchy: such Animators run their writing jobs on the main thread, in list order, after the
-// others of each round.
+// ("OnAnimatorIK" sets its requests). Where no humanoid's object takes "OnAnimatorIK", no script
+// runs between these rounds: the humanoids that write apart from the others then take their
+// layers' IK passes in the first round, before its write. An Animator below another one's
+// transform writes into its hierarchy: such Animators run their writing jobs on the main thread,
+// in list order, after the others of each round.
 void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageContext& context)
 {
     dynamic_array<bool> overlaps(kMemTempAlloc);
@@ -226,6 +228,7 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageC
     dynamic_array<bool> humanOverlaps(kMemTempAlloc);
     dynamic_array<Animator*> separate(kMemTempAlloc), inOrder(kMemTempAlloc);
     uint32_t maxLayers = 0;
+    bool ikReceivers = false;
     for (size_t i = 0; i < ready.size(); ++i)
     {
         Animator* const animator = ready[i];
@@ -233,13 +236,17 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageC
             continue;
         visible.Add(animator, ready.InstanceID(i));
         (overlaps[i] ? inOrder : separate).push_back(animator);
+        animator->m_LayerIKInJob = false;
         if (!animator->IsHumanConstant() || !animator->m_Evaluated)
             continue;
         humans.Add(animator, ready.InstanceID(i));
         humanOverlaps.push_back(overlaps[i]);
         animator->m_IKPass = true;
         maxLayers = std::max(maxLayers, animator->m_Binding->controller->m_LayerCount);
+        ikReceivers = ikReceivers || animator->HasOnAnimatorIKReceivers();
     }
+    for (size_t i = 0; i < humans.size() && !ikReceivers; ++i)
+        humans[i]->m_LayerIKInJob = !humanOverlaps[i];
     const auto runRound = [&context](const dynamic_array<Animator*>& jobs, const dynamic_array<Animator*>& onMainThread, const StageJob& job) {
         RunJobRound(jobs, job, context);
         RunStageJobs(onMainThread.data(), int(onMainThread.size()), job, context.times);
@@ -255,7 +262,7 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageC
         for (size_t i = 0; i < humans.size(); ++i)
         {
             Animator* const animator = humans[i];
-            if (receiversRan && !IsStillEvaluating(animator, humans.InstanceID(i)))
+            if (animator->m_LayerIKInJob || (receiversRan && !IsStillEvaluating(animator, humans.InstanceID(i))))
                 continue;
             const velmoro::ControllerConstant& controller = *animator->m_Binding->controller;
             animator->m_IKPass = layer < controller.m_LayerCount && controller.m_LayerArray[layer]->m_IKPass;
@@ -306,6 +313,8 @@ void Animator::EvaluationJob(Animator& animator, AnimatorStageTally* tally)
         }
         AnimatorStageClock clock(tally != nullptr ? &tally->ik : nullptr);
         animator.ApplyIK();
+        if (animator.m_LayerIKInJob)
+            animator.ApplyLayerIKPasses();
     }
     animator.WriteTransformValues();
 }
