@@ -310,45 +310,57 @@ TEST_F(HumanoidAnimatorTest, TheEvaluatedHumanPoseIsWrittenToTheHumanBonesTransf
 }
 
 // Enough humanoids that their pose, IK and writing rounds go to the workers: every bone of every
-// one gets the rotation it gets on the main thread alone.
+// one gets the rotation it gets on the main thread alone, also with a layer that asks for an IK
+// pass and a hand goal handed to each humanoid before each frame.
 TEST_F(HumanoidAnimatorTest, ACrowdOfHumanoidsOnTheWorkersPosesEveryBoneAsTheMainThreadAlone)
 {
-    AnimatorController& controller = MakeController();
-    std::vector<Animator*> animators;
-    std::vector<std::vector<Transform*>> crowdBones;
-    for (int c = 0; c < 2 * AnimatorRoundPlanner::kMinAnimatorsToHandOff; ++c)
+    for (const bool ikPass : {false, true})
     {
-        Tamso::GameObject& figure = MakeGameObject("Figure");
-        std::vector<Transform*>& figureBones = crowdBones.emplace_back();
-        AddMinimalHumanoidBones(*figure.GetTransform(), [&](Transform& parent, const std::string& name, Vector3f position) -> Transform& {
-            Transform& bone = MakeChild(parent, name.c_str());
-            bone.SetLocalPosition(position);
-            figureBones.push_back(&bone);
-            return bone;
-        });
-        Animator& animator = AddAnimator(figure, &controller);
-        animator.SetAvatar(avatar);
-        animator.SetSpeed(1.0f + 0.125f * float(c));
-        animators.push_back(&animator);
+        SCOPED_TRACE(ikPass);
+        AnimatorController& controller = MakeController(CubeClip(), true, ikPass);
+        std::vector<Animator*> animators;
+        std::vector<std::vector<Transform*>> crowdBones;
+        for (int c = 0; c < 2 * AnimatorRoundPlanner::kMinAnimatorsToHandOff; ++c)
+        {
+            Tamso::GameObject& figure = MakeGameObject("Figure");
+            std::vector<Transform*>& figureBones = crowdBones.emplace_back();
+            AddMinimalHumanoidBones(*figure.GetTransform(), [&](Transform& parent, const std::string& name, Vector3f position) -> Transform& {
+                Transform& bone = MakeChild(parent, name.c_str());
+                bone.SetLocalPosition(position);
+                figureBones.push_back(&bone);
+                return bone;
+            });
+            Animator& animator = AddAnimator(figure, &controller);
+            animator.SetAvatar(avatar);
+            animator.SetSpeed(1.0f + 0.125f * float(c));
+            animators.push_back(&animator);
+        }
+        const auto run = [&] {
+            std::vector<Quaternionf> rotations;
+            for (size_t c = 0; c < animators.size(); ++c)
+            {
+                animators[c]->ClearBindings();
+                for (Transform* bone : crowdBones[c])
+                    bone->SetLocalRotation(Quaternionf(0, 0, 0, 1));
+            }
+            for (int frame = 0; frame < 3; ++frame)
+            {
+                for (size_t c = 0; c < animators.size() && ikPass; ++c)
+                {
+                    animators[c]->SetIKPosition(velmoro::kRightHandGoal, Vector3f(0.5f, 1.2f + 0.01f * float(c), 0.4f));
+                    animators[c]->SetIKPositionWeight(velmoro::kRightHandGoal, 1.0f);
+                }
+                Animator::UpdateAnimators(animators.data(), int(animators.size()), 0.1f, Animator::kBothStages);
+            }
+            for (const std::vector<Transform*>& figureBones : crowdBones)
+            {
+                for (const Transform* bone : figureBones)
+                    rotations.push_back(bone->GetLocalRotation());
+            }
+            return rotations;
+        };
+        ExpectTheSameWithWorkers(run, std::vector<std::string>());
     }
-    const auto run = [&] {
-        std::vector<Quaternionf> rotations;
-        for (size_t c = 0; c < animators.size(); ++c)
-        {
-            animators[c]->ClearBindings();
-            for (Transform* bone : crowdBones[c])
-                bone->SetLocalRotation(Quaternionf(0, 0, 0, 1));
-        }
-        for (int frame = 0; frame < 3; ++frame)
-            Animator::UpdateAnimators(animators.data(), int(animators.size()), 0.1f, Animator::kBothStages);
-        for (const std::vector<Transform*>& figureBones : crowdBones)
-        {
-            for (const Transform* bone : figureBones)
-                rotations.push_back(bone->GetLocalRotation());
-        }
-        return rotations;
-    };
-    ExpectTheSameWithWorkers(run, std::vector<std::string>());
 }
 
 TEST_F(HumanoidAnimatorTest, WithWorkersTheHumanBonesGetTheSamePoseAsOnTheMainThread)

@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Tests/Runtime/Animation/Controller/ClipControllerBuilder.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"
@@ -48,14 +49,19 @@ protected:
     }
 
     AnimatorController& MakeController(bool withBlock = true) { return MakeController(CubeClip(), withBlock); }
-    AnimatorController& MakeController(const StoredClip& stored, bool withBlock = true)
+    // With `ikPass`, the controller's layer asks for an IK pass.
+    AnimatorController& MakeController(const StoredClip& stored, bool withBlock = true, bool ikPass = false)
     {
         AnimationClip& clip = MakeClip("Move");
         ReadClipBytes(clip, stored.Bytes());
         AnimatorController& controller = static_cast<AnimatorController&>(
             Track(*Object::Produce(ClassID(AnimatorController), 0, kMemBaseObject, kCreateObjectDefault)));
         if (withBlock)
-            controller.SetAsset(BuildClipController(controller.GetAllocator(), {1}), 0);
+        {
+            velmoro::ControllerConstant* const constant = BuildClipController(controller.GetAllocator(), {1});
+            constant->m_LayerArray[0]->m_IKPass = ikPass;
+            controller.SetAsset(constant, 0);
+        }
         AnimationClipList clips(kMemAnimation);
         clips.push_back(PPtr<AnimationClip>(&clip));
         controller.SetAnimationClips(clips);
