@@ -52,6 +52,29 @@ void EnetOutOfMemory()
     std::abort();
 }
 
+// Whether a message of ours on the peer is still queued or unconfirmed. ENet's own commands, its
+// keep-alive pings among them, carry none.
+bool HasMessageInFlight(const ENetList& commands)
+{
+    for (const ENetListNode* node = commands.sentinel.next; node != &commands.sentinel; node = node->next)
+        if (reinterpret_cast<const ENetOutgoingCommand*>(node)->packet != nullptr)
+            return true;
+    return false;
+}
+
+bool HasMessageInFlight(const ENetPeer& peer)
+{
+    return HasMessageInFlight(peer.outgoingCommands) || HasMessageInFlight(peer.sentReliableCommands);
+}
+
+// A close waits for the messages sent before it, not for ENet's keep-alive: a remote that has gone
+// quiet never confirms the ping ENet sends it, which would hold the close until the link times out.
+void SendCloseOnceMessagesAreConfirmed(ENetPeer& peer)
+{
+    if (peer.state == ENET_PEER_STATE_DISCONNECT_LATER && !HasMessageInFlight(peer))
+        enet_peer_disconnect(&peer, peer.eventData);
+}
+
 void InitializeEnet()
 {
     static std::once_flag once;
@@ -299,6 +322,8 @@ void PeerService::CheckDeadlines()
     for (size_t i = m_Links.size(); i-- > 0;)
     {
         PeerLink& link = *m_Links[i];
+        if (link.state == kLinkClosing)
+            SendCloseOnceMessagesAreConfirmed(*link.peer);
         if (link.state == kLinkJoined || now < link.deadline)
             continue;
         if (!link.incoming && link.state != kLinkClosing)
@@ -364,8 +389,12 @@ void PeerService::CloseAll(uint32_t blockMilliseconds)
     }
     const NetTime deadline = GetNetTime() + blockMilliseconds;
     while (!m_Links.empty() && GetNetTime() < deadline)
+    {
+        for (const OwnedPtr<PeerLink, kMemNetwork>& link : m_Links)
+            SendCloseOnceMessagesAreConfirmed(*link->peer);
         if (!ServiceHost())
             WaitForWork(1);
+    }
     enet_host_flush(m_Host);
 }
 
@@ -499,6 +528,7 @@ void PeerService::CloseLink(const PeerAddress& address, bool notify)
         if (joined && notify)
         {
             enet_peer_disconnect_later(link.peer, DisconnectCode(kMessageDisconnectionNotification));
+            SendCloseOnceMessagesAreConfirmed(*link.peer);
             link.state = kLinkClosing;
             link.deadline = GetNetTime() + m_Timeout;
             m_LinksChanged = true;

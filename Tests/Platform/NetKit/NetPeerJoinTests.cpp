@@ -255,3 +255,16 @@ TEST_F(NetPeerJoin, AReconnectRightAfterAClosedLinkIsNotEndedByThatLinksLastComm
     EXPECT_NE(WaitFor(client, kMessageConnectionAccepted, &before), nullptr);
     EXPECT_TRUE(before.empty());
 }
+
+TEST_F(NetPeerJoin, ACloseIsSentThoughTheSilentRemoteLeftAKeepAliveUnconfirmed)
+{
+    EXPECT_EQ(ClientResult(), kMessageConnectionAccepted);
+    ASSERT_NE(WaitFor(server, kMessageNewIncomingConnection), nullptr);
+    // Past the keep-alive interval of a link that hears nothing, the server asks the client for an
+    // answer that never arrives. The close has no message to wait for and goes out all the same.
+    transport.DropFrom(AddressOf(client));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    server.CloseConnection(AddressOf(client), true);
+    EXPECT_NE(WaitFor(client, kMessageDisconnectionNotification), nullptr);
+    EXPECT_FALSE(client.IsConnected(AddressOf(server)));
+}
