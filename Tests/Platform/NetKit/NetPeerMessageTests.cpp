@@ -434,9 +434,14 @@ TEST_F(NetPeerMessages, WhileNothingIsTakenUnreliableMessagesStopAtTheQueueBound
     EXPECT_LE(unreliable * (filler.size() + 1), PeerStartup::kMinReceiveQueueBytes);
     EXPECT_EQ(log.Count("the most the queue holds: unreliable messages from 127.0.0.1:"), 1) << log.Text();
 
-    // Once taken, there is room again.
-    ASSERT_TRUE(SendText(filler, kUnreliable));
-    const OwnedPtr<NetPacket, kMemNetwork> after = WaitFor(server, kFirstUserMessage);
+    // Once taken, there is room again. After the burst the sender's flow control may still hold
+    // back an unreliable message of its own accord: one is sent again until one arrives.
+    OwnedPtr<NetPacket, kMemNetwork> after;
+    for (const Clock::time_point deadline = Clock::now() + kDeadline; after == nullptr && Clock::now() < deadline;)
+    {
+        ASSERT_TRUE(SendText(filler, kUnreliable));
+        after = WaitFor(server, kFirstUserMessage, nullptr, kReceiveLeavingRPC, std::chrono::milliseconds(100));
+    }
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(TextOf(*after), filler);
 }
