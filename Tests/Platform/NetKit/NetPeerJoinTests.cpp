@@ -40,6 +40,16 @@ protected:
         return 0;
     }
 
+    // A close waits for the remote to acknowledge the messages sent before it. The client's
+    // acknowledgements of the join travel ahead of a message it sends now: once the server has
+    // that message, nothing the server sent waits for the client.
+    void SettleJoin()
+    {
+        const uint8_t settled[1] = {kFirstUserMessage};
+        ASSERT_TRUE(client.Send(settled, sizeof(settled), kPriorityHigh, kReliableOrdered, 0, AddressOf(server)));
+        ASSERT_NE(WaitFor(server, kFirstUserMessage), nullptr);
+    }
+
     TestTransport transport;
     NetPeer server;
     NetPeer client;
@@ -237,12 +247,8 @@ TEST_F(NetPeerJoin, AReconnectRightAfterAClosedLinkIsNotEndedByThatLinksLastComm
 {
     EXPECT_EQ(ClientResult(), kMessageConnectionAccepted);
     ASSERT_NE(WaitFor(server, kMessageNewIncomingConnection), nullptr);
-    // A close waits for the remote to acknowledge what was sent before it. The client's
-    // acknowledgements of the join travel ahead of a message it sends now: once the server has
-    // that message, nothing the server sent waits for the client, and the close goes out at once.
-    const uint8_t settled[1] = {kFirstUserMessage};
-    ASSERT_TRUE(client.Send(settled, sizeof(settled), kPriorityHigh, kReliableOrdered, 0, AddressOf(server)));
-    ASSERT_NE(WaitFor(server, kFirstUserMessage), nullptr);
+    // The close goes out at once.
+    ASSERT_NO_FATAL_FAILURE(SettleJoin());
     // The server hears nothing from the client for a while: it sends its close again and again, as
     // when the confirmation is slow to come.
     transport.DropFrom(AddressOf(client));
@@ -260,6 +266,7 @@ TEST_F(NetPeerJoin, ACloseIsSentThoughTheSilentRemoteLeftAKeepAliveUnconfirmed)
 {
     EXPECT_EQ(ClientResult(), kMessageConnectionAccepted);
     ASSERT_NE(WaitFor(server, kMessageNewIncomingConnection), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SettleJoin());
     // Past the keep-alive interval of a link that hears nothing, the server asks the client for an
     // answer that never arrives. The close has no message to wait for and goes out all the same.
     transport.DropFrom(AddressOf(client));
