@@ -212,15 +212,15 @@ void Animation::RecomputeVisibility()
     SetVisible(visible);
 }
 
-void Animation::RendererEvent(void* userData, Object* renderer, int eventType)
+void Animation::RendererEvent(void* userData, Object* renderer, ObjectEventType eventType)
 {
     Animation& animation = *static_cast<Animation*>(userData);
     switch (eventType)
     {
-    case 0:  // became visible
+    case kObjectEventBecameVisible:
         animation.SetVisible(true);
         break;
-    case 1:  // became invisible
+    case kObjectEventBecameInvisible:
         animation.RecomputeVisibility();
         break;
     case kObjectEventDestroyed:

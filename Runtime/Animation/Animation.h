@@ -172,7 +172,7 @@ private:
     void CollectCullingRenderers();
     void ReleaseCullingRenderers();
     void RecomputeVisibility();
-    static void RendererEvent(void* userData, Object* renderer, int eventType);
+    static void RendererEvent(void* userData, Object* renderer, ObjectEventType eventType);
 
     PPtr<AnimationClip> m_Animation;
     AnimationVector<PPtr<AnimationClip>> m_Animations;

@@ -40,8 +40,6 @@ using namespace velmoro;
 
 // The Animator's own settings are never animated.
 constexpr TransferMetaFlags kAnimatorSettingFlags = 0x800000;
-// Raised on the Animator when its bindings go: listeners drop what they hold of them.
-constexpr int kBindingsClearedEvent = 3;
 
 void ClearAnimatorBindings(Object* receiver, int, MessageData&)
 {
@@ -121,7 +119,7 @@ bool SceneTransformValue(const Transform* transform, const AvatarConstant* poseA
 
 // A bound object is being destroyed: its float and object targets are never written again, a
 // transform target loses its transform but keeps its place in the value order.
-void Animator::OnBoundObjectDestroyed(void* userData, Object* object, int eventType)
+void Animator::OnBoundObjectDestroyed(void* userData, Object* object, ObjectEventType eventType)
 {
     if (eventType != kObjectEventDestroyed)
         return;
@@ -375,11 +373,11 @@ bool Animator::AnyRendererVisible() const
     return false;
 }
 
-// Events 0 and 1: the renderer became visible or invisible; 2: it is being destroyed.
-void Animator::OnRendererEvent(void* userData, Object* object, int eventType)
+// The renderer became visible or invisible, or it is being destroyed.
+void Animator::OnRendererEvent(void* userData, Object* object, ObjectEventType eventType)
 {
     Animator& animator = *static_cast<Animator*>(userData);
-    if (eventType == 0)
+    if (eventType == kObjectEventBecameVisible)
         return animator.SetVisible(true);
     if (eventType == kObjectEventDestroyed)
     {
@@ -394,7 +392,7 @@ void Animator::OnRendererEvent(void* userData, Object* object, int eventType)
             }
         }
     }
-    else if (eventType != 1)
+    else if (eventType != kObjectEventBecameInvisible)
         return;
     animator.SetVisible(animator.AnyRendererVisible());
 }
@@ -421,7 +419,7 @@ const ValueArray* Animator::GetEvaluatedValues() const
 
 void Animator::ClearBindings()
 {
-    InvokeEvent(kBindingsClearedEvent);
+    InvokeEvent(kObjectEventBindingsCleared);
     m_ControllerLink.Clear();
     m_AvatarLink.Clear();
     for (Object* object : m_WatchedObjects)

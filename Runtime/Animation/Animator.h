@@ -337,7 +337,7 @@ private:
     void CollectRenderers(Transform& transform);
     void ClearRenderers();
     bool AnyRendererVisible() const;
-    static void OnRendererEvent(void* userData, Object* object, int eventType);
+    static void OnRendererEvent(void* userData, Object* object, ObjectEventType eventType);
     bool BindScene(const struct AnimationSetBindings& bindings, const velmoro::ControllerConstant& controller, Transform& root);
     // The transforms placed from the skeleton pose (Runtime/Animation/AnimatorSkeletonOutput.cpp):
     // a humanoid's by path, or without a hierarchy the root's remaining children, with the
@@ -403,7 +403,7 @@ private:
     // runs code of other objects (switches, custom bindings, wakes).
     bool WriteSceneValues();
     uint32_t CountTransformsToWrite(const struct AnimationSetBindings& bindings) const;
-    static void OnBoundObjectDestroyed(void* userData, Object* object, int eventType);
+    static void OnBoundObjectDestroyed(void* userData, Object* object, ObjectEventType eventType);
     void WatchBoundObject(Object* object);
     // Ask the memory, without waiting, for what the main thread's part of a step reads of the
     // Animator, which its jobs may have left in another processor's cache: first the Animator's

@@ -267,7 +267,7 @@ bool Object::HasEvent(ObjectEventCallback callback, void* userData) const
     return false;
 }
 
-void Object::InvokeEvent(int eventType)
+void Object::InvokeEvent(ObjectEventType eventType)
 {
     ObjectEventEntry* entry = m_EventIndex;
     while (entry != nullptr)

@@ -28,13 +28,18 @@ enum ObjectCreationMode
     kCreateObjectDefaultNoLock = 2         // registered without taking the mutex (the caller holds it)
 };
 
-// Event types raised through Object::InvokeEvent; the object model raises only kObjectEventDestroyed.
-enum ObjectEventType
+// What an object tells the callbacks registered on it through Object::InvokeEvent. The object
+// model raises only kObjectEventDestroyed; renderers raise their visibility, an Animator the loss
+// of its bindings.
+enum ObjectEventType : int
 {
-    kObjectEventDestroyed = 2
+    kObjectEventBecameVisible = 0,    // a renderer became visible
+    kObjectEventBecameInvisible = 1,  // a renderer became invisible or left the scene
+    kObjectEventDestroyed = 2,        // the object is being unregistered, before it is freed
+    kObjectEventBindingsCleared = 3   // an Animator dropped its bindings: what it bound is bound again
 };
 
-typedef void (*ObjectEventCallback)(void* userData, Object* object, int eventType);
+typedef void (*ObjectEventCallback)(void* userData, Object* object, ObjectEventType eventType);
 typedef Object* (*ClassFactory)(MemLabelId label, ObjectCreationMode mode);
 
 struct ObjectEventEntry
@@ -137,7 +142,7 @@ public:
     void AddEvent(ObjectEventCallback callback, void* userData);
     void RemoveEvent(ObjectEventCallback callback, void* userData);
     bool HasEvent(ObjectEventCallback callback, void* userData) const;
-    void InvokeEvent(int eventType);
+    void InvokeEvent(ObjectEventType eventType);
 
     // The class registry.
     static void RegisterClass(int classID, int baseClassID, const char* className, int size, ClassFactory factory,

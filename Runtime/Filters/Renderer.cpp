@@ -183,7 +183,7 @@ void Renderer::Deactivate(DeactivateOperation operation)
 void Renderer::RendererBecameVisible()
 {
     BaseRenderer::RendererBecameVisible();
-    InvokeEvent(0);
+    InvokeEvent(kObjectEventBecameVisible);
     MessageData data;
     SendMessageToGameObject(kOnBecameVisible, data);
 }
@@ -193,7 +193,7 @@ void Renderer::RendererBecameInvisible()
     BaseRenderer::RendererBecameInvisible();
     MessageData data;
     SendMessageToGameObject(kOnBecameInvisible, data);
-    InvokeEvent(1);
+    InvokeEvent(kObjectEventBecameInvisible);
 }
 
 int Renderer::GetLayer() const
@@ -264,7 +264,7 @@ void Renderer::SetVisible(bool visible)
     }
     RemoveFromScene();
     SetTransformChangePending(false);
-    InvokeEvent(1);
+    InvokeEvent(kObjectEventBecameInvisible);
 }
 
 void Renderer::SetTransformChangePending(bool pending)

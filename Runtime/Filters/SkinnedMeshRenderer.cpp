@@ -29,7 +29,6 @@
 namespace
 {
 constexpr int kAnimatorClassID = 95;
-constexpr int kAnimatorRebindEvent = 3;
 constexpr int kStackBones = 31;
 
 // The renderers skinned each frame.
@@ -325,9 +324,9 @@ int SkinnedMeshRenderer::GetBonesPerVertex() const
     return level != nullptr ? level->blendWeights : 4;
 }
 
-void SkinnedMeshRenderer::AnimatorEvent(void* userData, Object*, int eventType)
+void SkinnedMeshRenderer::AnimatorEvent(void* userData, Object*, ObjectEventType eventType)
 {
-    if (eventType == kAnimatorRebindEvent)
+    if (eventType == kObjectEventBindingsCleared)
         static_cast<SkinnedMeshRenderer*>(userData)->ReleaseAnimatorBinding();
 }
 

@@ -138,7 +138,7 @@ private:
     void UpdateCachedMesh();
     void UpdateSkinningListLink(bool active);
     bool EnsureSkinVBO(bool hasBones, bool hasBlendShapes, int flags);
-    static void AnimatorEvent(void* userData, Object* object, int eventType);
+    static void AnimatorEvent(void* userData, Object* object, ObjectEventType eventType);
     static void OnBecameVisible(Object* receiver, int messageID, MessageData& data);
     static void OnBecameInvisible(Object* receiver, int messageID, MessageData& data);
     static void OnDidModifyMeshDelete(Object* receiver, int messageID, MessageData& data);

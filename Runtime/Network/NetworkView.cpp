@@ -277,7 +277,7 @@ void NetworkView::ForgetObserved()
     m_ObservedCache = nullptr;
 }
 
-void NetworkView::OnObservedDestroyed(void* userData, Object*, int eventType)
+void NetworkView::OnObservedDestroyed(void* userData, Object*, ObjectEventType eventType)
 {
     // The object frees its event entries itself once they have run.
     if (eventType == kObjectEventDestroyed)

@@ -154,7 +154,7 @@ private:
     void ForgetObserved();
     // CheckScope for an index past the scope bits, or a negative one.
     bool CheckScopeBeyondBits(int32_t initIndex);
-    static void OnObservedDestroyed(void* userData, Object* object, int eventType);
+    static void OnObservedDestroyed(void* userData, Object* object, ObjectEventType eventType);
     template<class Visitor>
     PayloadResult SerializeObserved(NetworkStateSerializer& serializer, NetKit::BitStream& stream,
                                     const NetworkMessageInfo& info, Tamso::Component& observed, Visitor&& unsupported);

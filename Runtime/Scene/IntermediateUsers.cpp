@@ -1,6 +1,6 @@
 #include "Runtime/Scene/IntermediateUsers.h"
 
-void IntermediateUsers::Notify(IntermediateUserList& users, int event)
+void IntermediateUsers::Notify(IntermediateUserList& users, IntermediateUserEvent event)
 {
     if (event != kIntermediateAssetDeleted && event != kIntermediateAssetBoundsChanged)
         return;

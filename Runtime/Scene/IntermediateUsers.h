@@ -25,7 +25,7 @@ enum IntermediateUserEvent
 
 namespace IntermediateUsers
 {
-// Event 0 calls OnAssetDeleted on every user in list order, event 1 OnAssetBoundsChanged; other
-// events do nothing. A user may unlink itself while it is told.
-void Notify(IntermediateUserList& users, int event);
+// Calls OnAssetDeleted or OnAssetBoundsChanged on every user in list order; another value does
+// nothing. A user may unlink itself while it is told.
+void Notify(IntermediateUserList& users, IntermediateUserEvent event);
 }

@@ -32,7 +32,7 @@ void ProceduralSourceTexture::Set(Texture2D* texture)
         m_Texture->AddEvent(&OnTextureEvent, this);
 }
 
-void ProceduralSourceTexture::OnTextureEvent(void* userData, Object*, int eventType)
+void ProceduralSourceTexture::OnTextureEvent(void* userData, Object*, ObjectEventType eventType)
 {
     if (eventType != kObjectEventDestroyed)
         return;

@@ -35,7 +35,7 @@ public:
     };
 
 private:
-    static void OnTextureEvent(void* userData, Object* object, int eventType);
+    static void OnTextureEvent(void* userData, Object* object, ObjectEventType eventType);
 
     Texture2D* m_Texture = nullptr;
 };

@@ -14,14 +14,14 @@ struct EventLog
     std::vector<int> idsAtCall;
 };
 
-void RecordA(void* userData, Object* object, int eventType)
+void RecordA(void* userData, Object* object, ObjectEventType eventType)
 {
     EventLog& log = *static_cast<EventLog*>(userData);
     log.calls.push_back("A" + std::to_string(eventType));
     log.idsAtCall.push_back(Object::IDToPointer(object->GetInstanceID()) == object ? object->GetInstanceID() : 0);
 }
 
-void RecordB(void* userData, Object*, int eventType)
+void RecordB(void* userData, Object*, ObjectEventType eventType)
 {
     static_cast<EventLog*>(userData)->calls.push_back("B" + std::to_string(eventType));
 }
@@ -41,7 +41,7 @@ TEST_F(ObjectEvents, InvokeCallsTheNewestEntryFirst)
 {
     object->AddEvent(&RecordA, &log);
     object->AddEvent(&RecordB, &log);
-    object->InvokeEvent(7);
+    object->InvokeEvent(static_cast<ObjectEventType>(7));
     EXPECT_EQ(log.calls, (std::vector<std::string>{"B7", "A7"}));
 }
 
@@ -52,7 +52,7 @@ TEST_F(ObjectEvents, RemoveTakesOutTheNewestMatchingRegistrationOnly)
     object->AddEvent(&RecordA, &log);
     object->RemoveEvent(&RecordA, &log);
     EXPECT_TRUE(object->HasEvent(&RecordA, &log));
-    object->InvokeEvent(1);
+    object->InvokeEvent(kObjectEventBecameInvisible);
     EXPECT_EQ(log.calls.size(), 1u);
     EXPECT_EQ(other.calls.size(), 1u);
 

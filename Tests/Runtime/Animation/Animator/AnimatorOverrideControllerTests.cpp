@@ -19,9 +19,9 @@ namespace
 struct UnbindCounter
 {
     explicit UnbindCounter(Animator& animator) { animator.AddEvent(&Count, this); }
-    static void Count(void* self, Object*, int eventType)
+    static void Count(void* self, Object*, ObjectEventType eventType)
     {
-        if (eventType == 3)
+        if (eventType == kObjectEventBindingsCleared)
             ++static_cast<UnbindCounter*>(self)->count;
     }
     int count = 0;

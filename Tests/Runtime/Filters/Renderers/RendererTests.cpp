@@ -80,7 +80,7 @@ public:
 const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new RendererEnvironment);
 
 std::vector<int> s_Events;
-void RecordEvent(void*, Object*, int eventType)
+void RecordEvent(void*, Object*, ObjectEventType eventType)
 {
     s_Events.push_back(eventType);
 }

@@ -352,9 +352,9 @@ TEST_F(SkinnedMeshRendererTest, WithoutBonesTheAnimatorOfAnAncestorGivesThemAndE
     EXPECT_TRUE(renderer.GetBoneWorldMatrices(bones, 3));
     EXPECT_EQ(1, animation.binds);
 
-    animator->Raise(2);
+    animator->Raise(kObjectEventDestroyed);
     EXPECT_EQ(animator, renderer.GetBoundAnimator());
-    animator->Raise(3);
+    animator->Raise(kObjectEventBindingsCleared);
     EXPECT_EQ(nullptr, renderer.GetBoundAnimator());
     EXPECT_TRUE(renderer.GetBoneWorldMatrices(bones, 3));
     EXPECT_EQ(2, animation.binds);

@@ -10,5 +10,5 @@ public:
     static constexpr int kClassID = 95;
     TestAnimator(MemLabelId label, ObjectCreationMode mode) : Tamso::Component(label, mode) {}
     int GetClassIDVirtual() const override { return kClassID; }
-    void Raise(int eventType) { InvokeEvent(eventType); }
+    void Raise(ObjectEventType eventType) { InvokeEvent(eventType); }
 };
