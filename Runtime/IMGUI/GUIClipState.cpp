@@ -12,10 +12,6 @@
 
 namespace
 {
-constexpr int kScrollWheelEvent = 6;
-constexpr int kRepaintEvent = 7;
-constexpr int kIgnoreEvent = 11;
-constexpr int kUsedEvent = 12;
 constexpr float kBaseOrigin = -10000.0F;
 constexpr float kBaseSize = 40000.0F;
 
@@ -67,7 +63,7 @@ void GUIClipState::BeginOnGUI(InputEvent& event)
 
 void GUIClipState::EndOnGUI(InputEvent& event)
 {
-    if (m_Stack.size() != 1 && event.type != kIgnoreEvent && event.type != kUsedEvent)
+    if (m_Stack.size() != 1 && event.type != kGUIIgnore && event.type != kGUIUsed)
     {
         if (m_Stack.size() < 2)
         {
@@ -206,13 +202,13 @@ void GUIClipState::Apply(InputEvent& event, const GUIClipEntry& entry)
 {
     event.mousePosition = Clip(m_AbsoluteMousePosition);
     m_Enabled = GUIRectContains(entry.physicalRect, GUIMultiplyPoint(m_InverseMatrix, m_AbsoluteMousePosition));
-    if (event.type != kScrollWheelEvent)
+    if (event.type != kGUIScrollWheel)
     {
         const Vector2f last = Clip(m_LastAbsoluteMousePosition);
         event.delta = Vector2f(event.mousePosition.x - last.x, event.mousePosition.y - last.y);
     }
     m_VisibleRect = Rectf(-entry.scrollOffset.x, -entry.scrollOffset.y, entry.physicalRect.width, entry.physicalRect.height);
-    if (event.type == kRepaintEvent)
+    if (event.type == kGUIRepaint)
         LoadDeviceState(entry);
 }
 

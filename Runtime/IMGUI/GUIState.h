@@ -13,27 +13,6 @@
 
 class GUIWindowState;
 
-// The GUI event types. An event record stores its type as int, so other numbers pass and are kept.
-enum GUIEventType : int
-{
-    kGUIMouseDown = 0,
-    kGUIMouseUp = 1,
-    kGUIMouseMove = 2,
-    kGUIMouseDrag = 3,
-    kGUIKeyDown = 4,
-    kGUIKeyUp = 5,
-    kGUIScrollWheel = 6,
-    kGUIRepaint = 7,
-    kGUILayout = 8,
-    kGUIDragUpdated = 9,
-    kGUIDragPerform = 10,
-    kGUIIgnore = 11,
-    kGUIUsed = 12,
-    kGUIValidateCommand = 13,
-    kGUIExecuteCommand = 14,
-    kGUIDragExited = 15
-};
-
 // How a control takes part in keyboard focus.
 enum GUIFocusType : int
 {

@@ -18,12 +18,31 @@ enum EventModifiers : int
     kModifierFunctionKey = 64
 };
 
+// The GUI event types. An event record stores its type as int, so other numbers pass and are kept.
+enum GUIEventType : int
+{
+    kGUIMouseDown = 0,
+    kGUIMouseUp = 1,
+    kGUIMouseMove = 2,
+    kGUIMouseDrag = 3,
+    kGUIKeyDown = 4,
+    kGUIKeyUp = 5,
+    kGUIScrollWheel = 6,
+    kGUIRepaint = 7,
+    kGUILayout = 8,
+    kGUIDragUpdated = 9,
+    kGUIDragPerform = 10,
+    kGUIIgnore = 11,
+    kGUIUsed = 12,
+    kGUIValidateCommand = 13,
+    kGUIExecuteCommand = 14,
+    kGUIDragExited = 15
+};
+
 // The native record behind the managed GUI event. It owns its command name.
 struct InputEvent
 {
-    static constexpr int kIgnore = 11;  // the type of a new event
-
-    int type = kIgnore;
+    int type = kGUIIgnore;  // GUIEventType; a new event is ignored
     Vector2f mousePosition{0.0f, 0.0f};
     Vector2f delta{0.0f, 0.0f};
     int button = 0;
