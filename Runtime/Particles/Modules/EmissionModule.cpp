@@ -50,7 +50,7 @@ int EmitCount(EmissionState& state, int& rateCount, const EmissionModule& emissi
               float t1, float dt, float length)
 {
     const auto rateAt = [&emission, length](float time) { return std::fmax(emission.rate.Evaluate(time / length, 1.0f), 0.0f); };
-    if (emission.m_Type == EmissionModule::kDistance)
+    if (emission.m_Type == EmissionModule::Type::kDistance)
     {
         const float owed = rateAt(t1) * dt * Magnitude(emitterVelocity);
         rateCount = TakeWholeParticles(state, owed);

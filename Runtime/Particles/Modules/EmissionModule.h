@@ -5,6 +5,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Particles/Curves/MinMaxCurve.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
+#include "Runtime/Particles/System/ParticleConsistency.h"
 
 struct EmissionState;
 
@@ -14,7 +15,8 @@ class EmissionModule : public ParticleSystemModule
 {
 public:
     static constexpr int kMaxBursts = 4;
-    enum Type
+    // A stored code outside these is read as kTime.
+    enum class Type : int32_t
     {
         kTime = 0,
         kDistance = 1
@@ -34,7 +36,7 @@ public:
         static const char* const kCountNames[kMaxBursts] = {"cnt0", "cnt1", "cnt2", "cnt3"};
         static const char* const kTimeNames[kMaxBursts] = {"time0", "time1", "time2", "time3"};
         ParticleSystemModule::Transfer(transfer);
-        transfer.Transfer(m_Type, "m_Type");
+        TransferSettingCode(transfer, m_Type, Type::kDistance, OutsideSettingCode::kFirst, GetTypeString(), "m_Type");
         transfer.Transfer(rate, "rate");
         for (int i = 0; i < kMaxBursts; ++i)
             transfer.Transfer(burstCounts[i], kCountNames[i]);
@@ -44,7 +46,7 @@ public:
         transfer.Align();
     }
 
-    int m_Type = kTime;
+    Type m_Type = Type::kTime;
     MinMaxCurve rate;                    // particles per second, or per unit of travel
     float burstTimes[kMaxBursts] = {};   // seconds into the loop
     uint16_t burstCounts[kMaxBursts];

@@ -18,8 +18,6 @@ void ClampVelocityModule::CheckConsistency()
 
 void ShapeModule::CheckConsistency()
 {
-    type = ClampSetting(type, static_cast<int>(kSphere), static_cast<int>(kConeVolumeShell));
-    placementMode = ClampSetting(placementMode, static_cast<int>(kVertex), static_cast<int>(kTriangle));
     angle = ClampSetting(angle, 0.0f, 90.0f);
     radius = radius > 0.01f ? radius : 0.01f;
     length = AtLeastSetting(length, 0.0f);
@@ -30,7 +28,6 @@ void ShapeModule::CheckConsistency()
 
 void UVModule::CheckConsistency()
 {
-    animationType = ClampSetting(animationType, static_cast<int>(kWholeSheet), static_cast<int>(kSingleRow));
     tilesX = tilesX < 2 ? 1 : tilesX;
     tilesY = tilesY < 2 ? 1 : tilesY;
     const float wholeCycles = std::trunc(cycles);

@@ -146,7 +146,7 @@ bool ShapeModule::SampleMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& 
 {
     if (m_ResolvedMesh == nullptr || m_Vertices.empty() || m_Triangles.empty())
         return false;
-    if (placementMode == kVertex)
+    if (placementMode == PlacementMode::kVertex)
     {
         const CachedVertex& vertex = m_Vertices[m_Random.Get() % m_Vertices.size()];
         position = vertex.position;
@@ -174,7 +174,7 @@ bool ShapeModule::SampleMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& 
         v = 1.0f - v;
     }
     float weights[3] = {u, v, 1.0f - u - v};
-    if (placementMode == kEdge)
+    if (placementMode == PlacementMode::kEdge)
     {
         // The vertex opposite the chosen edge gives its weight to the edge's two ends.
         const uint32_t opposite = m_Random.Get() % 3;
@@ -205,22 +205,22 @@ bool ShapeModule::SampleShape(ParticleArrays& particles, size_t i, float sinAlph
     randomizable = randomDirection;
     switch (type)
     {
-    case kSphere:
-    case kHemisphere:
-    case kSphereShell:
-    case kHemisphereShell:
+    case Type::kSphere:
+    case Type::kHemisphere:
+    case Type::kSphereShell:
+    case Type::kHemisphereShell:
     {
         const float a = m_Random.GetFloat();
         const float b = m_Random.GetFloat();
         Vector3f unit = UnitSpherePoint(a, b);
-        if (type == kHemisphere || type == kHemisphereShell)
+        if (type == Type::kHemisphere || type == Type::kHemisphereShell)
             unit.z = std::fabs(unit.z);
         // A volume places the point at a depth whose cube is uniform; a shell on the surface.
-        const bool shell = type == kSphereShell || type == kHemisphereShell;
+        const bool shell = type == Type::kSphereShell || type == Type::kHemisphereShell;
         p = d = unit * (shell ? radius : radius * std::pow(m_Random.GetFloat(), 0.33333334f));
         break;
     }
-    case kCone:
+    case Type::kCone:
     {
         float x;
         float y;
@@ -236,7 +236,7 @@ bool ShapeModule::SampleShape(ParticleArrays& particles, size_t i, float sinAlph
         randomizable = false;
         break;
     }
-    case kBox:
+    case Type::kBox:
     {
         const float a = m_Random.GetFloat();
         const float b = m_Random.GetFloat();
@@ -245,7 +245,7 @@ bool ShapeModule::SampleShape(ParticleArrays& particles, size_t i, float sinAlph
         d = Vector3f(0.0f, 0.0f, 1.0f);
         break;
     }
-    case kMesh:
+    case Type::kMesh:
     {
         ColorRGBA32 sampled;
         if (!SampleMesh(p, d, sampled))
@@ -255,7 +255,7 @@ bool ShapeModule::SampleShape(ParticleArrays& particles, size_t i, float sinAlph
                             TintChannel(sampled.a, color.a));
         break;
     }
-    case kConeShell:
+    case Type::kConeShell:
     {
         float c;
         float s;
@@ -270,7 +270,7 @@ bool ShapeModule::SampleShape(ParticleArrays& particles, size_t i, float sinAlph
         randomizable = false;
         break;
     }
-    case kConeVolume:
+    case Type::kConeVolume:
     {
         float x;
         float y;
@@ -280,7 +280,7 @@ bool ShapeModule::SampleShape(ParticleArrays& particles, size_t i, float sinAlph
         p = Vector3f(radius * x, radius * y, 0.0f) + NormalizeShapeVector(d) * (length * m_Random.GetFloat());
         break;
     }
-    default:  // kConeVolumeShell
+    default:  // Type::kConeVolumeShell
     {
         float c;
         float s;
@@ -295,8 +295,6 @@ bool ShapeModule::SampleShape(ParticleArrays& particles, size_t i, float sinAlph
 
 void ShapeModule::Emit(const ParticleSystemRuntime& runtime, ParticleArrays& particles, const Matrix4x4f& emitMatrix, size_t first)
 {
-    if (type < kSphere || type > kConeVolumeShell)
-        return;
     const float alpha = angle / 360.0f * 2.0f * kShapePi;
     const float sinAlpha = std::sin(alpha);
     const float cosAlpha = std::cos(alpha);
@@ -337,26 +335,26 @@ void ShapeModule::GetBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f
     Vector3f M;
     switch (type)
     {
-    case kSphere:
-    case kSphereShell:
+    case Type::kSphere:
+    case Type::kSphereShell:
         m = Vector3f(-radius, -radius, -radius);
         M = Vector3f(radius, radius, radius);
         break;
-    case kHemisphere:
-    case kHemisphereShell:
+    case Type::kHemisphere:
+    case Type::kHemisphereShell:
         m = Vector3f(-radius, -radius, 0.0f);
         M = Vector3f(radius, radius, radius);
         break;
-    case kCone:
-    case kConeShell:
+    case Type::kCone:
+    case Type::kConeShell:
         m = Vector3f(-radius, -radius, 0.0f);
         M = Vector3f(radius, radius, 0.0f);
         break;
-    case kBox:
+    case Type::kBox:
         M = Vector3f(boxX, boxY, boxZ) * 0.5f;
         m = -M;
         break;
-    case kMesh:
+    case Type::kMesh:
         m = M = Vector3f::zero;
         if (m_ResolvedMesh != nullptr && m_ResolvedMesh->GetSubMeshCount() != 0)
         {
@@ -376,7 +374,7 @@ void ShapeModule::GetBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f
     m = Scale(m, scale);
     M = Scale(M, scale);
 
-    const bool cone = type == kCone || type == kConeShell;
+    const bool cone = type == Type::kCone || type == Type::kConeShell;
     Vector3f dmin(-1.0f, -1.0f, -1.0f);
     Vector3f dmax(1.0f, 1.0f, 1.0f);
     if (randomDirection)
@@ -392,16 +390,16 @@ void ShapeModule::GetBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f
             distance1 = std::fabs(distance1);
         }
     }
-    else if (type == kHemisphere || type == kHemisphereShell)
+    else if (type == Type::kHemisphere || type == Type::kHemisphereShell)
     {
         dmin = Vector3f(-1.0f, -1.0f, 0.0f);
     }
-    else if (type == kBox)
+    else if (type == Type::kBox)
     {
         dmin = Vector3f::zero;
         dmax = Vector3f(0.0f, 0.0f, 1.0f);
     }
-    else if (cone || type == kConeVolume || type == kConeVolumeShell)
+    else if (cone || type == Type::kConeVolume || type == Type::kConeVolumeShell)
     {
         dmin = Vector3f(-sinAlpha, -sinAlpha, 0.0f);
         dmax = Vector3f(sinAlpha, sinAlpha, 1.0f);

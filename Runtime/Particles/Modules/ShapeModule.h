@@ -7,6 +7,7 @@
 #include "Runtime/Math/Random.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
+#include "Runtime/Particles/System/ParticleConsistency.h"
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -22,7 +23,8 @@ struct ParticleSystemSettings;
 class ShapeModule : public ParticleSystemModule
 {
 public:
-    enum Type
+    // Stored codes outside these and the placement modes are read as the nearer end.
+    enum class Type : int32_t
     {
         kSphere = 0,
         kSphereShell = 1,
@@ -35,7 +37,7 @@ public:
         kConeVolume = 8,
         kConeVolumeShell = 9
     };
-    enum PlacementMode
+    enum class PlacementMode : int32_t
     {
         kVertex = 0,
         kEdge = 1,
@@ -62,7 +64,7 @@ public:
     // given scale.
     void GetBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f& scale, float distance0, float distance1) const;
 
-    // type to 0..9, placement to 0..2, angle to [0, 90] degrees; a radius not above 0.01 becomes
+    // The angle to [0, 90] degrees; a radius not above 0.01 becomes
     // 0.01; negative lengths and box edges become 0.
     void CheckConsistency();
 
@@ -71,27 +73,28 @@ public:
     {
         transfer.SetVersion(2);
         ParticleSystemModule::Transfer(transfer);
-        transfer.Transfer(type, "type");
+        TransferSettingCode(transfer, type, Type::kConeVolumeShell, OutsideSettingCode::kNearestEnd, GetTypeString(), "type");
         transfer.Transfer(radius, "radius");
         transfer.Transfer(angle, "angle");
         transfer.Transfer(length, "length");
         transfer.Transfer(boxX, "boxX");
         transfer.Transfer(boxY, "boxY");
         transfer.Transfer(boxZ, "boxZ");
-        transfer.Transfer(placementMode, "placementMode");
+        TransferSettingCode(transfer, placementMode, PlacementMode::kTriangle, OutsideSettingCode::kNearestEnd, GetTypeString(),
+                            "placementMode");
         transfer.Transfer(m_Mesh, "m_Mesh");
         transfer.Transfer(randomDirection, "randomDirection");
         transfer.Align();
     }
 
-    int type = kCone;
+    Type type = Type::kCone;
     float radius = 1.0f;   // units
     float angle = 25.0f;   // degrees
     float length = 5.0f;   // units
     float boxX = 1.0f;     // units
     float boxY = 1.0f;     // units
     float boxZ = 1.0f;     // units
-    int placementMode = kVertex;
+    PlacementMode placementMode = PlacementMode::kVertex;
     PPtr<Mesh> m_Mesh;
     bool randomDirection = false;
 private:

@@ -4,6 +4,7 @@
 
 #include "Runtime/Particles/Curves/MinMaxCurve.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
+#include "Runtime/Particles/System/ParticleConsistency.h"
 
 class ParticleArrays;
 
@@ -12,7 +13,8 @@ class ParticleArrays;
 class UVModule : public ParticleSystemModule
 {
 public:
-    enum AnimationType
+    // A stored code outside these is read as the nearer end.
+    enum class AnimationType : int32_t
     {
         kWholeSheet = 0,
         kSingleRow = 1
@@ -21,7 +23,7 @@ public:
     UVModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "UVModule"; }
 
-    // animationType to 0..1; tiles below 2 become 1; cycles truncated, below 2 becomes 1; rowIndex
+    // Tiles below 2 become 1; cycles truncated, below 2 becomes 1; rowIndex
     // to [0, tilesY - 1]; the frame curve's scalar to [0, 1], rebuilt.
     void CheckConsistency();
 
@@ -35,7 +37,8 @@ public:
         transfer.Transfer(frameOverTime, "frameOverTime");
         transfer.Transfer(tilesX, "tilesX");
         transfer.Transfer(tilesY, "tilesY");
-        transfer.Transfer(animationType, "animationType");
+        TransferSettingCode(transfer, animationType, AnimationType::kSingleRow, OutsideSettingCode::kNearestEnd, GetTypeString(),
+                            "animationType");
         transfer.Transfer(rowIndex, "rowIndex");
         transfer.Transfer(cycles, "cycles");
         transfer.Transfer(randomRow, "randomRow");
@@ -45,7 +48,7 @@ public:
     MinMaxCurve frameOverTime;
     int tilesX = 1;
     int tilesY = 1;
-    int animationType = kWholeSheet;
+    AnimationType animationType = AnimationType::kWholeSheet;
     int rowIndex = 0;
     float cycles = 1.0f;
     bool randomRow = true;

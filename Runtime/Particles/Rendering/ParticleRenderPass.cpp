@@ -103,8 +103,6 @@ template class ParticleSizeModule<ParticleSpeedInputLoweringMinimum, kSizeBySpee
 
 void UVModule::Update(const ParticleArrays& particles, float* frames, size_t from, size_t to) const
 {
-    if (animationType != kWholeSheet && animationType != kSingleRow)
-        return;
     // The height of one row as a fraction of the sheet.
     const float rowHeight = static_cast<float>(tilesX) * (1.0f / static_cast<float>(tilesX * tilesY));
     for (size_t i = from; i < to; ++i)
@@ -112,7 +110,7 @@ void UVModule::Update(const ParticleArrays& particles, float* frames, size_t fro
         const uint32_t seed = particles.seed[i];
         const float x = cycles * frameOverTime.Evaluate(NormalizedAge(particles, i), ParticleRandomValue(seed, kUVFrameStream));
         const float f = x - std::floor(x);
-        if (animationType == kWholeSheet)
+        if (animationType == AnimationType::kWholeSheet)
         {
             frames[i] = f;
             continue;

@@ -20,7 +20,7 @@ bool ComputeProceduralEligible(const ParticleSystem& system)
     const int16_t lifetimeState = system.GetInitialModule().startLifetime.GetState();
     return system.GetSettings().moveWithTransform &&
            (lifetimeState == kMinMaxCurveScalar || lifetimeState == kMinMaxCurveCurve) &&
-           system.GetEmissionModule().m_Type == EmissionModule::kTime && !modules.GetExternalForcesModule().GetEnabled() &&
+           system.GetEmissionModule().m_Type == EmissionModule::Type::kTime && !modules.GetExternalForcesModule().GetEnabled() &&
            !modules.GetClampVelocityModule().GetEnabled() && !modules.GetRotationBySpeedModule().GetEnabled() &&
            !modules.GetCollisionModule().GetEnabled() && !system.GetSubModule().GetEnabled() &&
            (!modules.GetRotationModule().GetEnabled() || modules.GetRotationModule().curve.CanIntegrate()) &&

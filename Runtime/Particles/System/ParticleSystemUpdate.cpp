@@ -57,7 +57,7 @@ void UpdateSystem(ParticleSystem& system, float dt, bool fixedStep, int raycastB
     if (runtime.playing)
     {
         runtime.accumulatedTime += scaled;
-        if (system.GetEmissionModule().m_Type == EmissionModule::kDistance && !runtime.stopEmitting)
+        if (system.GetEmissionModule().m_Type == EmissionModule::Type::kDistance && !runtime.stopEmitting)
         {
             float t1 = runtime.time + runtime.accumulatedTime;
             t1 = settings.looping ? std::fmod(t1, settings.lengthInSec) : std::fmin(t1, settings.lengthInSec);
@@ -105,7 +105,7 @@ void UpdateStepped(ParticleSystem& system, float step, ParticleUpdatePath path, 
             AgeEmissionBatches(runtime, step);
         else
             SimulateRange(system, 0, step);
-        if (system.GetEmissionModule().m_Type != EmissionModule::kDistance && !runtime.stopEmitting)
+        if (system.GetEmissionModule().m_Type != EmissionModule::Type::kDistance && !runtime.stopEmitting)
             EmitInStep(system, t0, t1, step, remaining - k, path);
         runtime.accumulatedTime -= step;
         AppendStagedParticles(system);

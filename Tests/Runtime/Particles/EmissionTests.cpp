@@ -99,7 +99,7 @@ TEST(Emission, TheRateIsCountedOverBothPartsOfAWrappingStepAndKeepsItsFraction)
 TEST(Emission, DistanceEmissionCountsTheEmittersTravel)
 {
     EmissionModule emission;
-    emission.m_Type = EmissionModule::kDistance;
+    emission.m_Type = EmissionModule::Type::kDistance;
     emission.rate.SetScalar(2.0f);
     emission.m_BurstCount = 1;
     emission.burstTimes[0] = 0.0f;
@@ -113,7 +113,7 @@ TEST(Emission, DistanceEmissionCountsTheEmittersTravel)
 TEST_F(EmissionTest, ADistanceSystemThatDoesNotMoveEmitsNothing)
 {
     ParticleSystem& system = NewSystem();
-    system.GetEmissionModule().m_Type = EmissionModule::kDistance;
+    system.GetEmissionModule().m_Type = EmissionModule::Type::kDistance;
     system.GetEmissionModule().rate.SetScalar(8.0f);
     Frame(system, 0.5f);
     EXPECT_EQ(0u, system.GetParticles().count());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -9,7 +11,9 @@
 #include "ParticleTestSupport.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/Modules/EmissionModule.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
+#include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
@@ -166,6 +170,71 @@ TEST_F(ParticleComponentTest, ModuleSettingsAreKeptInRangeByTransfer)
     EXPECT_EQ(2.0f, read.GetUVModule().cycles);
     EXPECT_EQ(1, read.GetUVModule().tilesY);
     EXPECT_EQ(0, read.GetUVModule().rowIndex);
+}
+
+TEST_F(ParticleComponentTest, StoredSettingCodesOutsideTheirEnumsAreReadAsValidValuesWithAWarning)
+{
+    // Each field is found in the bytes as the one place a second value changes; its code there is
+    // then replaced by the stored one.
+    const struct
+    {
+        const char* field;  // as the warning names it
+        void (*mark)(ParticleSystem&);
+        int32_t (*code)(const ParticleSystem&);
+        int32_t stored;
+        int32_t expected;
+    } cases[] = {
+        {"ShapeModule.type", [](ParticleSystem& s) { s.GetShapeModule().type = ShapeModule::Type::kBox; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetShapeModule().type); }, 7, 7},
+        {"ShapeModule.type", [](ParticleSystem& s) { s.GetShapeModule().type = ShapeModule::Type::kBox; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetShapeModule().type); }, 10, 9},
+        {"ShapeModule.type", [](ParticleSystem& s) { s.GetShapeModule().type = ShapeModule::Type::kBox; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetShapeModule().type); }, -1, 0},
+        {"ShapeModule.placementMode", [](ParticleSystem& s) { s.GetShapeModule().placementMode = ShapeModule::PlacementMode::kEdge; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetShapeModule().placementMode); }, 3, 2},
+        {"ShapeModule.placementMode", [](ParticleSystem& s) { s.GetShapeModule().placementMode = ShapeModule::PlacementMode::kEdge; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetShapeModule().placementMode); },
+         std::numeric_limits<int32_t>::min(), 0},
+        {"UVModule.animationType", [](ParticleSystem& s) { s.GetUVModule().animationType = UVModule::AnimationType::kSingleRow; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetUVModule().animationType); }, 2, 1},
+        {"UVModule.animationType", [](ParticleSystem& s) { s.GetUVModule().animationType = UVModule::AnimationType::kSingleRow; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetUVModule().animationType); }, -7, 0},
+        {"EmissionModule.m_Type", [](ParticleSystem& s) { s.GetEmissionModule().m_Type = EmissionModule::Type::kDistance; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetEmissionModule().m_Type); }, 1, 1},
+        {"EmissionModule.m_Type", [](ParticleSystem& s) { s.GetEmissionModule().m_Type = EmissionModule::Type::kDistance; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetEmissionModule().m_Type); }, 2, 0},
+        {"EmissionModule.m_Type", [](ParticleSystem& s) { s.GetEmissionModule().m_Type = EmissionModule::Type::kDistance; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetEmissionModule().m_Type); }, -1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        ParticleSystem& system = NewSystem();
+        const std::vector<uint8_t> plain = WriteObject(system);
+        c.mark(system);
+        std::vector<uint8_t> bytes = WriteObject(system);
+        ASSERT_EQ(plain.size(), bytes.size()) << c.field;
+        size_t at = 0;
+        while (at < bytes.size() && bytes[at] == plain[at])
+            ++at;
+        ASSERT_LE(at + sizeof(int32_t), bytes.size()) << c.field;
+        ASSERT_EQ(c.code(system), static_cast<int32_t>(bytes[at])) << c.field << ": the code's low byte comes first";
+        std::memcpy(&bytes[at], &c.stored, sizeof(int32_t));
+
+        LogCapture capture;
+        ParticleSystem& read = NewSystem("Read");
+        ReadObject(read, bytes);
+        EXPECT_EQ(c.expected, c.code(read)) << c.field << " stored as " << c.stored;
+        const bool replaced = c.stored != c.expected;
+        EXPECT_EQ(replaced ? 1 : 0, capture.Count(std::string(c.field) + " stores " + std::to_string(c.stored))) << capture.Text();
+        if (!replaced)
+            EXPECT_EQ(0, capture.Count(c.field)) << capture.Text();
+        // What was read writes the code in the same place.
+        std::vector<uint8_t> rewritten = WriteObject(read);
+        ASSERT_EQ(bytes.size(), rewritten.size()) << c.field;
+        int32_t written = 0;
+        std::memcpy(&written, &rewritten[at], sizeof(int32_t));
+        EXPECT_EQ(c.expected, written) << c.field;
+    }
 }
 
 TEST_F(ParticleComponentTest, ANewSystemPlaysOnAwakeFromTheUpdateList)

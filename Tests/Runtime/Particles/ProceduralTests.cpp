@@ -326,7 +326,7 @@ const EligibilityCase kEligibilityCases[] = {
      [](ParticleSystem& s) { s.GetInitialModule().startLifetime.SetState(kMinMaxCurveRandomBetweenScalars); }, false},
     {"random start lifetime between curves",
      [](ParticleSystem& s) { s.GetInitialModule().startLifetime.SetState(kMinMaxCurveRandomBetweenCurves); }, false},
-    {"emission by distance", [](ParticleSystem& s) { s.GetEmissionModule().m_Type = EmissionModule::kDistance; }, false},
+    {"emission by distance", [](ParticleSystem& s) { s.GetEmissionModule().m_Type = EmissionModule::Type::kDistance; }, false},
     {"external forces", [](ParticleSystem& s) { s.GetExternalForcesModule().SetEnabled(true); }, false},
     {"velocity limit", [](ParticleSystem& s) { s.GetClampVelocityModule().SetEnabled(true); }, false},
     {"rotation by speed", [](ParticleSystem& s) { s.GetRotationBySpeedModule().SetEnabled(true); }, false},

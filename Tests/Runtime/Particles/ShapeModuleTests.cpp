@@ -22,7 +22,7 @@ protected:
     }
 
     // A paused system with the shape of the given type, fixed seed.
-    ParticleSystem& ShapedSystem(int type)
+    ParticleSystem& ShapedSystem(ShapeModule::Type type)
     {
         ParticleSystem& system = NewSystem();
         system.Pause();
@@ -62,7 +62,7 @@ TEST_F(ShapeModuleTest, TheShapeDefaultsToAConeOfRadiusOne)
     ParticleSystem& system = NewSystem();
     const ShapeModule& shape = system.GetShapeModule();
     EXPECT_TRUE(shape.GetEnabled());
-    EXPECT_EQ(ShapeModule::kCone, shape.type);
+    EXPECT_EQ(ShapeModule::Type::kCone, shape.type);
     EXPECT_EQ(1.0f, shape.radius);
     EXPECT_EQ(25.0f, shape.angle);
     EXPECT_EQ(5.0f, shape.length);
@@ -74,7 +74,7 @@ TEST_F(ShapeModuleTest, TheShapeDefaultsToAConeOfRadiusOne)
 
 TEST_F(ShapeModuleTest, ABoxEmitsAlongZFromInsideItselfAndAZeroBoxFromItsCentre)
 {
-    ParticleSystem& system = ShapedSystem(ShapeModule::kBox);
+    ParticleSystem& system = ShapedSystem(ShapeModule::Type::kBox);
     system.GetShapeModule().boxX = 4.0f;
     system.Emit(200);
     const ParticleArrays& particles = system.GetParticles();
@@ -84,7 +84,7 @@ TEST_F(ShapeModuleTest, ABoxEmitsAlongZFromInsideItselfAndAZeroBoxFromItsCentre)
         EXPECT_LE(std::fabs(particles.position[i].x), 2.0f);
         EXPECT_LE(std::fabs(particles.position[i].y), 0.5f);
     }
-    ParticleSystem& point = ShapedSystem(ShapeModule::kBox);
+    ParticleSystem& point = ShapedSystem(ShapeModule::Type::kBox);
     point.GetShapeModule().boxX = point.GetShapeModule().boxY = point.GetShapeModule().boxZ = 0.0f;
     point.Emit(20);
     for (size_t i = 0; i < point.GetParticles().count(); ++i)
@@ -93,7 +93,7 @@ TEST_F(ShapeModuleTest, ABoxEmitsAlongZFromInsideItselfAndAZeroBoxFromItsCentre)
 
 TEST_F(ShapeModuleTest, AConeOfAngleZeroEmitsAlongZFromItsBaseDisc)
 {
-    ParticleSystem& system = ShapedSystem(ShapeModule::kCone);
+    ParticleSystem& system = ShapedSystem(ShapeModule::Type::kCone);
     system.GetShapeModule().angle = 0.0f;
     system.GetShapeModule().radius = 2.0f;
     system.Emit(200);
@@ -108,7 +108,7 @@ TEST_F(ShapeModuleTest, AConeOfAngleZeroEmitsAlongZFromItsBaseDisc)
 
 TEST_F(ShapeModuleTest, AWideConeSpreadsOutwardByThePositionOnTheDisc)
 {
-    ParticleSystem& system = ShapedSystem(ShapeModule::kCone);
+    ParticleSystem& system = ShapedSystem(ShapeModule::Type::kCone);
     system.GetShapeModule().angle = 90.0f;
     system.Emit(50);
     const ParticleArrays& particles = system.GetParticles();
@@ -126,9 +126,9 @@ TEST_F(ShapeModuleTest, SpherePointsFillTheVolumeAndConePointsTheDiscUniformly)
     // Inside half the radius: an eighth of a ball's volume, a quarter of a disc's area.
     const struct
     {
-        int type;
+        ShapeModule::Type type;
         float share;
-    } cases[] = {{ShapeModule::kSphere, 0.125f}, {ShapeModule::kCone, 0.25f}, {ShapeModule::kHemisphere, 0.125f}};
+    } cases[] = {{ShapeModule::Type::kSphere, 0.125f}, {ShapeModule::Type::kCone, 0.25f}, {ShapeModule::Type::kHemisphere, 0.125f}};
     for (const auto& c : cases)
     {
         ParticleSystem& system = ShapedSystem(c.type);
@@ -140,19 +140,19 @@ TEST_F(ShapeModuleTest, SpherePointsFillTheVolumeAndConePointsTheDiscUniformly)
         {
             const float distance = Magnitude(particles.position[i]);
             EXPECT_LE(distance, 1.0f + 1e-5f);
-            if (c.type == ShapeModule::kHemisphere)
+            if (c.type == ShapeModule::Type::kHemisphere)
             {
                 EXPECT_GE(particles.position[i].z, 0.0f);
             }
             inner += distance < 0.5f ? 1 : 0;
         }
-        EXPECT_NEAR(c.share, inner / 8000.0f, 0.02f) << c.type;
+        EXPECT_NEAR(c.share, inner / 8000.0f, 0.02f) << static_cast<int>(c.type);
     }
 }
 
 TEST_F(ShapeModuleTest, TheShapeKeepsTheSpeedAndTheEmitterScaleStretchesOnlyPositions)
 {
-    ParticleSystem& system = ShapedSystem(ShapeModule::kSphereShell);
+    ParticleSystem& system = ShapedSystem(ShapeModule::Type::kSphereShell);
     system.GetShapeModule().randomDirection = true;
     system.GetInitialModule().startSpeed.SetScalar(3.0f);
     system.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(2, 1, 1));
@@ -171,8 +171,8 @@ TEST_F(ShapeModuleTest, TheShapeKeepsTheSpeedAndTheEmitterScaleStretchesOnlyPosi
 
 TEST_F(ShapeModuleTest, AMeshWithoutNormalsEmitsWithoutVelocityFromItsTriangles)
 {
-    ParticleSystem& system = ShapedSystem(ShapeModule::kMesh);
-    system.GetShapeModule().placementMode = ShapeModule::kTriangle;
+    ParticleSystem& system = ShapedSystem(ShapeModule::Type::kMesh);
+    system.GetShapeModule().placementMode = ShapeModule::PlacementMode::kTriangle;
     UseMesh(system, NewMesh({Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(0, 2, 0)}, {0, 1, 2}));
     system.Emit(50);
     const ParticleArrays& particles = system.GetParticles();
@@ -189,8 +189,8 @@ TEST_F(ShapeModuleTest, AMeshWithoutNormalsEmitsWithoutVelocityFromItsTriangles)
 
 TEST_F(ShapeModuleTest, MeshVerticesGiveTheirNormalAndTintTheColour)
 {
-    ParticleSystem& system = ShapedSystem(ShapeModule::kMesh);
-    system.GetShapeModule().placementMode = ShapeModule::kVertex;
+    ParticleSystem& system = ShapedSystem(ShapeModule::Type::kMesh);
+    system.GetShapeModule().placementMode = ShapeModule::PlacementMode::kVertex;
     system.GetInitialModule().startColor.maxColor = ColorRGBA32(255, 255, 255, 255);
     const std::vector<Vector3f> up(3, Vector3f(0, 1, 0));
     const std::vector<ColorRGBA32> colors(3, ColorRGBA32(128, 0, 255, 255));
@@ -207,9 +207,9 @@ TEST_F(ShapeModuleTest, MeshVerticesGiveTheirNormalAndTintTheColour)
 
 TEST_F(ShapeModuleTest, AMeshWithoutUsableTrianglesEmitsFromTheEmitter)
 {
-    ParticleSystem& lines = ShapedSystem(ShapeModule::kMesh);
+    ParticleSystem& lines = ShapedSystem(ShapeModule::Type::kMesh);
     UseMesh(lines, NewMesh({Vector3f(1, 1, 1), Vector3f(2, 1, 1)}, {0, 1}, kPrimitiveLines));
-    ParticleSystem& none = ShapedSystem(ShapeModule::kMesh);
+    ParticleSystem& none = ShapedSystem(ShapeModule::Type::kMesh);
     for (ParticleSystem* system : {&lines, &none})
     {
         system->Emit(5);
@@ -223,7 +223,7 @@ TEST_F(ShapeModuleTest, AMeshWithoutUsableTrianglesEmitsFromTheEmitter)
 
 TEST_F(ShapeModuleTest, TheMeshTellsTheSystemOfItsChangesAndItsDeletion)
 {
-    ParticleSystem& system = ShapedSystem(ShapeModule::kMesh);
+    ParticleSystem& system = ShapedSystem(ShapeModule::Type::kMesh);
     Mesh& mesh = NewMesh({Vector3f(1, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 0, 0)}, {0, 1, 2});
     UseMesh(system, mesh);
     const Vector3f moved[3] = {Vector3f(5, 0, 0), Vector3f(5, 0, 0), Vector3f(5, 0, 0)};
@@ -237,7 +237,7 @@ TEST_F(ShapeModuleTest, TheMeshTellsTheSystemOfItsChangesAndItsDeletion)
 
 TEST_F(ShapeModuleTest, TheBoundsHoldTheShapeAndWhereItsParticlesCanGo)
 {
-    ParticleSystem& system = ShapedSystem(ShapeModule::kBox);
+    ParticleSystem& system = ShapedSystem(ShapeModule::Type::kBox);
     ShapeModule& shape = system.GetShapeModule();
     shape.boxX = shape.boxY = shape.boxZ = 2.0f;
     Vector3f minimum;
@@ -245,7 +245,7 @@ TEST_F(ShapeModuleTest, TheBoundsHoldTheShapeAndWhereItsParticlesCanGo)
     shape.GetBounds(minimum, maximum, Vector3f(1, 1, 3), 0.0f, 5.0f);
     EXPECT_EQ(Vector3f(-1, -1, -3), minimum);
     EXPECT_EQ(Vector3f(1, 1, 8), maximum);
-    shape.type = ShapeModule::kSphere;
+    shape.type = ShapeModule::Type::kSphere;
     shape.radius = 2.0f;
     shape.GetBounds(minimum, maximum, Vector3f(1, 1, 1), 1.0f, 4.0f);
     EXPECT_EQ(Vector3f(-6, -6, -6), minimum);

@@ -33,7 +33,7 @@ UVModule RandomRowSheet()
 {
     UVModule sheet;
     sheet.SetEnabled(true);
-    sheet.animationType = UVModule::kSingleRow;
+    sheet.animationType = UVModule::AnimationType::kSingleRow;
     sheet.tilesX = 4;
     sheet.tilesY = 4;
     sheet.randomRow = true;
@@ -92,7 +92,7 @@ TEST(ParticleSheetModuleTest, HalfACycleIsRaisedToAWholeOneThatReachesTheSheetsE
 {
     UVModule sheet;
     sheet.SetEnabled(true);
-    sheet.animationType = UVModule::kWholeSheet;
+    sheet.animationType = UVModule::AnimationType::kWholeSheet;
     sheet.tilesX = 2;
     sheet.tilesY = 2;
     sheet.cycles = 0.5f;
