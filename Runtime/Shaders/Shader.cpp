@@ -372,6 +372,9 @@ Shader* FindShaderForShaderScript(const char* name, ShaderScript::ShaderDependen
 
 void ReloadAllShaders()
 {
+    // The first device of the process also builds the error shader, which the default shader's
+    // materials need for their properties even when no other shader was made on a device.
+    EnsureErrorShader();
     dynamic_array<Object*> shaders(kMemTempAlloc);
     Object::FindAllDerivedObjectPointers(ClassID(Shader), &shaders, 0);
     for (Object* object : shaders)

@@ -128,6 +128,10 @@ void Texture2D::UploadTexture(bool forceFullUpload)
     }
     if (m_Width == 0 || m_Height == 0)
         return;
+    // Without a device (tools, or a player between devices) the image stays in memory and goes up
+    // when a device recreates its textures.
+    if (!IsGfxDeviceAvailable())
+        return;
 
     const int edge = TextureFormatBlockEdge(m_TextureFormat);
     const bool wholeBlocks = m_Width % edge == 0 && m_Height % edge == 0;

@@ -21,6 +21,7 @@
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Support/CaseTables.h"
 #include "Support/FrameCaseTables.h"
@@ -50,9 +51,7 @@ public:
         RegisterScriptClasses();
         // Scripts make render textures and sprites, and the level has lightmap settings: classes
         // the application layer registers.
-        RegisterClassImplementation<RenderTexture>();
-        RegisterClassImplementation<Sprite>();
-        RegisterClassImplementation<LightmapSettings>();
+        RegisterTextureAndLightmapClasses();
         ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_RENDERING_SCRIPT_APP, &RegisterCalls));
         ScreenManagerIPhone* const screen = new ScreenManagerIPhone;
         screen->SetNativeResolution(640, 960);
@@ -102,6 +101,12 @@ TEST_F(RenderingScriptDevice, AScreenPictureKeepsItsColourTextureAndACopyOfItsBo
     RunCaseTable(TestSupport::CaseTableName{"GUIElementCases", "Pictures"});
 }
 
+// A screen text's copy of its material holds the edited colours only with a shader for a device.
+TEST_F(RenderingScriptDevice, AScreenTextEditsACopyOfItsMaterial)
+{
+    RunCaseTable(TestSupport::CaseTableName{"GUIElementCases", "Texts"});
+}
+
 // Drawing from scripts on the real device: queued and immediate draws, targets, blits and GL.
 class RenderingScriptDrawing : public PlayerDeviceFixture, public testing::WithParamInterface<TestSupport::CaseTableName>
 {
@@ -148,7 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"ScreenCases", "Settings"},
                     TestSupport::CaseTableName{"TextCases", "TextMeshes"}, TestSupport::CaseTableName{"TextCases", "Fonts"},
                     TestSupport::CaseTableName{"GUIElementCases", "HitTests"},
-                    TestSupport::CaseTableName{"GUIElementCases", "Texts"},
                     TestSupport::CaseTableName{"OcclusionCases", "Destroyed"},
                     TestSupport::CaseTableName{"SkinnedMeshCases", "Renderers"},
                     TestSupport::CaseTableName{"SettingsCases", "Quality"},
