@@ -83,8 +83,8 @@ ParticleSystem& StartScene()
         particles.GetEmissionModule().SetEnabled(false);
         CollisionModule& collision = particles.GetCollisionModule();
         collision.SetEnabled(true);
-        collision.type = CollisionModule::kWorld;
-        collision.quality = CollisionModule::kMedium;
+        collision.type = CollisionModule::Type::kWorld;
+        collision.quality = CollisionModule::Quality::kMedium;
         return &particles;
     }();
     return *system;

@@ -332,7 +332,7 @@ void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
     const float keepNormal = 1.0f - bounce;  // A
     const float keepSpeed = 1.0f - dampen;   // W
     const float killSpeedSquared = minKillSpeed * minKillSpeed;
-    const bool useCache = quality > kHigh;
+    const bool useCache = quality != Quality::kHigh;
     const bool inLocalSpace = settings.moveWithTransform;
     const int budget = runtime.raycastBudgetInJob;
     size_t start = first;
@@ -347,7 +347,7 @@ void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
     const CollisionQuery query{runtime, particles, first, count, dt, useCache, inLocalSpace};
     int raysCast = 0;
     bool queried = false;
-    if (type == kPlanes)
+    if (type == Type::kPlanes)
     {
         queried = true;
         FindPlaneHits(m_Planes, particleRadius, query, results);
@@ -374,7 +374,7 @@ void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
         const Vector3f u = particles.velocity[i] + particles.moduleVelocity[i];
         Vector3f contact;
         if (result.distance == kNoHit ||
-            !FindContact(type == kPlanes, result, particles.position[i], u, dt, particleRadius, contact))
+            !FindContact(type == Type::kPlanes, result, particles.position[i], u, dt, particleRadius, contact))
         {
             ++i;
             continue;

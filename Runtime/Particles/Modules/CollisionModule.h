@@ -6,6 +6,7 @@
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
+#include "Runtime/Particles/System/ParticleConsistency.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -30,12 +31,13 @@ class CollisionModule : public ParticleSystemModule
 {
 public:
     enum { kMaxPlanes = 6 };
-    enum Type
+    // Stored codes outside these and the qualities are read as the nearer end.
+    enum class Type : int32_t
     {
         kPlanes = 0,
         kWorld = 1
     };
-    enum Quality
+    enum class Quality : int32_t
     {
         kHigh = 0,
         kMedium = 1,
@@ -63,7 +65,7 @@ public:
     {
         static const char* const kPlaneNames[kMaxPlanes] = {"plane0", "plane1", "plane2", "plane3", "plane4", "plane5"};
         ParticleSystemModule::Transfer(transfer);
-        transfer.Transfer(type, "type");
+        TransferSettingCode(transfer, type, Type::kWorld, OutsideSettingCode::kNearestEnd, GetTypeString(), "type");
         for (int i = 0; i < kMaxPlanes; ++i)
             transfer.Transfer(planes[i], kPlaneNames[i]);
         transfer.Transfer(dampen, "dampen");
@@ -73,13 +75,13 @@ public:
         transfer.Transfer(particleRadius, "particleRadius");
         transfer.Align();
         transfer.Transfer(collidesWith, "collidesWith");
-        transfer.Transfer(quality, "quality");
+        TransferSettingCode(transfer, quality, Quality::kLow, OutsideSettingCode::kNearestEnd, GetTypeString(), "quality");
         transfer.Align();
         transfer.Transfer(voxelSize, "voxelSize");
         transfer.Transfer(collisionMessages, "collisionMessages");
     }
 
-    int type = kPlanes;
+    Type type = Type::kPlanes;
     PPtr<Transform> planes[kMaxPlanes];
     float dampen = 0.0f;                 // share of the speed lost, no unit
     float bounce = 1.0f;                 // share of the normal speed kept, no unit
@@ -87,7 +89,7 @@ public:
     float minKillSpeed = 0.0f;           // units per second
     float particleRadius = 0.01f;        // units
     BitField collidesWith = BitField(0xFFFFFFFFu);
-    int quality = kHigh;
+    Quality quality = Quality::kHigh;
     float voxelSize = 0.5f;  // units, the side of a cell of the hit cache
     bool collisionMessages = false;
 

@@ -44,7 +44,7 @@ bool IsParticleSystemActive(const ParticleSystem& system)
 bool MayQueryPhysics(ParticleSystem& system)
 {
     const CollisionModule& collision = system.GetCollisionModule();
-    return system.GetJobState().raycastBudget > 0 || (collision.GetEnabled() && collision.type == CollisionModule::kWorld);
+    return system.GetJobState().raycastBudget > 0 || (collision.GetEnabled() && collision.type == CollisionModule::Type::kWorld);
 }
 
 int QualityRaycastBudget()
@@ -68,15 +68,15 @@ void DistributeRaycastBudget(const ParticleSystemDriver& driver)
         const CollisionModule& collision = system.GetCollisionModule();
         if (collision.quality != job.lastCollisionQuality)
         {
-            job.raycastCountdownReload = job.raycastCountdown = collision.quality == CollisionModule::kLow ? 4 : 0;
+            job.raycastCountdownReload = job.raycastCountdown = collision.quality == CollisionModule::Quality::kLow ? 4 : 0;
             job.lastCollisionQuality = collision.quality;
         }
         job.raycastBudget = 0;
-        const bool castsRays = IsParticleSystemActive(system) && collision.GetEnabled() && collision.type == CollisionModule::kWorld &&
+        const bool castsRays = IsParticleSystemActive(system) && collision.GetEnabled() && collision.type == CollisionModule::Type::kWorld &&
                                job.raycastCountdown == 0;
         if (!castsRays)
             continue;
-        if (collision.quality == CollisionModule::kHigh)
+        if (collision.quality == CollisionModule::Quality::kHigh)
             job.raycastBudget = static_cast<int>(system.GetParticles().count());
         else
             ++sharing;
@@ -87,8 +87,8 @@ void DistributeRaycastBudget(const ParticleSystemDriver& driver)
         const int share = std::max(total / sharing, 0);
         const auto isSharing = [](ParticleSystem& system) {
             const CollisionModule& collision = system.GetCollisionModule();
-            return IsParticleSystemActive(system) && collision.GetEnabled() && collision.type == CollisionModule::kWorld &&
-                   collision.quality != CollisionModule::kHigh && system.GetJobState().raycastCountdown == 0;
+            return IsParticleSystemActive(system) && collision.GetEnabled() && collision.type == CollisionModule::Type::kWorld &&
+                   collision.quality != CollisionModule::Quality::kHigh && system.GetJobState().raycastCountdown == 0;
         };
         for (size_t i = 0; i < count; ++i)
         {

@@ -4,6 +4,7 @@
 
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/SubEmitterKind.h"
 #include "Runtime/Particles/System/ParticleConsistency.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -152,7 +153,8 @@ struct ParticleSystemRuntime
 struct ParticleJobState
 {
     float jobDeltaTime = 1.0f;     // seconds
-    int lastCollisionQuality = 0;  // the collision module's quality of the last frame
+    // The collision module's quality of the last frame.
+    CollisionModule::Quality lastCollisionQuality = CollisionModule::Quality::kHigh;
     int raycastCountdownReload = 0;
     int raycastCountdown = 0;
     int raycastBudget = 0;

@@ -30,7 +30,7 @@ protected:
         system.GetEmissionModule().SetEnabled(false);
         CollisionModule& collision = system.GetCollisionModule();
         collision.SetEnabled(true);
-        collision.type = CollisionModule::kPlanes;
+        collision.type = CollisionModule::Type::kPlanes;
         collision.planes[0] = PPtr<Transform>(m_Ground.GetTransform());
         ScriptParticle record = MakeRecord(10.0f, 10.0f);
         record.position = position;
@@ -154,13 +154,13 @@ protected:
     WorldCollisionTest() { SetIRaycast(&floor); }
     ~WorldCollisionTest() override { SetIRaycast(nullptr); }
 
-    ParticleSystem& WorldSystem(size_t count, int quality)
+    ParticleSystem& WorldSystem(size_t count, CollisionModule::Quality quality)
     {
         ParticleSystem& system = NewSystem();
         system.GetEmissionModule().SetEnabled(false);
         CollisionModule& collision = system.GetCollisionModule();
         collision.SetEnabled(true);
-        collision.type = CollisionModule::kWorld;
+        collision.type = CollisionModule::Type::kWorld;
         collision.quality = quality;
         collision.collisionMessages = true;
         std::vector<ScriptParticle> records(count, MakeRecord(10.0f, 10.0f));
@@ -178,7 +178,7 @@ protected:
 
 TEST_F(WorldCollisionTest, ParticlesCrossingTheFloorBounceAndRecordTheirHits)
 {
-    ParticleSystem& system = WorldSystem(3, CollisionModule::kHigh);
+    ParticleSystem& system = WorldSystem(3, CollisionModule::Quality::kHigh);
     Frame(system, kCollisionStep);
     EXPECT_EQ(3, floor.rays);
     for (size_t i = 0; i < 3; ++i)
@@ -194,7 +194,7 @@ TEST_F(WorldCollisionTest, ParticlesCrossingTheFloorBounceAndRecordTheirHits)
 
 TEST_F(WorldCollisionTest, AtMediumQualityTheRaycastWindowAdvancesByTheBudgetAndWraps)
 {
-    ParticleSystem& system = WorldSystem(10, CollisionModule::kMedium);
+    ParticleSystem& system = WorldSystem(10, CollisionModule::Quality::kMedium);
     const std::vector<int> expectedStarts = {0, 4, 8, 0};
     for (const int expected : expectedStarts)
     {
@@ -214,7 +214,7 @@ TEST_F(WorldCollisionTest, AtMediumQualityTheRaycastWindowAdvancesByTheBudgetAnd
 TEST_F(WorldCollisionTest, AtMediumQualityParticlesOutsideTheWindowBounceOffTheirVoxelsCachedPlane)
 {
     constexpr size_t kCount = 80;
-    ParticleSystem& system = WorldSystem(kCount, CollisionModule::kMedium);
+    ParticleSystem& system = WorldSystem(kCount, CollisionModule::Quality::kMedium);
     std::vector<ScriptParticle> records(kCount);
     system.GetParticles().copyToRecords(records.data(), kCount);
     for (size_t i = 0; i < kCount; ++i)

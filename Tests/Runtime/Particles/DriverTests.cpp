@@ -37,13 +37,13 @@ protected:
     }
 
     // A system colliding with the world at a quality, holding count particles.
-    ParticleSystem& CollidingSystem(int quality, size_t count)
+    ParticleSystem& CollidingSystem(CollisionModule::Quality quality, size_t count)
     {
         ParticleSystem& system = NewSystem();
         system.GetEmissionModule().SetEnabled(false);
         CollisionModule& collision = system.GetCollisionModule();
         collision.SetEnabled(true);
-        collision.type = CollisionModule::kWorld;
+        collision.type = CollisionModule::Type::kWorld;
         collision.quality = quality;
         std::vector<ScriptParticle> records(count, MakeRecord(100.0f, 100.0f));
         system.SetParticles(records.data(), records.size());
@@ -99,9 +99,9 @@ TEST_F(ParticleDriverTest, AnInactiveSystemIsDroppedAndTheOthersStillStep)
 TEST_F(ParticleDriverTest, SharedRaycastBudgetsFillInListOrder)
 {
     GetQualitySettings().SetParticleRaycastBudget(100);
-    ParticleSystem& big = CollidingSystem(CollisionModule::kMedium, 80);
-    ParticleSystem& small = CollidingSystem(CollisionModule::kMedium, 10);
-    ParticleSystem& high = CollidingSystem(CollisionModule::kHigh, 7);
+    ParticleSystem& big = CollidingSystem(CollisionModule::Quality::kMedium, 80);
+    ParticleSystem& small = CollidingSystem(CollisionModule::Quality::kMedium, 10);
+    ParticleSystem& high = CollidingSystem(CollisionModule::Quality::kHigh, 7);
     PlayerFrame();
     // 50 and 10 first, then the 40 left go to the first system.
     EXPECT_EQ(80, big.GetJobState().raycastBudget);
@@ -112,7 +112,7 @@ TEST_F(ParticleDriverTest, SharedRaycastBudgetsFillInListOrder)
 TEST_F(ParticleDriverTest, LowQualityCastsOneFrameInFive)
 {
     GetQualitySettings().SetParticleRaycastBudget(100);
-    ParticleSystem& system = CollidingSystem(CollisionModule::kLow, 10);
+    ParticleSystem& system = CollidingSystem(CollisionModule::Quality::kLow, 10);
     std::vector<int> budgets;
     for (int frame = 0; frame < 10; ++frame)
     {

@@ -109,8 +109,8 @@ protected:
         system.GetInitialModule().gravityModifier = 0.0f;
         CollisionModule& collision = system.GetCollisionModule();
         collision.SetEnabled(true);
-        collision.type = CollisionModule::kWorld;
-        collision.quality = CollisionModule::kHigh;
+        collision.type = CollisionModule::Type::kWorld;
+        collision.quality = CollisionModule::Quality::kHigh;
         collision.collisionMessages = true;
         system.Play(false);
         std::vector<ScriptParticle> records(kParticles);
@@ -184,8 +184,8 @@ TEST_F(ParticlePhysicsTest, AWorldCollidingJobEndsBeforeTheFrameGoesOnEvenWithou
     system.GetEmissionModule().rate.SetScalar(1000000.0f);
     CollisionModule& collision = system.GetCollisionModule();
     collision.SetEnabled(true);
-    collision.type = CollisionModule::kWorld;
-    collision.quality = CollisionModule::kHigh;
+    collision.type = CollisionModule::Type::kWorld;
+    collision.quality = CollisionModule::Quality::kHigh;
     system.Play(false);
     ASSERT_EQ(0u, system.GetParticles().count());
 
@@ -214,7 +214,7 @@ TEST_F(ParticlePhysicsTest, ScriptsChangingTheSceneAndTheComponentsAroundTheJobs
     Tamso::GameObject& moving = MakeGameObject("Moving", Vector3f(5.0f, -1.0f, 0.0f));
 
     std::vector<ParticleSystem*> colliding;
-    for (const CollisionModule::Quality quality : {CollisionModule::kHigh, CollisionModule::kMedium})
+    for (const CollisionModule::Quality quality : {CollisionModule::Quality::kHigh, CollisionModule::Quality::kMedium})
     {
         ParticleSystem& system = FallingParticles(MakeGameObject("Colliding"));
         system.GetCollisionModule().quality = quality;

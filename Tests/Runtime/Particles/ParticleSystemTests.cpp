@@ -205,6 +205,16 @@ TEST_F(ParticleComponentTest, StoredSettingCodesOutsideTheirEnumsAreReadAsValidV
          [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetEmissionModule().m_Type); }, 2, 0},
         {"EmissionModule.m_Type", [](ParticleSystem& s) { s.GetEmissionModule().m_Type = EmissionModule::Type::kDistance; },
          [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetEmissionModule().m_Type); }, -1, 0},
+        {"CollisionModule.type", [](ParticleSystem& s) { s.GetCollisionModule().type = CollisionModule::Type::kWorld; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetCollisionModule().type); }, 2, 1},
+        {"CollisionModule.type", [](ParticleSystem& s) { s.GetCollisionModule().type = CollisionModule::Type::kWorld; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetCollisionModule().type); }, -3, 0},
+        {"CollisionModule.quality", [](ParticleSystem& s) { s.GetCollisionModule().quality = CollisionModule::Quality::kLow; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetCollisionModule().quality); }, 2, 2},
+        {"CollisionModule.quality", [](ParticleSystem& s) { s.GetCollisionModule().quality = CollisionModule::Quality::kLow; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetCollisionModule().quality); }, 3, 2},
+        {"CollisionModule.quality", [](ParticleSystem& s) { s.GetCollisionModule().quality = CollisionModule::Quality::kLow; },
+         [](const ParticleSystem& s) { return static_cast<int32_t>(s.GetCollisionModule().quality); }, -1, 0},
     };
     for (const auto& c : cases)
     {
