@@ -136,6 +136,24 @@ TEST_F(Texture2DDeviceTest, ApplyingAsNoLongerReadableKeepsTheDeviceImageThrough
     EXPECT_FALSE(texture->IsUploaded());
 }
 
+TEST_F(Texture2DDeviceTest, WithoutADeviceTheImageStaysInMemoryUntilADeviceRecreatesIt)
+{
+    caps().npotSupport = kNPOTFull;
+    // As a texture loaded from a file: not readable, so its pixels go once they are on a device.
+    Texture2D* texture = MakeTexture(4, 4, kTexFormatRGBA32);
+    texture->SetIsReadable(false);
+    SetGfxDevice(nullptr);
+    texture->Apply(false, false);
+    EXPECT_FALSE(texture->IsUploaded());
+    EXPECT_NE(nullptr, texture->GetRawImageData());
+    SetGfxDevice(device.get());
+    EXPECT_TRUE(UploadsOf(texture->GetTextureID()).empty());
+    texture->RecreateDeviceTexture();
+    EXPECT_TRUE(texture->IsUploaded());
+    EXPECT_EQ(1u, UploadsOf(texture->GetTextureID()).size());
+    EXPECT_EQ(nullptr, texture->GetRawImageData());
+}
+
 TEST_F(Texture2DDeviceTest, ApplyRebuildsTheMipChainOfUncompressedTexturesOnly)
 {
     caps().npotSupport = kNPOTFull;
