@@ -440,6 +440,9 @@ private:
     static void RunStageJobs(Animator* const* animators, int count, const StageJob& job, AnimatorStageTimes* times);
     // One round of the job for every Animator of the list, on the workers when it is long
     // enough to gain from them, waited for.
+    // Wakes the workers an update's first round will go to, before the main thread's work ahead
+    // of it, when the round is to be handed out.
+    static void WakeWorkersAhead(int count, UpdateStages stages, const class AnimatorRoundPlanner* planner);
     static void RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job, const StageContext& context);
     static void ControllerJob(Animator& animator, AnimatorStageTally* tally);
     // Humanoids: pose, IK requests (and the layers' IK passes, when no script takes part),

@@ -32,23 +32,45 @@ bool AnimatorRoundPlanner::ShouldHandOff(StageKind kind, int count, int workerCo
     return m_HandingOff;
 }
 
-bool AnimatorRoundPlanner::ChooseWay()
+bool AnimatorRoundPlanner::WillHandOff(StageKind kind, int count, int workerCount) const
 {
-    ++m_UpdatesSinceProbe;
+    if (kind == kEvaluationStage && m_AfterController && m_InUpdate && count == m_Count)
+        return m_HandingOff;
+    if (workerCount == 0 || count < kMinAnimatorsToHandOff)
+        return false;
+    bool beginsProbe = false;
+    return NextWay(beginsProbe);
+}
+
+bool AnimatorRoundPlanner::NextWay(bool& beginsProbe) const
+{
+    beginsProbe = m_ProbeLeft == 0;
     if (m_ProbeLeft > 0)
-    {
-        --m_ProbeLeft;
         return m_ProbeHandsOff;
-    }
     // Each way is tried before the estimates decide.
     if (m_HandedOff == 0.0)
-        return StartProbe(true);
+        return true;
     if (m_Alone == 0.0)
-        return StartProbe(false);
+        return false;
     const bool favoured = m_HandedOff < m_Alone;
-    if (m_UpdatesSinceProbe < kUpdatesBetweenProbes)
+    if (m_UpdatesSinceProbe + 1 < kUpdatesBetweenProbes)
+    {
+        beginsProbe = false;
         return favoured;
-    return StartProbe(!favoured);
+    }
+    return !favoured;
+}
+
+bool AnimatorRoundPlanner::ChooseWay()
+{
+    bool beginsProbe = false;
+    const bool handOff = NextWay(beginsProbe);
+    ++m_UpdatesSinceProbe;
+    if (beginsProbe)
+        return StartProbe(handOff);
+    if (m_ProbeLeft > 0)
+        --m_ProbeLeft;
+    return handOff;
 }
 
 bool AnimatorRoundPlanner::StartProbe(bool handOff)

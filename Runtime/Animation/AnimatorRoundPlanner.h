@@ -34,6 +34,9 @@ public:
     // (or an evaluation stage after another evaluation stage) begins an update and chooses; an
     // evaluation stage after a controller stage keeps that choice.
     bool ShouldHandOff(StageKind kind, int count, int workerCount);
+    // What ShouldHandOff will say for the stage, without choosing: for waking the workers ahead
+    // of an update that hands its rounds out.
+    bool WillHandOff(StageKind kind, int count, int workerCount) const;
     // The wall time the stage took.
     void Record(int64_t nanoseconds);
 
@@ -42,6 +45,8 @@ private:
     void EndUpdate();
     // The way of an update with a choice.
     bool ChooseWay();
+    // The way the next update with a choice goes, and whether it begins a probe.
+    bool NextWay(bool& beginsProbe) const;
     // The first update of kProbeUpdates that go the given way, which it returns.
     bool StartProbe(bool handOff);
 

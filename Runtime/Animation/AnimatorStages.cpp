@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "Runtime/Animation/AnimatorRoundPlanner.h"
@@ -27,6 +28,10 @@ constexpr int kMinAnimatorsPerRun = 8;
 // enough for the lines to arrive from another processor's cache, two steps deep.
 constexpr size_t kStepDataAhead = 8;
 constexpr size_t kRootPoseAhead = 4;
+
+// How long workers woken ahead of an update's first round keep looking for it: longer than the
+// main thread's work before the round, which is binding and preparing the Animators.
+constexpr std::chrono::microseconds kWorkersLookAhead(200);
 }
 
 // One step's list of Animators, each with the instance ID it had when the step took it on.
@@ -166,6 +171,7 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
     const int64_t jobsBefore = times != nullptr ? times->jobRounds : 0;
     {
         AnimatorStageClock total(times != nullptr ? &times->mainThreadOnly : nullptr);
+        WakeWorkersAhead(count, stages, planner);
         if (times != nullptr)
             ++times->updates;
         // The Animators that can play, bound on the main thread first. The list is the step's own:
@@ -184,6 +190,20 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
     // The main thread's share is the whole call but for the job rounds in it.
     if (times != nullptr)
         times->mainThreadOnly -= times->jobRounds - jobsBefore;
+}
+
+void Animator::WakeWorkersAhead(int count, UpdateStages stages, const AnimatorRoundPlanner* planner)
+{
+    JobScheduler* const scheduler = GetJobScheduler();
+    const int workers = scheduler != nullptr ? scheduler->GetWorkerCount() : 0;
+    const auto kind = (stages & kControllerStage) ? AnimatorRoundPlanner::kControllerStage : AnimatorRoundPlanner::kEvaluationStage;
+    const bool handOff = planner != nullptr ? planner->WillHandOff(kind, count, workers)
+                                            : workers != 0 && count >= AnimatorRoundPlanner::kMinAnimatorsToHandOff;
+    if (!handOff || count < 2 * kMinAnimatorsPerRun)
+        return;
+    // The workers the first round's runs go to (RunJobRound).
+    const int threads = std::min(workers + 1, count / kMinAnimatorsPerRun);
+    scheduler->WakeWorkersAhead(threads - 1, kWorkersLookAhead);
 }
 
 // Events and root motion reach receivers, which may destroy or switch off any Animator: once one

@@ -239,7 +239,7 @@ void JobScheduler::AddPassedOnWakes(int count)
 
 void JobScheduler::PassOnWakes()
 {
-    if (!HasQueuedJobs())
+    if (!HasQueuedJobs() && std::chrono::steady_clock::now().time_since_epoch().count() >= m_LookUntil.load(std::memory_order_relaxed))
     {
         m_PassedOnWakes.store(0, std::memory_order_relaxed);
         return;
@@ -397,6 +397,20 @@ void JobScheduler::KeepWorkersLooking(std::chrono::microseconds duration)
     const int64_t until = (std::chrono::steady_clock::now() + duration).time_since_epoch().count();
     if (m_LookUntil.load(std::memory_order_relaxed) < until)
         m_LookUntil.store(until, std::memory_order_relaxed);
+}
+
+void JobScheduler::WakeWorkersAhead(int count, std::chrono::microseconds duration)
+{
+    const int wakes = std::min(count, m_WorkerCount);
+    if (wakes <= 0)
+        return;
+    KeepWorkersLooking(duration);
+    // Workers that are awake already need no wake, and a submission needs no system call then.
+    if (m_IdleWorkers.load(std::memory_order_seq_cst) == 0)
+        return;
+    if (wakes > 1)
+        AddPassedOnWakes(wakes - 1);
+    WakeWorkers(1);
 }
 
 bool JobScheduler::SpinForNewJob() const

@@ -71,6 +71,11 @@ public:
     // at least: for an owner that knows more jobs follow shortly, after a pause shorter than a
     // sleep and a wake would take.
     void KeepWorkersLooking(std::chrono::microseconds duration);
+    // Jobs for up to `count` workers follow within `duration`, after work of the caller's own:
+    // wakes that many of the sleeping workers now (the woken ones wake the others), and idle
+    // workers keep looking until then, so that the jobs find them awake instead of paying for
+    // the wake then. Without jobs they go back to sleep afterwards.
+    void WakeWorkersAhead(int count, std::chrono::microseconds duration);
 
     // One worker fewer than the processors, at most kMaxWorkerCount.
     static int WorkerCountForProcessors(int processorCount);
@@ -100,7 +105,7 @@ private:
     static int RunRangeJob(void* range);
     void WakeWorkers(int count);
     // Wakes a submission leaves to the woken workers; a woken worker signals a few of them while
-    // jobs are queued, and drops them when none are.
+    // jobs are queued or the workers are to keep looking, and drops them otherwise.
     void AddPassedOnWakes(int count);
     void PassOnWakes();
     // Spins for a moment in case more jobs come; false when none did.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <dirent.h>
 #include <fstream>
@@ -370,6 +371,32 @@ TEST(JobSchedulerRun, ARunOfSubmissionsWakesAsManySleepingWorkersAsItHasJobs)
             Thread::Sleep(0.0005);
         EXPECT_EQ(rendezvous.met.load(), 3) << round;
         scheduler->WaitForGroup(group);
+    }
+}
+
+// Workers woken ahead of jobs that then come late, or not at all, go back to sleep and are woken
+// again by the jobs: none is lost to the wakes that were spent ahead.
+TEST(JobSchedulerRun, WorkersWokenAheadOfJobsThatComeLateStillWakeForThem)
+{
+    SchedulerFixture scheduler(4);
+    for (const int wakes : {1, 3, 8})
+    {
+        for (int round = 0; round < 3; ++round)
+        {
+            Thread::Sleep(0.002);
+            scheduler->WakeWorkersAhead(wakes, std::chrono::microseconds(100));
+            // Long enough for the woken workers to stop looking and sleep again.
+            Thread::Sleep(0.002);
+            Rendezvous rendezvous;
+            rendezvous.expected = 3;
+            const JobGroupID group = scheduler->BeginGroup(3);
+            ASSERT_TRUE(scheduler->SubmitJobCopies(group, &MeetTheOthers, &rendezvous, 3));
+            const double giveUp = GetTimeSinceStartup() + 10.0;
+            while (rendezvous.met.load() < 3 && GetTimeSinceStartup() < giveUp)
+                Thread::Sleep(0.0005);
+            EXPECT_EQ(rendezvous.met.load(), 3) << wakes << " " << round;
+            scheduler->WaitForGroup(group);
+        }
     }
 }
 

@@ -88,6 +88,45 @@ TEST(AnimatorRoundPlanner, TheFirstUpdateAfterAChangeOfWayIsNotCounted)
     EXPECT_GE(handOffs, int(4 * (AnimatorRoundPlanner::kUpdatesBetweenProbes - kProbe)));
 }
 
+// The choice foreseen before an update (to wake the workers ahead of it) is the one the update
+// then makes, through the tries of each way, the probes and a change of load, and for updates
+// too small or without workers.
+TEST(AnimatorRoundPlanner, TheForeseenChoiceIsTheOneMade)
+{
+    struct Case
+    {
+        const char* name;
+        int count;
+        int workers;
+        int64_t alone;
+        int64_t handedOff;
+        int64_t handedOffLater;
+    };
+    const Case cases[] = {
+        {"workers faster", 200, 4, 1000, 400, 400},
+        {"workers slower", 200, 4, 1000, 1500, 1500},
+        {"workers slow down", 200, 4, 1000, 400, 3000},
+        {"too few Animators", AnimatorRoundPlanner::kMinAnimatorsToHandOff - 1, 4, 1000, 400, 400},
+        {"no workers", 200, 0, 1000, 400, 400},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AnimatorRoundPlanner planner;
+        for (uint32_t u = 0; u < 6 * AnimatorRoundPlanner::kUpdatesBetweenProbes; ++u)
+        {
+            const int64_t handedOff = u < 3 * AnimatorRoundPlanner::kUpdatesBetweenProbes ? c.handedOff : c.handedOffLater;
+            const bool foreseen = planner.WillHandOff(kController, c.count, c.workers);
+            const bool handOff = planner.ShouldHandOff(kController, c.count, c.workers);
+            ASSERT_EQ(foreseen, handOff) << "controller stage of update " << u;
+            planner.Record((handOff ? handedOff : c.alone) * c.count);
+            ASSERT_EQ(planner.WillHandOff(kEvaluation, c.count, c.workers), handOff) << "evaluation stage of update " << u;
+            ASSERT_EQ(planner.ShouldHandOff(kEvaluation, c.count, c.workers), handOff);
+            planner.Record((handOff ? handedOff : c.alone) * c.count);
+        }
+    }
+}
+
 // An evaluation stage without a controller stage before it (a pass of that stage alone) begins
 // an update of its own.
 TEST(AnimatorRoundPlanner, AnEvaluationStageAloneChoosesForItself)
