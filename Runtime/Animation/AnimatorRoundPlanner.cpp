@@ -38,21 +38,25 @@ bool AnimatorRoundPlanner::WillHandOff(StageKind kind, int count, int workerCoun
         return m_HandingOff;
     if (workerCount == 0 || count < kMinAnimatorsToHandOff)
         return false;
+    // The update under way ends first and goes into its estimate.
+    double alone = m_Alone, handedOff = m_HandedOff;
+    if (m_InUpdate && m_Counted && m_Count > 0)
+        Smooth(m_HandingOff ? handedOff : alone, double(m_Nanoseconds) / double(m_Count));
     bool beginsProbe = false;
-    return NextWay(beginsProbe);
+    return NextWay(alone, handedOff, beginsProbe);
 }
 
-bool AnimatorRoundPlanner::NextWay(bool& beginsProbe) const
+bool AnimatorRoundPlanner::NextWay(double alone, double handedOff, bool& beginsProbe) const
 {
     beginsProbe = m_ProbeLeft == 0;
     if (m_ProbeLeft > 0)
         return m_ProbeHandsOff;
     // Each way is tried before the estimates decide.
-    if (m_HandedOff == 0.0)
+    if (handedOff == 0.0)
         return true;
-    if (m_Alone == 0.0)
+    if (alone == 0.0)
         return false;
-    const bool favoured = m_HandedOff < m_Alone;
+    const bool favoured = handedOff < alone;
     if (m_UpdatesSinceProbe + 1 < kUpdatesBetweenProbes)
     {
         beginsProbe = false;
@@ -64,7 +68,7 @@ bool AnimatorRoundPlanner::NextWay(bool& beginsProbe) const
 bool AnimatorRoundPlanner::ChooseWay()
 {
     bool beginsProbe = false;
-    const bool handOff = NextWay(beginsProbe);
+    const bool handOff = NextWay(m_Alone, m_HandedOff, beginsProbe);
     ++m_UpdatesSinceProbe;
     if (beginsProbe)
         return StartProbe(handOff);

@@ -45,8 +45,9 @@ private:
     void EndUpdate();
     // The way of an update with a choice.
     bool ChooseWay();
-    // The way the next update with a choice goes, and whether it begins a probe.
-    bool NextWay(bool& beginsProbe) const;
+    // The way the next update with a choice goes with the given estimates, and whether it
+    // begins a probe.
+    bool NextWay(double alone, double handedOff, bool& beginsProbe) const;
     // The first update of kProbeUpdates that go the given way, which it returns.
     bool StartProbe(bool handOff);
 
