@@ -53,7 +53,8 @@ void DrawMeshMatrixForScripts(const ScriptingDrawMeshMatrixArguments& arguments,
                               const ScriptingObjectArg<Tamso::Material>& material, Mesh* mesh, Camera* camera);
 
 // Draws the submesh (every one for -1) now with the pass a material's SetPass made active; without
-// one logs "DrawMesh requires material.SetPass before!" and draws nothing. A null or destroyed
+// one (or once that pass's shader is destroyed) logs "DrawMesh requires material.SetPass before!"
+// and draws nothing. A null or destroyed
 // mesh raises the empty NullReferenceException.
 void DrawMeshNowTRSForScripts(const ScriptingObjectArg<Mesh>& mesh, const Vector3f& position,
                               const Quaternionf& rotation, int subMeshIndex);

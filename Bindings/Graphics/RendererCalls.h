@@ -31,6 +31,6 @@ void SetRendererPropertyBlock(Renderer& renderer, ScriptingObjectPtr block);
 // A null destination, or one without its sheet, raises NullReferenceException "dest property
 // block is null"; else it gets a copy of the renderer's block, or is emptied without one.
 void GetRendererPropertyBlock(const Renderer& renderer, ScriptingObjectPtr destination);
-// Draws the submesh with the pass a script made active; without one logs "Render requires
-// material.SetPass before!" and draws nothing. The device's view and world matrices are kept.
+// Draws the submesh with the pass a material's SetPass made active; without one (or once that
+// pass's shader is destroyed) logs "Render requires material.SetPass before!" and draws nothing. The device's view and world matrices are kept.
 void RenderRendererNow(Renderer& renderer, int subsetIndex);

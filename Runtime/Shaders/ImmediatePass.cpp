@@ -1,16 +1,30 @@
 #include "Runtime/Shaders/ImmediatePass.h"
 
+#include <optional>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+
 namespace
 {
-constinit const VertexChannelBindings* s_ImmediatePassChannels = nullptr;
+constinit int s_ImmediatePassShaderID = 0;
+constinit std::optional<VertexChannelBindings> s_ImmediatePassChannels;
 }
 
 const VertexChannelBindings* GetImmediatePassChannels()
 {
-    return s_ImmediatePassChannels;
+    if (!s_ImmediatePassChannels.has_value() || Object::IDToPointer(s_ImmediatePassShaderID) == nullptr)
+        return nullptr;
+    return &*s_ImmediatePassChannels;
 }
 
-void SetImmediatePassChannels(const VertexChannelBindings* channels)
+void SetImmediatePass(int shaderInstanceID, const VertexChannelBindings& channels)
 {
+    s_ImmediatePassShaderID = shaderInstanceID;
     s_ImmediatePassChannels = channels;
+}
+
+void ClearImmediatePass()
+{
+    s_ImmediatePassShaderID = 0;
+    s_ImmediatePassChannels.reset();
 }

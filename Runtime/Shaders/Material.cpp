@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/AlignedString.h"
+#include "Runtime/Shaders/ImmediatePass.h"
 #include "Runtime/Shaders/PassState.h"
 #include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -282,9 +283,15 @@ const VertexChannelBindings* Material::SetPass(int passIndex, int subShaderIndex
     Shader* const shader = GetShader();
     EnsurePropertySheet();
     m_PropertiesChanged = false;
-    if (m_Properties == nullptr || shader->GetRuntimeShader() == nullptr)
-        return nullptr;
-    return shader->ApplyShaderPass(subShaderIndex, passIndex, static_cast<int>(m_StateHash), m_Properties.get());
+    const VertexChannelBindings* const channels =
+        m_Properties != nullptr && shader->GetRuntimeShader() != nullptr
+            ? shader->ApplyShaderPass(subShaderIndex, passIndex, static_cast<int>(m_StateHash), m_Properties.get())
+            : nullptr;
+    if (channels != nullptr)
+        SetImmediatePass(shader->GetInstanceID(), *channels);
+    else
+        ClearImmediatePass();
+    return channels;
 }
 
 const VertexChannelBindings* Material::SetPassWithShader(int passIndex, Shader* shader, int subShaderIndex)

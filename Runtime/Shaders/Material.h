@@ -91,7 +91,8 @@ public:
     int GetPassCount() const;
     EngineString GetTag(const char* tag, bool currentSubShaderOnly, const char* defaultValue) const;
 
-    // Sets a pass up with the material's keywords added for the call.
+    // Sets a pass up with the material's keywords added for the call and records it as the pass
+    // immediate drawing uses (ImmediatePass.h); a pass that cannot be set up clears the record.
     const VertexChannelBindings* SetPass(int passIndex, int subShaderIndex = 0);
     const VertexChannelBindings* SetPassWithShader(int passIndex, Shader* shader, int subShaderIndex);
     const VertexChannelBindings* SetShadowCasterPass(int subShaderIndex);

@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlslFogPatch.h"
 #include "Runtime/Shaders/GrabPass.h"
+#include "Runtime/Shaders/ImmediatePass.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Parser/ShaderParseContext.h"
@@ -123,6 +124,7 @@ void InitializeShaderScriptGlobals()
 void ResetShaderScriptState()
 {
     ResetGrabTextures();
+    ClearImmediatePass();
 }
 
 void ClearShaderScriptNameTables()

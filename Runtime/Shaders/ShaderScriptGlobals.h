@@ -20,7 +20,7 @@ void ClearShaderScriptNameTables();
 // The player's graphics start-up: the global sheet and the shader layer's globals.
 void InitializeShaderScriptGlobals();
 // The player's unloading of every object: the grab textures of the frame are forgotten (their
-// pool goes with the objects).
+// pool goes with the objects), and so is the pass recorded for immediate drawing.
 void ResetShaderScriptState();
 
 // The global property sheet; null before start-up and after clean-up.

@@ -15,7 +15,6 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/Shaders/ImmediatePass.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
 #include "Runtime/Shaders/Procedural/ProceduralTexture.h"
@@ -188,18 +187,6 @@ Tamso::Material* NewRenderingCaseShaderMaterial(std::string_view shaderText)
     shader->Reset();
     shader->SetScriptText(TextAsset::ScriptString(std::string(shaderText).c_str()));
     return Tamso::Material::CreateMaterial(*shader, kNoHideFlags);
-}
-
-bool SetRenderingCasePass(Tamso::Material& material, int pass)
-{
-    const VertexChannelBindings* const channels = material.SetPass(pass);
-    SetImmediatePassChannels(channels);
-    return channels != nullptr;
-}
-
-void ClearRenderingCasePass()
-{
-    SetImmediatePassChannels(nullptr);
 }
 
 ColorRGBA32 ReadRenderingCasePixel(int x, int y)

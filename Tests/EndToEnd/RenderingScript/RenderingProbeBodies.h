@@ -32,8 +32,6 @@ int SetRenderingCaseColorSpace(int space);
 void SetRenderingCaseNPOTRenderTextures(bool supported);
 void SetRenderingCaseOrientation(int orientation);
 Tamso::Material* NewRenderingCaseShaderMaterial(std::string_view shaderText);
-bool SetRenderingCasePass(Tamso::Material& material, int pass);
-void ClearRenderingCasePass();
 ColorRGBA32 ReadRenderingCasePixel(int x, int y);
 int RenderingCaseQueuedDrawCount(Camera* camera);
 std::string RenderingCaseQueuedDraw(Camera* camera, int index, int nameID);

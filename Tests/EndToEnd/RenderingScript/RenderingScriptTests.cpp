@@ -120,6 +120,7 @@ TEST_P(RenderingScriptDrawing, EveryCaseHoldsOnTheDevice)
 INSTANTIATE_TEST_SUITE_P(
     RenderingScript, RenderingScriptDrawing,
     testing::Values(TestSupport::CaseTableName{"GraphicsCases", "Queued"}, TestSupport::CaseTableName{"GraphicsCases", "Immediate"},
+                    TestSupport::CaseTableName{"GraphicsCases", "ScriptPass"},
                     TestSupport::CaseTableName{"GraphicsCases", "Targets"},
                     TestSupport::CaseTableName{"GraphicsCases", "DrawnTextures"}, TestSupport::CaseTableName{"GLCases", "Modes"},
                     TestSupport::CaseTableName{"GLCases", "DepthClear"},

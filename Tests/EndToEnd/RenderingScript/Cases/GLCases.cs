@@ -21,14 +21,14 @@ namespace TamsoTests
             GL.Clear(true, true, new Color(0f, 0f, 1f, 1f));
             GL.PushMatrix();
             GL.LoadOrtho();
-            RenderingProbe.SetPass(red, 0);
+            red.SetPass(0);
             GL.Begin(GL.QUADS);
             GL.Vertex3(0f, 0f, 0f);
             GL.Vertex3(0.5f, 0f, 0f);
             GL.Vertex3(0.5f, 1f, 0f);
             GL.Vertex3(0f, 1f, 0f);
             GL.End();
-            RenderingProbe.SetPass(green, 0);
+            green.SetPass(0);
             GL.Begin(GL.TRIANGLES);
             GL.Vertex(new Vector3(0.5f, 0f, 0f));
             GL.Vertex(new Vector3(1f, 0f, 0f));
@@ -50,7 +50,7 @@ namespace TamsoTests
 
         static void Quad(Material material, float z)
         {
-            RenderingProbe.SetPass(material, 0);
+            material.SetPass(0);
             GL.Begin(GL.QUADS);
             GL.Vertex3(0f, 0f, z);
             GL.Vertex3(1f, 0f, z);

@@ -88,7 +88,7 @@ namespace TamsoTests
             Graphics.DrawMeshNow(mesh, Matrix4x4.Identity, 0);
             t.Equal("without a pass each draw logs", RenderingProbe.Count("DrawMesh requires material.SetPass before!"), 2);
             Material red = Solid("Test/Red", "(1,0,0,1)");
-            t.True("the pass is set", RenderingProbe.SetPass(red, 0));
+            t.True("the pass is set", red.SetPass(0));
             t.Raises<NullReferenceException>("a null mesh raises", () => Graphics.DrawMeshNow(null, Matrix4x4.Identity));
             GL.Clear(true, true, new Color(0f, 0f, 0f, 1f));
             GL.LoadOrtho();
@@ -105,6 +105,43 @@ namespace TamsoTests
             Graphics.DrawProceduralIndirect(MeshTopology.Triangles, null);
             t.Equal("so are indirect draws", RenderingProbe.Count("Can't do indirect Graphics.DrawProcedural"), 1);
             t.Raises<NullReferenceException>("a null random-write buffer raises", () => Graphics.SetRandomWriteTarget(0, (ComputeBuffer)null));
+            RenderingProbe.ClearPass();
+            yield return null;
+        }
+
+        // A script's SetPass is the pass immediate draws use. The pass keeps drawing after its
+        // material is destroyed, and is refused once its shader is gone.
+        public static IEnumerator ScriptPass(CaseTable t)
+        {
+            Mesh mesh = MeshCases.Quad();
+            Color32 black = new Color32(0, 0, 0, 255);
+            const string missing = "DrawMesh requires material.SetPass before!";
+            RenderingProbe.ClearPass();
+            GL.PushMatrix();
+            GL.LoadOrtho();
+            GL.Clear(true, true, new Color(0f, 0f, 0f, 1f));
+            RenderingProbe.ClearLog();
+            Material green = Solid("Test/Green", "(0,1,0,1)");
+            t.True("SetPass sets the pass up", green.SetPass(0));
+            Graphics.DrawMeshNow(mesh, Matrix4x4.Identity);
+            t.Exact("the mesh is drawn with it", RenderingProbe.ReadPixel(8, 8), new Color32(0, 255, 0, 255));
+            t.Equal("without the missing-pass error", RenderingProbe.Count(missing), 0);
+
+            Material red = Solid("Test/Red", "(1,0,0,1)");
+            red.SetPass(0);
+            Shader shader = red.shader;
+            TamsoEngine.Object.DestroyImmediate(red);
+            GL.Clear(true, true, new Color(0f, 0f, 0f, 1f));
+            Graphics.DrawMeshNow(mesh, Matrix4x4.Identity);
+            t.Exact("the pass draws after its material is destroyed", RenderingProbe.ReadPixel(8, 8), new Color32(255, 0, 0, 255));
+            t.Equal("still without the error", RenderingProbe.Count(missing), 0);
+
+            TamsoEngine.Object.DestroyImmediate(shader);
+            GL.Clear(true, true, new Color(0f, 0f, 0f, 1f));
+            Graphics.DrawMeshNow(mesh, Matrix4x4.Identity);
+            t.Equal("once its shader is destroyed the draw logs the error", RenderingProbe.Count(missing), 1);
+            t.Exact("and draws nothing", RenderingProbe.ReadPixel(8, 8), black);
+            GL.PopMatrix();
             RenderingProbe.ClearPass();
             yield return null;
         }

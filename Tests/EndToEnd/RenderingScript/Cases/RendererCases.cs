@@ -121,7 +121,7 @@ namespace TamsoTests
             GL.Clear(true, true, new Color(0f, 0f, 0f, 1f));
             Matrix4x4 view = RenderingProbe.ViewMatrix();
             Matrix4x4 world = RenderingProbe.WorldMatrix();
-            RenderingProbe.SetPass(GraphicsCases.Solid("Test/Red", "(1,0,0,1)"), 0);
+            GraphicsCases.Solid("Test/Red", "(1,0,0,1)").SetPass(0);
             renderer.Render(0);
             t.Exact("the quad is drawn where its transform puts it", RenderingProbe.ReadPixel(8, 8), new Color32(255, 0, 0, 255));
             t.Exact("and not left of it", RenderingProbe.ReadPixel(2, 8), new Color32(0, 0, 0, 255));
