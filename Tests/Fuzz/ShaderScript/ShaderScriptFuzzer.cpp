@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ShaderScript::ShaderParseContext& context = ShaderScript::GetShaderParseContext();
     if (!context.states.empty() || context.shader != nullptr || context.errors != nullptr || context.strings != nullptr)
         std::abort();
-    for (const ShaderScript::ParserProgram* program : context.programs)
+    for (const auto& program : context.programs)
     {
         if (program != nullptr)
             std::abort();
