@@ -27,7 +27,7 @@ public:
     static constexpr int kMinAnimatorsToHandOff = 16;
     // Every this many updates, kProbeUpdates updates go the way the estimates do not favour (and
     // as many go each way before the estimates decide).
-    static constexpr uint32_t kUpdatesBetweenProbes = 32;
+    static constexpr uint32_t kUpdatesBetweenProbes = 128;
     static constexpr uint32_t kProbeUpdates = 2;
 
     // Whether the stage of `count` Animators hands its rounds to the workers. A controller stage
