@@ -38,17 +38,6 @@ using namespace velmoro;
 // The message-mask bit of components that take "OnAnimatorMove".
 constexpr uint32_t kSupportsOnAnimatorMove = 0x40;
 
-// Whether any component of the object is a script.
-bool HasScripts(const Tamso::GameObject& gameObject)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (gameObject.GetComponentClassIDAtIndex(i) == ClassID(MonoBehaviour))
-            return true;
-    }
-    return false;
-}
-
 math::float4 ToFloat4(const Quaternionf& q)
 {
     return math::float4(q.x, q.y, q.z, q.w);
@@ -133,7 +122,8 @@ bool Animator::FireAnimationEvents()
     // Events reach the scripts of the object only: without any, an event runs nothing that could
     // destroy or switch off an Animator, and the caller need not look them up again.
     const Tamso::GameObject* const gameObject = GetGameObject();
-    const bool scripted = gameObject != nullptr && HasScripts(*gameObject);
+    const bool scripted =
+        gameObject != nullptr && gameObject->QueryComponentExactType(ClassID(MonoBehaviour)) != nullptr;
     bool fired = false;
     for (uint32_t i = 0; slots != nullptr && m_ControllerScratch == scratch && i < scratch->clipSlotCount; ++i)
     {
