@@ -1,12 +1,17 @@
-# The layer table's functions: entries, configuration in table order, the dependency check and
-# the table file the include scan reads.
+# The layer table's functions: entries, configuration in table order, the dependency check, the
+# folder orders inside the areas and the table file the include scan reads.
 
 set(TAMSO_LAYER_TARGETS)
 set(TAMSO_SIBLING_LAYER_GROUPS)
 set(TAMSO_RESTRICTED_LAYER_TARGETS)
 set(TAMSO_PRIVATE_HEADER_RULES)
+set(TAMSO_ORDERED_DIRECTORIES)
 
 # tamso_layer(<layer number> <target> <directories...>)
+# Entries are listed bottom first, their numbers never decreasing. A library may depend on the
+# libraries of a lower number. A layer is a whole number or split into sub-layers (8.1, 8.2, ...):
+# the libraries of one sub-layer are siblings and depend on none of each other, so that the number
+# tells direction; in a whole-number layer a library may also depend on the ones listed before it.
 macro(tamso_layer layer target)
   list(APPEND TAMSO_LAYER_TARGETS ${target})
   set(TAMSO_LAYER_OF_${target} ${layer})
@@ -28,6 +33,20 @@ macro(tamso_layer_includes target)
   set(TAMSO_INCLUDES_OF_${target} ${ARGN})
 endmacro()
 
+# tamso_folder_order(<directory> <folders...>)
+# The folders of one of the table's directories, bottom first: a file of a folder includes the
+# headers of its own folder and of the folders listed before it, never of one listed after it.
+# "." stands for the directory's own top-level files and takes its place in the order like a
+# folder: first when they are the base the folders build on, last when they compose them. A
+# folder nested deeper belongs to the listed folder it lies in; a directory of another library
+# nested inside is that library's and no folder of the order. Once a directory has an order,
+# every folder of it that holds C++ files (and "." when it holds some itself) must be listed.
+macro(tamso_folder_order directory)
+  list(APPEND TAMSO_ORDERED_DIRECTORIES ${directory})
+  string(MAKE_C_IDENTIFIER "${directory}" tamso_ordered_id)
+  set(TAMSO_FOLDERS_OF_${tamso_ordered_id} ${ARGN})
+endmacro()
+
 # tamso_private_headers(USERS <directories...> HEADERS <headers...>)
 # Headers that only the files under the listed directories (and their nested ones) include: a path
 # from the source root, or <prefix/*> for every system header under the prefix.
@@ -39,9 +58,15 @@ macro(tamso_private_headers)
   set(TAMSO_PRIVATE_HEADERS_${tamso_private_rule} ${tamso_private_HEADERS})
 endmacro()
 
-# True in <result> when the two layers are different members of one sibling group.
+# True in <result> when the two layers are different members of one sibling group, or one sub-layer.
 function(tamso_layers_are_siblings result first second)
   set(${result} FALSE PARENT_SCOPE)
+  if(first MATCHES "\\." AND first VERSION_EQUAL second)
+    set(${result} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX REPLACE "\\..*" "" first "${first}")
+  string(REGEX REPLACE "\\..*" "" second "${second}")
   if(first EQUAL second)
     return()
   endif()
@@ -62,13 +87,20 @@ function(tamso_add_layers)
   endforeach()
 endfunction()
 
-# Fails the configuration at the first library of the table that names a dependency on one
-# listed after it or on one of a sibling layer, naming the edge.
+# Fails the configuration at the first library of the table listed after one of a higher number,
+# or that names a dependency on one listed after it or on a sibling (of a sibling layer or of its
+# own sub-layer), naming the edge.
 function(tamso_check_layers)
   set(position 0)
+  set(previous)
   foreach(target IN LISTS TAMSO_LAYER_TARGETS)
     set(position_of_${target} ${position})
     math(EXPR position "${position} + 1")
+    if(previous AND TAMSO_LAYER_OF_${target} VERSION_LESS TAMSO_LAYER_OF_${previous})
+      message(FATAL_ERROR "Layer table: ${target} (layer ${TAMSO_LAYER_OF_${target}}) is listed after "
+                          "${previous} (layer ${TAMSO_LAYER_OF_${previous}})")
+    endif()
+    set(previous ${target})
   endforeach()
   foreach(target IN LISTS TAMSO_LAYER_TARGETS)
     if(NOT TARGET ${target})
@@ -205,6 +237,98 @@ function(tamso_check_private_includes root)
   endif()
 endfunction()
 
+# The folder of the order that a path under the directory lies in: its first component, or "."
+# for a file of the directory itself.
+function(tamso_folder_of result directory path)
+  string(LENGTH "${directory}/" length)
+  string(SUBSTRING "${path}" ${length} -1 inside)
+  if(inside MATCHES "^([^/]+)/")
+    set(${result} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${result} "." PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Fails the configuration when a file of an ordered directory (tamso_folder_order) includes a
+# header of a folder listed after its own, naming every such include, when a folder holding C++
+# files is missing from the order, or when the order lists a folder that is not there. Quoted
+# includes are resolved as tamso_check_private_includes resolves them.
+function(tamso_check_folder_orders root)
+  set(table_directories)
+  foreach(target IN LISTS TAMSO_LAYER_TARGETS)
+    list(APPEND table_directories ${TAMSO_DIRECTORIES_OF_${target}})
+  endforeach()
+  set(violations "")
+  foreach(directory IN LISTS TAMSO_ORDERED_DIRECTORIES)
+    string(MAKE_C_IDENTIFIER "${directory}" id)
+    set(order ${TAMSO_FOLDERS_OF_${id}})
+    if(NOT directory IN_LIST table_directories)
+      string(APPEND violations "\n  ${directory} has a folder order but is no directory of the layer table")
+      continue()
+    endif()
+    set(nested)
+    foreach(other IN LISTS table_directories)
+      string(FIND "${other}" "${directory}/" at)
+      if(at EQUAL 0)
+        list(APPEND nested ${other})
+      endif()
+    endforeach()
+    set(position 0)
+    foreach(folder IN LISTS order)
+      set(position_of_${folder} ${position})
+      math(EXPR position "${position} + 1")
+      if(NOT folder STREQUAL "." AND NOT IS_DIRECTORY ${root}/${directory}/${folder})
+        string(APPEND violations "\n  the folder order of ${directory} lists ${folder}, which is not there")
+      endif()
+    endforeach()
+    file(GLOB_RECURSE found RELATIVE ${root}
+         ${root}/${directory}/*.h ${root}/${directory}/*.cpp ${root}/${directory}/*.inl)
+    set(unlisted)
+    foreach(file IN LISTS found)
+      tamso_is_under(elsewhere "${file}" "${nested}")
+      if(elsewhere)
+        continue()
+      endif()
+      tamso_folder_of(folder ${directory} "${file}")
+      if(NOT DEFINED position_of_${folder})
+        list(APPEND unlisted ${folder})
+        continue()
+      endif()
+      file(STRINGS ${root}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      get_filename_component(file_dir ${file} DIRECTORY)
+      foreach(line IN LISTS lines)
+        if(NOT line MATCHES "include[ \t]*\"([^\"]+)\"")
+          continue()
+        endif()
+        set(included "${CMAKE_MATCH_1}")
+        if(NOT EXISTS ${root}/${included} AND EXISTS ${root}/${file_dir}/${included})
+          cmake_path(SET included NORMALIZE "${file_dir}/${included}")
+        endif()
+        tamso_is_under(inside "${included}" "${directory}")
+        tamso_is_under(elsewhere "${included}" "${nested}")
+        if(NOT inside OR elsewhere)
+          continue()
+        endif()
+        tamso_folder_of(included_folder ${directory} "${included}")
+        if(DEFINED position_of_${included_folder} AND
+           position_of_${included_folder} GREATER position_of_${folder})
+          string(APPEND violations "\n  ${file} includes ${included}: ${directory} orders ${folder} below ${included_folder}")
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES unlisted)
+    foreach(folder IN LISTS unlisted)
+      string(APPEND violations "\n  ${directory}/${folder} holds C++ files but is missing from the folder order of ${directory}")
+    endforeach()
+    foreach(folder IN LISTS order)
+      unset(position_of_${folder})
+    endforeach()
+  endforeach()
+  if(violations)
+    message(FATAL_ERROR "Folder order violation:${violations}")
+  endif()
+endfunction()
+
 # Fails the configuration when a C++ source file under an area's directories is built by none of
 # the targets those directories define: every directory lists its files by name.
 function(tamso_check_listed_sources)
@@ -240,7 +364,8 @@ endfunction()
 
 # Writes the table for the include scan: one line per library, "<layer> <target> <directories...>",
 # one per sibling group, "siblings <layers...>", one per library whose includes are restricted,
-# "includes <target> <directories...>", and one per private header, "private <header> <users...>".
+# "includes <target> <directories...>", one per private header, "private <header> <users...>",
+# and one per ordered directory, "folders <directory> <folders...>" (bottom first).
 function(tamso_write_layer_table path)
   set(text "")
   foreach(rule IN LISTS TAMSO_PRIVATE_HEADER_RULES)
@@ -256,6 +381,11 @@ function(tamso_write_layer_table path)
   foreach(target IN LISTS TAMSO_RESTRICTED_LAYER_TARGETS)
     list(JOIN TAMSO_INCLUDES_OF_${target} " " dirs)
     string(APPEND text "includes ${target} ${dirs}\n")
+  endforeach()
+  foreach(directory IN LISTS TAMSO_ORDERED_DIRECTORIES)
+    string(MAKE_C_IDENTIFIER "${directory}" id)
+    list(JOIN TAMSO_FOLDERS_OF_${id} " " folders)
+    string(APPEND text "folders ${directory} ${folders}\n")
   endforeach()
   foreach(target IN LISTS TAMSO_LAYER_TARGETS)
     list(JOIN TAMSO_DIRECTORIES_OF_${target} " " dirs)

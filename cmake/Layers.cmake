@@ -1,8 +1,9 @@
 # The layers of the engine, bottom to top. Each entry is one library with the directories it is
-# built from; a library may depend only on the entries listed before it. The table drives the
-# order in which the areas are configured, the dependency check of LayerCheck.cmake, and the include scan
-# of the layer tests (the table is written to the build tree as LayerTable.txt), with the private
-# headers at its end.
+# built from; a library may depend only on the entries listed before it (tamso_layer in
+# LayerCheck.cmake says how sub-layer numbers refine that). The table drives the order in which
+# the areas are configured, the dependency check of LayerCheck.cmake, and the include scan of the
+# layer tests (the table is written to the build tree as LayerTable.txt), with the private headers
+# and the folder orders inside the areas at its end.
 
 include(${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
 
@@ -96,3 +97,7 @@ tamso_private_headers(
           Runtime/Mono/ScriptingExceptions.h
           Runtime/Mono/ScriptingExceptionLog.h
           Runtime/Mono/ScriptingObjects.h)
+
+# The folders inside the areas, bottom first (tamso_folder_order): a file includes headers of its
+# own folder and of the folders before it, never of one after it; "." places the directory's own
+# top-level files. Every directory of the table that has folders gets an order here.

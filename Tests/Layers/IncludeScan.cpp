@@ -67,6 +67,15 @@ std::string ResolveInclude(const fs::path& root, const fs::path& includer, const
     return std::string();
 }
 
+// The words left on a line of the table.
+std::vector<std::string> ReadWords(std::istream& fields)
+{
+    std::vector<std::string> words;
+    for (std::string word; fields >> word;)
+        words.push_back(word);
+    return words;
+}
+
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -186,17 +195,50 @@ bool PrivateHeader::IsUser(const std::string& file) const
     return std::any_of(users.begin(), users.end(), [&file](const std::string& user) { return StartsWith(file, user + "/"); });
 }
 
-bool LayerTable::AreSiblings(int from, int to) const
+std::ostream& operator<<(std::ostream& stream, const LayerNumber& number)
+{
+    stream << number.layer;
+    if (number.subLayer != 0)
+        stream << "." << number.subLayer;
+    return stream;
+}
+
+bool LayerTable::AreSiblings(const LayerNumber& from, const LayerNumber& to) const
 {
     if (from == to)
+        return from.subLayer != 0;
+    if (from.layer == to.layer)
         return false;
     for (const std::vector<int>& group : siblingLayers)
     {
         const auto contains = [&group](int layer) { return std::find(group.begin(), group.end(), layer) != group.end(); };
-        if (contains(from) && contains(to))
+        if (contains(from.layer) && contains(to.layer))
             return true;
     }
     return false;
+}
+
+const FolderOrder* LayerTable::FindFolderOrder(const std::string& directory) const
+{
+    for (const FolderOrder& order : folderOrders)
+    {
+        if (order.directory == directory)
+            return &order;
+    }
+    return nullptr;
+}
+
+std::string FolderOrder::FolderOf(const std::string& path) const
+{
+    const std::string inside = path.substr(directory.size() + 1);
+    const size_t slash = inside.find('/');
+    return slash == std::string::npos ? "." : inside.substr(0, slash);
+}
+
+int FolderOrder::Position(const std::string& folder) const
+{
+    const auto found = std::find(folders.begin(), folders.end(), folder);
+    return found == folders.end() ? -1 : static_cast<int>(found - folders.begin());
 }
 
 std::string ForbiddenInclude::Describe() const
@@ -211,6 +253,12 @@ std::string ForbiddenInclude::Describe() const
         for (const std::string& user : privateHeader->users)
             text << " " << user;
         text << " include it";
+        return text.str();
+    }
+    if (kind == Kind::Folder)
+    {
+        text << file << " includes " << included << ": " << folderOrder->directory << " orders " << fromFolder << " below "
+             << toFolder;
         return text.str();
     }
     text << file << " includes " << included << ": " << from->target << " (layer " << from->layer << ")";
@@ -244,31 +292,31 @@ LayerTable ReadLayerTable(std::istream& text)
             table.siblingLayers.push_back(group);
             continue;
         }
+        std::string name;
+        fields >> name;
         if (first == "private")
         {
-            PrivateHeader rule;
-            fields >> rule.header;
-            for (std::string directory; fields >> directory;)
-                rule.users.push_back(directory);
-            table.privateHeaders.push_back(rule);
+            table.privateHeaders.push_back(PrivateHeader{name, ReadWords(fields)});
+            continue;
+        }
+        if (first == "folders")
+        {
+            table.folderOrders.push_back(FolderOrder{name, ReadWords(fields)});
             continue;
         }
         if (first == "includes")
         {
-            std::string target;
-            std::vector<std::string> directories;
-            fields >> target;
-            for (std::string directory; fields >> directory;)
-                directories.push_back(directory);
-            restrictions.emplace_back(target, directories);
+            restrictions.emplace_back(name, ReadWords(fields));
             continue;
         }
         LayerArea area;
         std::istringstream layer(first);
-        if (!(layer >> area.layer) || !(fields >> area.target))
+        if (!(layer >> area.layer.layer) || name.empty())
             continue;
-        for (std::string directory; fields >> directory;)
-            area.directories.push_back(directory);
+        if (layer.peek() == '.' && (!layer.ignore() || !(layer >> area.layer.subLayer) || area.layer.subLayer <= 0))
+            continue;
+        area.target = name;
+        area.directories = ReadWords(fields);
         table.areas.push_back(area);
     }
     for (const auto& [target, directories] : restrictions)
@@ -296,9 +344,28 @@ std::vector<ForbiddenInclude> FindForbiddenIncludes(const fs::path& root, const 
         {
             if (include.resolved.empty())
                 continue;
-            const LayerArea* const target = FindArea(include.resolved, table);
+            const AreaDirectory targetDirectory = FindAreaDirectory(include.resolved, table);
+            const LayerArea* const target = targetDirectory.area;
             if (target == &area)
+            {
+                const AreaDirectory own = FindAreaDirectory(file.path, table);
+                const FolderOrder* const order = own.directory == targetDirectory.directory ? layers.FindFolderOrder(*own.directory) : nullptr;
+                if (order == nullptr)
+                    continue;
+                ForbiddenInclude edge;
+                edge.file = file.path;
+                edge.included = include.resolved;
+                edge.from = edge.to = &area;
+                edge.kind = ForbiddenInclude::Kind::Folder;
+                edge.folderOrder = order;
+                edge.fromFolder = order->FolderOf(file.path);
+                edge.toFolder = order->FolderOf(include.resolved);
+                const int from = order->Position(edge.fromFolder);
+                const int to = order->Position(edge.toFolder);
+                if (from >= 0 && to > from)
+                    found.push_back(edge);
                 continue;
+            }
             ForbiddenInclude edge;
             edge.file = file.path;
             edge.included = include.resolved;
@@ -342,6 +409,36 @@ std::vector<ForbiddenInclude> FindForbiddenIncludes(const fs::path& root, const 
                 found.push_back(edge);
             }
         }
+    }
+    return found;
+}
+
+std::vector<std::string> FindUnorderedFolders(const fs::path& root, const LayerTable& layers)
+{
+    std::vector<std::string> found;
+    for (const FolderOrder& order : layers.folderOrders)
+    {
+        for (const std::string& folder : order.folders)
+        {
+            if (folder != "." && !fs::is_directory(root / order.directory / folder))
+                found.push_back("the folder order of " + order.directory + " lists " + folder + ", which is not there");
+        }
+        if (!fs::is_directory(root / order.directory))
+            continue;
+        std::vector<std::string> missing;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / order.directory))
+        {
+            const std::string file = fs::relative(entry.path(), root).generic_string();
+            const AreaDirectory own = FindAreaDirectory(file, layers.areas);
+            if (!entry.is_regular_file() || !IsSourceFile(entry.path()) || own.directory == nullptr || *own.directory != order.directory)
+                continue;
+            const std::string folder = order.FolderOf(file);
+            if (order.Position(folder) < 0 && std::find(missing.begin(), missing.end(), folder) == missing.end())
+                missing.push_back(folder);
+        }
+        std::sort(missing.begin(), missing.end());
+        for (const std::string& folder : missing)
+            found.push_back(order.directory + "/" + folder + " holds C++ files but is missing from the folder order of " + order.directory);
     }
     return found;
 }

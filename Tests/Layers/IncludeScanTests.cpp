@@ -26,6 +26,8 @@ TEST(LayerIncludeTests, NoAreaIncludesAHeaderOfAnAreaAboveIt)
     }
     for (const ForbiddenInclude& edge : FindForbiddenIncludes(TAMSO_SOURCE_DIR, table))
         ADD_FAILURE() << edge.Describe();
+    for (const std::string& folder : FindUnorderedFolders(TAMSO_SOURCE_DIR, table))
+        ADD_FAILURE() << folder;
 }
 
 // A small tree: Low (layer 1, two directories), Mid (layer 2, nested inside one of Low's),
@@ -124,6 +126,65 @@ TEST_F(IncludeScanFixture, ARestrictedAreaIncludesOnlyItsAllowedDirectories)
                                         "Apart/Reach.h includes Shared/Util.h: Apart (layer 3) includes only Low",
                                         "Apart/Reach.h includes Tests/Helper.h: Apart (layer 3) includes only Low"}),
               Edges());
+}
+
+TEST_F(IncludeScanFixture, ASubLayerReachesLowerSubLayersOnlyNotItsSiblings)
+{
+    std::istringstream text("2 Low Low\n8.1 Camera Camera\n8.1 Audio Audio\n8.2 Filters Filters\n8.12 Loading Loading\n");
+    m_Table = ReadLayerTable(text);
+    ASSERT_EQ(5u, m_Table.areas.size());
+    EXPECT_TRUE((LayerNumber{8, 1}) == m_Table.areas[1].layer);
+    EXPECT_TRUE((LayerNumber{8, 12}) == m_Table.areas[4].layer);
+    Write("Camera/View.h", "#include \"Low/Base.h\"\n");
+    Write("Audio/Source.h", "#include \"Low/Base.h\"\n");
+    Write("Filters/Mesh.h", "#include \"Camera/View.h\"\n#include \"Audio/Source.h\"\n");
+    Write("Loading/Scene.h", "#include \"Filters/Mesh.h\"\n");
+    EXPECT_TRUE(Edges().empty());
+
+    Write("Audio/Listener.h", "#include \"Camera/View.h\"\n");
+    Write("Camera/Sound.h", "#include \"Audio/Source.h\"\n#include \"Filters/Mesh.h\"\n");
+    EXPECT_EQ((std::vector<std::string>{"Audio/Listener.h includes Camera/View.h: Audio (layer 8.1) reaches across to Camera (layer 8.1)",
+                                        "Camera/Sound.h includes Audio/Source.h: Camera (layer 8.1) reaches across to Audio (layer 8.1)",
+                                        "Camera/Sound.h includes Filters/Mesh.h: Camera (layer 8.1) reaches up to Filters (layer 8.2)"}),
+              Edges());
+}
+
+// Low's folders in order Store, its top-level files, Compose; Low/Nested is Mid's, no folder of it.
+TEST_F(IncludeScanFixture, AFolderIncludesItsOwnAndEarlierFoldersOnly)
+{
+    std::istringstream text("1 Low Low Shared\n2 Mid Low/Nested\n3 High High\nfolders Low Store . Compose\n");
+    m_Table = ReadLayerTable(text);
+    ASSERT_EQ(1u, m_Table.folderOrders.size());
+    EXPECT_EQ((std::vector<std::string>{"Store", ".", "Compose"}), m_Table.folderOrders[0].folders);
+    Write("Low/Store/Cell.h", "#pragma once\n");
+    Write("Low/Store/Deep/Buffer.h", "#include \"Low/Store/Cell.h\"\n");
+    Write("Low/Engine.h", "#include \"Store/Deep/Buffer.h\"\n#include \"Low/Base.h\"\n");
+    Write("Low/Compose/Composer.h", "#include \"Low/Store/Cell.h\"\n#include \"Low/Engine.h\"\n");
+    Write("Low/Nested/Uses.h", "#include \"Low/Compose/Composer.h\"\n");
+    Write("Shared/Uses.h", "#include \"Low/Compose/Composer.h\"\n");
+    EXPECT_TRUE(Edges().empty());
+    EXPECT_TRUE(FindUnorderedFolders(m_Root, m_Table).empty());
+
+    Write("Low/Store/Up.h", "#include \"Low/Compose/Composer.h\"\n");
+    Write("Low/Store/Deep/Top.h", "#include \"../../Base.h\"\n");
+    Write("Low/Facade.h", "#include \"Compose/Composer.h\"\n");
+    EXPECT_EQ((std::vector<std::string>{"Low/Facade.h includes Low/Compose/Composer.h: Low orders . below Compose",
+                                        "Low/Store/Deep/Top.h includes Low/Base.h: Low orders Store below .",
+                                        "Low/Store/Up.h includes Low/Compose/Composer.h: Low orders Store below Compose"}),
+              Edges());
+}
+
+TEST_F(IncludeScanFixture, AFolderOrderListsEveryFolderThatHoldsFilesAndOnlyThose)
+{
+    std::istringstream text("1 Low Low\n2 Mid Low/Nested\nfolders Low Store Gone\n");
+    m_Table = ReadLayerTable(text);
+    Write("Low/Store/Cell.h", "#pragma once\n");
+    Write("Low/Extra/Deep/Thing.cpp", "#include \"Low/Store/Cell.h\"\n");
+    Write("Low/Notes/README.md", "Not code.\n");
+    EXPECT_EQ((std::vector<std::string>{"the folder order of Low lists Gone, which is not there",
+                                        "Low/. holds C++ files but is missing from the folder order of Low",
+                                        "Low/Extra holds C++ files but is missing from the folder order of Low"}),
+              FindUnorderedFolders(m_Root, m_Table));
 }
 
 TEST_F(IncludeScanFixture, APrivateHeaderIsReachedOnlyByItsUsersDirectlyOrThroughTheirHeaders)

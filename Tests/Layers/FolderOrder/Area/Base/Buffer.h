@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Area/Nested/Part.h"
+#include "Area/Top/Composer.h"

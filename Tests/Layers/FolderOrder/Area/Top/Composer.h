@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Area/Base/Buffer.h"
+#include "Area/Engine.h"
