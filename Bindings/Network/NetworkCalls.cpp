@@ -54,7 +54,7 @@ NetworkConnectionError ConnectToAddressList(const ScriptingStringArrayArg& hosts
 void SetConnectionTesterHost(const ScriptingStringArg& host)
 {
     NetworkManager& manager = GetNetworkManager();
-    NetKit::PeerAddress address = manager.GetConnectionTesterAddress();
+    NetKit::PeerAddress address = manager.GetServices().GetConnectionTesterAddress();
     const uint16_t port = address.port;
     if (!address.SetFromText(host.c_str()))
     {
@@ -62,26 +62,26 @@ void SetConnectionTesterHost(const ScriptingStringArg& host)
         return;
     }
     address.port = port;
-    manager.SetConnectionTesterAddress(address);
+    manager.GetServices().SetConnectionTesterAddress(address);
 }
 
 void SetConnectionTesterPort(int port)
 {
     NetworkManager& manager = GetNetworkManager();
-    NetKit::PeerAddress address = manager.GetConnectionTesterAddress();
+    NetKit::PeerAddress address = manager.GetServices().GetConnectionTesterAddress();
     address.port = static_cast<uint16_t>(port);
-    manager.SetConnectionTesterAddress(address);
+    manager.GetServices().SetConnectionTesterAddress(address);
 }
 
 NetworkView* FindNetworkView(const NetworkViewID& id)
 {
-    return dynamic_cast<NetworkView*>(GetNetworkManager().FindView(id));
+    return dynamic_cast<NetworkView*>(GetNetworkManager().GetStateSync().FindView(id));
 }
 
 void ConstructPing(ScriptingObjectPtr self, const ScriptingStringArg& address)
 {
     PingTime::Reference ping = PingTime::Create(address.c_str());
-    GetNetworkManager().QueuePing(*ping);
+    GetNetworkManager().GetServices().QueuePing(*ping);
     // The script object keeps the creator's reference; its finalizer releases it.
     SetScriptingObjectRecord(self, ping.Detach());
 }

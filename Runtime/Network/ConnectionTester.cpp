@@ -1,7 +1,6 @@
 #include "Runtime/Network/ConnectionTester.h"
 
 #include "Platform/NetKit/NetPeer.h"
-#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -29,9 +28,10 @@ ConnectionTesterStatus StatusOfNatType(uint8_t type)
 }
 }
 
-ConnectionTester::ConnectionTester(const NetKit::PeerAddress& address,
+ConnectionTester::ConnectionTester(const NetworkLog& log, const NetKit::PeerAddress& address,
                                    OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> transport)
-    : m_Peer(transport != nullptr ? std::move(transport) : TAMSO_NEW_OWNED(NetKit::NetPeer, kMemNetwork)()),
+    : m_Log(log),
+      m_Peer(transport != nullptr ? std::move(transport) : TAMSO_NEW_OWNED(NetKit::NetPeer, kMemNetwork)()),
       m_Address(address)
 {
     m_Peer->AttachPlugin(m_NatTypeDetection);
@@ -68,7 +68,7 @@ ConnectionTesterStatus ConnectionTester::Start(bool natTest, const ConnectionTes
         startup.maxConnections = 2;
         if (!m_Peer->Startup(startup))
         {
-            NetError(nullptr, "Failed to initialize network connection before NAT test.");
+            m_Log.Error("Failed to initialize network connection before NAT test.");
             return kTesterError;
         }
     }
@@ -81,10 +81,10 @@ ConnectionTesterStatus ConnectionTester::Start(bool natTest, const ConnectionTes
     {
         if (!m_Peer->IsConnected(m_Address))
         {
-            NetLog(nullptr, "Connecting to connection tester at %s", m_Address.ToString().c_str());
+            m_Log.Info("Connecting to connection tester at %s", m_Address.ToString().c_str());
             if (!m_Peer->Connect(connect))
             {
-                NetError(nullptr, "Failed to connect to connection tester during NAT test.");
+                m_Log.Error("Failed to connect to connection tester during NAT test.");
                 return kTesterError;
             }
         }
@@ -92,7 +92,7 @@ ConnectionTesterStatus ConnectionTester::Start(bool natTest, const ConnectionTes
         m_Test = kNatTest;
         return kTesterUndetermined;
     }
-    NetLog(nullptr, "Starting public address connection test.");
+    m_Log.Info("Starting public address connection test.");
     if (!context.isServer)
     {
         m_Status = kPublicIPNoServerStarted;
@@ -102,7 +102,7 @@ ConnectionTesterStatus ConnectionTester::Start(bool natTest, const ConnectionTes
     }
     if (!m_Peer->Connect(connect))
     {
-        NetError(nullptr, "Failed to connect the connection tester.");
+        m_Log.Error("Failed to connect the connection tester.");
         return kTesterError;
     }
     m_Status = kTesterUndetermined;
@@ -130,37 +130,37 @@ ConnectionTesterStatus ConnectionTester::Update(const ConnectionTesterContext& c
         switch (id)
         {
         case NetKit::kMessageAlreadyConnected:
-            NetLog(nullptr, "Already connected to connection tester, attempting to trigger new test.");
+            m_Log.Info("Already connected to connection tester, attempting to trigger new test.");
             SendTestRequest(context.serverPort);
             break;
         case NetKit::kMessageConnectionAccepted:
             SendTestRequest(context.serverPort);
             break;
         case NetKit::kMessageConnectionAttemptFailed:
-            NetLog(nullptr, "Failed to connect to connection tester at %s", sender.c_str());
+            m_Log.Info("Failed to connect to connection tester at %s", sender.c_str());
             Finish(kTesterError);
             break;
         case NetKit::kMessageNoFreeIncomingConnections:
-            NetError(nullptr, "The connection tester is not accepting new connections, test finished.");
+            m_Log.Error("The connection tester is not accepting new connections, test finished.");
             Finish(kTesterError);
             break;
         case NetKit::kMessageDisconnectionNotification:
-            NetLog(nullptr, "Disconnected from connection tester.");
+            m_Log.Info("Disconnected from connection tester.");
             Finish(kTesterError);
             break;
         case NetKit::kMessageConnectionLost:
-            NetError(nullptr, "Lost connection to connection tester.");
+            m_Log.Error("Lost connection to connection tester.");
             Finish(kTesterError);
             break;
         case NetKit::kMessageBanned:
-            NetLog(nullptr, "The connection tester has banned this connection.");
+            m_Log.Info("The connection tester has banned this connection.");
             Finish(kTesterError);
             break;
         case NetKit::kMessageNatTypeResult:
         {
             const ConnectionTesterStatus status = packet->GetLength() > 1 ? StatusOfNatType(packet->GetData()[1]) : kTesterError;
             if (status == kTesterError)
-                NetError(nullptr, "Connection Tester returned invalid NAT type.");
+                m_Log.Error("Connection Tester returned invalid NAT type.");
             Finish(status);
             break;
         }
@@ -168,7 +168,7 @@ ConnectionTesterStatus ConnectionTester::Update(const ConnectionTesterContext& c
             Finish(kPublicIPPortBlocked);
             break;
         default:
-            NetLog(nullptr, "Received invalid message type %d from connection tester at %s", id, sender.c_str());
+            m_Log.Info("Received invalid message type %d from connection tester at %s", id, sender.c_str());
             break;
         }
     }
@@ -184,7 +184,7 @@ void ConnectionTester::SendTestRequest(uint16_t serverPort)
 {
     if (m_Test == kNatTest)
     {
-        NetLog(nullptr, "Starting NAT connection test.");
+        m_Log.Info("Starting NAT connection test.");
         m_NatTypeDetection.DetectNatType(m_Address);
         return;
     }
@@ -192,7 +192,7 @@ void ConnectionTester::SendTestRequest(uint16_t serverPort)
     request.WriteUInt8(kMsgTesterRequest);
     request.WriteInt32(serverPort);
     m_Peer->Send(request, NetKit::kPriorityHigh, NetKit::kReliable, 0, m_Address);
-    NetLog(nullptr, "Connection Tester requesting test on external IP and port %d", serverPort);
+    m_Log.Info("Connection Tester requesting test on external IP and port %d", serverPort);
 }
 
 void ConnectionTester::Finish(ConnectionTesterStatus status)

@@ -6,6 +6,7 @@
 #include "Platform/NetKit/NetPeerInterface.h"
 #include "Platform/NetKit/PeerAddress.h"
 #include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/Network/NetworkLog.h"
 
 // What a connection test found (scripts see it as ConnectionTesterStatus).
 enum ConnectionTesterStatus : int
@@ -48,9 +49,9 @@ public:
     static constexpr double kErrorHoldSeconds = 60.0;
     static constexpr double kTestTimeoutSeconds = 60.0;
 
-    // The transport is the kit's peer unless one is given.
-    explicit ConnectionTester(const NetKit::PeerAddress& address,
-                              OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> transport = {});
+    // Logs through the log; the transport is the kit's peer unless one is given.
+    ConnectionTester(const NetworkLog& log, const NetKit::PeerAddress& address,
+                     OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> transport = {});
     ~ConnectionTester();
     ConnectionTester(const ConnectionTester&) = delete;
     ConnectionTester& operator=(const ConnectionTester&) = delete;
@@ -79,6 +80,7 @@ private:
     void SendTestRequest(uint16_t serverPort);
     void Finish(ConnectionTesterStatus status);
 
+    const NetworkLog& m_Log;
     ConnectionTesterStatus m_Status = kTesterUndetermined;
     Test m_Test = kNoTest;
     OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> m_Peer;

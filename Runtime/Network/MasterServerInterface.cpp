@@ -8,6 +8,7 @@
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Network/NetworkObjectLog.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
@@ -136,7 +137,7 @@ MasterServerInterface::~MasterServerInterface()
 
 void MasterServerInterface::AttachRegistrationClient(NetworkManager& manager)
 {
-    NetKit::NetPeerInterface& peer = manager.GetTransportPeer();
+    NetKit::NetPeerInterface& peer = manager.GetContext().Peer();
     if (m_RegistrationClient.GetPeer() == &peer)
         return;
     DetachRegistrationClient();
@@ -148,8 +149,8 @@ void MasterServerInterface::DetachRegistrationClient()
     if (!m_RegistrationClient.IsAttached())
         return;
     NetworkManager* const manager = Manager();
-    if (manager != nullptr && m_RegistrationClient.GetPeer() == &manager->GetTransportPeer())
-        manager->GetTransportPeer().DetachPlugin(m_RegistrationClient);
+    if (manager != nullptr && m_RegistrationClient.GetPeer() == &manager->GetContext().Peer())
+        manager->GetContext().Peer().DetachPlugin(m_RegistrationClient);
     else
         m_RegistrationClient.Forget();
 }
@@ -202,8 +203,8 @@ bool MasterServerInterface::ConnectGamePeer()
     if (manager == nullptr)
         return false;
     const NetKit::PeerAddress address = GetAddress();
-    manager->SetMasterServerAddress(address);
-    NetKit::NetPeerInterface& peer = manager->GetTransportPeer();
+    manager->GetServices().SetMasterServerAddress(address);
+    NetKit::NetPeerInterface& peer = manager->GetContext().Peer();
     if (peer.IsActive() && peer.IsConnected(address))
         return true;
     const NetKit::NetString host = address.ToString(false);
@@ -264,7 +265,7 @@ void MasterServerInterface::RegisterHost(const char* gameType, const char* gameN
         SendScriptMessage(kOnMasterServerEvent, kRegistrationFailedGameName);
         return;
     }
-    if (manager == nullptr || manager->GetLocalPort() == 0)
+    if (manager == nullptr || manager->GetContext().Peer().GetBoundPort() == 0)
     {
         NetError(nullptr, "It's not possible to register a host until it is running.");
         SendScriptMessage(kOnMasterServerEvent, kRegistrationFailedNoServer);
@@ -288,11 +289,12 @@ void MasterServerInterface::SendRegistration()
     update.cells = m_Cells;
     m_RegistrationClient.UpdateRow(m_Address, update);
     NetworkManager* const manager = Manager();
-    NetLogFull(nullptr,
-               "Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, %d, %s, \"%s\"",
-               manager != nullptr && manager->GetUseNat() ? "" : "non-", m_GameName.c_str(),
-               static_cast<int>(m_Cells[2].cell.number), static_cast<int>(m_Cells[3].cell.number),
-               m_Cells[4].cell.number != 0.0 ? "password protected" : "not password protected", m_Comment.c_str());
+    NetLogFull(
+        nullptr,
+        "Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, %d, %s, \"%s\"",
+        manager != nullptr && manager->GetServices().GetUseNat() ? "" : "non-", m_GameName.c_str(),
+        static_cast<int>(m_Cells[2].cell.number), static_cast<int>(m_Cells[3].cell.number),
+        m_Cells[4].cell.number != 0.0 ? "password protected" : "not password protected", m_Comment.c_str());
     m_Registered = true;
 }
 
@@ -307,10 +309,11 @@ bool MasterServerInterface::RefreshCells()
         std::memcpy(addressBytes.data() + i * kAddressEntryBytes, addresses[i].c_str(),
                     std::min(addresses[i].size(), kAddressEntryBytes));
     const double self = m_DedicatedServer ? 0.0 : 1.0;
-    const double players = manager != nullptr ? static_cast<double>(manager->GetPlayerCount()) : 0.0;
-    const double limit = manager != nullptr ? static_cast<double>(manager->GetMaxConnections()) : 0.0;
+    const double players = manager != nullptr ? static_cast<double>(manager->GetSession().GetPlayers().size()) : 0.0;
+    const double limit = manager != nullptr ? static_cast<double>(manager->GetSession().GetMaxConnections()) : 0.0;
     Cells cells;
-    cells.push_back(Cell("NAT", NetKit::kColumnNumeric, NetKit::TableCell::Number(manager != nullptr && manager->GetUseNat())));
+    cells.push_back(Cell("NAT", NetKit::kColumnNumeric,
+                         NetKit::TableCell::Number(manager != nullptr && manager->GetServices().GetUseNat())));
     cells.push_back(Cell("Game name", NetKit::kColumnString, NetKit::TableCell::Text(m_GameName.c_str())));
     cells.push_back(Cell("Connected players", NetKit::kColumnNumeric, NetKit::TableCell::Number(players + self)));
     cells.push_back(Cell("Player limit", NetKit::kColumnNumeric, NetKit::TableCell::Number(limit + self)));
@@ -318,8 +321,9 @@ bool MasterServerInterface::RefreshCells()
                          NetKit::TableCell::Number(manager != nullptr && manager->HasIncomingPassword())));
     cells.push_back(Cell("IP address", NetKit::kColumnBinary,
                          NetKit::TableCell::Binary(addressBytes.data(), addressBytes.size())));
-    cells.push_back(Cell("Port", NetKit::kColumnNumeric,
-                         NetKit::TableCell::Number(manager != nullptr ? manager->GetLocalPort() : 0)));
+    cells.push_back(
+        Cell("Port", NetKit::kColumnNumeric,
+             NetKit::TableCell::Number(manager != nullptr ? manager->GetContext().Peer().GetBoundPort() : 0)));
     cells.push_back(Cell("Comment", NetKit::kColumnString, NetKit::TableCell::Text(m_Comment.c_str())));
     // A host without addresses sends its row at every interval.
     if (!addresses.empty() && SameCells(cells, m_Cells))
@@ -350,10 +354,10 @@ void MasterServerInterface::UnregisterHost()
 {
     if (NetworkManager* const manager = Manager())
     {
-        NetKit::NetPeerInterface& peer = manager->GetTransportPeer();
+        NetKit::NetPeerInterface& peer = manager->GetContext().Peer();
         if (peer.IsConnected(m_Address) && m_RegistrationClient.GetPeer() == &peer)
             m_RegistrationClient.RemoveRow(m_Address, m_GameType.c_str(), static_cast<uint32_t>(m_Identifier));
-        if (manager->IsServer())
+        if (manager->GetSession().IsServer())
             DetachRegistrationClient();
     }
     m_Identifier = -1;
@@ -376,7 +380,7 @@ void MasterServerInterface::ProcessPacket(const NetKit::NetPacket& packet)
 {
     const NetKit::NetString sender = packet.sender.ToString();
     const NetworkManager* const manager = Manager();
-    const bool serving = manager != nullptr && manager->IsServer();
+    const bool serving = manager != nullptr && manager->GetSession().IsServer();
     switch (packet.GetFirstByte())
     {
     case NetKit::kMessageConnectionAccepted:
@@ -520,17 +524,17 @@ void MasterServerInterface::Redirect(const NetKit::NetPacket& packet)
     const NetKit::PeerAddress old = m_Address;
     if (manager != nullptr)
     {
-        manager->SwitchFacilitator(facilitator);
-        manager->SetMasterServerAddress(old);
+        manager->GetServices().SwitchFacilitator(facilitator);
+        manager->GetServices().SetMasterServerAddress(old);
     }
     m_Address = master;
     m_Connecting = false;
     m_Registered = false;
     const NetKit::NetString masterText = master.ToString();
     const NetKit::NetString facilitatorText = facilitator.ToString();
-    if (manager != nullptr && manager->IsServer())
+    if (manager != nullptr && manager->GetSession().IsServer())
     {
-        manager->GetTransportPeer().CloseConnection(old, true);
+        manager->GetContext().Peer().CloseConnection(old, true);
         NetLog(nullptr, "Redirecting master server host updates to %s", masterText.c_str());
         NetLog(nullptr, "Changing facilitator location to %s", facilitatorText.c_str());
         SendHostUpdate();

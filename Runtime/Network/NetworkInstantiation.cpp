@@ -7,7 +7,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptObjectOperations.h"
-#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkSession.h"
 #include "Runtime/Network/NetworkStateSerializer.h"
 #include "Runtime/Network/NetworkStateSync.h"

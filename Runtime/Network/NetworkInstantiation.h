@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/GUID.h"
 
+struct NetworkMessageInfo;
 class NetworkSession;
 class NetworkStateSync;
 class NetworkViewInterface;
@@ -23,8 +24,23 @@ class Object;
 class RPCRouter;
 namespace Tamso
 {
+class Component;
 class GameObject;
 }
+
+// Tells the script components of a network-instantiated clone that they were instantiated,
+// registered by the networking's scripting side; while none is registered nothing is told.
+class INetworkInstantiateMessages
+{
+public:
+    // One script component; the info carries the send time, the sender and the unassigned view ID.
+    virtual void OnNetworkInstantiate(Tamso::Component& script, const NetworkMessageInfo& info) = 0;
+
+protected:
+    ~INetworkInstantiateMessages() = default;
+};
+INetworkInstantiateMessages* GetINetworkInstantiateMessages();
+void SetINetworkInstantiateMessages(INetworkInstantiateMessages* messages);
 
 // The network manager's view IDs and network instantiation: the batches of view IDs handed out
 // over two reserved calls, and objects instantiated and destroyed on every peer over the two

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdarg>
+
+#include "Runtime/Network/NetworkTypes.h"
+
 class Object;
 
 // The network manager's log lines under its debug level: informational ones at 1 and above, trace
@@ -8,20 +12,25 @@ class Object;
 class NetworkLog
 {
 public:
-    int GetLevel() const { return m_Level; }
-    void SetLevel(int level) { m_Level = level; }
+    enum class LineKind
+    {
+        kInfo,
+        kTrace,
+        kError
+    };
+
+    NetworkLogLevel GetLevel() const { return m_Level; }
+    void SetLevel(NetworkLogLevel level) { m_Level = level; }
     bool IsTracing() const { return m_Level >= 2; }
 
     void Info(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void Error(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
-private:
-    int m_Level = 0;
-};
+    // A line of the kind under the level, naming the context object (none when null).
+    static void WriteLine(NetworkLogLevel level, LineKind kind, const Object* context, const char* format,
+                          va_list args);
 
-// The same lines under the debug level of the manager in its slot (0 when none), naming the
-// context object.
-void NetLog(const Object* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void NetLogFull(const Object* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void NetError(const Object* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
+private:
+    NetworkLogLevel m_Level = kNetworkLogOff;
+};

@@ -48,7 +48,7 @@ void NetworkManager::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     int debugLevel = m_Context.log.GetLevel();
     transfer.Transfer(debugLevel, "m_DebugLevel");
-    m_Context.log.SetLevel(debugLevel);
+    m_Context.log.SetLevel(static_cast<NetworkLogLevel>(debugLevel));
     float sendRate = m_StateSync.GetSendRate();
     transfer.Transfer(sendRate, "m_Sendrate");
     m_StateSync.SetSendRate(sendRate);
@@ -104,7 +104,7 @@ NetworkConnectionError NetworkManager::InitializeServer(int connections, int lis
 {
     Disconnect(kServerStartBlockMilliseconds, false);
     m_Session.SetMaxConnections(connections);
-    SetUseNat(useNat);
+    m_Services.SetUseNat(useNat);
     const int links = connections + 2;
     if (connections < 0 || links > NetKit::PeerStartup::kMaxConnections || listenPort < 0 || listenPort > 0xFFFF ||
         !StartTransport(static_cast<uint16_t>(links), static_cast<uint16_t>(listenPort)))
@@ -157,7 +157,7 @@ NetworkConnectionError NetworkManager::Connect(const char* host, int remotePort,
 
 NetworkConnectionError NetworkManager::ConnectToHost(const char* host, uint16_t port, const char* password)
 {
-    SetUseNat(false);
+    m_Services.SetUseNat(false);
     const EngineString passwordText(password != nullptr ? password : "");
     if (m_Services.GetUseProxy())
     {
@@ -223,7 +223,7 @@ NetworkConnectionError NetworkManager::ConnectToIPs(const std::vector<EngineStri
 
 NetworkConnectionError NetworkManager::ConnectToGuid(const NetKit::PeerGuid& guid, const char* password)
 {
-    SetUseNat(true);
+    m_Services.SetUseNat(true);
     Disconnect(kServerStartBlockMilliseconds, true);
     if (!StartTransport(2, 0))
     {
@@ -250,7 +250,7 @@ void NetworkManager::Disconnect(int blockMilliseconds, bool resetSecurity)
     NetKit::NetPeerInterface& peer = m_Context.Peer();
     peer.Shutdown(static_cast<uint32_t>(std::max(blockMilliseconds, 0)));
     // Scripts still see the old peer type and players here.
-    if (IsServer() || IsClient())
+    if (m_Session.IsServer() || m_Session.IsClient())
         SendNetworkMessage(kOnDisconnectedFromServer, NetKit::kMessageDisconnectionNotification);
     if (resetSecurity)
     {
@@ -275,14 +275,14 @@ void NetworkManager::NetworkShutdown()
     if (input == nullptr || !input->m_ShouldQuit)
         return;
     Disconnect(kQuitBlockMilliseconds, true);
-    SetMinimumAllocatableViewIDs(ViewIDBatchAllocator::kDefaultMinimum);
+    m_Instantiation.SetMinimumAllocatableViewIDs(ViewIDBatchAllocator::kDefaultMinimum);
     m_Session.SetMaxConnections(0);
     m_Services.ResetServices();
 }
 
 void NetworkManager::CloseConnection(NetworkPlayer player, bool sendNotification)
 {
-    const NetworkPlayerRecord* const record = FindPlayerByID(player);
+    const NetworkPlayerRecord* const record = m_Session.FindPlayerByID(player);
     if (record == nullptr)
     {
         Log().Error("Couldn't close connection because the player is not connected.");
@@ -312,7 +312,7 @@ bool NetworkManager::HasIncomingPassword() const
 void NetworkManager::SetMaxConnections(int connections)
 {
     if (connections == -1)
-        connections = static_cast<int>(GetPlayerCount());
+        connections = static_cast<int>(m_Session.GetPlayers().size());
     connections = std::clamp(connections, 0, int(NetKit::PeerStartup::kMaxConnections));
     m_Context.Peer().SetMaximumIncomingConnections(static_cast<uint16_t>(connections));
     m_Session.SetMaxConnections(connections);
@@ -321,25 +321,25 @@ void NetworkManager::SetMaxConnections(int connections)
 
 EngineString NetworkManager::GetPlayerAddressText(NetworkPlayer player) const
 {
-    if (player == kProxyPlayer && IsServer() && GetUseProxy())
+    if (player == kProxyPlayer && m_Session.IsServer() && m_Services.GetUseProxy())
         return EngineString(m_Services.GetKnownProxyAddress().ToString(false).c_str());
-    const NetworkPlayerRecord* const record = FindPlayerByID(player);
+    const NetworkPlayerRecord* const record = m_Session.FindPlayerByID(player);
     return record != nullptr ? EngineString(record->address.ToString(false).c_str()) : EngineString();
 }
 
 uint16_t NetworkManager::GetPlayerPort(NetworkPlayer player) const
 {
-    if (player == kProxyPlayer && IsServer() && GetUseProxy())
+    if (player == kProxyPlayer && m_Session.IsServer() && m_Services.GetUseProxy())
         return m_Services.GetRelayPort();
-    const NetworkPlayerRecord* const record = FindPlayerByID(player);
+    const NetworkPlayerRecord* const record = m_Session.FindPlayerByID(player);
     return record != nullptr ? record->address.port : 0;
 }
 
 EngineString NetworkManager::GetPlayerGuidText(NetworkPlayer player) const
 {
-    if (player == kProxyPlayer && IsServer() && GetUseProxy())
+    if (player == kProxyPlayer && m_Session.IsServer() && m_Services.GetUseProxy())
         return EngineString(m_Context.Peer().GetGuidFromAddress(m_Services.GetKnownProxyAddress()).ToString().c_str());
-    const NetworkPlayerRecord* const record = FindPlayerByID(player);
+    const NetworkPlayerRecord* const record = m_Session.FindPlayerByID(player);
     return record != nullptr ? record->guidText : EngineString("0");
 }
 
@@ -361,8 +361,13 @@ uint16_t NetworkManager::GetExternalPort() const
 
 int NetworkManager::GetLastPing(NetworkPlayer player) const
 {
-    const NetworkPlayerRecord* const record = FindPlayerByID(player);
+    const NetworkPlayerRecord* const record = m_Session.FindPlayerByID(player);
     return record != nullptr ? m_Context.Peer().GetLastPing(record->address) : -1;
+}
+
+bool NetworkManager::IsViewIDMine(const NetworkViewID& id) const
+{
+    return m_Instantiation.GetViewIDOwner(id) == m_Session.GetPlayerID();
 }
 
 double NetworkManager::GetNetworkTime() const
@@ -378,8 +383,8 @@ NetKit::NetTime NetworkManager::GetNetworkTimeMilliseconds() const
 ConnectionTesterContext NetworkManager::TesterContext() const
 {
     ConnectionTesterContext context;
-    context.isServer = IsServer();
-    context.serverPort = GetLocalPort();
+    context.isServer = m_Session.IsServer();
+    context.serverPort = m_Context.Peer().GetBoundPort();
     context.havePublicAddress = HavePublicAddress();
     context.now = m_Context.Now();
     return context;

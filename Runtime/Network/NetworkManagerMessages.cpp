@@ -31,7 +31,7 @@ uint8_t PacketMessageID(const uint8_t* data, size_t length)
 void NetworkManager::NetworkUpdate()
 {
     NetKit::PacketPtr packet;
-    if (IsMessageQueueRunning())
+    if (m_Session.IsMessageQueueRunning())
         packet = m_Context.Peer().Receive(NetKit::kReceiveLeavingRPC);
     FailDirectConnectOnTimeOut();
     ExpireRelayedJoins();
@@ -51,11 +51,11 @@ void NetworkManager::NetworkUpdate()
             DispatchPacket(*packet);
         packet.reset();
         // A handler may stop the queue: the rest waits in the transport.
-        if (!IsMessageQueueRunning())
+        if (!m_Session.IsMessageQueueRunning())
             break;
         packet = m_Context.Peer().Receive(NetKit::kReceiveLeavingRPC);
     }
-    m_StateSync.SendStatePass(*this);
+    m_StateSync.SendStatePass();
 }
 
 void NetworkManager::FailDirectConnectOnTimeOut()
@@ -194,7 +194,7 @@ void NetworkManager::OnNewIncomingConnection(const NetKit::PeerAddress& sender)
 {
     if (m_Services.IsConnectionTester(sender))
         m_Services.OnTesterConnectedBack();
-    else if (IsServer())
+    else if (m_Session.IsServer())
         Log().Info("New connection established (%s)", sender.ToString().c_str());
     else
     {
@@ -211,7 +211,7 @@ void NetworkManager::OnConnectionAccepted(const NetKit::PeerAddress& sender)
     const NetKit::PeerAddress& facilitator = m_Services.GetKnownFacilitatorAddress();
     const bool fromFacilitator = sender == facilitator;
     const bool fromProxy = sender == m_Services.GetKnownProxyAddress();
-    if (fromFacilitator && GetUseNat() && !IsServer())
+    if (fromFacilitator && m_Services.GetUseNat() && !m_Session.IsServer())
     {
         const NetKit::PeerGuid& target = m_Session.GetNatTarget();
         log.Info("Connected to facilitator at %s\n", senderText.c_str());
@@ -220,14 +220,14 @@ void NetworkManager::OnConnectionAccepted(const NetKit::PeerAddress& sender)
             client->OpenNAT(target, facilitator);
         return;
     }
-    if (fromFacilitator && IsServer())
+    if (fromFacilitator && m_Session.IsServer())
     {
         log.Info("Connected to facilitator at %s\n", senderText.c_str());
         return;
     }
-    if (fromProxy && IsServer())
+    if (fromProxy && m_Session.IsServer())
     {
-        if (!GetUseProxy())
+        if (!m_Services.GetUseProxy())
         {
             Log().Error("Connected to proxy server but proxy support not enabled.");
             return;
@@ -245,7 +245,7 @@ void NetworkManager::OnConnectionAccepted(const NetKit::PeerAddress& sender)
     // A client's link is up: greet the server, directly or through the proxy.
     m_Scratch.Reset();
     bool sent = false;
-    if (GetUseProxy())
+    if (m_Services.GetUseProxy())
     {
         m_Scratch.WriteUInt8(kMsgProxyClientHello);
         m_Scratch.WriteInt32(1);
@@ -253,7 +253,7 @@ void NetworkManager::OnConnectionAccepted(const NetKit::PeerAddress& sender)
         // The password is not given to the proxy, where it would travel in the clear: the server
         // challenges relayed clients itself (RelayedJoins).
         m_Scratch.WriteBit(false);
-        m_Scratch.WriteBit(GetUseNat());
+        m_Scratch.WriteBit(m_Services.GetUseNat());
         m_Scratch.WriteInt32(1);
         sent = peer.Send(m_Scratch, NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, sender);
         if (sent)
@@ -275,12 +275,12 @@ void NetworkManager::OnLinkEnded(const NetKit::NetPacket& packet, uint8_t id)
 {
     const NetKit::PeerAddress& sender = packet.sender;
     const NetKit::NetString senderText = sender.ToString();
-    if (IsServer() && (sender == m_Services.GetMasterServerAddress() ||
-                       sender == m_Services.GetPreviousFacilitatorAddress()))
+    if (m_Session.IsServer() &&
+        (sender == m_Services.GetMasterServerAddress() || sender == m_Services.GetPreviousFacilitatorAddress()))
         return;
     if (m_Services.IsConnectionTester(sender))
         return;
-    if (sender == m_Services.GetKnownFacilitatorAddress() && IsServer())
+    if (sender == m_Services.GetKnownFacilitatorAddress() && m_Session.IsServer())
     {
         if (m_Context.ConnectTo(m_Services.GetKnownFacilitatorAddress(), EngineString()))
             LogString("Connection lost to NAT facilitator, reconnecting.\n");
@@ -291,17 +291,17 @@ void NetworkManager::OnLinkEnded(const NetKit::NetPacket& packet, uint8_t id)
     if (sender == m_Services.GetKnownProxyAddress())
     {
         Log().Trace("Lost connection to proxy server at %s", senderText.c_str());
-        if (IsClient())
+        if (m_Session.IsClient())
             SendNetworkMessage(kOnDisconnectedFromServer, id);
         // The clients still to answer a challenge can answer no more.
         m_RelayedJoins.Clear();
         UpdateIncomingSlots();
         return;
     }
-    if (IsServer())
+    if (m_Session.IsServer())
     {
-        Log().Info("A client has disconnected from this server. Player ID %d, IP %s", GetPlayerIDFromAddress(sender),
-                senderText.c_str());
+        Log().Info("A client has disconnected from this server. Player ID %d, IP %s",
+                   m_Session.GetPlayerIDFromAddress(sender), senderText.c_str());
         PlayerDisconnected(sender);
         return;
     }
@@ -370,7 +370,7 @@ void NetworkManager::OnProxyRelayed(const NetKit::NetPacket& packet)
 {
     const NetKit::NetString senderText = packet.sender.ToString();
     // Only the proxy this server uses may speak for its clients.
-    if (!IsServer() || !GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress())
+    if (!m_Session.IsServer() || !m_Services.GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress())
     {
         Log().Error("Relayed message from %s dropped: it is not the relay proxy of this server", senderText.c_str());
         return;
@@ -403,7 +403,7 @@ void NetworkManager::OnProxyRelayed(const NetKit::NetPacket& packet)
             break;
         }
         Log().Info("A proxied client has disconnected from this server. Player ID %d, IP %s",
-                GetPlayerIDFromAddress(client), clientText.c_str());
+                   m_Session.GetPlayerIDFromAddress(client), clientText.c_str());
         PlayerDisconnected(client);
         break;
     case kStateUpdateMessage:
@@ -435,7 +435,7 @@ void NetworkManager::OnProxyRelayed(const NetKit::NetPacket& packet)
 
 void NetworkManager::OnProxyServerHello(const NetKit::NetPacket& packet)
 {
-    if (!IsServer() || !GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress())
+    if (!m_Session.IsServer() || !m_Services.GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress())
     {
         Log().Error("Unhandled message %d from %s", kMsgProxyServerHello, packet.sender.ToString().c_str());
         return;
@@ -464,13 +464,14 @@ void NetworkManager::OnRelayedHello(const NetKit::PeerAddress& proxy, const NetK
                                     const NetKit::PeerAddress& client, int32_t version)
 {
     const NetworkLog& log = Log();
-    if (FindPlayerByAddress(client) != nullptr || m_RelayedJoins.IsPending(client))
+    if (m_Session.FindPlayerByAddress(client) != nullptr || m_RelayedJoins.IsPending(client))
     {
         log.Error("Client hello from %s ignored: the client has joined already", client.ToString().c_str());
         return;
     }
     // Relayed clients take the server's connection slots as direct ones do.
-    if (GetPlayerCount() + m_RelayedJoins.GetPendingCount() >= static_cast<size_t>(std::max(GetMaxConnections(), 0)))
+    if (m_Session.GetPlayers().size() + m_RelayedJoins.GetPendingCount() >=
+        static_cast<size_t>(std::max(m_Session.GetMaxConnections(), 0)))
     {
         log.Info("Relayed client %s refused: the server holds its most connections", client.ToString().c_str());
         RefuseRelayedClient(proxy, client, NetKit::kMessageNoFreeIncomingConnections);
@@ -546,7 +547,8 @@ void NetworkManager::ExpireRelayedJoins()
 
 void NetworkManager::OnRelayedJoinChallenge(const NetKit::NetPacket& packet)
 {
-    if (!GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress() || GetPeerType() != kPeerDisconnected)
+    if (!m_Services.GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress() ||
+        m_Session.GetPeerType() != kPeerDisconnected)
     {
         Log().Error("Unhandled message %d from %s", kMsgRelayedJoinChallenge, packet.sender.ToString().c_str());
         return;
@@ -562,7 +564,8 @@ void NetworkManager::OnRelayedJoinChallenge(const NetKit::NetPacket& packet)
 
 void NetworkManager::OnRelayedJoinRefused(const NetKit::NetPacket& packet)
 {
-    if (!GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress() || GetPeerType() != kPeerDisconnected)
+    if (!m_Services.GetUseProxy() || packet.sender != m_Services.GetKnownProxyAddress() ||
+        m_Session.GetPeerType() != kPeerDisconnected)
     {
         Log().Error("Unhandled message %d from %s", kMsgRelayedJoinRefused, packet.sender.ToString().c_str());
         return;
@@ -574,17 +577,17 @@ void NetworkManager::OnRelayedJoinRefused(const NetKit::NetPacket& packet)
                            : static_cast<uint8_t>(NetKit::kMessageConnectionAttemptFailed);
     // The server refused, not the proxy: the proxy's link goes with the attempt.
     m_Context.Peer().CloseConnection(packet.sender, true);
-    OnConnectionRefused(GetServerAddress(), id);
+    OnConnectionRefused(m_Session.GetServerAddress(), id);
 }
 
 void NetworkManager::MsgClientHello(const NetKit::PeerAddress& sender, const NetKit::PeerGuid& senderGuid, bool relayed,
                                     const NetKit::PeerAddress& clientAddress, int32_t version)
 {
     const NetworkLog& log = Log();
-    if (!IsServer() || FindPlayerByAddress(clientAddress) != nullptr)
+    if (!m_Session.IsServer() || m_Session.FindPlayerByAddress(clientAddress) != nullptr)
     {
         log.Error("Client hello from %s ignored: %s", clientAddress.ToString().c_str(),
-                  IsServer() ? "the client has joined already" : "this peer is not a server");
+                  m_Session.IsServer() ? "the client has joined already" : "this peer is not a server");
         return;
     }
     const NetworkPlayer player = m_Session.TakeNextPlayerID();
@@ -607,11 +610,11 @@ void NetworkManager::MsgClientHello(const NetKit::PeerAddress& sender, const Net
     if (relayed)
         UpdateIncomingSlots();
 
-    const int32_t batchSize = GetViewIDAllocator().GetBatchSize();
+    const int32_t batchSize = m_Instantiation.GetAllocator().GetBatchSize();
     const NetKit::NetVector<int32_t> handedOut = m_Instantiation.HandOutInitialBatches(player);
     m_Scratch.WriteUInt8(kMsgClientWelcome);
     m_Scratch.WriteInt32(1);
-    m_Scratch.WriteInt32(GetPlayerID());
+    m_Scratch.WriteInt32(m_Session.GetPlayerID());
     m_Scratch.WriteInt32(player);
     m_Scratch.WriteInt32(batchSize);
     m_Scratch.WriteInt32(static_cast<int32_t>(handedOut.size()));
@@ -630,8 +633,9 @@ void NetworkManager::MsgClientHello(const NetKit::PeerAddress& sender, const Net
 void NetworkManager::MsgClientWelcome(const NetKit::NetPacket& packet)
 {
     const NetKit::PeerAddress& sender = packet.sender;
-    const NetKit::PeerAddress expected = GetUseProxy() ? m_Services.GetKnownProxyAddress() : GetServerAddress();
-    if (GetPeerType() != kPeerDisconnected || sender != expected)
+    const NetKit::PeerAddress expected =
+        m_Services.GetUseProxy() ? m_Services.GetKnownProxyAddress() : m_Session.GetServerAddress();
+    if (m_Session.GetPeerType() != kPeerDisconnected || sender != expected)
     {
         Log().Error("Welcome from %s ignored: this peer is not joining it", sender.ToString().c_str());
         return;
@@ -661,7 +665,7 @@ void NetworkManager::MsgClientWelcome(const NetKit::NetPacket& packet)
     server.initIndex = 0;
     server.address = sender;
     m_Session.BeginClient(ownPlayer, server);
-    if (GetUseProxy())
+    if (m_Services.GetUseProxy())
         m_Session.SetServerAddress(m_Services.GetKnownProxyAddress());
     SendNetworkMessage(kOnConnectedToServer);
     Log().Info("Set player ID to %d\n", ownPlayer);
@@ -689,12 +693,12 @@ void NetworkManager::PlayerDisconnected(const NetKit::PeerAddress& address)
 
 void NetworkManager::UpdateIncomingSlots()
 {
-    if (!IsServer())
+    if (!m_Session.IsServer())
         return;
     size_t relayed = m_RelayedJoins.GetPendingCount();
-    for (const NetworkPlayerRecord& player : GetPlayers())
+    for (const NetworkPlayerRecord& player : m_Session.GetPlayers())
         relayed += player.relayed ? 1 : 0;
-    const int direct = std::max(GetMaxConnections() - static_cast<int>(relayed), 0);
+    const int direct = std::max(m_Session.GetMaxConnections() - static_cast<int>(relayed), 0);
     m_Context.Peer().SetMaximumIncomingConnections(static_cast<uint16_t>(direct));
 }
 

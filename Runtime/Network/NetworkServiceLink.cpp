@@ -133,7 +133,7 @@ ConnectionTester& NetworkServiceLink::GetConnectionTester()
     if (m_ConnectionTester == nullptr)
     {
         ResolveDefaultHost(m_TesterAddress, m_Context.settings.testerHost.c_str(), kTesterLookupFailed);
-        m_ConnectionTester = TAMSO_NEW_OWNED(ConnectionTester, kMemNetwork)(m_TesterAddress);
+        m_ConnectionTester = TAMSO_NEW_OWNED(ConnectionTester, kMemNetwork)(m_Context.log, m_TesterAddress);
     }
     return *m_ConnectionTester;
 }

@@ -150,8 +150,8 @@ bool NetworkSession::IsPlayerSendingGroup(const NetKit::PeerAddress& address, in
     const NetworkPlayerRecord* const record = FindPlayerByAddress(address);
     if (record == nullptr)
     {
-        NetLog(nullptr, "NetworkPlayer instance not found for address %s, probably not connected",
-               address.ToString().c_str());
+        m_Log.Info("NetworkPlayer instance not found for address %s, probably not connected",
+                   address.ToString().c_str());
         return false;
     }
     return (record->sendGroups & GroupBit(group)) != 0;

@@ -2,7 +2,6 @@
 #include "Runtime/Network/NetworkStateSync.h"
 
 #include "Platform/NetKit/NetClock.h"
-#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkServiceLink.h"
 #include "Runtime/Network/NetworkSession.h"
 #include "Runtime/Network/ViewIDBatchAllocator.h"
@@ -10,7 +9,7 @@
 #include "Runtime/Utilities/Word.h"
 
 NetworkStateSync::NetworkStateSync(NetworkContext& context, const NetworkSession& session,
-                                   const NetworkServiceLink& services, const ViewIDBatchAllocator& allocator)
+                                   NetworkServiceLink& services, const ViewIDBatchAllocator& allocator)
     : m_Context(context), m_Session(session), m_Services(services), m_Allocator(allocator)
 {
 }
@@ -35,7 +34,7 @@ void NetworkStateSync::ClearInitialStates()
         node->GetOwner()->ClearInitialState();
 }
 
-void NetworkStateSync::SendStatePass(NetworkManager& manager)
+void NetworkStateSync::SendStatePass()
 {
     NetKit::NetPeerInterface& peer = m_Context.Peer();
     if (!peer.IsActive())
@@ -46,6 +45,7 @@ void NetworkStateSync::SendStatePass(NetworkManager& manager)
     const NetKit::PeerAddress own = peer.GetInternalAddress();
     const bool server = m_Session.IsServer();
     m_StateScratch.passTime = NetKit::GetNetTime();
+    const NetworkStatePass pass = GetPass();
     for (NetworkViewInterface::Node* node = m_SyncedViews.Begin(); node != m_SyncedViews.End();)
     {
         NetworkViewInterface& view = *node->GetOwner();
@@ -53,9 +53,9 @@ void NetworkStateSync::SendStatePass(NetworkManager& manager)
         if (!m_Session.IsSendingGroupEnabled(static_cast<int>(view.GetGroup())))
             continue;
         if (server)
-            view.SendToAllButOwner(manager);
+            view.SendToAllButOwner(pass);
         else if (view.GetOwnerAddress() == own)
-            view.SendState(manager, m_Session.GetServerAddress(), false);
+            view.SendState(pass, m_Session.GetServerAddress(), false);
     }
     m_StateScratch.passTime.reset();
     m_LastStateSendTime = now;

@@ -11,7 +11,6 @@
 #include "Runtime/Network/NetworkViewInterface.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
-class NetworkManager;
 class NetworkServiceLink;
 class NetworkSession;
 class ViewIDBatchAllocator;
@@ -32,7 +31,7 @@ struct NetworkStateScratch
 class NetworkStateSync
 {
 public:
-    NetworkStateSync(NetworkContext& context, const NetworkSession& session, const NetworkServiceLink& services,
+    NetworkStateSync(NetworkContext& context, const NetworkSession& session, NetworkServiceLink& services,
                      const ViewIDBatchAllocator& allocator);
 
     // The views' lists: the synchronized and unsynchronized ones of enabled views, and every view
@@ -52,9 +51,11 @@ public:
     float GetSendRate() const { return m_SendRate; }
     void SetSendRate(float rate) { m_SendRate = rate; }
     NetworkStateScratch& GetStateScratch() { return m_StateScratch; }
+    // What the views' sends reach, as a state pass hands it to them.
+    NetworkStatePass GetPass() { return {m_Context, m_Session, m_Services, m_StateScratch}; }
     // Once a send interval: each view whose group sends hands its state out, a server's to every
-    // player but the owner, a client's own views to the server. The views are handed the manager.
-    void SendStatePass(NetworkManager& manager);
+    // player but the owner, a client's own views to the server.
+    void SendStatePass();
     // The next pass goes out whenever the rate allows.
     void ResetSendTime() { m_LastStateSendTime = -1.0; }
     // A state message from the sender, the stream at its kind byte or the time stamp before it:
@@ -65,7 +66,7 @@ public:
 private:
     NetworkContext& m_Context;
     const NetworkSession& m_Session;
-    const NetworkServiceLink& m_Services;
+    NetworkServiceLink& m_Services;
     const ViewIDBatchAllocator& m_Allocator;
     float m_SendRate = 15.0F;
     double m_LastStateSendTime = -1.0;

@@ -12,7 +12,9 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Platform/NetKit/NetClock.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkObjectLog.h"
 #include "Runtime/Network/NetworkRPC.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Scene/GameObject.h"
@@ -202,10 +204,10 @@ void NetworkView::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     NetworkManager* const manager = GetNetworkManagerPtr();
     if (manager == nullptr)
         return;
-    manager->AddView(m_AllViewsNode);
+    manager->GetStateSync().AddView(m_AllViewsNode);
     if ((awakeMode & kDidLoadFromDisk) != 0 && m_ViewID.IsSceneID())
     {
-        m_ViewID.SetLevelPrefix(static_cast<uint32_t>(manager->GetLevelPrefix()));
+        m_ViewID.SetLevelPrefix(static_cast<uint32_t>(manager->GetSession().GetLevelPrefix()));
         m_CompactViewID = m_ViewID.GetCompactForm();
     }
 }
@@ -226,9 +228,9 @@ void NetworkView::AddToManager()
     if (manager == nullptr)
         return;
     if (m_StateSynchronization != kStateSyncOff)
-        manager->AddSyncedView(m_ManagerNode);
+        manager->GetStateSync().AddSyncedView(m_ManagerNode);
     else
-        manager->AddUnsyncedView(m_ManagerNode);
+        manager->GetStateSync().AddUnsyncedView(m_ManagerNode);
 }
 
 void NetworkView::RemoveFromManager()
@@ -290,14 +292,15 @@ void NetworkView::SetViewID(const NetworkViewID& id)
                id.ToString().c_str());
     if (NetworkManager* const manager = GetNetworkManagerPtr())
     {
-        const NetworkPlayer owner = manager->GetViewIDOwner(id);
-        if (owner == manager->GetPlayerID())
-            m_OwnerAddress = manager->GetOwnAddress();
-        else if (manager->IsServer())
-            m_OwnerAddress = manager->GetPlayerAddress(owner);
+        const NetworkSession& session = manager->GetSession();
+        const NetworkPlayer owner = manager->GetInstantiation().GetViewIDOwner(id);
+        if (owner == session.GetPlayerID())
+            m_OwnerAddress = manager->GetContext().Peer().GetInternalAddress();
+        else if (session.IsServer())
+            m_OwnerAddress = session.GetPlayerAddress(owner);
         else
             m_OwnerAddress.binaryAddress = 0;
-        m_ScopeBits.Resize(manager->GetPlayerSlotCount(), true);
+        m_ScopeBits.Resize(session.GetPlayerSlotCount(), true);
     }
     m_ViewID = id;
     m_CompactViewID = id.GetCompactForm();
@@ -316,7 +319,8 @@ void NetworkView::SetGroup(uint32_t group)
 bool NetworkView::SetScope(NetworkPlayer player, bool relevant)
 {
     NetworkManager* const manager = GetNetworkManagerPtr();
-    const NetworkPlayerRecord* const record = manager != nullptr ? manager->FindPlayerByID(player) : nullptr;
+    const NetworkPlayerRecord* const record =
+        manager != nullptr ? manager->GetSession().FindPlayerByID(player) : nullptr;
     if (record == nullptr || record->initIndex == -1)
     {
         NetError(this, "Player index %d not found when setting scope in network view %s", player,
@@ -376,30 +380,30 @@ void NetworkView::ClearInitialState()
 }
 
 // Inline: each state send makes its direct sends through it.
-inline void NetworkView::SendPacked(NetworkManager& manager, const NetKit::BitStream& stream,
+inline void NetworkView::SendPacked(const NetworkStatePass& pass, const NetKit::BitStream& stream,
                                     const NetworkPlayerRecord& target, bool reliable, bool initial)
 {
     const NetKit::PacketReliability reliability = reliable ? NetKit::kReliableOrdered : NetKit::kUnreliableSequenced;
     if (target.relayed)
     {
-        SendRelayed(manager, stream, target, reliability, initial);
+        SendRelayed(pass, stream, target, reliability, initial);
         return;
     }
-    if (!manager.GetTransportPeer().Send(stream, NetKit::kPriorityHigh, reliability, 0, target.address))
+    if (!pass.context.Peer().Send(stream, NetKit::kPriorityHigh, reliability, 0, target.address))
         NetError(this, initial ? "Failed to send initial update" : "Failed to send state update");
 }
 
-void NetworkView::SendToAllButOwner(NetworkManager& manager)
+void NetworkView::SendToAllButOwner(const NetworkStatePass& pass)
 {
-    SendState(manager, m_OwnerAddress, true);
+    SendState(pass, m_OwnerAddress, true);
 }
 
-void NetworkView::SendState(NetworkManager& manager, const NetKit::PeerAddress& address, bool broadcast)
+void NetworkView::SendState(const NetworkStatePass& pass, const NetKit::PeerAddress& address, bool broadcast)
 {
     // Sending changes no player: the table's records stay where they are for the whole send.
-    const NetworkManager::PlayerTable& players = manager.GetPlayers();
-    const bool client = manager.IsClient();
-    NetworkStateScratch& scratch = manager.GetStateScratch();
+    const NetworkSession::PlayerTable& players = pass.session.GetPlayers();
+    const bool client = pass.session.IsClient();
+    NetworkStateScratch& scratch = pass.scratch;
     scratch.updates.clear();
     scratch.initials.clear();
     for (const NetworkPlayerRecord& player : players)
@@ -418,16 +422,16 @@ void NetworkView::SendState(NetworkManager& manager, const NetKit::PeerAddress& 
     }
 
     const bool delta = m_StateSynchronization == kStateSyncReliableDeltaCompressed;
-    const bool tracing = manager.GetDebugLevel() >= 2;
+    const bool tracing = pass.context.log.IsTracing();
     NetKit::BitStream& stream = scratch.stream;
     if (!scratch.updates.empty())
     {
         m_PendingState.clear();
-        if (PackState(manager, stream, delta ? &m_PendingState : nullptr, m_LastSentState.data(),
-                      m_LastSentState.size(), kStateUpdateMessage))
+        if (PackState(pass, stream, delta ? &m_PendingState : nullptr, m_LastSentState.data(), m_LastSentState.size(),
+                      kStateUpdateMessage))
         {
             for (const NetworkPlayerRecord* target : scratch.updates)
-                SendPacked(manager, stream, *target, delta, false);
+                SendPacked(pass, stream, *target, delta, false);
             if (tracing)
                 NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n",
                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
@@ -437,11 +441,11 @@ void NetworkView::SendState(NetworkManager& manager, const NetKit::PeerAddress& 
     if (!scratch.initials.empty())
     {
         m_PendingState.clear();
-        PackState(manager, stream, delta ? &m_PendingState : nullptr, nullptr, 0, kStateInitialMessage);
+        PackState(pass, stream, delta ? &m_PendingState : nullptr, nullptr, 0, kStateInitialMessage);
         if (stream.GetNumberOfBitsUsed() != 0)
         {
             for (const NetworkPlayerRecord* target : scratch.initials)
-                SendPacked(manager, stream, *target, true, true);
+                SendPacked(pass, stream, *target, true, true);
             if (tracing)
                 NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n",
                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
@@ -450,19 +454,19 @@ void NetworkView::SendState(NetworkManager& manager, const NetKit::PeerAddress& 
     }
 }
 
-void NetworkView::SendRelayed(NetworkManager& manager, const NetKit::BitStream& stream,
+void NetworkView::SendRelayed(const NetworkStatePass& pass, const NetKit::BitStream& stream,
                               const NetworkPlayerRecord& target, NetKit::PacketReliability reliability, bool initial)
 {
     NetKit::BitStream relay;
     relay.WriteUInt8(kMsgProxyToPlayer);
     relay.WriteAddress(target.address);
     relay.WriteBytes(stream.GetData(), stream.GetNumberOfBytesUsed());
-    if (manager.GetDebugLevel() >= 2)
+    if (pass.context.log.IsTracing())
         NetLogFull(this,
                    initial ? "Sending initial state relay message through proxy, destination is %s"
                            : "Sending state update relay message through proxy, destination is %s",
                    target.address.ToString().c_str());
-    if (!manager.GetTransportPeer().Send(relay, NetKit::kPriorityHigh, reliability, 0, manager.GetProxyAddress()))
+    if (!pass.context.Peer().Send(relay, NetKit::kPriorityHigh, reliability, 0, pass.services.GetProxyAddress()))
         NetError(this, initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
 }
 
@@ -490,12 +494,12 @@ NetworkView::PayloadResult NetworkView::SerializeObserved(NetworkStateSerializer
     return PayloadResult::kNothing;
 }
 
-bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, NetworkStateRecord* newState,
+bool NetworkView::PackState(const NetworkStatePass& pass, NetKit::BitStream& stream, NetworkStateRecord* newState,
                             const uint8_t* base, size_t baseLength, NetworkStateMessage kind)
 {
     // The pass's time when a state pass runs; the clock is read only outside one.
-    const std::optional<NetKit::NetTime>& passTime = manager.GetStateScratch().passTime;
-    const NetKit::NetTime time = passTime.has_value() ? *passTime : manager.GetNetworkTimeMilliseconds();
+    const std::optional<NetKit::NetTime>& passTime = pass.scratch.passTime;
+    const NetKit::NetTime time = passTime.has_value() ? *passTime : NetKit::GetNetTime();
     const NetworkViewID::CompactForm id = m_CompactViewID;
     if (id.bitCount == 0)
     {
@@ -510,7 +514,7 @@ bool NetworkView::PackState(NetworkManager& manager, NetKit::BitStream& stream, 
     // client sending through the proxy puts the proxy's message ID before them.
     const uint64_t stamp = (uint64_t(NetKit::kMessageTimestamp) << 56) | ((time >> 16) << 8);
     const uint64_t rest = (time << 48) | (uint64_t(kind) << 40) | (id.word >> 24);
-    if (manager.GetUseProxy() && manager.IsClient())
+    if (pass.services.GetUseProxy() && pass.session.IsClient())
     {
         stream.Reset();
         stream.WriteUInt8(kMsgProxyToServer);
@@ -599,7 +603,7 @@ void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInf
                           this);
         return;
     }
-    if (GetNetworkManager().GetDebugLevel() >= 2)
+    if (GetNetworkManager().GetContext().log.IsTracing())
         NetLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     m_LastReceivedState.swap(output);
 }

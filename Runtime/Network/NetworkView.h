@@ -16,7 +16,6 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class MonoBehaviour;
-class NetworkManager;
 namespace Tamso
 {
 class Component;
@@ -83,8 +82,8 @@ public:
     void SetInitialStateSent(int32_t initIndex, bool sent) override;
     void SetScopeIndex(int32_t initIndex, bool relevant) override;
     void ClearInitialState() override;
-    void SendToAllButOwner(NetworkManager& manager) override;
-    void SendState(NetworkManager& manager, const NetKit::PeerAddress& address, bool broadcast) override;
+    void SendToAllButOwner(const NetworkStatePass& pass) override;
+    void SendState(const NetworkStatePass& pass, const NetKit::PeerAddress& address, bool broadcast) override;
     void UnpackState(NetKit::BitStream& stream, const NetworkMessageInfo& info, NetworkStateMessage kind) override;
 
     // 0 to 31; a larger group (a negative one too, taken unsigned) is refused with an error.
@@ -111,7 +110,7 @@ public:
     // The state message of the kind into the stream: its header and the observed component's
     // payload, in delta mode when newState is given (against base). True when the payload wrote
     // something.
-    bool PackState(NetworkManager& manager, NetKit::BitStream& stream, NetworkStateRecord* newState,
+    bool PackState(const NetworkStatePass& pass, NetKit::BitStream& stream, NetworkStateRecord* newState,
                    const uint8_t* base, size_t baseLength, NetworkStateMessage kind);
 
     // What serializing the observed component came to: done; done for the values a shorter
@@ -162,10 +161,10 @@ private:
     static void SerializeScriptState(MonoBehaviour& script, NetworkStateSerializer& serializer,
                                      const NetworkMessageInfo& info);
     // Sends the packed stream to one target, through the proxy when the player is relayed.
-    void SendPacked(NetworkManager& manager, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
+    void SendPacked(const NetworkStatePass& pass, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
                     bool reliable, bool initial);
     // The relayed case of SendPacked, apart so that a direct send builds no relay stream.
-    void SendRelayed(NetworkManager& manager, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
+    void SendRelayed(const NetworkStatePass& pass, const NetKit::BitStream& stream, const NetworkPlayerRecord& target,
                      NetKit::PacketReliability reliability, bool initial);
 
     // What a state pass reads of each view, in the order it reads it, so that the pass reaches

@@ -8,7 +8,10 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Scene/IntrusiveList.h"
 
-class NetworkManager;
+class NetworkServiceLink;
+class NetworkSession;
+struct NetworkContext;
+struct NetworkStateScratch;
 namespace Tamso
 {
 class GameObject;
@@ -19,6 +22,16 @@ enum NetworkStateMessage : uint8_t
 {
     kStateUpdateMessage = 127,  // changes since the last state sent to that player
     kStateInitialMessage = 128  // the whole state, for a player that has none yet
+};
+
+// What the views' sends of one state pass reach: the transport and the log, the players, the
+// service links (the relay proxy) and the scratch the pass reuses.
+struct NetworkStatePass
+{
+    NetworkContext& context;
+    const NetworkSession& session;
+    NetworkServiceLink& services;
+    NetworkStateScratch& scratch;
 };
 
 // What the network manager needs of a network view: its identity, group and owner, its
@@ -44,11 +57,10 @@ public:
     // Drops every initial-state bit and the owner's address part.
     virtual void ClearInitialState() = 0;
 
-    // Sends of the manager's state pass, which hands itself over. Server: to every player but the
-    // owner.
-    virtual void SendToAllButOwner(NetworkManager& manager) = 0;
+    // Sends of a state pass. Server: to every player but the owner.
+    virtual void SendToAllButOwner(const NetworkStatePass& pass) = 0;
     // To the address, or with broadcast to everyone else.
-    virtual void SendState(NetworkManager& manager, const NetKit::PeerAddress& address, bool broadcast) = 0;
+    virtual void SendState(const NetworkStatePass& pass, const NetKit::PeerAddress& address, bool broadcast) = 0;
     // The stream stands after the view ID of a state message of the kind.
     virtual void UnpackState(NetKit::BitStream& stream, const NetworkMessageInfo& info, NetworkStateMessage kind) = 0;
 

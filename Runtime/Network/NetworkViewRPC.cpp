@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMethods.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkObjectLog.h"
 #include "Runtime/Network/NetworkRPC.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkView.h"
@@ -126,7 +127,7 @@ void InvokeRPCOnGameObject(const Tamso::GameObject& gameObject, const char* name
     NetworkManager& manager = GetNetworkManager();
     NetworkMessageInfo info;
     info.timeStamp = static_cast<double>(time) / 1000.0;
-    info.sender = manager.GetPlayerIDFromAddress(sender);
+    info.sender = manager.GetSession().GetPlayerIDFromAddress(sender);
     info.viewID = viewID;
     const size_t start = stream.GetReadOffset();
     INetworkScriptCalls* const calls = GetINetworkScriptCalls();
@@ -167,12 +168,12 @@ void WriteMode(NetKit::BitStream& stream, RPCMode mode)
 // What every call from a script checks first: a connection, and its view's group enabled.
 bool CanSendRPC(const NetworkManager& manager, const NetworkView& view, const char* name)
 {
-    if (manager.GetPeerType() == kPeerDisconnected)
+    if (manager.GetSession().GetPeerType() == kPeerDisconnected)
     {
         NetError(&view, "Can't send RPC function since no connection was started.");
         return false;
     }
-    if (!manager.IsSendingGroupEnabled(static_cast<int>(view.GetGroup())))
+    if (!manager.GetSession().IsSendingGroupEnabled(static_cast<int>(view.GetGroup())))
     {
         NetLog(&view, "RPC %s is ignored since the group of its network view is disabled.", name);
         return false;
@@ -217,13 +218,13 @@ void RegisterRPCName(const char* name)
     if (name == nullptr || *name == '\0' || !ScriptRPCNames().insert(EngineString(name)).second)
         return;
     if (NetworkManager* const manager = GetNetworkManagerPtr())
-        manager->RegisterRPC(name, &ReceiveRPC, nullptr);
+        manager->GetContext().Peer().RegisterRPC(name, &ReceiveRPC, nullptr);
 }
 
 void RegisterScriptRPCNames(NetworkManager& manager)
 {
     for (const EngineString& name : ScriptRPCNames())
-        manager.RegisterRPC(name.c_str(), &ReceiveRPC, nullptr);
+        manager.GetContext().Peer().RegisterRPC(name.c_str(), &ReceiveRPC, nullptr);
 }
 
 void NetworkView::RPCCall(const char* name, RPCMode mode, ScriptingArrayPtr arguments)
@@ -245,10 +246,10 @@ void NetworkView::RPCCall(const char* name, RPCMode mode, ScriptingArrayPtr argu
     if (GetRPCReceivers(mode) == kRPCAll)
     {
         stream.SetReadOffset(argumentStart);
-        InvokeRPCOnGameObject(*gameObject, name, stream, manager.GetOwnAddress(), viewID,
+        InvokeRPCOnGameObject(*gameObject, name, stream, manager.GetContext().Peer().GetInternalAddress(), viewID,
                               manager.GetNetworkTimeMilliseconds(), *this);
     }
-    manager.SendRPCByMode(name, GetRPCWireMode(mode), stream, viewID, group);
+    manager.GetRPC().SendRPCByMode(name, GetRPCWireMode(mode), stream, viewID, group);
 }
 
 void NetworkView::RPCCallSpecificTarget(const char* name, NetworkPlayer target, ScriptingArrayPtr arguments)
@@ -262,12 +263,13 @@ void NetworkView::RPCCallSpecificTarget(const char* name, NetworkPlayer target, 
         return;
     WriteMode(stream, kRPCSpecificTarget);
     NetworkPlayerRecord addressed;
-    if (const NetworkPlayerRecord* const record = manager.FindPlayerByID(target))
+    if (const NetworkPlayerRecord* const record = manager.GetSession().FindPlayerByID(target))
     {
         stream.WriteBit(false);
         addressed = *record;
     }
-    else if (const NetworkPlayerRecord* const server = manager.IsClient() ? manager.FindPlayerByID(kServerPlayer) : nullptr)
+    else if (const NetworkPlayerRecord* const server =
+                 manager.GetSession().IsClient() ? manager.GetSession().FindPlayerByID(kServerPlayer) : nullptr)
     {
         stream.WriteBit(true);
         stream.WriteInt32(target);
@@ -279,7 +281,7 @@ void NetworkView::RPCCallSpecificTarget(const char* name, NetworkPlayer target, 
         return;
     }
     if (PackRPCCall(*gameObject, name, stream, arguments, *this))
-        manager.SendRPCToPlayer(name, addressed, stream, static_cast<int>(m_Group));
+        manager.GetRPC().SendRPCToPlayer(name, addressed, stream, static_cast<int>(m_Group));
 }
 
 void ReceiveRPC(const NetKit::RPCCall& call, void*)
@@ -315,7 +317,7 @@ void ReceiveRPC(const NetKit::RPCCall& call, void*)
             return;
         }
         // Only a server relays, and only for its own clients.
-        if (!manager->IsServer() || manager->FindPlayerByAddress(call.sender) == nullptr)
+        if (!manager->GetSession().IsServer() || manager->GetSession().FindPlayerByAddress(call.sender) == nullptr)
         {
             NetError(nullptr, "RPC '%s' from %s asks for a relay this peer does not give: ignored", call.name,
                      senderText.c_str());
@@ -327,11 +329,11 @@ void ReceiveRPC(const NetKit::RPCCall& call, void*)
         relayed.WriteBits(&modeBits, kRPCModeBitCount, true);
         relayed.WriteBit(false);
         relayed.WriteFrom(stream, stream.GetNumberOfUnreadBits());
-        manager->RelayRPCToPlayer(call.name, relayed, target);
+        manager->GetRPC().RelayRPCToPlayer(call.name, relayed, target);
         return;
     }
 
-    NetworkView* const view = dynamic_cast<NetworkView*>(manager->FindView(viewID));
+    NetworkView* const view = dynamic_cast<NetworkView*>(manager->GetStateSync().FindView(viewID));
     Tamso::GameObject* const gameObject = view != nullptr ? view->GetGameObject() : nullptr;
     if (gameObject == nullptr)
     {
@@ -340,12 +342,12 @@ void ReceiveRPC(const NetKit::RPCCall& call, void*)
         return;
     }
     const int group = static_cast<int>(view->GetGroup());
-    if (!manager->IsPlayerReceivingGroup(call.sender, group))
+    if (!manager->GetSession().IsPlayerReceivingGroup(call.sender, group))
     {
         NetLog(view, "RPC %s is ignored since the group of the network view is disabled.", call.name);
         return;
     }
     const NetKit::NetTime time = call.time.value_or(manager->GetNetworkTimeMilliseconds());
-    manager->ForwardRPC(call.name, mode, viewID, group, call.time, call.sender, call.data, call.bitCount);
+    manager->GetRPC().ForwardRPC(call.name, mode, viewID, group, call.time, call.sender, call.data, call.bitCount);
     InvokeRPCOnGameObject(*gameObject, call.name, stream, call.sender, viewID, time, *view);
 }

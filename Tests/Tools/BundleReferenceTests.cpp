@@ -629,7 +629,7 @@ TEST_F(BundleReferenceTest, TheNetworkManagerListsItsPrefabsUnderTheDigestsOfThe
     EXPECT_EQ(ExternalFiles("globals51"), std::vector<std::string>{"prefabs51.assets"});
     NetworkManager* const manager = ReadFirst<NetworkManager>("globals51");
     ASSERT_NE(manager, nullptr);
-    const NetworkManager::PrefabMap& prefabs = manager->GetPrefabMap();
+    const NetworkInstantiation::PrefabMap& prefabs = manager->GetInstantiation().GetPrefabMap();
     ASSERT_EQ(prefabs.size(), 2u);
     // MD5 of "Ball": 353df421 c4fc976e 2637061d 7a83f601.
     GUID ball;
@@ -641,7 +641,7 @@ TEST_F(BundleReferenceTest, TheNetworkManagerListsItsPrefabsUnderTheDigestsOfThe
     const Tamso::GameObject* const prefab = prefabs.at(ball);
     ASSERT_NE(prefab, nullptr);
     EXPECT_STREQ(prefab->GetName(), "Ball");
-    const GUID* const found = manager->FindPrefabGUID(prefab->GetInstanceID());
+    const GUID* const found = manager->GetInstantiation().FindPrefabGUID(prefab->GetInstanceID());
     ASSERT_NE(found, nullptr);
     EXPECT_TRUE(*found == ball);
 }

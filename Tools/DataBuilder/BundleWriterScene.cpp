@@ -41,7 +41,7 @@ bool BundleFileBuilder::ResolveNetworkPrefabs()
 {
     if (m_File.networkPrefabs.empty())
         return true;
-    NetworkManager::PrefabMap prefabs;
+    NetworkInstantiation::PrefabMap prefabs;
     for (const EngineString& reference : m_File.networkPrefabs)
     {
         const auto [file, name] = Target(reference.c_str());
@@ -56,7 +56,7 @@ bool BundleFileBuilder::ResolveNetworkPrefabs()
             return Fail(m_File, FormatString("the network prefab '%s' is listed twice", reference.c_str()));
         prefabs[guid] = PPtr<Tamso::GameObject>(prefab);
     }
-    m_NetworkManager->SetPrefabMap(prefabs);
+    m_NetworkManager->GetInstantiation().SetPrefabMap(prefabs);
     return true;
 }
 

@@ -111,7 +111,7 @@ struct StateScene
             view.Reset();
             view.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
             gameObject.Activate();
-            view.SetViewID(manager->AllocateViewID());
+            view.SetViewID(manager->GetInstantiation().AllocateViewID());
             transforms.push_back(&transform);
         }
     }

@@ -78,10 +78,10 @@ Sides& GetSides()
     s_Sides.prefab = &MakePrefab();
     GUID guid;
     std::copy(std::begin(kPrefabGUID), std::end(kPrefabGUID), guid.data);
-    NetworkManager::PrefabMap prefabs;
+    NetworkInstantiation::PrefabMap prefabs;
     prefabs[guid] = PPtr<Tamso::GameObject>(s_Sides.prefab);
-    s_Sides.server->SetPrefabMap(prefabs);
-    s_Sides.client->SetPrefabMap(prefabs);
+    s_Sides.server->GetInstantiation().SetPrefabMap(prefabs);
+    s_Sides.client->GetInstantiation().SetPrefabMap(prefabs);
     return s_Sides;
 }
 
@@ -93,9 +93,9 @@ void StartServer(Sides& sides, bool throughProxy)
     sides.master->SetPort(kMasterServerPort);
     NetworkManager& server = *sides.server;
     MemoryTransport& transport = *sides.serverTransport;
-    server.SetProxyAddress(kServiceHost);
-    server.SetProxyPort(kProxyPort);
-    server.SetUseProxy(throughProxy);
+    server.GetServices().SetProxyAddress(kServiceHost);
+    server.GetServices().SetProxyPort(kProxyPort);
+    server.GetServices().SetUseProxy(throughProxy);
     server.InitializeServer(4, 0, false);
     const NetKit::PeerAddress client = Address(kClientHost, kClientPort);
     const NetKit::PeerAddress proxy = Address(kServiceHost, kProxyPort);
@@ -129,11 +129,11 @@ void StartClient(Sides& sides, InputSide side)
 {
     NetworkManager& client = *sides.client;
     MemoryTransport& transport = *sides.clientTransport;
-    client.SetProxyAddress(kServiceHost);
-    client.SetProxyPort(kProxyPort);
-    client.SetFacilitatorAddress(kServiceHost);
-    client.SetFacilitatorPort(kFacilitatorPort);
-    client.SetUseProxy(side == kToClientFromProxy);
+    client.GetServices().SetProxyAddress(kServiceHost);
+    client.GetServices().SetProxyPort(kProxyPort);
+    client.GetServices().SetFacilitatorAddress(kServiceHost);
+    client.GetServices().SetFacilitatorPort(kFacilitatorPort);
+    client.GetServices().SetUseProxy(side == kToClientFromProxy);
     NetKit::PeerAddress link = Address(kServerHost, kServerPort);
     if (side == kToClientFromFacilitator)
     {
@@ -173,7 +173,8 @@ void ExerciseTester(const uint8_t* data, size_t size)
     OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> memory = TAMSO_NEW_OWNED(MemoryTransport, kMemNetwork)();
     MemoryTransport& transport = *static_cast<MemoryTransport*>(memory.get());
     const NetKit::PeerAddress tester = Address(kServiceHost, kTesterPort);
-    ConnectionTester connectionTester(tester, std::move(memory));
+    const NetworkLog log;
+    ConnectionTester connectionTester(log, tester, std::move(memory));
     ConnectionTesterContext context;
     context.now = FixedClock();
     connectionTester.Start(true, context);

@@ -34,15 +34,15 @@ protected:
         manager.SetClock(&FakeClock);
         m_Machine.havePublicAddress = havePublicAddress;
         SetPublicAddressQuery(&m_Machine);
-        manager.SetConnectionTesterAddress(LoopbackAddress(m_Service.GetPort()));
+        manager.GetServices().SetConnectionTesterAddress(LoopbackAddress(m_Service.GetPort()));
         return manager;
     }
 
     // Updates until the test has a result; the result.
     int AwaitResult(NetworkManager& manager)
     {
-        PumpUntil([&] { return manager.GetLastConnectionTestStatus() != kTesterUndetermined; });
-        return manager.GetLastConnectionTestStatus();
+        PumpUntil([&] { return manager.GetServices().GetLastConnectionTestStatus() != kTesterUndetermined; });
+        return manager.GetServices().GetLastConnectionTestStatus();
     }
 
     void TearDown() override
@@ -100,7 +100,7 @@ TEST_F(ConnectionTesterTest, APublicTestOfAPeerThatDoesNotServeAnswersAtOnce)
     NetworkManager& manager = StartTester(0, false, true);
     EXPECT_EQ(manager.TestConnection(false, true), kPublicIPNoServerStarted);
     manager.NetworkUpdate();
-    EXPECT_EQ(manager.GetLastConnectionTestStatus(), kPublicIPNoServerStarted);
+    EXPECT_EQ(manager.GetServices().GetLastConnectionTestStatus(), kPublicIPNoServerStarted);
 }
 
 TEST_F(ConnectionTesterTest, APublicTestOfAServerEndsWhenTheTesterConnectsBack)
@@ -139,17 +139,17 @@ TEST_F(ConnectionTesterTest, ATestWithoutAnAnswerTimesOutAfterAMinute)
     manager.SetClock(&FakeClock);
     SetPublicAddressQuery(&m_Machine);
     // No tester listens there.
-    manager.SetConnectionTesterAddress(LoopbackAddress(9));
+    manager.GetServices().SetConnectionTesterAddress(LoopbackAddress(9));
     EXPECT_EQ(manager.TestConnection(true, true), kTesterUndetermined);
     manager.NetworkUpdate();
-    EXPECT_EQ(manager.GetLastConnectionTestStatus(), kTesterUndetermined);
+    EXPECT_EQ(manager.GetServices().GetLastConnectionTestStatus(), kTesterUndetermined);
     s_FakeTime += 61.0;
     LogCapture log;
     manager.NetworkUpdate();
     EXPECT_TRUE(log.Contains("Timeout during connection test"));
-    EXPECT_EQ(manager.GetLastConnectionTestStatus(), kTesterError);
+    EXPECT_EQ(manager.GetServices().GetLastConnectionTestStatus(), kTesterError);
     manager.NetworkUpdate();
-    EXPECT_EQ(manager.GetLastConnectionTestStatus(), kTesterUndetermined);
+    EXPECT_EQ(manager.GetServices().GetLastConnectionTestStatus(), kTesterUndetermined);
     EXPECT_EQ(manager.TestConnection(true, false), kTesterUndetermined);
 }
 }

@@ -186,7 +186,7 @@ TEST_F(MasterServerTest, ADedicatedServerDoesNotCountItself)
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(update.cells[i].column, columns[i]);
     EXPECT_EQ(update.cells[2].cell.number, 0.0);
-    EXPECT_EQ(update.cells[3].cell.number, static_cast<double>(server.GetMaxConnections()));
+    EXPECT_EQ(update.cells[3].cell.number, static_cast<double>(server.GetSession().GetMaxConnections()));
     EXPECT_EQ(update.cells[6].cell.number, 25000.0);
     EXPECT_EQ(update.cells[7].cell.text, "quiet");
 }

@@ -38,9 +38,9 @@ GUID BallGUID()
 
 void AddPrefab(NetworkManager& manager, Tamso::GameObject& prefab, const GUID& guid = BallGUID())
 {
-    NetworkManager::PrefabMap prefabs = manager.GetPrefabMap();
+    NetworkInstantiation::PrefabMap prefabs = manager.GetInstantiation().GetPrefabMap();
     prefabs[guid] = PPtr<Tamso::GameObject>(&prefab);
-    manager.SetPrefabMap(prefabs);
+    manager.GetInstantiation().SetPrefabMap(prefabs);
 }
 
 // The instantiate data: group, GUID, component index, position, rotation, the view IDs.
@@ -119,13 +119,13 @@ TEST_F(NetworkManagerTest, AFreshServerTakesTwoMoreBatchesForItsFirstID)
 {
     NetworkManager& server = MakeManager();
     StartServer(server);
-    EXPECT_TRUE(server.AllocateViewID() == Allocated(1));
-    EXPECT_EQ(server.GetViewIDOwner(Allocated(149)), kServerPlayer);
-    EXPECT_EQ(server.GetViewIDOwner(Allocated(150)), kNoPlayer);
+    EXPECT_TRUE(server.GetInstantiation().AllocateViewID() == Allocated(1));
+    EXPECT_EQ(server.GetInstantiation().GetViewIDOwner(Allocated(149)), kServerPlayer);
+    EXPECT_EQ(server.GetInstantiation().GetViewIDOwner(Allocated(150)), kNoPlayer);
     EXPECT_FALSE(server.IsViewIDMine(Allocated(150)));
     NetworkViewID scene;
     scene.SetSceneID(150);
-    EXPECT_EQ(server.GetViewIDOwner(scene), kServerPlayer);
+    EXPECT_EQ(server.GetInstantiation().GetViewIDOwner(scene), kServerPlayer);
 }
 
 // A client on the in-memory transport welcomed by the server at kServer with batches 1 and 2.
@@ -146,7 +146,7 @@ protected:
             welcome.WriteInt32(field);
         transport->Arrive(welcome.GetData(), welcome.GetNumberOfBytesUsed(), kServer);
         manager->NetworkUpdate();
-        ASSERT_TRUE(manager->IsClient());
+        ASSERT_TRUE(manager->GetSession().IsClient());
         transport->sent.clear();
     }
 
@@ -157,19 +157,19 @@ protected:
 
 TEST_F(MemoryWelcomedClient, TakesFromItsBatchesAndAsksForOneMoreWhenBelowTheMinimum)
 {
-    EXPECT_TRUE(manager->AllocateViewID() == Allocated(50));
+    EXPECT_TRUE(manager->GetInstantiation().AllocateViewID() == Allocated(50));
     EXPECT_TRUE(transport->sent.empty());
-    EXPECT_TRUE(manager->AllocateViewID() == Allocated(51));
+    EXPECT_TRUE(manager->GetInstantiation().AllocateViewID() == Allocated(51));
     EXPECT_EQ(SentCallNames(*transport), std::vector<std::string>{kRequestBatch});
-    EXPECT_EQ(manager->GetViewIDAllocator().GetOutstanding(), 1);
+    EXPECT_EQ(manager->GetInstantiation().GetAllocator().GetOutstanding(), 1);
 
     NetKit::BitStream batch;
     batch.WriteInt32(7);
     ArriveCall(*transport, kReceiveBatch, batch, kServer);
     manager->NetworkUpdate();
-    EXPECT_EQ(manager->GetViewIDAllocator().GetOutstanding(), 0);
+    EXPECT_EQ(manager->GetInstantiation().GetAllocator().GetOutstanding(), 0);
     EXPECT_TRUE(manager->IsViewIDMine(Allocated(350)));
-    EXPECT_EQ(manager->GetViewIDOwner(Allocated(160)), kServerPlayer);
+    EXPECT_EQ(manager->GetInstantiation().GetViewIDOwner(Allocated(160)), kServerPlayer);
 }
 
 TEST_F(MemoryWelcomedClient, TakesBatchesOnlyFromTheServer)
@@ -188,9 +188,9 @@ TEST_F(MemoryWelcomedClient, TakesBatchesOnlyFromTheServer)
 TEST_F(MemoryWelcomedClient, MayDestroyOnlyItsOwnPlayersObjects)
 {
     LogCapture log;
-    manager->DestroyPlayerObjects(2);
+    manager->GetInstantiation().DestroyPlayerObjects(2);
     EXPECT_TRUE(log.Contains("A client can only destroy his own player objects, 2 is a remote player"));
-    manager->DestroyPlayerObjects(1);
+    manager->GetInstantiation().DestroyPlayerObjects(1);
     EXPECT_TRUE(log.Contains("No objects for the given player ID were deleted 1"));
 }
 
@@ -201,7 +201,7 @@ TEST_F(MemoryWelcomedClient, InstantiatesWhatTheServerSends)
     ArriveCall(*transport, kInstantiate, InstantiateData(0, {}), kServer);
     manager->NetworkUpdate();
     EXPECT_EQ(CountObjectsNamed("Ball(Clone)"), 1);
-    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+    EXPECT_TRUE(manager->GetRPC().GetBuffer().GetCalls().empty());
 }
 
 // A server on the in-memory transport with client 1 at kClient.
@@ -217,7 +217,7 @@ protected:
         const uint8_t hello[] = {kMsgClientHello, 0, 0, 0, 1};
         transport->Arrive(hello, sizeof(hello), kClient);
         manager->NetworkUpdate();
-        ASSERT_EQ(manager->GetPlayerCount(), 1u);
+        ASSERT_EQ(manager->GetSession().GetPlayers().size(), 1u);
         prefab = &MakeGameObject("Ball", false);
         AddPrefab(*manager, *prefab);
         transport->sent.clear();
@@ -239,7 +239,7 @@ TEST_F(MemoryServerWithClient, AnswersABatchRequestUpToThePlayersLimit)
     LogCapture log;
     manager->NetworkUpdate();
     ASSERT_EQ(SentCallNames(*transport), std::vector<std::string>{kReceiveBatch});
-    EXPECT_EQ(manager->GetViewIDOwner(Allocated(150)), 1);
+    EXPECT_EQ(manager->GetInstantiation().GetViewIDOwner(Allocated(150)), 1);
     EXPECT_TRUE(log.Contains("Player 1 holds 3 view ID batches, the most one player may: the request was refused"));
 }
 
@@ -248,10 +248,10 @@ TEST_F(MemoryServerWithClient, AClientsInstantiateIsClonedAndBufferedUnderTheUna
     ArriveCall(*transport, kInstantiate, InstantiateData(0, {}), kClient);
     manager->NetworkUpdate();
     EXPECT_EQ(CountObjectsNamed("Ball(Clone)"), 1);
-    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
-    EXPECT_EQ(manager->GetRPCBuffer()[0].name, kInstantiate);
-    EXPECT_EQ(manager->GetRPCBuffer()[0].sender, 1);
-    EXPECT_TRUE(manager->GetRPCBuffer()[0].viewID == NetworkViewID::Unassigned());
+    ASSERT_EQ(manager->GetRPC().GetBuffer().GetCalls().size(), 1u);
+    EXPECT_EQ(manager->GetRPC().GetBuffer().GetCalls()[0].name, kInstantiate);
+    EXPECT_EQ(manager->GetRPC().GetBuffer().GetCalls()[0].sender, 1);
+    EXPECT_TRUE(manager->GetRPC().GetBuffer().GetCalls()[0].viewID == NetworkViewID::Unassigned());
 }
 
 struct RefusedInstantiate
@@ -273,7 +273,7 @@ TEST_P(MemoryServerRefusedInstantiate, IsNeitherClonedNorForwardedNorBuffered)
     manager->NetworkUpdate();
     EXPECT_TRUE(log.Contains(GetParam().error)) << log.Text();
     EXPECT_EQ(CountObjectsNamed("Ball(Clone)"), 0);
-    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+    EXPECT_TRUE(manager->GetRPC().GetBuffer().GetCalls().empty());
     EXPECT_TRUE(transport->sent.empty());
 }
 
@@ -298,23 +298,25 @@ TEST_F(MemoryServerWithClient, ADestroyFromAClientIsCarriedOutOnlyForViewsItOwns
     LogCapture log;
     manager->NetworkUpdate();
     EXPECT_TRUE(log.Contains("Network.Destroy of view 'AllocatedID: 10' from player 1 refused: it does not own it"));
-    EXPECT_NE(manager->FindView(Allocated(10)), nullptr);
+    EXPECT_NE(manager->GetStateSync().FindView(Allocated(10)), nullptr);
 
     NetKit::BitStream destroyed;
     Allocated(60).Write(destroyed);
     ArriveCall(*transport, kDestroy, destroyed, kClient);
     manager->NetworkUpdate();
     EXPECT_FALSE(owned.GetEnabled());
-    EXPECT_EQ(manager->FindView(Allocated(60)), nullptr);
+    EXPECT_EQ(manager->GetStateSync().FindView(Allocated(60)), nullptr);
 }
 
 TEST_F(MemoryServerWithClient, InstantiateNeedsAPrefabOfTheMap)
 {
     Tamso::GameObject& stranger = MakeGameObject("Stranger", false);
     LogCapture log;
-    EXPECT_EQ(manager->Instantiate(stranger, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0), nullptr);
+    EXPECT_EQ(manager->GetInstantiation().Instantiate(stranger, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0),
+              nullptr);
     EXPECT_TRUE(log.Contains("The object Stranger must be a prefab in the project view."));
-    EXPECT_EQ(manager->Instantiate(*manager, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0), nullptr);
+    EXPECT_EQ(manager->GetInstantiation().Instantiate(*manager, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0),
+              nullptr);
     EXPECT_TRUE(log.Contains("The prefab 'NetworkManager' reference must be a component or game object."));
     EXPECT_TRUE(transport->sent.empty());
 }
@@ -326,7 +328,8 @@ TEST_F(MemoryServerWithClient, AComponentPrefabGivesTheClonedComponentAndGivesTh
     child.GetTransform()->SetParent(prefab->GetTransform());
     AddComponent<TestNetworkView>(child);
 
-    Object* const clone = manager->Instantiate(rootView, Vector3f(4.0F, 5.0F, 6.0F), Quaternionf::identity(), 0);
+    Object* const clone =
+        manager->GetInstantiation().Instantiate(rootView, Vector3f(4.0F, 5.0F, 6.0F), Quaternionf::identity(), 0);
     ASSERT_NE(clone, nullptr);
     ASSERT_EQ(clone->GetClassID(), ClassID(NetworkView));
     TestNetworkView& clonedRoot = *static_cast<TestNetworkView*>(clone);
@@ -339,9 +342,9 @@ TEST_F(MemoryServerWithClient, AComponentPrefabGivesTheClonedComponentAndGivesTh
     ASSERT_NE(clonedChild, nullptr);
     EXPECT_TRUE(clonedChild->viewID == Allocated(2));
     // Buffered under its first view ID, and sent to the client.
-    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
-    EXPECT_TRUE(manager->GetRPCBuffer()[0].viewID == Allocated(1));
-    EXPECT_EQ(manager->GetRPCBuffer()[0].sender, 0);
+    ASSERT_EQ(manager->GetRPC().GetBuffer().GetCalls().size(), 1u);
+    EXPECT_TRUE(manager->GetRPC().GetBuffer().GetCalls()[0].viewID == Allocated(1));
+    EXPECT_EQ(manager->GetRPC().GetBuffer().GetCalls()[0].sender, 0);
     EXPECT_EQ(SentCallNames(*transport), std::vector<std::string>{kInstantiate});
 }
 
@@ -372,7 +375,7 @@ TEST_F(MemoryServerWithClient, PlayerZerosObjectsAreDestroyedOnEveryPeer)
     scene.viewID = sceneID;
     TestNetworkView& theirs = AddComponent<TestNetworkView>(MakeGameObject("Theirs"));
     theirs.viewID = Allocated(60);
-    manager->DestroyPlayerObjects(0);
+    manager->GetInstantiation().DestroyPlayerObjects(0);
     EXPECT_FALSE(mine.GetEnabled());
     EXPECT_FALSE(scene.GetEnabled());
     EXPECT_TRUE(theirs.GetEnabled());
@@ -385,7 +388,8 @@ TEST_F(NetworkManagerTest, InstantiateNeedsAConnection)
     Tamso::GameObject& prefab = MakeGameObject("Ball", false);
     AddPrefab(manager, prefab);
     LogCapture log;
-    EXPECT_EQ(manager.Instantiate(prefab, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0), nullptr);
+    EXPECT_EQ(manager.GetInstantiation().Instantiate(prefab, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0),
+              nullptr);
     EXPECT_TRUE(log.Contains("Failed Network.Instantiate because we are not connected."));
 }
 
@@ -398,9 +402,10 @@ TEST_F(NetworkManagerTest, AnInstantiatedPrefabIsClonedOnEveryPeer)
     NetworkManager& client = MakeManager();
     AddPrefab(client, prefab);
     ASSERT_EQ(client.Connect("127.0.0.1", port, 0, ""), kConnectionNoError);
-    ASSERT_TRUE(PumpUntil([&] { return client.IsClient(); }));
+    ASSERT_TRUE(PumpUntil([&] { return client.GetSession().IsClient(); }));
 
-    Object* const clone = server.Instantiate(prefab, Vector3f(1.0F, 0.0F, 0.0F), Quaternionf::identity(), 0);
+    Object* const clone =
+        server.GetInstantiation().Instantiate(prefab, Vector3f(1.0F, 0.0F, 0.0F), Quaternionf::identity(), 0);
     ASSERT_NE(clone, nullptr);
     EXPECT_STREQ(clone->GetName(), "Ball(Clone)");
     ASSERT_TRUE(PumpUntil([] { return CountObjectsNamed("Ball(Clone)") == 2; }));
@@ -425,7 +430,7 @@ TEST_F(MemoryServerWithClient, ScriptsOfTheCloneHearTheyWereInstantiated)
     SetINetworkInstantiateMessages(&listener);
     ArriveCall(*transport, kInstantiate, InstantiateData(0, {}), kClient);
     manager->NetworkUpdate();
-    manager->Instantiate(*prefab, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0);
+    manager->GetInstantiation().Instantiate(*prefab, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0);
     SetINetworkInstantiateMessages(nullptr);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].sender, 1);

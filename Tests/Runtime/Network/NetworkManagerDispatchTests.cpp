@@ -36,7 +36,7 @@ protected:
         const uint8_t hello[] = {kMsgClientHello, 0, 0, 0, 1};
         transport->Arrive(hello, sizeof(hello), kClient, guid);
         manager->NetworkUpdate();
-        ASSERT_EQ(manager->GetConnectionIDs(), std::vector<NetworkPlayer>{1});
+        ASSERT_EQ(manager->GetSession().GetConnectionIDs(), std::vector<NetworkPlayer>{1});
     }
 
     TestNetworkView& MakeView(const NetworkViewID& id, uint32_t group = 0)
@@ -81,7 +81,7 @@ TEST_F(MemoryServer, ATimestampMarkerOfNineBytesIsItsOwnUnhandledMessage)
 TEST_F(MemoryServer, AStoppedQueueReadsNothingButStateIsStillSent)
 {
     TestNetworkView& view = MakeView(Allocated(10));
-    manager->SetMessageQueueRunning(false);
+    manager->GetSession().SetMessageQueueRunning(false);
     const int receivesBefore = transport->receiveCalls;
     s_FakeTime += 1.0;
     manager->NetworkUpdate();
@@ -94,7 +94,7 @@ TEST_F(MemoryServer, AStoppedQueueReadsNothingButStateIsStillSent)
     s_FakeTime += 0.05;
     manager->NetworkUpdate();
     EXPECT_EQ(view.sendsToAllButOwner, 2);
-    manager->SetSendRate(0.0F);
+    manager->GetStateSync().SetSendRate(0.0F);
     s_FakeTime += 10.0;
     manager->NetworkUpdate();
     EXPECT_EQ(view.sendsToAllButOwner, 2);
@@ -104,7 +104,7 @@ TEST_F(MemoryServer, OnlyTheSendingGroupsAreSent)
 {
     TestNetworkView& shown = MakeView(Allocated(10), 0);
     TestNetworkView& hidden = MakeView(Allocated(11), 4);
-    manager->SetSendingEnabledGlobal(4, false);
+    manager->GetSession().SetSendingEnabledGlobal(4, false);
     s_FakeTime += 1.0;
     manager->NetworkUpdate();
     EXPECT_EQ(shown.sendsToAllButOwner, 1);
@@ -130,8 +130,8 @@ TEST_F(MemoryServer, AStateUpdateIsTakenOnlyForAViewItsSenderOwns)
 TEST_F(MemoryServer, AStateUpdateOfADisabledGroupIsDroppedWithAnInformationalLine)
 {
     TestNetworkView& view = MakeView(Allocated(60), 3);
-    manager->SetReceivingEnabled(1, 3, false);
-    manager->SetDebugLevel(kNetworkLogInformational);
+    manager->GetSession().SetReceivingEnabled(1, 3, false);
+    manager->GetContext().log.SetLevel(kNetworkLogInformational);
     Arrive(*transport, StateMessage(Allocated(60), false), kClient);
     LogCapture log;
     manager->NetworkUpdate();
@@ -153,8 +153,8 @@ TEST_F(MemoryServer, AStateUpdateForAMissingViewIsAnError)
 
 TEST_F(MemoryServer, RelayedMessagesAreTakenOnlyFromTheConfiguredProxy)
 {
-    ASSERT_TRUE(manager->SetProxyAddress("127.0.0.1:10746"));
-    manager->SetUseProxy(true);
+    ASSERT_TRUE(manager->GetServices().SetProxyAddress("127.0.0.1:10746"));
+    manager->GetServices().SetUseProxy(true);
     const PeerAddress stranger = PeerAddress::FromDotted("10.9.9.9", 10746);
     transport->AddLink(stranger, NetKit::PeerGuid());
     NetKit::BitStream relayed;
@@ -167,14 +167,14 @@ TEST_F(MemoryServer, RelayedMessagesAreTakenOnlyFromTheConfiguredProxy)
     LogCapture log;
     manager->NetworkUpdate();
     EXPECT_TRUE(log.Contains("Relayed message from 10.9.9.9:10746 dropped: it is not the relay proxy of this server"));
-    EXPECT_EQ(manager->GetPlayerCount(), 1u);
-    EXPECT_EQ(manager->GetProxyAddress(), kProxy);
+    EXPECT_EQ(manager->GetSession().GetPlayers().size(), 1u);
+    EXPECT_EQ(manager->GetServices().GetProxyAddress(), kProxy);
 }
 
 TEST_F(MemoryServer, ARelayedHelloRegistersAProxiedClientUnderTheProxysGUID)
 {
-    ASSERT_TRUE(manager->SetProxyAddress("127.0.0.1:10746"));
-    manager->SetUseProxy(true);
+    ASSERT_TRUE(manager->GetServices().SetProxyAddress("127.0.0.1:10746"));
+    manager->GetServices().SetUseProxy(true);
     NetKit::PeerGuid proxyGuid;
     proxyGuid.value = 31337;
     transport->AddLink(kProxy, proxyGuid);
@@ -188,7 +188,7 @@ TEST_F(MemoryServer, ARelayedHelloRegistersAProxiedClientUnderTheProxysGUID)
     transport->Arrive(relayed.GetData(), relayed.GetNumberOfBytesUsed(), kProxy, proxyGuid);
     transport->sent.clear();
     manager->NetworkUpdate();
-    const NetworkPlayerRecord* const record = manager->FindPlayerByID(2);
+    const NetworkPlayerRecord* const record = manager->GetSession().FindPlayerByID(2);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->relayed);
     EXPECT_EQ(record->address, relayedClient);
@@ -203,8 +203,8 @@ TEST_F(MemoryServer, ARelayedHelloRegistersAProxiedClientUnderTheProxysGUID)
 
 TEST_F(MemoryServer, ARelayedMessageTooShortForItsInnerIDIsUnhandled)
 {
-    ASSERT_TRUE(manager->SetProxyAddress("127.0.0.1:10746"));
-    manager->SetUseProxy(true);
+    ASSERT_TRUE(manager->GetServices().SetProxyAddress("127.0.0.1:10746"));
+    manager->GetServices().SetUseProxy(true);
     transport->AddLink(kProxy, NetKit::PeerGuid());
     NetKit::BitStream relayed;
     relayed.WriteUInt8(kMsgProxyRelayed);
@@ -223,7 +223,7 @@ TEST_F(MemoryServer, AHelloFromAJoinedClientAddsNoSecondPlayer)
     transport->Arrive(hello, sizeof(hello), kClient);
     LogCapture log;
     manager->NetworkUpdate();
-    EXPECT_EQ(manager->GetConnectionIDs(), std::vector<NetworkPlayer>{1});
+    EXPECT_EQ(manager->GetSession().GetConnectionIDs(), std::vector<NetworkPlayer>{1});
     EXPECT_TRUE(log.Contains("Client hello from 192.168.1.20:41000 ignored"));
 }
 
@@ -236,8 +236,8 @@ TEST_F(MemoryServer, AWelcomeFromAClientDoesNotTurnTheServerIntoAClient)
     Arrive(*transport, welcome, kClient);
     LogCapture log;
     manager->NetworkUpdate();
-    EXPECT_TRUE(manager->IsServer());
-    EXPECT_EQ(manager->GetPlayerID(), 0);
+    EXPECT_TRUE(manager->GetSession().IsServer());
+    EXPECT_EQ(manager->GetSession().GetPlayerID(), 0);
     EXPECT_TRUE(log.Contains("Welcome from 192.168.1.20:41000 ignored"));
 }
 
@@ -275,13 +275,13 @@ TEST_F(MemoryClient, TheWelcomeMakesAClientWithItsBatches)
 {
     ArriveWelcome({1, 0, 3, 50, 2, 5, 6});
     manager->NetworkUpdate();
-    EXPECT_TRUE(manager->IsClient());
-    EXPECT_EQ(manager->GetPlayerID(), 3);
-    EXPECT_EQ(manager->GetConnectionIDs(), std::vector<NetworkPlayer>{0});
-    EXPECT_EQ(manager->GetSendingGroups(), kAllGroups);
+    EXPECT_TRUE(manager->GetSession().IsClient());
+    EXPECT_EQ(manager->GetSession().GetPlayerID(), 3);
+    EXPECT_EQ(manager->GetSession().GetConnectionIDs(), std::vector<NetworkPlayer>{0});
+    EXPECT_EQ(manager->GetSession().GetSendingGroups(), kAllGroups);
     EXPECT_EQ(HeardMessages(), (std::vector<HeardMessage>{{"OnConnectedToServer", 0}}));
-    EXPECT_EQ(manager->GetViewIDOwner(Allocated(260)), 3);
-    EXPECT_EQ(manager->GetViewIDOwner(Allocated(60)), kServerPlayer);
+    EXPECT_EQ(manager->GetInstantiation().GetViewIDOwner(Allocated(260)), 3);
+    EXPECT_EQ(manager->GetInstantiation().GetViewIDOwner(Allocated(60)), kServerPlayer);
     EXPECT_TRUE(manager->IsViewIDMine(Allocated(299)));
 }
 
@@ -305,7 +305,7 @@ TEST_P(MemoryClientDamagedWelcome, IsRefusedAndTheLinkClosed)
     LogCapture log;
     manager->NetworkUpdate();
     EXPECT_TRUE(log.Contains("Damaged welcome from 127.0.0.1:25000 refused")) << log.Text();
-    EXPECT_EQ(manager->GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(manager->GetSession().GetPeerType(), kPeerDisconnected);
     EXPECT_FALSE(transport->IsConnected(kServer));
     EXPECT_TRUE(HeardMessages().empty());
 }
@@ -364,8 +364,8 @@ TEST_F(MemoryClient, TheServersDepartureEndsTheGameButKeepsTheTransport)
     manager->NetworkUpdate();
     EXPECT_TRUE(log.Contains("The server has disconnected from the client. Most likely the server has shut down."));
     EXPECT_EQ(HeardValues("OnDisconnectedFromServer"), std::vector<int>{20});
-    EXPECT_EQ(manager->GetPeerType(), kPeerDisconnected);
-    EXPECT_EQ(manager->GetPlayerCount(), 0u);
+    EXPECT_EQ(manager->GetSession().GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(manager->GetSession().GetPlayers().size(), 0u);
     EXPECT_TRUE(transport->IsActive());
 }
 
@@ -377,21 +377,21 @@ TEST_F(NetworkManagerTest, AClientJoinsThroughTheProxyAndStaysAClientWhenTheProx
     running->Start();
 
     NetworkManager& server = MakeManager();
-    server.SetProxyAddress("127.0.0.1");
-    server.SetProxyPort(proxy.GetPort());
-    server.SetUseProxy(true);
+    server.GetServices().SetProxyAddress("127.0.0.1");
+    server.GetServices().SetProxyPort(proxy.GetPort());
+    server.GetServices().SetUseProxy(true);
     const uint16_t port = StartServer(server);
     ASSERT_TRUE(PumpUntil([] { return !HeardValues("OnServerInitialized").empty(); }));
 
     NetworkManager& client = MakeManager();
-    client.SetProxyAddress("127.0.0.1");
-    client.SetProxyPort(proxy.GetPort());
-    client.SetUseProxy(true);
+    client.GetServices().SetProxyAddress("127.0.0.1");
+    client.GetServices().SetProxyPort(proxy.GetPort());
+    client.GetServices().SetUseProxy(true);
     ASSERT_EQ(client.Connect("127.0.0.1", port, 0, ""), kConnectionNoError);
-    ASSERT_TRUE(PumpUntil([&] { return client.IsClient(); }));
-    EXPECT_EQ(client.GetPlayerID(), 1);
-    EXPECT_EQ(client.GetServerAddress(), LoopbackAddress(proxy.GetPort()));
-    const NetworkPlayerRecord* const record = server.FindPlayerByID(1);
+    ASSERT_TRUE(PumpUntil([&] { return client.GetSession().IsClient(); }));
+    EXPECT_EQ(client.GetSession().GetPlayerID(), 1);
+    EXPECT_EQ(client.GetSession().GetServerAddress(), LoopbackAddress(proxy.GetPort()));
+    const NetworkPlayerRecord* const record = server.GetSession().FindPlayerByID(1);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->relayed);
     EXPECT_EQ(record->guidText, proxy.GetPeer().GetGuid().ToString().c_str());
@@ -401,8 +401,8 @@ TEST_F(NetworkManagerTest, AClientJoinsThroughTheProxyAndStaysAClientWhenTheProx
     proxy.Stop();
     ASSERT_TRUE(PumpUntil([] { return !HeardValues("OnDisconnectedFromServer").empty(); }));
     EXPECT_EQ(HeardValues("OnDisconnectedFromServer"), std::vector<int>{19});
-    EXPECT_TRUE(client.IsClient());
-    EXPECT_EQ(client.GetPlayerCount(), 1u);
+    EXPECT_TRUE(client.GetSession().IsClient());
+    EXPECT_EQ(client.GetSession().GetPlayers().size(), 1u);
 }
 
 TEST_F(NetworkManagerTest, AServerReconnectsToTheFacilitatorItLost)
@@ -413,11 +413,11 @@ TEST_F(NetworkManagerTest, AServerReconnectsToTheFacilitatorItLost)
     running->Start();
 
     NetworkManager& server = MakeManager();
-    server.SetFacilitatorAddress("127.0.0.1");
-    server.SetFacilitatorPort(facilitator.GetPort());
+    server.GetServices().SetFacilitatorAddress("127.0.0.1");
+    server.GetServices().SetFacilitatorPort(facilitator.GetPort());
     const uint16_t port = StartServer(server, 8, true);
     const PeerAddress facilitatorAddress = LoopbackAddress(facilitator.GetPort());
-    ASSERT_TRUE(PumpUntil([&] { return server.GetTransportPeer().IsConnected(facilitatorAddress); }));
+    ASSERT_TRUE(PumpUntil([&] { return server.GetContext().Peer().IsConnected(facilitatorAddress); }));
 
     running.reset();
     LogCapture log;
@@ -425,8 +425,8 @@ TEST_F(NetworkManagerTest, AServerReconnectsToTheFacilitatorItLost)
     running = std::make_unique<NetServices::NetServiceThread>(facilitator);
     running->Start();
     ASSERT_TRUE(PumpUntil([&] { return log.Contains("Connection lost to NAT facilitator, reconnecting.\n"); }));
-    EXPECT_TRUE(PumpUntil([&] { return server.GetTransportPeer().IsConnected(facilitatorAddress); }));
-    EXPECT_TRUE(server.IsServer());
+    EXPECT_TRUE(PumpUntil([&] { return server.GetContext().Peer().IsConnected(facilitatorAddress); }));
+    EXPECT_TRUE(server.GetSession().IsServer());
 }
 
 TEST_F(NetworkManagerTest, AClientPunchesThroughToAServerByItsGUID)
@@ -437,20 +437,20 @@ TEST_F(NetworkManagerTest, AClientPunchesThroughToAServerByItsGUID)
     running.Start();
 
     NetworkManager& server = MakeManager();
-    server.SetFacilitatorAddress("127.0.0.1");
-    server.SetFacilitatorPort(facilitator.GetPort());
-    server.SetDebugLevel(kNetworkLogInformational);
+    server.GetServices().SetFacilitatorAddress("127.0.0.1");
+    server.GetServices().SetFacilitatorPort(facilitator.GetPort());
+    server.GetContext().log.SetLevel(kNetworkLogInformational);
     StartServer(server, 8, true);
     const PeerAddress facilitatorAddress = LoopbackAddress(facilitator.GetPort());
-    ASSERT_TRUE(PumpUntil([&] { return server.GetTransportPeer().IsConnected(facilitatorAddress); }));
+    ASSERT_TRUE(PumpUntil([&] { return server.GetContext().Peer().IsConnected(facilitatorAddress); }));
 
     NetworkManager& client = MakeManager();
-    client.SetFacilitatorAddress("127.0.0.1");
-    client.SetFacilitatorPort(facilitator.GetPort());
+    client.GetServices().SetFacilitatorAddress("127.0.0.1");
+    client.GetServices().SetFacilitatorPort(facilitator.GetPort());
     LogCapture log;
-    ASSERT_EQ(client.ConnectToGuid(server.GetTransportPeer().GetGuid(), ""), kConnectionNoError);
-    ASSERT_TRUE(PumpUntil([&] { return client.IsClient(); }));
-    EXPECT_EQ(client.GetPlayerID(), 1);
+    ASSERT_EQ(client.ConnectToGuid(server.GetContext().Peer().GetGuid(), ""), kConnectionNoError);
+    ASSERT_TRUE(PumpUntil([&] { return client.GetSession().IsClient(); }));
+    EXPECT_EQ(client.GetSession().GetPlayerID(), 1);
     EXPECT_TRUE(log.Contains("Successfully accepted NAT punchthrough connection from 127.0.0.1:"));
     EXPECT_EQ(HeardValues("OnConnectedToServer").size(), 1u);
 }
@@ -463,8 +463,8 @@ TEST_F(NetworkManagerTest, AGUIDNoOneHoldsFailsTheConnect)
     running.Start();
 
     NetworkManager& client = MakeManager();
-    client.SetFacilitatorAddress("127.0.0.1");
-    client.SetFacilitatorPort(facilitator.GetPort());
+    client.GetServices().SetFacilitatorAddress("127.0.0.1");
+    client.GetServices().SetFacilitatorPort(facilitator.GetPort());
     NetKit::PeerGuid nobody;
     nobody.value = 12345;
     LogCapture log;

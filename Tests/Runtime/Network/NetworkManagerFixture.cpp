@@ -192,13 +192,13 @@ std::vector<ReceivedCall> NetworkManagerTest::CallsReceived(NetKit::NetPeer& pee
 uint16_t NetworkManagerTest::StartServer(NetworkManager& manager, int connections, bool useNat)
 {
     EXPECT_EQ(manager.InitializeServer(connections, 0, useNat), kConnectionNoError);
-    return manager.GetLocalPort();
+    return manager.GetContext().Peer().GetBoundPort();
 }
 
 NetKit::NetPeer* NetworkManagerTest::JoinAsClient(NetworkManager& server, uint16_t port)
 {
     NetKit::NetPeer& client = MakePeer();
-    const size_t playersBefore = server.GetPlayerCount();
+    const size_t playersBefore = server.GetSession().GetPlayers().size();
     NetKit::ConnectDesc connect;
     connect.host = "127.0.0.1";
     connect.port = port;
@@ -209,7 +209,10 @@ NetKit::NetPeer* NetworkManagerTest::JoinAsClient(NetworkManager& server, uint16
     hello.WriteUInt8(kMsgClientHello);
     hello.WriteInt32(NetworkManager::kProtocolVersion);
     client.Send(hello, NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, LoopbackAddress(port));
-    if (!PumpUntil([&] { return FindReceived(client, kMsgClientWelcome) != nullptr && server.GetPlayerCount() > playersBefore; }))
+    const NetworkSession& session = server.GetSession();
+    if (!PumpUntil([&] {
+            return FindReceived(client, kMsgClientWelcome) != nullptr && session.GetPlayers().size() > playersBefore;
+        }))
         return nullptr;
     return &client;
 }

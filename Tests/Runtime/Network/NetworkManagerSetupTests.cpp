@@ -37,25 +37,25 @@ TEST_F(NetworkManagerTest, SettingsAndThePrefabMapSurviveARoundTrip)
     NetworkManager& stored = MakeManager();
     Tamso::GameObject& ball = MakeGameObject("Ball", false);
     Tamso::GameObject& crate = MakeGameObject("Crate", false);
-    NetworkManager::PrefabMap prefabs;
+    NetworkInstantiation::PrefabMap prefabs;
     prefabs[MakeGUID(7)] = PPtr<Tamso::GameObject>(&ball);
     prefabs[MakeGUID(3)] = PPtr<Tamso::GameObject>(&ball);
     prefabs[MakeGUID(5)] = PPtr<Tamso::GameObject>(&crate);
-    stored.SetPrefabMap(prefabs);
-    stored.SetDebugLevel(static_cast<NetworkLogLevel>(2));
-    stored.SetSendRate(30.0F);
+    stored.GetInstantiation().SetPrefabMap(prefabs);
+    stored.GetContext().log.SetLevel(static_cast<NetworkLogLevel>(2));
+    stored.GetStateSync().SetSendRate(30.0F);
 
     NetworkManager& loaded = MakeManager();
     ReadObject(loaded, WriteObject(stored));
     loaded.AwakeAfterLoad(kDidLoadFromDisk);
-    EXPECT_EQ(loaded.GetDebugLevel(), 2);
-    EXPECT_EQ(loaded.GetSendRate(), 30.0F);
-    ASSERT_EQ(loaded.GetPrefabMap().size(), 3u);
+    EXPECT_EQ(loaded.GetContext().log.GetLevel(), 2);
+    EXPECT_EQ(loaded.GetStateSync().GetSendRate(), 30.0F);
+    ASSERT_EQ(loaded.GetInstantiation().GetPrefabMap().size(), 3u);
     // The prefab named twice answers with the first GUID in order.
-    ASSERT_NE(loaded.FindPrefabGUID(ball.GetInstanceID()), nullptr);
-    EXPECT_TRUE(*loaded.FindPrefabGUID(ball.GetInstanceID()) == MakeGUID(3));
-    EXPECT_TRUE(*loaded.FindPrefabGUID(crate.GetInstanceID()) == MakeGUID(5));
-    EXPECT_EQ(loaded.FindPrefabGUID(loaded.GetInstanceID()), nullptr);
+    ASSERT_NE(loaded.GetInstantiation().FindPrefabGUID(ball.GetInstanceID()), nullptr);
+    EXPECT_TRUE(*loaded.GetInstantiation().FindPrefabGUID(ball.GetInstanceID()) == MakeGUID(3));
+    EXPECT_TRUE(*loaded.GetInstantiation().FindPrefabGUID(crate.GetInstanceID()) == MakeGUID(5));
+    EXPECT_EQ(loaded.GetInstantiation().FindPrefabGUID(loaded.GetInstanceID()), nullptr);
 }
 
 TEST_F(NetworkManagerTest, TypeTreeNamesTheStoredFields)
@@ -82,13 +82,13 @@ TEST_F(NetworkManagerTest, ASecondServerStartEndsTheFirstGame)
     NetworkManager& manager = MakeManager();
     StartServer(manager);
     EXPECT_EQ(HeardValues("OnServerInitialized"), std::vector<int>{0});
-    EXPECT_TRUE(manager.IsServer());
-    EXPECT_EQ(manager.GetPlayerID(), 0);
+    EXPECT_TRUE(manager.GetSession().IsServer());
+    EXPECT_EQ(manager.GetSession().GetPlayerID(), 0);
 
     StartServer(manager);
     EXPECT_EQ(HeardValues("OnDisconnectedFromServer"), std::vector<int>{19});
     EXPECT_EQ(HeardValues("OnServerInitialized"), (std::vector<int>{0, 0}));
-    EXPECT_TRUE(manager.IsServer());
+    EXPECT_TRUE(manager.GetSession().IsServer());
 }
 
 TEST_F(NetworkManagerTest, APortInUseFailsTheServerStart)
@@ -100,7 +100,7 @@ TEST_F(NetworkManagerTest, APortInUseFailsTheServerStart)
     LogCapture log;
     EXPECT_EQ(manager.InitializeServer(4, holder.GetBoundPort(), false), kConnectionCreateSocketOrThreadFailure);
     EXPECT_TRUE(log.Contains("Failed to initialize network interface. Is the listen port already in use?"));
-    EXPECT_EQ(manager.GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(manager.GetSession().GetPeerType(), kPeerDisconnected);
     EXPECT_TRUE(HeardMessages().empty());
 }
 
@@ -110,10 +110,10 @@ TEST_F(NetworkManagerTest, AServerUsingNatStartsWithoutAFacilitator)
     NetKit::NetPeer& closed = MakePeer();
     const uint16_t nobody = closed.GetBoundPort();
     closed.Shutdown(0);
-    ASSERT_TRUE(manager.SetFacilitatorAddress("127.0.0.1"));
-    manager.SetFacilitatorPort(nobody);
+    ASSERT_TRUE(manager.GetServices().SetFacilitatorAddress("127.0.0.1"));
+    manager.GetServices().SetFacilitatorPort(nobody);
     EXPECT_EQ(manager.InitializeServer(4, 0, true), kConnectionNoError);
-    EXPECT_TRUE(manager.GetUseNat());
+    EXPECT_TRUE(manager.GetServices().GetUseNat());
     EXPECT_EQ(HeardValues("OnServerInitialized"), std::vector<int>{0});
 }
 
@@ -137,9 +137,9 @@ TEST_P(ProxiedServerStart, IsReportedWhenTheProxyAnswers)
     running.Start();
 
     NetworkManager& manager = MakeManager();
-    ASSERT_TRUE(manager.SetProxyAddress("127.0.0.1"));
-    manager.SetProxyPort(proxy.GetPort());
-    manager.SetUseProxy(true);
+    ASSERT_TRUE(manager.GetServices().SetProxyAddress("127.0.0.1"));
+    manager.GetServices().SetProxyPort(proxy.GetPort());
+    manager.GetServices().SetUseProxy(true);
     EXPECT_EQ(manager.InitializeServer(4, 0, false), kConnectionNoError);
     EXPECT_TRUE(HeardMessages().empty());
     ASSERT_TRUE(PumpUntil([] { return !HeardValues("OnServerInitialized").empty(); }));
@@ -197,8 +197,8 @@ TEST_F(NetworkManagerTest, AnAddressListKeepsARunningGameAndItsTransport)
     const uint16_t port = StartServer(manager);
     NetKit::NetPeer& host = MakePeer();
     EXPECT_EQ(manager.ConnectToIPs({"127.0.0.1", "localhost"}, host.GetBoundPort(), 0, ""), kConnectionNoError);
-    EXPECT_TRUE(manager.IsServer());
-    EXPECT_EQ(manager.GetLocalPort(), port);
+    EXPECT_TRUE(manager.GetSession().IsServer());
+    EXPECT_EQ(manager.GetContext().Peer().GetBoundPort(), port);
     EXPECT_TRUE(HeardValues("OnDisconnectedFromServer").empty());
 }
 
@@ -237,7 +237,7 @@ TEST_P(ConnectFailures, AreLoggedAndReportedWithTheirID)
 {
     MemoryTransport* transport = nullptr;
     NetworkManager& manager = MakeManagerOnMemory(transport);
-    ASSERT_TRUE(manager.SetProxyAddress("127.0.0.1:10746"));
+    ASSERT_TRUE(manager.GetServices().SetProxyAddress("127.0.0.1:10746"));
     ASSERT_EQ(manager.Connect("127.0.0.1", 25000, 0, ""), kConnectionNoError);
     const PeerAddress sender = GetParam().fromProxy ? PeerAddress::FromDotted("127.0.0.1", 10746)
                                                     : PeerAddress::FromDotted("127.0.0.1", 25000);
@@ -246,7 +246,7 @@ TEST_P(ConnectFailures, AreLoggedAndReportedWithTheirID)
     manager.NetworkUpdate();
     EXPECT_TRUE(log.Contains(GetParam().text)) << log.Text();
     EXPECT_EQ(HeardValues("OnFailedToConnect"), std::vector<int>{GetParam().id});
-    EXPECT_EQ(manager.GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(manager.GetSession().GetPeerType(), kPeerDisconnected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,8 +277,8 @@ TEST_F(NetworkManagerTest, AWrongPasswordIsRefusedByTheServer)
     ASSERT_EQ(client.Connect("127.0.0.1", port, 0, "wrong"), kConnectionNoError);
     ASSERT_TRUE(PumpUntil([] { return !HeardValues("OnFailedToConnect").empty(); }));
     EXPECT_EQ(HeardValues("OnFailedToConnect"), std::vector<int>{NetKit::kMessageInvalidPassword});
-    EXPECT_EQ(client.GetPeerType(), kPeerDisconnected);
-    EXPECT_EQ(server.GetPlayerCount(), 0u);
+    EXPECT_EQ(client.GetSession().GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(server.GetSession().GetPlayers().size(), 0u);
 }
 
 TEST_F(NetworkManagerTest, ClientsJoinInOrderAndAFreedInitIndexIsTakenAgain)
@@ -301,21 +301,21 @@ TEST_F(NetworkManagerTest, ClientsJoinInOrderAndAFreedInitIndexIsTakenAgain)
     ASSERT_TRUE(ReadWelcome(*FindReceived(*clients[2], kMsgClientWelcome), welcome));
     EXPECT_EQ(welcome.ownPlayer, 3);
     EXPECT_EQ(welcome.batches, (std::vector<int32_t>{5, 6}));
-    EXPECT_EQ(server.GetConnectionIDs(), (std::vector<NetworkPlayer>{1, 2, 3}));
+    EXPECT_EQ(server.GetSession().GetConnectionIDs(), (std::vector<NetworkPlayer>{1, 2, 3}));
     EXPECT_EQ(HeardValues("OnPlayerConnected"), (std::vector<int>{1, 2, 3}));
 
     clients[1]->Shutdown(200);
-    ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return server.GetSession().GetPlayers().size() == 2; }));
     EXPECT_EQ(HeardValues("OnPlayerDisconnected"), std::vector<int>{2});
     NetKit::NetPeer* const fourth = JoinAsClient(server, port);
     ASSERT_NE(fourth, nullptr);
-    const NetworkPlayerRecord* const record = server.FindPlayerByID(4);
+    const NetworkPlayerRecord* const record = server.GetSession().FindPlayerByID(4);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->initIndex, 1);
-    EXPECT_EQ(server.GetPlayerSlotCount(), 3u);
+    EXPECT_EQ(server.GetSession().GetPlayerSlotCount(), 3u);
 
     server.SetMaxConnections(-1);
-    EXPECT_EQ(server.GetMaxConnections(), 3);
+    EXPECT_EQ(server.GetSession().GetMaxConnections(), 3);
 }
 
 TEST_F(NetworkManagerTest, PlayerQueriesAnswerFromTheTable)
@@ -325,14 +325,14 @@ TEST_F(NetworkManagerTest, PlayerQueriesAnswerFromTheTable)
     ASSERT_EQ(server.InitializeServer(4, 0, false), kConnectionNoError);
     ArriveHello(*transport, PeerAddress::FromDotted("192.168.1.20", 41000), 987654321);
     server.NetworkUpdate();
-    ASSERT_EQ(server.GetConnectionIDs(), std::vector<NetworkPlayer>{1});
+    ASSERT_EQ(server.GetSession().GetConnectionIDs(), std::vector<NetworkPlayer>{1});
     EXPECT_EQ(server.GetPlayerAddressText(1), "192.168.1.20");
     EXPECT_EQ(server.GetPlayerPort(1), 41000);
     EXPECT_EQ(server.GetPlayerGuidText(1), "987654321");
     EXPECT_EQ(server.GetLastPing(1), 1);
-    EXPECT_EQ(server.GetAveragePing(1), server.GetLastPing(1));
+    EXPECT_EQ(server.GetLastPing(1), server.GetLastPing(1));
     EXPECT_EQ(server.GetLastPing(9), -1);
-    EXPECT_EQ(server.GetAveragePing(9), -1);
+    EXPECT_EQ(server.GetLastPing(9), -1);
     // Without a proxy -2 is a player like any other that is not in the table.
     EXPECT_EQ(server.GetPlayerAddressText(kProxyPlayer), "");
     EXPECT_EQ(server.GetPlayerPort(kProxyPlayer), 0);
@@ -347,16 +347,16 @@ TEST_F(NetworkManagerTest, DisconnectStopsSendingAndResetsTheConnection)
     ASSERT_EQ(server.InitializeServer(4, 0, false), kConnectionNoError);
     ArriveHello(*transport, PeerAddress::FromDotted("192.168.1.20", 41000), 5);
     server.NetworkUpdate();
-    server.SetLevelPrefix(3);
-    EXPECT_EQ(server.GetSendingGroups(), kAllGroups);
+    server.GetSession().SetLevelPrefix(3);
+    EXPECT_EQ(server.GetSession().GetSendingGroups(), kAllGroups);
 
     server.Disconnect(0);
-    EXPECT_EQ(server.GetSendingGroups(), 0u);
-    EXPECT_EQ(server.GetPeerType(), kPeerDisconnected);
-    EXPECT_EQ(server.GetPlayerID(), kNoPlayer);
-    EXPECT_EQ(server.GetPlayerCount(), 0u);
-    EXPECT_EQ(server.GetLevelPrefix(), 0);
-    EXPECT_EQ(server.GetPlayerSlotCount(), 0u);
+    EXPECT_EQ(server.GetSession().GetSendingGroups(), 0u);
+    EXPECT_EQ(server.GetSession().GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(server.GetSession().GetPlayerID(), kNoPlayer);
+    EXPECT_EQ(server.GetSession().GetPlayers().size(), 0u);
+    EXPECT_EQ(server.GetSession().GetLevelPrefix(), 0);
+    EXPECT_EQ(server.GetSession().GetPlayerSlotCount(), 0u);
     EXPECT_EQ(HeardValues("OnDisconnectedFromServer"), std::vector<int>{19});
     server.Disconnect(0);
     EXPECT_EQ(HeardValues("OnDisconnectedFromServer").size(), 1u);

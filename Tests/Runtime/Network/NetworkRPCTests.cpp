@@ -33,8 +33,8 @@ NetKit::BitStream CallData(uint8_t mode, uint8_t marker)
 void ForwardingHandler(const NetKit::RPCCall& call, void* manager)
 {
     const RPCMode mode = call.bitCount >= 8 ? static_cast<RPCMode>(call.data[0]) : kRPCServer;
-    static_cast<NetworkManager*>(manager)->ForwardRPC(call.name, mode, NetworkViewID::Unassigned(), 0, call.time,
-                                                      call.sender, call.data, call.bitCount);
+    static_cast<NetworkManager*>(manager)->GetRPC().ForwardRPC(call.name, mode, NetworkViewID::Unassigned(), 0,
+                                                               call.time, call.sender, call.data, call.bitCount);
 }
 
 // Relays the call to the player named by its second byte, as the script side does for calls
@@ -43,7 +43,7 @@ void RelayingHandler(const NetKit::RPCCall& call, void* manager)
 {
     NetKit::BitStream data;
     data.WriteBits(call.data, call.bitCount, false);
-    static_cast<NetworkManager*>(manager)->RelayRPCToPlayer(call.name, data, call.data[1]);
+    static_cast<NetworkManager*>(manager)->GetRPC().RelayRPCToPlayer(call.name, data, call.data[1]);
 }
 
 bool SendCall(NetKit::NetPeer& client, uint16_t serverPort, const NetKit::BitStream& data,
@@ -67,13 +67,13 @@ TEST_F(NetworkManagerTest, AServersBufferedCallReachesLaterClientsAndAnUnbuffere
     const uint16_t port = StartServer(server);
     NetKit::NetPeer* const early = JoinAsClient(server, port);
     ASSERT_NE(early, nullptr);
-    server.SendRPCByMode(kCall, kRPCAllBuffered, CallData(kRPCAllBuffered, 1), Allocated(5), 0);
-    server.SendRPCByMode(kCall, kRPCAll, CallData(kRPCAll, 2), Allocated(5), 0);
+    server.GetRPC().SendRPCByMode(kCall, kRPCAllBuffered, CallData(kRPCAllBuffered, 1), Allocated(5), 0);
+    server.GetRPC().SendRPCByMode(kCall, kRPCAll, CallData(kRPCAll, 2), Allocated(5), 0);
     ASSERT_TRUE(PumpUntil([&] { return CallsReceived(*early, kCall).size() == 2; }));
     EXPECT_EQ(Markers(CallsReceived(*early, kCall)), (std::vector<uint8_t>{1, 2}));
-    ASSERT_EQ(server.GetRPCBuffer().size(), 1u);
-    EXPECT_EQ(server.GetRPCBuffer()[0].sender, 0);
-    EXPECT_TRUE(server.GetRPCBuffer()[0].viewID == Allocated(5));
+    ASSERT_EQ(server.GetRPC().GetBuffer().GetCalls().size(), 1u);
+    EXPECT_EQ(server.GetRPC().GetBuffer().GetCalls()[0].sender, 0);
+    EXPECT_TRUE(server.GetRPC().GetBuffer().GetCalls()[0].viewID == Allocated(5));
 
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const NetKit::NetTime beforeJoin = NetKit::GetNetTime();
@@ -90,7 +90,7 @@ TEST_F(NetworkManagerTest, AServersBufferedCallReachesLaterClientsAndAnUnbuffere
 TEST_F(NetworkManagerTest, AClientsBufferedCallIsForwardedToTheOthersAndBufferedUnderItsPlayer)
 {
     NetworkManager& server = MakeManager();
-    server.RegisterRPC(kCall, &ForwardingHandler, &server);
+    server.GetContext().Peer().RegisterRPC(kCall, &ForwardingHandler, &server);
     const uint16_t port = StartServer(server);
     NetKit::NetPeer* const sender = JoinAsClient(server, port);
     NetKit::NetPeer* const other = JoinAsClient(server, port);
@@ -100,15 +100,15 @@ TEST_F(NetworkManagerTest, AClientsBufferedCallIsForwardedToTheOthersAndBuffered
     ASSERT_TRUE(PumpUntil([&] { return !CallsReceived(*other, kCall).empty() && !CallsReceived(*third, kCall).empty(); }));
     PumpFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(CallsReceived(*sender, kCall).empty());
-    ASSERT_EQ(server.GetRPCBuffer().size(), 1u);
-    EXPECT_EQ(server.GetRPCBuffer()[0].sender, 1);
-    EXPECT_EQ(server.GetRPCBuffer()[0].name, kCall);
+    ASSERT_EQ(server.GetRPC().GetBuffer().GetCalls().size(), 1u);
+    EXPECT_EQ(server.GetRPC().GetBuffer().GetCalls()[0].sender, 1);
+    EXPECT_EQ(server.GetRPC().GetBuffer().GetCalls()[0].name, kCall);
 }
 
 TEST_F(NetworkManagerTest, ACallForAnotherClientArrivesWithTheTimeOfTheServersRelay)
 {
     NetworkManager& server = MakeManager();
-    server.RegisterRPC(kCall, &RelayingHandler, &server);
+    server.GetContext().Peer().RegisterRPC(kCall, &RelayingHandler, &server);
     const uint16_t port = StartServer(server);
     NetKit::NetPeer* const sender = JoinAsClient(server, port);
     NetKit::NetPeer* const target = JoinAsClient(server, port);
@@ -127,17 +127,17 @@ TEST_F(NetworkManagerTest, APlayersSendMaskBlocksCallsOfTheGroupButNotTheReplayA
     const uint16_t port = StartServer(server);
     NetKit::NetPeer* const client = JoinAsClient(server, port);
     ASSERT_NE(client, nullptr);
-    server.SetSendingEnabledForPlayer(1, 3, false);
-    server.SendRPCByMode(kCall, kRPCAllBuffered, CallData(kRPCAllBuffered, 1), Allocated(5), 3);
-    server.SendRPCToPlayer(kCall, *server.FindPlayerByID(1), CallData(kRPCSpecificTarget, 2), 3);
-    server.SendRPCToPlayer(kCall, *server.FindPlayerByID(1), CallData(kRPCSpecificTarget, 3), 4);
+    server.GetSession().SetSendingEnabledForPlayer(1, 3, false);
+    server.GetRPC().SendRPCByMode(kCall, kRPCAllBuffered, CallData(kRPCAllBuffered, 1), Allocated(5), 3);
+    server.GetRPC().SendRPCToPlayer(kCall, *server.GetSession().FindPlayerByID(1), CallData(kRPCSpecificTarget, 2), 3);
+    server.GetRPC().SendRPCToPlayer(kCall, *server.GetSession().FindPlayerByID(1), CallData(kRPCSpecificTarget, 3), 4);
     ASSERT_TRUE(PumpUntil([&] { return !CallsReceived(*client, kCall).empty(); }));
     PumpFor(std::chrono::milliseconds(50));
     EXPECT_EQ(Markers(CallsReceived(*client, kCall)), std::vector<uint8_t>{3});
 
     // The replay a joining player gets does not look at its masks.
-    NetworkPlayerRecord record = *server.FindPlayerByID(1);
-    server.SendBufferedRPCs(record);
+    NetworkPlayerRecord record = *server.GetSession().FindPlayerByID(1);
+    server.GetRPC().SendBufferedRPCs(record);
     ASSERT_TRUE(PumpUntil([&] { return CallsReceived(*client, kCall).size() == 2; }));
     EXPECT_EQ(Markers(CallsReceived(*client, kCall)), (std::vector<uint8_t>{3, 1}));
 }
@@ -156,16 +156,16 @@ protected:
         transport->Arrive(hello, sizeof(hello), kClient);
         manager->NetworkUpdate();
         const uint8_t data[] = {0};
-        manager->AddRPCToBuffer("ServerOnView", 0, Allocated(10), 0, data, 8);
-        manager->AddRPCToBuffer("ServerInGroup2", 0, NetworkViewID::Unassigned(), 2, data, 8);
-        manager->AddRPCToBuffer("ClientOnView", 1, Allocated(60), 1, data, 8);
-        manager->AddRPCToBuffer("ClientUnassigned", 1, NetworkViewID::Unassigned(), 1, data, 8);
+        manager->GetRPC().AddRPCToBuffer("ServerOnView", 0, Allocated(10), 0, data, 8);
+        manager->GetRPC().AddRPCToBuffer("ServerInGroup2", 0, NetworkViewID::Unassigned(), 2, data, 8);
+        manager->GetRPC().AddRPCToBuffer("ClientOnView", 1, Allocated(60), 1, data, 8);
+        manager->GetRPC().AddRPCToBuffer("ClientUnassigned", 1, NetworkViewID::Unassigned(), 1, data, 8);
     }
 
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
-        for (const BufferedRPC& call : manager->GetRPCBuffer())
+        for (const BufferedRPC& call : manager->GetRPC().GetBuffer().GetCalls())
             names.push_back(call.name.c_str());
         return names;
     }
@@ -189,7 +189,7 @@ class RPCRemoval : public RPCBuffer, public testing::WithParamInterface<Removal>
 
 TEST_P(RPCRemoval, TakesTheMatchingCallsOnly)
 {
-    manager->RemoveRPCs(GetParam().player, GetParam().viewID, GetParam().groupMask);
+    manager->GetRPC().RemoveRPCs(GetParam().player, GetParam().viewID, GetParam().groupMask);
     EXPECT_EQ(Names(), GetParam().left);
 }
 
@@ -223,20 +223,22 @@ TEST_F(RPCBuffer, AClientsBufferedCallsStopAtItsLimit)
     manager->SetSettings(settings);
     const uint8_t data[] = {kRPCOthersBuffered};
     LogCapture log;
-    manager->ForwardRPC("More", kRPCOthersBuffered, NetworkViewID::Unassigned(), 0, std::nullopt, kClient, data, 8);
-    manager->ForwardRPC("TooMany", kRPCOthersBuffered, NetworkViewID::Unassigned(), 0, std::nullopt, kClient, data, 8);
+    manager->GetRPC().ForwardRPC("More", kRPCOthersBuffered, NetworkViewID::Unassigned(), 0, std::nullopt, kClient,
+                                 data, 8);
+    manager->GetRPC().ForwardRPC("TooMany", kRPCOthersBuffered, NetworkViewID::Unassigned(), 0, std::nullopt, kClient,
+                                 data, 8);
     EXPECT_EQ(Names(), (std::vector<std::string>{"ServerOnView", "ServerInGroup2", "ClientOnView", "ClientUnassigned",
                                                  "More"}));
     EXPECT_TRUE(log.Contains("Player 1 holds 3 buffered RPC calls, the most one player may: 'TooMany' was not buffered"));
     // The server's own calls have no limit.
-    manager->AddRPCToBuffer("Server", 0, NetworkViewID::Unassigned(), 0, data, 8);
+    manager->GetRPC().AddRPCToBuffer("Server", 0, NetworkViewID::Unassigned(), 0, data, 8);
     EXPECT_EQ(Names().back(), "Server");
 }
 
 TEST_F(RPCBuffer, DisconnectEmptiesTheBuffer)
 {
     manager->Disconnect(0);
-    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+    EXPECT_TRUE(manager->GetRPC().GetBuffer().GetCalls().empty());
 }
 
 TEST_F(NetworkManagerTest, AClientSendsItsCallsAndRemovalRequestsToTheServer)
@@ -254,11 +256,11 @@ TEST_F(NetworkManagerTest, AClientSendsItsCallsAndRemovalRequestsToTheServer)
         welcome.WriteInt32(field);
     transport->Arrive(welcome.GetData(), welcome.GetNumberOfBytesUsed(), server);
     client.NetworkUpdate();
-    ASSERT_TRUE(client.IsClient());
+    ASSERT_TRUE(client.GetSession().IsClient());
     transport->sent.clear();
 
-    client.SendRPCByMode(kCall, kRPCAllBuffered, CallData(kRPCAllBuffered, 4), Allocated(60), 0);
-    client.RemoveRPCs(kNoPlayer, Allocated(60), GroupBit(2));
+    client.GetRPC().SendRPCByMode(kCall, kRPCAllBuffered, CallData(kRPCAllBuffered, 4), Allocated(60), 0);
+    client.GetRPC().RemoveRPCs(kNoPlayer, Allocated(60), GroupBit(2));
     ASSERT_EQ(transport->sent.size(), 2u);
     EXPECT_EQ(transport->sent[0].to, server);
     NetKit::BitStream call(transport->sent[0].bytes.data(), transport->sent[0].bytes.size());
@@ -266,7 +268,7 @@ TEST_F(NetworkManagerTest, AClientSendsItsCallsAndRemovalRequestsToTheServer)
     ASSERT_TRUE(NetKit::ReadRPCHeader(call, header));
     EXPECT_EQ(header.name, kCall);
     EXPECT_TRUE(header.time.has_value());
-    EXPECT_TRUE(client.GetRPCBuffer().empty());
+    EXPECT_TRUE(client.GetRPC().GetBuffer().GetCalls().empty());
 
     NetKit::BitStream expected;
     expected.WriteUInt8(kMsgRemoveRPCs);

@@ -38,9 +38,9 @@ protected:
 
     void UseProxy(NetworkManager& manager)
     {
-        manager.SetProxyAddress("127.0.0.1");
-        manager.SetProxyPort(proxy.GetPort());
-        manager.SetUseProxy(true);
+        manager.GetServices().SetProxyAddress("127.0.0.1");
+        manager.GetServices().SetProxyPort(proxy.GetPort());
+        manager.GetServices().SetUseProxy(true);
     }
 
     // The server's port once the proxy granted it a relay port.
@@ -88,17 +88,17 @@ TEST_F(RelayedJoinTest, ARelayedClientJoinsOnlyWithTheServersPassword)
         ASSERT_TRUE(PumpUntil([] { return HeardValues("OnFailedToConnect").size() == 2; }));
         EXPECT_EQ(HeardValues("OnFailedToConnect"),
                   (std::vector<int>{NetKit::kMessageInvalidPassword, NetKit::kMessageInvalidPassword}));
-        EXPECT_FALSE(wrong.IsClient());
-        EXPECT_FALSE(none.IsClient());
-        EXPECT_EQ(server.GetPlayerCount(), 0u);
+        EXPECT_FALSE(wrong.GetSession().IsClient());
+        EXPECT_FALSE(none.GetSession().IsClient());
+        EXPECT_EQ(server.GetSession().GetPlayers().size(), 0u);
         EXPECT_FALSE(log.Contains("Registering new proxied client")) << log.Text();
 
         NetworkManager& right = RelayedClient();
         ASSERT_EQ(right.Connect("127.0.0.1", port, 0, "pw"), kConnectionNoError);
-        ASSERT_TRUE(PumpUntil([&] { return right.IsClient(); }));
-        EXPECT_EQ(server.GetPlayerCount(), 1u);
-        EXPECT_TRUE(server.FindPlayerByID(right.GetPlayerID())->relayed);
-        EXPECT_EQ(HeardValues("OnPlayerConnected"), std::vector<int>{right.GetPlayerID()});
+        ASSERT_TRUE(PumpUntil([&] { return right.GetSession().IsClient(); }));
+        EXPECT_EQ(server.GetSession().GetPlayers().size(), 1u);
+        EXPECT_TRUE(server.GetSession().FindPlayerByID(right.GetSession().GetPlayerID())->relayed);
+        EXPECT_EQ(HeardValues("OnPlayerConnected"), std::vector<int>{right.GetSession().GetPlayerID()});
         server.Disconnect(0);
         for (NetworkManager* client : {&wrong, &none, &right})
             client->Disconnect(0);
@@ -111,13 +111,13 @@ TEST_F(RelayedJoinTest, RelayedClientsTakeTheServersConnectionSlotsAsDirectOnesD
     const uint16_t port = StartRelayedServer(server, 1, nullptr, false);
     NetworkManager& first = RelayedClient();
     ASSERT_EQ(first.Connect("127.0.0.1", port, 0, ""), kConnectionNoError);
-    ASSERT_TRUE(PumpUntil([&] { return first.IsClient(); }));
-    EXPECT_EQ(server.GetTransportPeer().GetMaximumIncomingConnections(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return first.GetSession().IsClient(); }));
+    EXPECT_EQ(server.GetContext().Peer().GetMaximumIncomingConnections(), 0);
 
     NetworkManager& second = RelayedClient();
     ASSERT_EQ(second.Connect("127.0.0.1", port, 0, ""), kConnectionNoError);
     ASSERT_TRUE(PumpUntil([] { return Heard("OnFailedToConnect", NetKit::kMessageNoFreeIncomingConnections); }));
-    EXPECT_FALSE(second.IsClient());
+    EXPECT_FALSE(second.GetSession().IsClient());
 
     NetKit::NetPeer& direct = MakePeer();
     NetKit::ConnectDesc connect;
@@ -125,12 +125,12 @@ TEST_F(RelayedJoinTest, RelayedClientsTakeTheServersConnectionSlotsAsDirectOnesD
     connect.port = port;
     ASSERT_TRUE(direct.Connect(connect));
     ASSERT_TRUE(PumpUntil([&] { return FindReceived(direct, NetKit::kMessageNoFreeIncomingConnections) != nullptr; }));
-    EXPECT_EQ(server.GetPlayerCount(), 1u);
+    EXPECT_EQ(server.GetSession().GetPlayers().size(), 1u);
 
     // A slot the relayed client gives back is a slot again.
     first.Disconnect(200);
-    ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 0; }));
-    EXPECT_EQ(server.GetTransportPeer().GetMaximumIncomingConnections(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return server.GetSession().GetPlayers().size() == 0; }));
+    EXPECT_EQ(server.GetContext().Peer().GetMaximumIncomingConnections(), 1);
 }
 
 TEST_F(RelayedJoinTest, TheProxyLetsAClientGoOnceItsServerRefusedIt)
@@ -190,8 +190,8 @@ protected:
         NetworkManagerTest::SetUp();
         manager = &MakeManagerOnMemory(transport);
         manager->SetClock(&FakeClock);
-        ASSERT_TRUE(manager->SetProxyAddress("127.0.0.1:10746"));
-        manager->SetUseProxy(true);
+        ASSERT_TRUE(manager->GetServices().SetProxyAddress("127.0.0.1:10746"));
+        manager->GetServices().SetUseProxy(true);
         manager->SetIncomingPassword("pw");
         ASSERT_EQ(manager->InitializeServer(4, 0, false), kConnectionNoError);
         transport->AddLink(kMemoryProxy, NetKit::PeerGuid());
@@ -226,13 +226,13 @@ TEST_F(MemoryRelayServer, AChallengedClientThatNeverAnswersIsRefusedAfterItsTime
     ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
     ASSERT_FALSE(LastToRelayedClient().empty());
     EXPECT_EQ(LastToRelayedClient()[0], kMsgRelayedJoinChallenge);
-    EXPECT_EQ(manager->GetPlayerCount(), 0u);
-    EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 3);
+    EXPECT_EQ(manager->GetSession().GetPlayers().size(), 0u);
+    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 3);
 
     s_FakeTime += 11.0;
     manager->NetworkUpdate();
     EXPECT_EQ(LastToRelayedClient(), (std::vector<uint8_t>{kMsgRelayedJoinRefused, NetKit::kMessageConnectionAttemptFailed}));
-    EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 4);
+    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 4);
 
     // An answer after that, or one nobody asked for, joins no one.
     std::vector<uint8_t> answer(1 + 32 + 8 + 32, 0);
@@ -240,24 +240,24 @@ TEST_F(MemoryRelayServer, AChallengedClientThatNeverAnswersIsRefusedAfterItsTime
     LogCapture log;
     ArriveRelayed(answer);
     EXPECT_TRUE(log.Contains("Password answer from relayed client 172.16.0.5:5000 ignored")) << log.Text();
-    EXPECT_EQ(manager->GetPlayerCount(), 0u);
+    EXPECT_EQ(manager->GetSession().GetPlayers().size(), 0u);
 }
 
 TEST_F(MemoryRelayServer, AChallengedClientThatLeavesOrLosesItsProxyFreesItsSlot)
 {
     ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
-    EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 3);
+    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 3);
     LogCapture log;
     ArriveRelayed({NetKit::kMessageDisconnectionNotification});
-    EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 4);
+    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 4);
     EXPECT_FALSE(log.Contains("not in the connected player list")) << log.Text();
 
     // So does one whose proxy went.
     ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
-    EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 3);
+    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 3);
     const uint8_t lost = NetKit::kMessageConnectionLost;
     transport->Arrive(&lost, 1, kMemoryProxy);
     manager->NetworkUpdate();
-    EXPECT_EQ(manager->GetTransportPeer().GetMaximumIncomingConnections(), 4);
+    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 4);
 }
 }

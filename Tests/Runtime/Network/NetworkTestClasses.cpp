@@ -63,7 +63,7 @@ void TestNetworkView::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (manager != nullptr)
-        manager->AddView(m_AllViewsNode);
+        manager->GetStateSync().AddView(m_AllViewsNode);
 }
 
 void TestNetworkView::AddToManager()
@@ -71,9 +71,9 @@ void TestNetworkView::AddToManager()
     if (manager == nullptr)
         return;
     if (synchronized)
-        manager->AddSyncedView(m_ManagerNode);
+        manager->GetStateSync().AddSyncedView(m_ManagerNode);
     else
-        manager->AddUnsyncedView(m_ManagerNode);
+        manager->GetStateSync().AddUnsyncedView(m_ManagerNode);
 }
 
 void TestNetworkView::RemoveFromManager()
@@ -95,7 +95,7 @@ void TestNetworkView::ClearInitialState()
     owner.binaryAddress = 0;
 }
 
-void TestNetworkView::SendState(NetworkManager&, const NetKit::PeerAddress& address, bool)
+void TestNetworkView::SendState(const NetworkStatePass&, const NetKit::PeerAddress& address, bool)
 {
     statesSentTo.push_back(address);
 }

@@ -55,8 +55,8 @@ public:
     void SetInitialStateSent(int32_t initIndex, bool sent) override;
     void SetScopeIndex(int32_t initIndex, bool relevant) override;
     void ClearInitialState() override;
-    void SendToAllButOwner(NetworkManager&) override { ++sendsToAllButOwner; }
-    void SendState(NetworkManager&, const NetKit::PeerAddress& address, bool broadcast) override;
+    void SendToAllButOwner(const NetworkStatePass&) override { ++sendsToAllButOwner; }
+    void SendState(const NetworkStatePass&, const NetKit::PeerAddress& address, bool broadcast) override;
     void UnpackState(NetKit::BitStream& stream, const NetworkMessageInfo& info, NetworkStateMessage kind) override;
 
     static NetworkManager* manager;

@@ -41,7 +41,7 @@ TEST_F(NetworkManagerTest, APingOfLoopbackEndsDoneWithItsTime)
     EXPECT_FALSE(held.ping->IsDone());
     EXPECT_EQ(held.ping->GetTime(), -1);
     EXPECT_EQ(held.ping->GetIP(), "127.0.0.1");
-    manager.QueuePing(*held.ping);
+    manager.GetServices().QueuePing(*held.ping);
     ASSERT_TRUE(PumpUntil([&] { return held.ping->IsDone(); }));
     if (CanOpenICMPSocket())
         EXPECT_GE(held.ping->GetTime(), 0);
@@ -54,7 +54,7 @@ TEST_F(NetworkManagerTest, APingWithoutAnAddressEndsDoneWithoutATime)
     NetworkManager& manager = MakeManager();
     HeldPing held("");
     LogCapture log;
-    manager.QueuePing(*held.ping);
+    manager.GetServices().QueuePing(*held.ping);
     ASSERT_TRUE(PumpUntil([&] { return held.ping->IsDone(); }));
     EXPECT_EQ(held.ping->GetTime(), -1);
     EXPECT_TRUE(log.Contains("No IP present in PingTime structure."));
@@ -65,8 +65,8 @@ TEST_F(NetworkManagerTest, PingsQueuedTogetherRunOneAfterTheOther)
     NetworkManager& manager = MakeManager();
     HeldPing first("127.0.0.1");
     HeldPing second("127.0.0.1");
-    manager.QueuePing(*first.ping);
-    manager.QueuePing(*second.ping);
+    manager.GetServices().QueuePing(*first.ping);
+    manager.GetServices().QueuePing(*second.ping);
     ASSERT_TRUE(PumpUntil([&] { return first.ping->IsDone() && second.ping->IsDone(); }));
     EXPECT_EQ(first.ping->GetTime() >= 0, second.ping->GetTime() >= 0);
 }
@@ -76,12 +76,12 @@ TEST_F(NetworkManagerTest, AQueuedPingOutlivesTheScriptsReference)
     NetworkManager& manager = MakeManager();
     HeldPing first("127.0.0.1");
     PingTime::Reference dropped = PingTime::Create("127.0.0.1");
-    manager.QueuePing(*first.ping);
-    manager.QueuePing(*dropped);
+    manager.GetServices().QueuePing(*first.ping);
+    manager.GetServices().QueuePing(*dropped);
     dropped = PingTime::Reference();
-    ASSERT_TRUE(PumpUntil([&] { return first.ping->IsDone() && !manager.IsPingRunning(); }));
+    ASSERT_TRUE(PumpUntil([&] { return first.ping->IsDone() && !manager.GetServices().IsPingRunning(); }));
     manager.NetworkUpdate();
-    EXPECT_TRUE(PumpUntil([&] { return !manager.IsPingRunning(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !manager.GetServices().IsPingRunning(); }));
 }
 }
 

@@ -85,7 +85,7 @@ protected:
             welcome.WriteInt32(field);
         transport->Arrive(welcome.GetData(), welcome.GetNumberOfBytesUsed(), kServerAddress);
         manager->NetworkUpdate();
-        ASSERT_TRUE(manager->IsClient());
+        ASSERT_TRUE(manager->GetSession().IsClient());
     }
 
     // A game object with a transform at the position and a view observing it, in the mode.

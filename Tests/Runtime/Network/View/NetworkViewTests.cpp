@@ -74,7 +74,7 @@ TEST_F(NetworkViewTest, AClientSendsOnlyItsOwnViewsAndOnlyToTheServer)
     StartWelcomedClient();
     NetworkView& own = MakeView(AllocatedView(60), kStateSyncUnreliable);
     NetworkView& servers = MakeView(AllocatedView(10), kStateSyncUnreliable);
-    EXPECT_TRUE(own.GetOwnerAddress() == manager->GetOwnAddress());
+    EXPECT_TRUE(own.GetOwnerAddress() == manager->GetContext().Peer().GetInternalAddress());
     EXPECT_EQ(servers.GetOwnerAddress().binaryAddress, 0u);
     ForgetSent();
     StatePass();
@@ -204,7 +204,7 @@ TEST_F(NetworkViewTest, GroupsRunFromZeroToThirtyOne)
 
 TEST_F(NetworkViewTest, AScopeIndexPastTheBitsJoinsInScopeAndTheGapStaysOut)
 {
-    manager->SetDebugLevel(kNetworkLogInformational);
+    manager->GetContext().log.SetLevel(kNetworkLogInformational);
     NetworkView& view = MakeView(AllocatedView(3), kStateSyncOff);
     ASSERT_EQ(view.GetScopeBitCount(), 0u);
     LogCapture log;
@@ -235,7 +235,7 @@ TEST_F(NetworkViewTest, ASceneViewLoadedFromAFileTakesTheCurrentLevelPrefix)
     NetworkView& view = MakeView(NetworkViewID::Unassigned(), kStateSyncOff);
     EXPECT_TRUE(view.GetViewID() == NetworkViewID::Unassigned()) << "a view made by a script has no ID";
     view.SetViewID(NetworkViewID(0, 12, NetworkViewID::kScene));
-    manager->SetLevelPrefix(3);
+    manager->GetSession().SetLevelPrefix(3);
     view.AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_TRUE(view.GetViewID() == NetworkViewID(3, 12, NetworkViewID::kScene));
 }
@@ -251,7 +251,7 @@ TEST_F(NetworkViewTest, AStateMessageCarriesTheViewIDAsItIsNow)
     StatePass();
     LastStateTo(kFirstClient, AllocatedView(3));
     view.SetViewID(NetworkViewID(0, 12, NetworkViewID::kScene));
-    manager->SetLevelPrefix(20);
+    manager->GetSession().SetLevelPrefix(20);
     view.AwakeAfterLoad(kDidLoadFromDisk);
     ForgetSent();
     StatePass();

@@ -354,11 +354,12 @@ TEST_F(NetworkStateSyncTest, ANetworkInstantiatedScriptComponentWithoutAScriptIs
     Add(prefab, ClassID(MonoBehaviour));
     GUID guid;
     guid.data[0] = 0x5EED;
-    NetworkManager::PrefabMap prefabs;
+    NetworkInstantiation::PrefabMap prefabs;
     prefabs[guid] = PPtr<Tamso::GameObject>(&prefab);
-    manager->SetPrefabMap(prefabs);
+    manager->GetInstantiation().SetPrefabMap(prefabs);
     LogCapture log;
-    Object* const clone = manager->Instantiate(prefab, Vector3f(0.0F, 1.0F, 0.0F), Quaternionf::identity(), 0);
+    Object* const clone =
+        manager->GetInstantiation().Instantiate(prefab, Vector3f(0.0F, 1.0F, 0.0F), Quaternionf::identity(), 0);
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(log.Count("Network instantiated object, Crate(Clone), has a missing script component attached"), 1)
         << log.Text();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Runtime/Network/NetworkLog.h"
+
+class Object;
+
+// Lines about an object of the networking (a view, the master-server interface) under the debug
+// level of the network manager in its slot (0 when there is none), naming the context object.
+void NetLog(const Object* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void NetLogFull(const Object* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void NetError(const Object* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
