@@ -4,7 +4,7 @@
 
 #include "Classes/Advertising/BannerAdCalls.h"
 #include "Classes/Advertising/InterstitialAd.h"
-#include "Classes/App/SendMessageQueue.h"
+#include "Classes/Base/SendMessageQueue.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Seam.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Base/AppEngineInterface.h"
 #include "Classes/Advertising/Advertising.h"
 #include "Classes/Device/DeviceInfo.h"
-#include "Classes/App/FrameDriver.h"
-#include "Classes/App/TamsoAppController.h"
+#include "Classes/Base/FrameState.h"
+#include "Classes/Base/AppViews.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Threads/Mutex.h"

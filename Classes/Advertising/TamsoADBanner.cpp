@@ -1,10 +1,9 @@
 #include "Classes/Advertising/TamsoADBanner.h"
 
 #include "Classes/Advertising/Advertising.h"
-#include "Classes/App/AppEngineInterface.h"
-#include "Classes/App/AppStartup.h"
+#include "Classes/Base/AppEngineInterface.h"
 #include "Classes/Device/DeviceInfo.h"
-#include "Classes/App/FrameDriver.h"
+#include "Classes/Base/FrameState.h"
 #include "Classes/Display/ScreenManagerIPhone.h"
 #include "Classes/Display/TamsoViewController.h"
 #include "Classes/Input/TouchTable.h"

@@ -44,8 +44,6 @@ constexpr const char* kScriptingModules[] = {"Assembly-CSharp-firstpass", "Assem
                                              "Mono.Security", "RestSupport", "System.Core", "System.Xml", "System",
                                              "TamsoEngine", "mscorlib"};
 
-SystemVersionFlags s_VersionFlags;
-
 // The console's lines through SystemLogHook.
 class SystemLogConsole final : public ILogConsoleHook
 {
@@ -79,33 +77,10 @@ void ApplyOrientationSettings()
 }
 }
 
-const SystemVersionFlags& GetSystemVersionFlags()
-{
-    return s_VersionFlags;
-}
-
-bool SystemVersionAtLeast(int major, int minor)
-{
-    const int version = major * 10 + minor;
-    switch (version)
-    {
-    case 42: return s_VersionFlags.atLeast4_2;
-    case 43: return s_VersionFlags.atLeast4_3;
-    case 50: return s_VersionFlags.atLeast5_0;
-    case 60: return s_VersionFlags.atLeast6_0;
-    case 70: return s_VersionFlags.atLeast7_0;
-    default: return IsSystemVersionAtLeast((std::to_string(major) + "." + std::to_string(minor)).c_str());
-    }
-}
-
 void AppLayerInit()
 {
-    s_VersionFlags.atLeast4_2 = IsSystemVersionAtLeast("4.2");
-    s_VersionFlags.atLeast4_3 = IsSystemVersionAtLeast("4.3");
-    s_VersionFlags.atLeast5_0 = IsSystemVersionAtLeast("5.0");
-    SetVideoTextureCacheSupported(s_VersionFlags.atLeast5_0);
-    s_VersionFlags.atLeast6_0 = IsSystemVersionAtLeast("6.0");
-    s_VersionFlags.atLeast7_0 = IsSystemVersionAtLeast("7.0");
+    ReadSystemVersionFlags();
+    SetVideoTextureCacheSupported(GetSystemVersionFlags().atLeast5_0);
     const char* const model = GetDeviceModel();
     InterfaceState::SetIdiom(model != nullptr && std::string_view(model).starts_with("iPad") ? kUserInterfaceIdiomPad
                                                                                             : kUserInterfaceIdiomPhone);

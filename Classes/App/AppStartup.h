@@ -6,20 +6,7 @@
 // layer, the runtime and command line, the scripting modules and internal calls, and the engine
 // start from the bundle with its four fatal failures. Main thread only.
 
-// Whether the system version is at least 4.2, 4.3, 5.0, 6.0 and 7.0; set by AppLayerInit.
-struct SystemVersionFlags
-{
-    bool atLeast4_2 = false;
-    bool atLeast4_3 = false;
-    bool atLeast5_0 = false;
-    bool atLeast6_0 = false;
-    bool atLeast7_0 = false;
-};
-const SystemVersionFlags& GetSystemVersionFlags();
-// One of the five flags; other versions are compared anew.
-bool SystemVersionAtLeast(int major, int minor);
-
-// The version flags, the interface idiom of the device model (a tablet for an "iPad" model), the
+// The system version flags (DeviceInfo.h), the interface idiom of the device model (a tablet for an "iPad" model), the
 // console hook when standard output is not a seekable file, the game-controller framework.
 void AppLayerInit();
 // Hands an engine console line to the system log too; returns 1 so that it also reaches

@@ -3,26 +3,20 @@
 #include <cstdlib>
 
 #include "Classes/Advertising/Advertising.h"
-#include "Classes/Display/DisplayManager.h"
+#include "Classes/Base/FrameState.h"
 #include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
 #include "Platform/Application/DisplayLink.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/GfxDevice/FramePresenter.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Misc/Player/PlayerLoop.h"
-#include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 constexpr double kRefreshRate = 60.0;
 
-bool s_AppResigned = false;
-bool s_EngineStarted = false;
-DisplayLink* s_DisplayLink = nullptr;
 constinit Seam<IPlayerQuitObserver> s_QuitObserver{"IPlayerQuitObserver", SeamNeed::kOptional};
 const SeamListing s_QuitObserverListing{s_QuitObserver};
 
@@ -56,51 +50,10 @@ void PlayerUpdateInput()
     TouchFrameAdvance();
 }
 
-void SetPause(bool paused)
-{
-    SetPlayerPause(paused ? kPlayerPausedInBackground : kPlayerRunning);
-    PlayerPrefs::Sync();
-}
-
 void PlayerTerminate()
 {
     PlayerCleanup(true, true);
     PlayerStaticCleanup();
-}
-
-void PresentMainDisplay()
-{
-    if (IsMainPresentSuppressed() || s_AppResigned)
-        return;
-    DisplayManager* const manager = DisplayManager::GetInstanceIfCreated();
-    if (DisplayConnection* const main = manager != nullptr ? manager->GetMainDisplay() : nullptr)
-        main->Present(!IsGfxDeviceAvailable() || GetGfxDevice().HasDrawnSincePresent());
-}
-
-namespace
-{
-class MainDisplayPresenter final : public IFramePresenter
-{
-public:
-    void PresentFrame() override { PresentMainDisplay(); }
-};
-
-constinit MainDisplayPresenter s_MainDisplayPresenter;
-}
-
-IFramePresenter& GetMainDisplayPresenter()
-{
-    return s_MainDisplayPresenter;
-}
-
-void SetMainDisplayLink(DisplayLink* link)
-{
-    s_DisplayLink = link;
-}
-
-DisplayLink* GetMainDisplayLink()
-{
-    return s_DisplayLink;
 }
 
 int DisplayLinkIntervalForTargetRate(int rate)
@@ -113,8 +66,8 @@ int DisplayLinkIntervalForTargetRate(int rate)
 
 void SetDisplayLinkFrameRate(int rate)
 {
-    if (s_DisplayLink != nullptr)
-        s_DisplayLink->SetFrameInterval(DisplayLinkIntervalForTargetRate(rate));
+    if (DisplayLink* const link = GetMainDisplayLink())
+        link->SetFrameInterval(DisplayLinkIntervalForTargetRate(rate));
 }
 
 int GetStartupTargetFrameRate()
@@ -128,26 +81,6 @@ int GetStartupTargetFrameRate()
 int StartupDisplayLinkInterval(int rate)
 {
     return static_cast<int>(kRefreshRate / static_cast<double>(static_cast<float>(rate)));
-}
-
-bool IsAppResigned()
-{
-    return s_AppResigned;
-}
-
-void SetAppResigned(bool resigned)
-{
-    s_AppResigned = resigned;
-}
-
-bool IsEngineStarted()
-{
-    return s_EngineStarted;
-}
-
-void SetEngineStarted(bool started)
-{
-    s_EngineStarted = started;
 }
 
 void SetPlayerQuitObserver(IPlayerQuitObserver* observer)

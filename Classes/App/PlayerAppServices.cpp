@@ -1,6 +1,6 @@
 #include "Classes/App/PlayerAppServices.h"
 
-#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Base/AppEngineInterface.h"
 #include "Classes/App/AppStartup.h"
 #include "Classes/App/FrameDriver.h"
 #include "Classes/Input/Keyboard.h"

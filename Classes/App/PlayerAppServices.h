@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 
 // The player's answers to the display, surface and orientation code: the player and quality
 // settings, the player's state and frames, the render manager's window and viewport, the application controller's views and render

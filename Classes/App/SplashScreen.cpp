@@ -1,6 +1,6 @@
 #include "Classes/App/SplashScreen.h"
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Classes/Display/OrientationSupport.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Screen.h"

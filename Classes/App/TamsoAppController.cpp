@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/Display/ActivityIndicator.h"
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Classes/App/AppStartup.h"
 #include "Classes/Display/DisplayManager.h"
 #include "Classes/App/FrameDriver.h"
@@ -65,8 +65,10 @@ int LoadingIndicatorStyle()
 
 TamsoAppController::TamsoAppController()
 {
-    if (s_Shared == nullptr)
-        s_Shared = this;
+    if (s_Shared != nullptr)
+        return;
+    s_Shared = this;
+    SetAppViews(this);
 }
 
 TamsoAppController::~TamsoAppController()
@@ -77,8 +79,10 @@ TamsoAppController::~TamsoAppController()
     ReleaseStartupViews();
     if (GetMainDisplayLink() == m_DisplayLink.get())
         SetMainDisplayLink(nullptr);
-    if (s_Shared == this)
-        s_Shared = nullptr;
+    if (s_Shared != this)
+        return;
+    s_Shared = nullptr;
+    SetAppViews(nullptr);
 }
 
 TamsoAppController* TamsoAppController::GetShared()
@@ -144,7 +148,7 @@ void TamsoAppController::CreateViewHierarchyAndSplash()
         s_MethodsAdded = true;
     }
     CreateViewHierarchy();
-    Window* const window = MainDisplayWindow();
+    Window* const window = GetMainWindow();
     window->MakeKeyAndVisible();
     ShowSplashScreen(window);
     ShowActivityIndicator(GetSplashScreen(), LoadingIndicatorStyle());
@@ -160,7 +164,7 @@ bool TamsoAppController::DidFinishLaunching(Application& application)
     MainDisplay()->CreateView(true, false);
     KeyboardDelegate::Initialize();
     ConnectDeviceInput();
-    m_Notifications = std::make_unique<NotificationServices>(application.GetRunLoop(), RemoteRegistrationDef());
+    m_Notifications = std::make_unique<NotificationServices>(application.GetRunLoop(), RemoteRegistrationDef(), this);
     CreateViewHierarchyAndSplash();
     PreStartTamso();
     application.GetRunLoop().PerformAfterDelay([this, &application] { StartTamso(application); }, 0.0);
@@ -182,7 +186,7 @@ void TamsoAppController::StartTamso(Application& application)
     m_GameCenter = std::make_unique<GameCenter>(*m_Social, GameCenterDef());
     SetGameCenterService(m_GameCenter.get());
     DisplayManager::Instance().UpdateDisplayListInTamso();
-    if (const ViewController* const splash = MainDisplayWindow()->GetRootViewController())
+    if (const ViewController* const splash = GetMainWindow()->GetRootViewController())
         SyncOrientationFromViewController(*splash);
     PlayerLoadFirstLevel();
     SetEngineStarted(true);
@@ -195,7 +199,7 @@ void TamsoAppController::ShowGameAndRunFirstFrame()
     ReleaseStartupViews();
     SyncOrientationFromViewController(*m_RootController);
     m_TamsoView->RecreateGLESSurface();
-    ShowGameUI(MainDisplayWindow());
+    ShowGameUI(GetMainWindow());
     SetMainPresentSuppressed(true);
     PlayerStep();
     SetMainPresentSuppressed(false);
@@ -339,19 +343,7 @@ void TamsoAppController::WillTerminate(Application&)
     PlayerTerminate();
 }
 
-ViewController* GetRootViewController()
-{
-    const TamsoAppController* const controller = TamsoAppController::GetShared();
-    return controller != nullptr ? controller->GetRootViewController() : nullptr;
-}
-
-TamsoView* GetTamsoView()
-{
-    const TamsoAppController* const controller = TamsoAppController::GetShared();
-    return controller != nullptr ? controller->GetTamsoView() : nullptr;
-}
-
-Window* MainDisplayWindow()
+Window* TamsoAppController::GetMainWindow() const
 {
     DisplayConnection* const main = MainDisplay();
     return main != nullptr ? main->GetWindow() : nullptr;

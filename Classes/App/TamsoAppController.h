@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "Classes/Base/AppViews.h"
+#include "Classes/Notifications/NotificationServices.h"
 #include "Platform/Application/Application.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 
@@ -11,10 +13,7 @@ class DisplayConnection;
 class DisplayLink;
 class FullScreenMovieDrawing;
 class GameCenter;
-class NotificationServices;
 class PropertyList;
-struct LocalNotification;
-struct NotificationError;
 class RenderPluginDelegate;
 class SocialService;
 class TamsoView;
@@ -25,8 +24,9 @@ class Window;
 // The application's delegate: it builds the window and views at launch, shows the splash
 // screen, starts the engine in a later run-loop turn (StartTamso), then drives every frame from
 // the display link and turns the lifecycle into engine pause states. A subclass may supply its
-// own view, view hierarchy and render delegate through the override points. Main thread only.
-class TamsoAppController : public ApplicationDelegate
+// own view, view hierarchy and render delegate through the override points. The shared one is
+// the services' views (AppViews.h) while it lives. Main thread only.
+class TamsoAppController : public ApplicationDelegate, public IAppViews, public INotificationReceiver
 {
 public:
     TamsoAppController();
@@ -62,10 +62,10 @@ public:
     // Notifications and URL opens are re-posted to the default notification centre (the
     // argument as the user info); notifications and the registration's answer also reach the
     // engine's lists and registration state.
-    void DidReceiveLocalNotification(const LocalNotification& notification);
+    void DidReceiveLocalNotification(const LocalNotification& notification) override;
     void DidReceiveRemoteNotification(const PropertyList& userInfo);
-    void DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken);
-    void DidFailToRegisterForRemoteNotifications(const NotificationError& error);
+    void DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken) override;
+    void DidFailToRegisterForRemoteNotifications(const NotificationError& error) override;
     // Posts "kTamsoOnOpenURL" with the present keys "url", "sourceApplication", "annotation".
     bool OpenURL(const char* url, const char* sourceApplication, const void* annotation);
 
@@ -79,7 +79,9 @@ public:
 
     TamsoView* GetTamsoView() const { return m_TamsoView; }
     View* GetRootView() const { return m_RootView; }
-    ViewController* GetRootViewController() const { return m_RootController.get(); }
+    ViewController* GetRootViewController() const override { return m_RootController.get(); }
+    // The main display's window.
+    Window* GetMainWindow() const override;
     RenderPluginDelegate* GetRenderDelegate() const { return m_RenderDelegate; }
     void SetRenderDelegate(RenderPluginDelegate* delegate) { m_RenderDelegate = delegate; }
 
@@ -106,9 +108,5 @@ private:
     std::unique_ptr<FullScreenMovieDrawing> m_MovieDrawing;
 };
 
-// The application delegate's views, and the main display's window.
-ViewController* GetRootViewController();
-TamsoView* GetTamsoView();
-Window* MainDisplayWindow();
 // Hides the activity indicator and destroys the splash screen.
 void ReleaseStartupViews();

@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Base/AppEngineInterface.h"
 #include "Classes/Display/DisplayManager.h"
-#include "Classes/Input/GameControllers.h"
 #include "Classes/Display/ScreenManagerIPhone.h"
 #include "Platform/Application/Application.h"
 #include "Platform/Display/Screen.h"
@@ -27,6 +27,8 @@
 
 namespace
 {
+SystemVersionFlags s_VersionFlags;
+
 struct GenerationRule
 {
     const char* prefix;
@@ -442,6 +444,33 @@ bool IsSystemVersionInRange(const char* lowest, const char* beyond)
     return IsSystemVersionAtLeast(lowest) && CompareVersionStrings(system != nullptr ? system : "", beyond) < 0;
 }
 
+void ReadSystemVersionFlags()
+{
+    s_VersionFlags.atLeast4_2 = IsSystemVersionAtLeast("4.2");
+    s_VersionFlags.atLeast4_3 = IsSystemVersionAtLeast("4.3");
+    s_VersionFlags.atLeast5_0 = IsSystemVersionAtLeast("5.0");
+    s_VersionFlags.atLeast6_0 = IsSystemVersionAtLeast("6.0");
+    s_VersionFlags.atLeast7_0 = IsSystemVersionAtLeast("7.0");
+}
+
+const SystemVersionFlags& GetSystemVersionFlags()
+{
+    return s_VersionFlags;
+}
+
+bool SystemVersionAtLeast(int major, int minor)
+{
+    switch (major * 10 + minor)
+    {
+    case 42: return s_VersionFlags.atLeast4_2;
+    case 43: return s_VersionFlags.atLeast4_3;
+    case 50: return s_VersionFlags.atLeast5_0;
+    case 60: return s_VersionFlags.atLeast6_0;
+    case 70: return s_VersionFlags.atLeast7_0;
+    default: return IsSystemVersionAtLeast((std::to_string(major) + "." + std::to_string(minor)).c_str());
+    }
+}
+
 void Vibrate()
 {
     // This machine has no vibration motor.
@@ -478,17 +507,6 @@ NetworkReachability GetInternetReachability()
     }
     freeifaddrs(list);
     return local ? kReachableViaLocalAreaNetwork : carrier ? kReachableViaCarrierDataNetwork : kNotReachable;
-}
-
-void GetJoystickNames(JoystickNameList& names)
-{
-    names.clear();
-    for (int i = 0; i < GetControllerCount(); ++i)
-    {
-        char name[128] = {};
-        GetControllerName(i, name, sizeof(name));
-        names.emplace_back(name);
-    }
 }
 
 bool ComputeMD5(const uint8_t* bytes, size_t length, uint8_t digest[16])

@@ -116,16 +116,26 @@ SystemLanguage SystemLanguageFromCode(const char* language);
 // Numeric comparisons with the system version, per dotted component.
 bool IsSystemVersionAtLeast(const char* version);
 bool IsSystemVersionInRange(const char* lowest, const char* beyond);
+// Whether the system version is at least 4.2, 4.3, 5.0, 6.0 and 7.0; read by
+// ReadSystemVersionFlags, which the application layer's early set-up calls.
+struct SystemVersionFlags
+{
+    bool atLeast4_2 = false;
+    bool atLeast4_3 = false;
+    bool atLeast5_0 = false;
+    bool atLeast6_0 = false;
+    bool atLeast7_0 = false;
+};
+void ReadSystemVersionFlags();
+const SystemVersionFlags& GetSystemVersionFlags();
+// One of the five flags; other versions are compared anew.
+bool SystemVersionAtLeast(int major, int minor);
 void Vibrate();
 bool GetIdleTimerEnabled();
 void SetIdleTimerEnabled(bool enabled);
 NetworkReachability GetInternetReachability();
 
 // Files: the extended attribute that keeps a file out of backups (Runtime/Files).
-
-// Input: the names of the connected game controllers, the list emptied first.
-typedef std::vector<EngineString, stl_allocator<EngineString, kMemString>> JoystickNameList;
-void GetJoystickNames(JoystickNameList& names);
 
 // The 16-byte MD5 digest of the bytes; true.
 bool ComputeMD5(const uint8_t* bytes, size_t length, uint8_t digest[16]);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Classes/Device/DeviceInfo.h"
 #include "Classes/Web/iPhoneWWW.h"
 #include "Platform/Network/URLText.h"

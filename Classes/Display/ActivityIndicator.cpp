@@ -1,6 +1,6 @@
 #include "Classes/Display/ActivityIndicator.h"
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Classes/Display/DisplayManager.h"
 #include "Classes/Display/OrientationSupport.h"
 

@@ -3,20 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Base/FrameState.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Classes/Display/OrientationSupport.h"
 #include "Classes/Display/RenderPluginDelegate.h"
 #include "Classes/Display/ScreenManagerIPhone.h"
-#include "Classes/Input/TouchTable.h"
 #include "Platform/Display/Window.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/GLContext/GLES2Api.h"
+#include "Runtime/GfxDevice/FramePresenter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
 {
 DisplayManager* s_DisplayManager = nullptr;
 bool s_PresentSuppressed = false;
+IEngineViewTouches* s_EngineViewTouches = nullptr;
+
+void HandOnTouches(const TouchSet& touches, const TouchSet& all)
+{
+    if (s_EngineViewTouches != nullptr)
+        s_EngineViewTouches->ProcessTouches(touches, all);
+}
 
 RenderingSurfaceParams SettingsParams(int samples, int width, int height)
 {
@@ -37,6 +46,11 @@ DisplayConnection* ConnectionOf(const Screen* screen)
 }
 }
 
+void SetEngineViewTouches(IEngineViewTouches* touches)
+{
+    s_EngineViewTouches = touches;
+}
+
 TamsoView::TamsoView(const Rectf& frame) : GLView(frame), m_SurfaceWidth(frame.width), m_SurfaceHeight(frame.height)
 {
     SetMultipleTouchEnabled(true);
@@ -55,22 +69,22 @@ void TamsoView::LayoutSubviews()
 
 void TamsoView::TouchesBegan(const TouchSet& touches, const TouchSet& all)
 {
-    ProcessTouches(touches, all);
+    HandOnTouches(touches, all);
 }
 
 void TamsoView::TouchesMoved(const TouchSet& touches, const TouchSet& all)
 {
-    ProcessTouches(touches, all);
+    HandOnTouches(touches, all);
 }
 
 void TamsoView::TouchesEnded(const TouchSet& touches, const TouchSet& all)
 {
-    ProcessTouches(touches, all);
+    HandOnTouches(touches, all);
 }
 
 void TamsoView::TouchesCancelled(const TouchSet& touches, const TouchSet& all)
 {
-    ProcessTouches(touches, all);
+    HandOnTouches(touches, all);
 }
 
 void TamsoView::WillRotateTo(int orientation)
@@ -432,4 +446,29 @@ bool IsMainPresentSuppressed()
 void SetMainPresentSuppressed(bool suppressed)
 {
     s_PresentSuppressed = suppressed;
+}
+
+void PresentMainDisplay()
+{
+    if (IsMainPresentSuppressed() || IsAppResigned())
+        return;
+    DisplayManager* const manager = DisplayManager::GetInstanceIfCreated();
+    if (DisplayConnection* const main = manager != nullptr ? manager->GetMainDisplay() : nullptr)
+        main->Present(!IsGfxDeviceAvailable() || GetGfxDevice().HasDrawnSincePresent());
+}
+
+namespace
+{
+class MainDisplayPresenter final : public IFramePresenter
+{
+public:
+    void PresentFrame() override { PresentMainDisplay(); }
+};
+
+constinit MainDisplayPresenter s_MainDisplayPresenter;
+}
+
+IFramePresenter& GetMainDisplayPresenter()
+{
+    return s_MainDisplayPresenter;
 }

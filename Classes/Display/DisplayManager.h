@@ -8,11 +8,25 @@
 #include "Platform/Display/Screen.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 
+class IFramePresenter;
 class Window;
+
+// Where the touches that reach an engine view go: the touch table sets itself as it starts.
+class IEngineViewTouches
+{
+public:
+    virtual void ProcessTouches(const TouchSet& changed, const TouchSet& all) = 0;
+
+protected:
+    ~IEngineViewTouches() = default;
+};
+
+// Null drops them. Main thread only.
+void SetEngineViewTouches(IEngineViewTouches* touches);
 
 // The engine's GL view on the main screen: it notices size changes, takes part in rotation,
 // rebuilds the main surface from the player and quality settings and hands the touches that
-// reach it to the touch table.
+// reach it on (SetEngineViewTouches).
 class TamsoView : public GLView
 {
 public:
@@ -131,3 +145,10 @@ void UpdateDisplayListInEngine();
 // While set, the engine's present of the main display is skipped.
 bool IsMainPresentSuppressed();
 void SetMainPresentSuppressed(bool suppressed);
+
+// The application layer's part of the engine's present: the main display, unless its present
+// is suppressed or the application has resigned active; a frame the device drew nothing into
+// leaves the screen as it is.
+void PresentMainDisplay();
+// Given to the graphics device when it is made: its presents show the main display.
+IFramePresenter& GetMainDisplayPresenter();

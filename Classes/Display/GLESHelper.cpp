@@ -2,9 +2,8 @@
 
 #include <GLES2/gl2ext.h>
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Classes/Display/DisplayManager.h"
-#include "Classes/App/FrameDriver.h"
 #include "Classes/Display/LowerResBlit.h"
 #include "Classes/Display/RenderPluginDelegate.h"
 #include "Classes/Display/ScreenManagerIPhone.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"

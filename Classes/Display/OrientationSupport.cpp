@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Classes/Display/GLESHelper.h"
 #include "Classes/Display/RenderPluginDelegate.h"
 #include "Classes/Display/ScreenManagerIPhone.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 #include "Classes/Display/OrientationSupport.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

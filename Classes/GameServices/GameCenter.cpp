@@ -8,7 +8,7 @@
 #include "Classes/GameServices/GameCenterImages.h"
 #include "Classes/GameServices/GameCenterRecords.h"
 #include "Classes/GameServices/GameCenterScreens.h"
-#include "Classes/App/TamsoAppController.h"
+#include "Classes/Base/AppViews.h"
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoIncludes.h"

@@ -134,3 +134,14 @@ void ResetGameControllers()
     s_Controllers.reset();
     std::fill(std::begin(s_PauseFlags), std::end(s_PauseFlags), 0);
 }
+
+void GetJoystickNames(JoystickNameList& names)
+{
+    names.clear();
+    for (int i = 0; i < GetControllerCount(); ++i)
+    {
+        char name[128] = {};
+        GetControllerName(i, name, sizeof(name));
+        names.emplace_back(name);
+    }
+}

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "Classes/Device/DeviceInfo.h"
 #include "Classes/Input/GameControllers.h"
 #include "Classes/Input/LocationService.h"
 #include "Classes/Input/MotionSensors.h"

@@ -7,6 +7,7 @@
 #include "Classes/Input/GameControllers.h"
 #include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/MouseEmulation.h"
+#include "Classes/Display/DisplayManager.h"
 #include "Classes/Display/ScreenManagerIPhone.h"
 #include "Classes/Input/iPhoneInput.h"
 #include "Platform/Display/View.h"
@@ -130,8 +131,20 @@ void CancelStaleTouches(const TouchSet& all)
 }
 }
 
+namespace
+{
+class TouchTableEntry final : public IEngineViewTouches
+{
+public:
+    void ProcessTouches(const TouchSet& changed, const TouchSet& all) override { ::ProcessTouches(changed, all); }
+};
+
+constinit TouchTableEntry s_TouchTableEntry;
+}
+
 void InitTouchTable()
 {
+    SetEngineViewTouches(&s_TouchTableEntry);
     s_FrameCounter.store(1, std::memory_order_relaxed);
     ResetSlots();
     ClearAccelerationSamples();

@@ -1,8 +1,8 @@
 #include "Classes/Movies/MoviePlayerContext.h"
 
-#include "Classes/App/AppEngineServices.h"
-#include "Classes/App/FrameDriver.h"
-#include "Classes/App/TamsoAppController.h"
+#include "Classes/Display/AppEngineServices.h"
+#include "Classes/Base/FrameState.h"
+#include "Classes/Base/AppViews.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Window.h"
 #include "Platform/Media/MainQueue.h"

@@ -1,6 +1,6 @@
 #include "Classes/Movies/TamsoVideoViewController.h"
 
-#include "Classes/App/FrameDriver.h"
+#include "Classes/Base/FrameState.h"
 #include "Classes/Display/OrientationSupport.h"
 
 namespace

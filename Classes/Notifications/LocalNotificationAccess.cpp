@@ -1,7 +1,7 @@
 #include "Classes/Notifications/LocalNotificationAccess.h"
 
 #include "Classes/Notifications/NotificationCalendars.h"
-#include "Classes/App/PropertyListConversion.h"
+#include "Classes/Notifications/PropertyListConversion.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "Classes/Notifications/Notifications.h"
-#include "Classes/App/TamsoAppController.h"
 #include "Platform/Application/RunLoop.h"
 
 namespace
@@ -17,33 +16,29 @@ double WallDate()
     return std::chrono::duration<double>(now).count() - kSecondsFrom1970To2001;
 }
 
-void Received(const LocalNotification& notification)
+// Without an application controller the notifications reach the engine directly.
+class EngineNotificationForwarder final : public INotificationReceiver
 {
-    if (TamsoAppController* const controller = TamsoAppController::GetShared())
-        controller->DidReceiveLocalNotification(notification);
-    else
-        ForwardLocalNotification(notification);
-}
+public:
+    void DidReceiveLocalNotification(const LocalNotification& notification) override { ForwardLocalNotification(notification); }
+    void DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken) override { ForwardDeviceToken(deviceToken); }
+    void DidFailToRegisterForRemoteNotifications(const NotificationError& error) override { ForwardRegistrationError(error); }
+};
 
-void Registered(const std::vector<uint8_t>& token)
-{
-    if (TamsoAppController* const controller = TamsoAppController::GetShared())
-        controller->DidRegisterForRemoteNotifications(token);
-    else
-        ForwardDeviceToken(token);
-}
+constinit EngineNotificationForwarder s_EngineNotificationForwarder;
 
-void Failed(const NotificationError& error)
+INotificationReceiver& ReceiverOr(INotificationReceiver* receiver)
 {
-    if (TamsoAppController* const controller = TamsoAppController::GetShared())
-        controller->DidFailToRegisterForRemoteNotifications(error);
-    else
-        ForwardRegistrationError(error);
+    return receiver != nullptr ? *receiver : s_EngineNotificationForwarder;
 }
 }
 
-NotificationServices::NotificationServices(RunLoop& runLoop, const RemoteRegistrationDef& def)
-    : m_RunLoop(runLoop), m_StartDate(WallDate() - runLoop.Now()), m_Center(&Received), m_Registration(def, &Registered, &Failed),
+NotificationServices::NotificationServices(RunLoop& runLoop, const RemoteRegistrationDef& def, INotificationReceiver* receiver)
+    : m_RunLoop(runLoop), m_StartDate(WallDate() - runLoop.Now()),
+      m_Center([&to = ReceiverOr(receiver)](const LocalNotification& notification) { to.DidReceiveLocalNotification(notification); }),
+      m_Registration(
+          def, [&to = ReceiverOr(receiver)](const std::vector<uint8_t>& token) { to.DidRegisterForRemoteNotifications(token); },
+          [&to = ReceiverOr(receiver)](const NotificationError& error) { to.DidFailToRegisterForRemoteNotifications(error); }),
       m_Observer(runLoop.AddObserver([this](double now) { Turn(now); }))
 {
     SetNotificationPlatform(&m_Center, &m_Registration);

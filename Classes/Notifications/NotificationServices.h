@@ -3,18 +3,33 @@
 #include "Platform/Notifications/LocalNotificationCenter.h"
 #include "Platform/Notifications/RemoteRegistration.h"
 
+#include <cstdint>
+#include <vector>
+
 class RunLoop;
+
+// Where the answered registration and the due local notifications go: the application
+// controller, which forwards them to the engine.
+class INotificationReceiver
+{
+public:
+    virtual void DidReceiveLocalNotification(const LocalNotification& notification) = 0;
+    virtual void DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken) = 0;
+    virtual void DidFailToRegisterForRemoteNotifications(const NotificationError& error) = 0;
+
+protected:
+    ~INotificationReceiver() = default;
+};
 
 // The application's local notification centre and remote registration, handed to the
 // scripts' notification operations while it lives. At the start of every run-loop turn the
 // registration asked for is answered and the local notifications due fire; both reach the
-// application controller (which forwards them to the engine), or the engine directly when there
-// is no controller. The centre's clock is the wall clock at creation plus the run loop's time, in
+// receiver, or the engine directly without one. The centre's clock is the wall clock at creation plus the run loop's time, in
 // seconds since 2001. Main thread only.
 class NotificationServices
 {
 public:
-    NotificationServices(RunLoop& runLoop, const RemoteRegistrationDef& def);
+    NotificationServices(RunLoop& runLoop, const RemoteRegistrationDef& def, INotificationReceiver* receiver = nullptr);
     ~NotificationServices();
     NotificationServices(const NotificationServices&) = delete;
     NotificationServices& operator=(const NotificationServices&) = delete;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Classes/App/PropertyListConversion.h"
+#include "Classes/Notifications/PropertyListConversion.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Mono/MonoManager.h"

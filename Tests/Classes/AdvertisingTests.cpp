@@ -12,7 +12,7 @@
 #include "Classes/App/FrameDriver.h"
 #include "Classes/Advertising/InterstitialAd.h"
 #include "Classes/Display/ScreenManagerIPhone.h"
-#include "Classes/App/SendMessageQueue.h"
+#include "Classes/Base/SendMessageQueue.h"
 #include "Classes/App/TamsoAppController.h"
 #include "Classes/Advertising/TamsoADBanner.h"
 #include "Classes/Display/TamsoViewController.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Base/AppEngineInterface.h"
 #include "Classes/App/PlayerAppServices.h"
 #include "InputTestEnvironment.h"
 #include "Runtime/Settings/PlayerSettings.h"

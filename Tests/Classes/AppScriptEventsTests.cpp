@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Base/AppEngineInterface.h"
 #include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"

@@ -4,7 +4,7 @@
 
 #include "AppScriptingEnvironment.h"
 #include "Classes/Advertising/Advertising.h"
-#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Base/AppEngineInterface.h"
 #include "Classes/Device/DeviceInfo.h"
 #include "Classes/Display/DisplayManager.h"
 #include "Classes/Input/LocationService.h"

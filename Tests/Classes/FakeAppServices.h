@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 
 // Services that record what the display code asks of the player; installed while it lives.
 class FakeAppServices : public AppEngineServices

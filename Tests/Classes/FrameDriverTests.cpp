@@ -5,6 +5,7 @@
 #include "Classes/App/AppLayerServices.h"
 #include "Classes/Device/DeviceInfo.h"
 #include "Classes/App/FrameDriver.h"
+#include "Classes/Base/FrameState.h"
 #include "Classes/App/TamsoAppController.h"
 #include "Classes/Input/TouchTable.h"
 #include "InputTestEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "Classes/App/FrameDriver.h"
+#include "Classes/Base/FrameState.h"
 #include "Classes/Movies/FullScreenMovie.h"
 #include "Classes/Movies/MoviePlayerContext.h"
 #include "Classes/App/TamsoAppController.h"

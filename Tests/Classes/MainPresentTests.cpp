@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Display/DisplayManager.h"
-#include "Classes/App/FrameDriver.h"
+#include "Classes/Base/FrameState.h"
 #include "Classes/Display/ScreenManagerIPhone.h"
 #include "FakeAppServices.h"
 #include "LogCapture.h"

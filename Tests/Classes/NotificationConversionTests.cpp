@@ -6,7 +6,7 @@
 
 #include "AppScriptingEnvironment.h"
 #include "Classes/Notifications/LocalNotificationAccess.h"
-#include "Classes/App/PropertyListConversion.h"
+#include "Classes/Notifications/PropertyListConversion.h"
 #include "Support/ScriptCalls.h"
 
 namespace

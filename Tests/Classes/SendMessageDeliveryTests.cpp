@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/App/SendMessageQueue.h"
+#include "Classes/Base/SendMessageQueue.h"
 #include "LogCapture.h"
 #include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/App/SendMessageQueue.h"
+#include "Classes/Base/SendMessageQueue.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "AppScriptingEnvironment.h"
-#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Base/AppEngineInterface.h"
 #include "Classes/App/PlayerAppServices.h"
 #include "Classes/Display/ActivityIndicator.h"
 #include "Classes/Display/DisplayManager.h"

@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "Classes/Advertising/Advertising.h"
-#include "Classes/App/TamsoAppController.h"
+#include "Classes/Base/AppViews.h"
 #include "Platform/Display/View.h"
 #include "Platform/Display/ViewController.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"

@@ -1,4 +1,4 @@
-#include "Classes/App/SendMessageQueue.h"
+#include "Classes/Base/SendMessageQueue.h"
 
 #include <cstring>
 #include <utility>

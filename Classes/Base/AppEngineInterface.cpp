@@ -1,4 +1,4 @@
-#include "Classes/App/AppEngineInterface.h"
+#include "Classes/Base/AppEngineInterface.h"
 
 #include <cstdlib>
 

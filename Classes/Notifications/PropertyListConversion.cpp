@@ -1,4 +1,4 @@
-#include "Classes/App/PropertyListConversion.h"
+#include "Classes/Notifications/PropertyListConversion.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "Classes/App/AppEngineServices.h"
+#include "Classes/Display/AppEngineServices.h"
 
 #include <algorithm>
 
