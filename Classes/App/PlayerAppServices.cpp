@@ -1,8 +1,10 @@
 #include "Classes/App/PlayerAppServices.h"
 
 #include "Classes/Base/AppEngineInterface.h"
+#include "Classes/Device/DeviceInfo.h"
 #include "Classes/App/AppStartup.h"
 #include "Classes/App/FrameDriver.h"
+#include "Classes/Base/FrameState.h"
 #include "Classes/Input/Keyboard.h"
 #include "Classes/App/TamsoAppController.h"
 #include "Classes/Input/iPhoneInput.h"

@@ -8,6 +8,7 @@
 
 #include "Classes/Display/DisplayManager.h"
 #include "Classes/App/FrameDriver.h"
+#include "Classes/Base/FrameState.h"
 #include "Classes/Display/GLESHelper.h"
 #include "Classes/App/PlayerAppServices.h"
 #include "Classes/Display/ScreenshotWriter.h"

@@ -8,6 +8,7 @@
 #include "Classes/App/AppStartup.h"
 #include "Classes/Display/DisplayManager.h"
 #include "Classes/App/FrameDriver.h"
+#include "Classes/Base/FrameState.h"
 #include "Classes/Movies/FullScreenMovie.h"
 #include "Classes/Movies/FullScreenMovieDrawing.h"
 #include "Classes/Movies/MoviePlayerContext.h"

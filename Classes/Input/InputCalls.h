@@ -12,7 +12,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
-// Hand-written bodies of the internal calls of Bindings/Input/Input.bindings: the key tests with
+// Hand-written bodies of the internal calls of Input.bindings: the key tests with
 // their checks, the copies of touches and acceleration samples, and the sensor readings. Main
 // thread.
 
