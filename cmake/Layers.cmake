@@ -101,3 +101,6 @@ tamso_private_headers(
 # The folders inside the areas, bottom first (tamso_folder_order): a file includes headers of its
 # own folder and of the folders before it, never of one after it; "." places the directory's own
 # top-level files. Every directory of the table that has folders gets an order here.
+# The application layer: the base (engine interface, message queue, frame state, the controller's
+# views) below the services, each service above those it uses, start-up and the frame driver on top.
+tamso_folder_order(Classes Base Web Display Input Device Movies Notifications GameServices Advertising App)
