@@ -104,3 +104,6 @@ tamso_private_headers(
 # The application layer: the base (engine interface, message queue, frame state, the controller's
 # views) below the services, each service above those it uses, start-up and the frame driver on top.
 tamso_folder_order(Classes Base Web Display Input Device Movies Notifications GameServices Advertising App)
+# The animation: the stored constants, the bindings, the avatar and the clips below the legacy
+# component, the controllers and the Animator; the clip sampling and the module compose them.
+tamso_folder_order(Runtime/Animation Stored Bindings Avatar Clips Legacy Controllers Animator .)

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Animation/Animation.h"
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimationEvent.h"
-#include "Runtime/Animation/AnimationState.h"
-#include "Runtime/Animation/CurveKeyUtilities.h"
+#include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Clips/AnimationEvent.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
+#include "Runtime/Animation/Clips/CurveKeyUtilities.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptSetSearch.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Controllers/AnimatorOverrideController.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Utilities/CRC32.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Runtime/Animation/AnimatorInfo.h"
+#include "Runtime/Animation/Animator/AnimatorInfo.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"

@@ -1,6 +1,6 @@
 #include "Bindings/Core/GameObjectCalls.h"
 
-#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/ClipSampling.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/GameObject.h"

@@ -1,10 +1,10 @@
 #include "Runtime/Animation/ClipSampling.h"
 
-#include "Runtime/Animation/AnimationBinder.h"
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimationState.h"
-#include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/CurveID.h"
+#include "Runtime/Animation/Bindings/AnimationBinder.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Bindings/CurveID.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 

@@ -8,7 +8,7 @@
 
 #include "Bindings/Animation/AvatarCalls.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"

@@ -8,7 +8,7 @@
 #include "Bindings/BindingProbeBindings.h"
 #include "Bindings/EngineBindings.h"
 #include "Classes/App/InternalCalls.h"
-#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoIncludes.h"

@@ -1,6 +1,6 @@
 #include "AnimationProbeBodies.h"
 
-#include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/Legacy/AnimationManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Settings/TimeManager.h"
 

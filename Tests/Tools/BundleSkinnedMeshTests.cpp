@@ -6,8 +6,8 @@
 
 #include "BundleRoundTrip.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Files/CurrentDirectory.h"

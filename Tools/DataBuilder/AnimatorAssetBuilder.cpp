@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimationClipBindingConstant.h"
-#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Bindings/AnimationClipBindingConstant.h"
+#include "Runtime/Animation/Controllers/AnimatorController.h"
 #include "Runtime/Animation/Eval/Controller/BlendTreeConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineConstant.h"

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <charconv>
 
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimatorController.h"
-#include "Runtime/Animation/Avatar.h"
-#include "Runtime/Animation/AvatarBuilder.h"
-#include "Runtime/Animation/CurveKeyUtilities.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Controllers/AnimatorController.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Animation/Avatar/AvatarBuilder.h"
+#include "Runtime/Animation/Clips/CurveKeyUtilities.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Scene/GameObject.h"

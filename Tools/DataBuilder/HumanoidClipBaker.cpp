@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimationClipBindingConstant.h"
-#include "Runtime/Animation/AnimationSetBindings.h"
-#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Bindings/AnimationClipBindingConstant.h"
+#include "Runtime/Animation/Controllers/AnimationSetBindings.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
 #include "Runtime/Animation/Eval/Clip/HumanClipPose.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"

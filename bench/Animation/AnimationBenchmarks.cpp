@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/AnimationSampling.h"
+#include "Runtime/Animation/Legacy/AnimationSampling.h"
 #include "Runtime/Animation/LegacyAnimationModule.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Scene/GameObject.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/AnimatorController.h"
-#include "Runtime/Animation/AnimatorRoundPlanner.h"
-#include "Runtime/Animation/AnimatorStageTimes.h"
-#include "Runtime/Animation/Avatar.h"
-#include "Runtime/Animation/AvatarBuilder.h"
-#include "Runtime/Animation/CurveKeyUtilities.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Controllers/AnimatorController.h"
+#include "Runtime/Animation/Animator/AnimatorRoundPlanner.h"
+#include "Runtime/Animation/Animator/AnimatorStageTimes.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Animation/Avatar/AvatarBuilder.h"
+#include "Runtime/Animation/Clips/CurveKeyUtilities.h"
 #include "Runtime/Animation/LegacyAnimationModule.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Scene/GameObject.h"

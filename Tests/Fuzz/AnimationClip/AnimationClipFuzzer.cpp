@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"

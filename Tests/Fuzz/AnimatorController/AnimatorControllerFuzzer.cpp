@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Animation/AnimatorController.h"
-#include "Runtime/Animation/ControllerConstantTransfer.h"
+#include "Runtime/Animation/Controllers/AnimatorController.h"
+#include "Runtime/Animation/Stored/ControllerConstantTransfer.h"
 #include "Runtime/Animation/LegacyAnimationModule.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Scene/UserList.h"
 #include "StoredClip.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/AnimatorFieldRenamings.h"
+#include "Runtime/Animation/Stored/AnimatorFieldRenamings.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include "AnimationTestSupport.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/CompressedRotationCurves.h"
+#include "Runtime/Animation/Clips/CompressedRotationCurves.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace

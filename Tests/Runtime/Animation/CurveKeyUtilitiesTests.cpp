@@ -6,7 +6,7 @@
 
 #include "AnimationTestSupport.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/CurveKeyUtilities.h"
+#include "Runtime/Animation/Clips/CurveKeyUtilities.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/HumanTrait.h"
+#include "Runtime/Animation/Avatar/HumanTrait.h"
 
 namespace
 {

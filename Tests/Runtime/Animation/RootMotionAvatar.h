@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"

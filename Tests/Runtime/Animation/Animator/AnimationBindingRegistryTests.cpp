@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "Runtime/Animation/AnimationBindingRegistry.h"
-#include "Runtime/Animation/AnimationClipBindingConstant.h"
-#include "Runtime/Animation/CurveTarget.h"
+#include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
+#include "Runtime/Animation/Bindings/AnimationClipBindingConstant.h"
+#include "Runtime/Animation/Bindings/CurveTarget.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"

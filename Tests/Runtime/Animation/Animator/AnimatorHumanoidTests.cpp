@@ -4,11 +4,11 @@
 #include <string>
 
 #include "AnimatorScriptFixture.h"
-#include "Runtime/Animation/AvatarBuilder.h"
+#include "Runtime/Animation/Avatar/AvatarBuilder.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/Human.h"
 #include "Runtime/Animation/Eval/Human/HumanBones.h"
-#include "Runtime/Animation/HumanTrait.h"
+#include "Runtime/Animation/Avatar/HumanTrait.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimatorTestSupport.h"
-#include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/Animator/AnimatorManager.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 #include "Runtime/Settings/TimeManager.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AnimatorScriptFixture.h"
-#include "Runtime/Animation/AnimatorMemoryPacking.h"
+#include "Runtime/Animation/Animator/AnimatorMemoryPacking.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"

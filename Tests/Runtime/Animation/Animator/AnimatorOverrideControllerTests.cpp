@@ -8,7 +8,7 @@
 
 #include "AnimatorTestSupport.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Controllers/AnimatorOverrideController.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Support/SerializeRoundTrip.h"

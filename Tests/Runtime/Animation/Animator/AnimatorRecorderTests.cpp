@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Animation/AnimatorRecorder.h"
+#include "Runtime/Animation/Animator/AnimatorRecorder.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
 

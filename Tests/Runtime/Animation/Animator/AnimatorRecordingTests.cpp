@@ -7,7 +7,7 @@
 
 #include "AnimatorTestSupport.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/AnimatorMemoryPacking.h"
+#include "Runtime/Animation/Animator/AnimatorMemoryPacking.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
 #include "Runtime/Animation/Eval/Memory/VelmoroAllocator.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/AnimatorRoundPlanner.h"
+#include "Runtime/Animation/Animator/AnimatorRoundPlanner.h"
 
 // The planner hands an update's stages to the workers only while that has paid off lately,
 // tries each way first, and goes the other way now and then so that it follows a change of load.

@@ -6,8 +6,8 @@
 
 #include "AnimatorTestSupport.h"
 #include "HumanoidRig.h"
-#include "Runtime/Animation/AnimationState.h"
-#include "Runtime/Animation/AnimatorMemoryPacking.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
+#include "Runtime/Animation/Animator/AnimatorMemoryPacking.h"
 #include "Runtime/Animation/ClipSampling.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 

@@ -8,9 +8,9 @@
 
 #include "AnimatorTestSupport.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/AnimatorRoundPlanner.h"
-#include "Runtime/Animation/AnimatorSkinning.h"
-#include "Runtime/Animation/AvatarBuilder.h"
+#include "Runtime/Animation/Animator/AnimatorRoundPlanner.h"
+#include "Runtime/Animation/Animator/AnimatorSkinning.h"
+#include "Runtime/Animation/Avatar/AvatarBuilder.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Controllers/AnimatorController.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Tests/Runtime/Animation/Controller/ClipControllerBuilder.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/Animation/Avatar.h"
-#include "Runtime/Animation/AvatarBuilder.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Animation/Avatar/AvatarBuilder.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
-#include "Runtime/Animation/HumanTrait.h"
+#include "Runtime/Animation/Avatar/HumanTrait.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/CRC32.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/AnimatorController.h"
-#include "Runtime/Animation/Avatar.h"
-#include "Runtime/Animation/AvatarBuilder.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Controllers/AnimatorController.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Animation/Avatar/AvatarBuilder.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/HumanBones.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Runtime/Animation/Avatar.h"
-#include "Runtime/Animation/AvatarBuilder.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Animation/Avatar/AvatarBuilder.h"
 #include "Runtime/Scene/Transform.h"
 
 // A standing figure below a root transform, every transform named like the human bone it plays

@@ -4,7 +4,7 @@
 
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
-#include "Runtime/Animation/TransformPathHash.h"
+#include "Runtime/Animation/Bindings/TransformPathHash.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"
 

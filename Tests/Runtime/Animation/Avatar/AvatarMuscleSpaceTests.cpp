@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/Human.h"
 #include "Runtime/Animation/Eval/Human/HumanBones.h"

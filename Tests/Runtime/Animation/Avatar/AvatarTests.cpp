@@ -7,7 +7,7 @@
 #include "LogCapture.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Support/SerializeRoundTrip.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ControllerTestSupport.h"
-#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/Controllers/AnimationSetBindings.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
 #include "Runtime/Utilities/CRC32.h"

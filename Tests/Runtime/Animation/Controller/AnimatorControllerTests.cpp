@@ -5,8 +5,8 @@
 
 #include "ControllerTestSupport.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/AnimationSetBindings.h"
-#include "Runtime/Animation/ControllerConstantTransfer.h"
+#include "Runtime/Animation/Controllers/AnimationSetBindings.h"
+#include "Runtime/Animation/Stored/ControllerConstantTransfer.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Tests/Runtime/Animation/StoredClip.h"
 #include "Support/SerializeRoundTrip.h"

@@ -7,7 +7,7 @@
 
 #include "ControllerTestSupport.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/ControllerConstantTransfer.h"
+#include "Runtime/Animation/Stored/ControllerConstantTransfer.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Controllers/AnimatorController.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Scene/UserList.h"
 #include "Tests/Runtime/Animation/Controller/ClipControllerBuilder.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "LegacyAnimationFixture.h"
-#include "Runtime/Animation/AnimationBinder.h"
-#include "Runtime/Animation/CurveID.h"
+#include "Runtime/Animation/Bindings/AnimationBinder.h"
+#include "Runtime/Animation/Bindings/CurveID.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Filters/Mesh/BlendShapeData.h"

@@ -8,8 +8,8 @@
 
 #include "LegacyAnimationFixture.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/Animation.h"
-#include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/Animation/Legacy/AnimationManager.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Serialize/BuildTypeTree.h"

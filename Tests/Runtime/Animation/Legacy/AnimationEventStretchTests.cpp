@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "LegacyAnimationFixture.h"
-#include "Runtime/Animation/AnimationEvents.h"
-#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/Legacy/AnimationEvents.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "LegacyAnimationFixture.h"
-#include "Runtime/Animation/AnimationSampling.h"
-#include "Runtime/Animation/SamplingScratch.h"
+#include "Runtime/Animation/Legacy/AnimationSampling.h"
+#include "Runtime/Animation/Legacy/SamplingScratch.h"
 #include "Runtime/Math/Quaternion.h"
 
 namespace

@@ -5,7 +5,7 @@
 
 #include "LegacyAnimationFixture.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
 
 namespace
 {

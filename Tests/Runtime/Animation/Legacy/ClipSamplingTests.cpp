@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LegacyAnimationFixture.h"
-#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/Animation/ClipSampling.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Shaders/FastPropertyName.h"

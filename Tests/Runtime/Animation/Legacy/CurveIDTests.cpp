@@ -5,8 +5,8 @@
 #include <vector>
 #include <zlib.h>
 
-#include "Runtime/Animation/AnimationBinder.h"
-#include "Runtime/Animation/CurveID.h"
+#include "Runtime/Animation/Bindings/AnimationBinder.h"
+#include "Runtime/Animation/Bindings/CurveID.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/GameObject.h"

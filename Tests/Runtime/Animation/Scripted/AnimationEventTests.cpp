@@ -4,9 +4,9 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimationEvents.h"
-#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Legacy/AnimationEvents.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Mono/MonoIncludes.h"

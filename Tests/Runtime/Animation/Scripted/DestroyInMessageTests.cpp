@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/Animator/AnimatorManager.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "ScriptedAnimatorFixture.h"
 

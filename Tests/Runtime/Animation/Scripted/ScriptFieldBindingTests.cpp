@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/AnimationBinder.h"
-#include "Runtime/Animation/CurveID.h"
+#include "Runtime/Animation/Bindings/AnimationBinder.h"
+#include "Runtime/Animation/Bindings/CurveID.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "ScriptedAnimatorFixture.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/AnimationBindingRegistry.h"
-#include "Runtime/Animation/AnimationClipBindingConstant.h"
+#include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
+#include "Runtime/Animation/Bindings/AnimationClipBindingConstant.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "ScriptedAnimatorFixture.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/AnimatorController.h"
-#include "Runtime/Animation/Avatar.h"
-#include "Runtime/Animation/AvatarBuilder.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Controllers/AnimatorController.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Animation/Avatar/AvatarBuilder.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
