@@ -101,6 +101,9 @@ tamso_private_headers(
 # The folders inside the areas, bottom first (tamso_folder_order): a file includes headers of its
 # own folder and of the folders before it, never of one after it; "." places the directory's own
 # top-level files. Every directory of the table that has folders gets an order here.
+# The camera: what is drawable and culled below the camera, the parts of its drawing above it,
+# and its frame, which composes them, at the top.
+tamso_folder_order(Runtime/Camera Renderers Culling . Effects Lighting Shadows RenderLoops Render)
 # The application layer: the base (engine interface, message queue, frame state, the controller's
 # views) below the services, each service above those it uses, start-up and the frame driver on top.
 tamso_folder_order(Classes Base Web Display Input Device Movies Notifications GameServices Advertising App)

@@ -3,7 +3,7 @@
 #include "Bindings/Graphics/ComputeBufferCalls.h"
 #include "Bindings/Graphics/MaterialPropertyBlockCalls.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Effects/ImageFilters.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"

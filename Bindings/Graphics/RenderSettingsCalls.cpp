@@ -3,7 +3,7 @@
 #include <span>
 
 #include "Runtime/Camera/Lighting/LightProbes.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Bindings/Graphics/MaterialPropertyBlockCalls.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Filters/GameObjectBounds.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

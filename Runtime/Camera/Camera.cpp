@@ -5,8 +5,8 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/CameraProjection.h"
-#include "Runtime/Camera/Effects/ImageFilters.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderLoopContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

@@ -4,7 +4,9 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
+#include "Runtime/Camera/Renderers/IntermediateRenderer.h"
+#include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -254,4 +256,16 @@ void UpdateAllRenderers()
         s_ParticleSync.Get()->SyncJobs();
     if (s_TransformChanges.Get() != nullptr)
         s_TransformChanges.Get()->FlushTransformChanges();
+}
+
+MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, int materialInstanceID,
+                                                      int layer, bool castShadows, bool receiveShadows,
+                                                      int subMeshIndex, Camera* camera)
+{
+    MeshIntermediateRenderer* const renderer =
+        CreateMeshIntermediateRenderer(matrix, mesh, materialInstanceID, layer, castShadows, receiveShadows, subMeshIndex);
+    IntermediateRenderers& requests =
+        camera != nullptr ? camera->GetIntermediateRenderers() : GetRendererScene().GetIntermediateRenderers();
+    requests.Add(renderer);
+    return renderer;
 }

@@ -5,10 +5,13 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Scene/IntrusiveList.h"
 
 class Camera;
+class Mesh;
+class MeshIntermediateRenderer;
 class MonoBehaviour;
 struct CullResults;
 
@@ -94,6 +97,12 @@ RenderManager* GetRenderManagerPtr();
 RenderManager& GetRenderManager();
 void InitializeRenderManager();
 int CleanupRenderManager();
+
+// A draw request of the mesh (null draws nothing) for the camera's next render, or, without a
+// camera, for every camera until the end of the frame. The local bounds are the mesh's.
+MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, int materialInstanceID,
+                                                      int layer, bool castShadows, bool receiveShadows,
+                                                      int subMeshIndex, Camera* camera);
 
 // The renderer data other subsystems bring up to date before culling, each registered by its
 // subsystem's class initialization: the particle systems wait for their update jobs (the particle

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/RuntimeShader.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

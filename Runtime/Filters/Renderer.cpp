@@ -5,7 +5,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/RendererComponentAccess.h"
 #include "Runtime/Filters/RendererAnimationBinding.h"

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/AABBUtility.h"

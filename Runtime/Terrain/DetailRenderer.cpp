@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Math/Intersection.h"

@@ -7,7 +7,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Shaders/Material.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"

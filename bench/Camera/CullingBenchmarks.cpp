@@ -8,7 +8,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/ProjectionPlanes.h"
 #include "Runtime/Scene/GameObject.h"

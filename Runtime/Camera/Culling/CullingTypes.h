@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Camera/Renderers/SceneNode.h"
-#include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/Camera/Culling/ShadowCullData.h"
 #include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Camera/Culling/OcclusionPortal.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"

@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Effects/Flare.h"
-#include "Runtime/Camera/Lighting/LightRenderSettings.h"
+#include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"

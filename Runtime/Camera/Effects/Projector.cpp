@@ -6,7 +6,7 @@
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Camera/BuiltinParamsByName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/Intersection.h"

@@ -7,7 +7,7 @@
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/Effects/HaloManager.h"
 #include "Runtime/Camera/Lighting/LightManager.h"
-#include "Runtime/Camera/Lighting/LightRenderSettings.h"
+#include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/Camera/Lighting/LightShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/ColorSpaceConversion.h"

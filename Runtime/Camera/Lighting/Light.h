@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/Effects/Flare.h"
-#include "Runtime/Camera/Lighting/LightEnums.h"
+#include "Runtime/Camera/Culling/LightEnums.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Color.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightManager.h"
-#include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/Camera/Culling/ShadowCullData.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Math/FrustumGeometry.h"
 #include "Runtime/Math/Intersection.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"

@@ -3,7 +3,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/Lighting/LightRenderSettings.h"
+#include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/BuiltinParamsByName.h"
@@ -14,12 +14,13 @@
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightManager.h"
 #include "Runtime/Camera/Lighting/LightProbes.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopCore.h"
-#include "Runtime/Camera/Lighting/PrePassLighting.h"
+#include "Runtime/Camera/RenderLoops/PrePassLighting.h"
 #include "Runtime/Camera/RenderLoops/PrePassShared.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

@@ -1,10 +1,10 @@
 #include "Runtime/Camera/RenderLoops/PrePassShared.h"
 
-#include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/Lighting/LightRenderSettings.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/LightRenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Shadows/Shadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"

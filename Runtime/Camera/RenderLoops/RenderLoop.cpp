@@ -16,27 +16,16 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Settings/PlayerSettings.h"
-#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Textures/RenderTexture.h"
-#include "Runtime/Textures/TempBufferManager.h"
-#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 constexpr int kFirstTransparentQueue = kLastOpaqueQueue + 1;
 constexpr int kQueueRangeEnd = 5000;
-
-constinit BatchRoutines s_BatchRoutines;
-constinit SeamField<BatchRoutine> s_BatchRoutineFields[] = {
-    {"BatchRoutines.meshes", SeamNeed::kRequired, s_BatchRoutines.meshes},
-    {"BatchRoutines.sprites", SeamNeed::kRequired, s_BatchRoutines.sprites},
-    {"BatchRoutines.particleSystems", SeamNeed::kRequired, s_BatchRoutines.particleSystems},
-};
-const SeamListing s_BatchRoutineFieldsListing{s_BatchRoutineFields};
 
 int16_t ClampToInt16(int value)
 {
@@ -171,79 +160,6 @@ void DrawReplacementObjects(dynamic_array<ReplacementObject>& objects)
         }
     }
 }
-}
-
-RenderLoopContext::RenderLoopContext(Camera& owner) : camera(owner)
-{
-    worldToCamera.SetIdentity();
-}
-
-RenderLoopContext::~RenderLoopContext()
-{
-    if (TempBufferManager* const pool = GetTempBufferManagerPtr())
-    {
-        for (RenderTexture* const texture : m_TempTextures)
-            pool->ReleaseTempBuffer(texture);
-    }
-}
-
-void RenderLoopContext::Prepare(CullResults& results, bool skipCustom)
-{
-    cullResults = &results;
-    worldToCamera = camera.GetWorldToCameraMatrix();
-    cameraPosition = camera.GetPosition();
-    viewport = camera.GetRenderRectangle();
-    const int sortMode = camera.GetTransparencySortMode();
-    sortByViewDepth = sortMode == kSortOrthographic || (sortMode != kSortPerspective && camera.GetOrthographic());
-    skipCustomRenderables = skipCustom;
-    hasReplacementShader = results.replacementShader != nullptr;
-    opaqueObjects.resize_uninitialized(0);
-    transparentObjects.resize_uninitialized(0);
-    m_TempTextures.resize_uninitialized(0);
-}
-
-void RenderLoopContext::Finish()
-{
-    cullResults = nullptr;
-}
-
-bool RenderLoopContext::DoImageEffects(RenderTexture* targetTexture, bool afterOpaque)
-{
-    const bool needsIntermediate = camera.NeedsIntermediateForOpaque();
-    const bool hasFilters = imageFilters.HasFilters();
-    const bool grab = hasFilters && camera.NeedsBackBufferGrab(needsIntermediate);
-    if (grab)
-    {
-        RenderTexture* const fill = afterOpaque ? imageFilters.GetFirstTarget()
-                                                : imageFilters.GetTargetBeforeFilters(needsIntermediate, true);
-        if (fill != nullptr)
-        {
-            const RectInt rect = RectfToRectInt(camera.GetPixelRect(false));
-            fill->GrabPixels(rect.x, rect.y, rect.width, rect.height);
-            fill->CorrectVerticalTexelSize(false);
-        }
-    }
-    const bool drew = imageFilters.DoRender(targetTexture, needsIntermediate, afterOpaque, grab, camera.GetUsesHDR());
-    if (grab || !afterOpaque)
-        return drew;
-    camera.SetCurrentTargetTexture(imageFilters.GetTargetBeforeFilters(needsIntermediate, false));
-    return drew;
-}
-
-void RenderLoopContext::RegisterTempTexture(RenderTexture* texture)
-{
-    m_TempTextures.push_back(texture);
-}
-
-void RenderLoopContext::ReleaseTempTextures()
-{
-    if (TempBufferManager* const pool = GetTempBufferManagerPtr())
-    {
-        for (RenderTexture* const texture : m_TempTextures)
-            pool->ReleaseTempBuffer(texture);
-    }
-    m_TempTextures.resize_uninitialized(0);
-    ShaderScript::ReleaseGrabTextures();
 }
 
 void BuildRenderObjectLists(RenderLoopContext& context, CullResults& results)
@@ -411,14 +327,4 @@ void RenderObjectsShaderReplacement(const RenderObjectDataContainer& objects, Sh
                                 object.materialIndex, object.sortingLayer, object.sortingOrder});
     }
     DrawReplacementObjects(replacements);
-}
-
-void SetRenderLoopBatchRoutines(const BatchRoutines& routines)
-{
-    s_BatchRoutines = routines;
-}
-
-const BatchRoutines& GetRenderLoopBatchRoutines()
-{
-    return s_BatchRoutines;
 }

@@ -4,9 +4,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryPool.h"
-#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -103,9 +101,9 @@ void MeshIntermediateRenderer::Destroy()
     s_MeshRendererPool->Deallocate(this);
 }
 
-MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, int materialInstanceID,
-                                                      int layer, bool castShadows, bool receiveShadows,
-                                                      int subMeshIndex, Camera* camera)
+MeshIntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, int materialInstanceID,
+                                                         int layer, bool castShadows, bool receiveShadows,
+                                                         int subMeshIndex)
 {
     CreateMeshRendererPool();
     const AABB bounds = mesh != nullptr ? mesh->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
@@ -113,10 +111,6 @@ MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, 
     MeshIntermediateRenderer* const renderer =
         new (block) MeshIntermediateRenderer(matrix, mesh, bounds, PPtr<Tamso::Material>(materialInstanceID), layer,
                                              castShadows, receiveShadows, subMeshIndex);
-    if (camera != nullptr)
-        camera->GetIntermediateRenderers().Add(renderer);
-    else
-        GetRendererScene().GetIntermediateRenderers().Add(renderer);
     return renderer;
 }
 

@@ -3,7 +3,6 @@
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Scene/IntermediateUsers.h"
 
-class Camera;
 class Mesh;
 
 // A drawable that lives for one frame, made by immediate drawing requests or the terrain: its
@@ -64,8 +63,9 @@ private:
     int m_SubMeshIndex;
 };
 
-// A draw request of the mesh (null draws nothing) for the camera's next render, or, without a
-// camera, for every camera until the end of the frame. The local bounds are the mesh's.
-MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, int materialInstanceID,
-                                                      int layer, bool castShadows, bool receiveShadows,
-                                                      int subMeshIndex, Camera* camera);
+// A draw request of the mesh (null draws nothing) from the requests' pool, its local bounds the
+// mesh's; the intermediate-renderer list it is added to owns it (AddMeshIntermediateRenderer of
+// RenderManager.h picks the camera's or the renderer scene's).
+MeshIntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, int materialInstanceID,
+                                                         int layer, bool castShadows, bool receiveShadows,
+                                                         int subMeshIndex);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/Culling/CullingTypes.h"
-#include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/Camera/Culling/ShadowCullData.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Utilities/dynamic_array.h"

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/BuiltinParamsByName.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/TextureFormat.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Camera/Lighting/LightEnums.h"
+#include "Runtime/Camera/Culling/LightEnums.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/AABB.h"

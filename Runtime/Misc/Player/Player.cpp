@@ -19,7 +19,7 @@
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Misc/Loading/WWWCoroutineWait.h"
 #include "Runtime/Misc/Loading/CachingManager.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
 #include "Runtime/Misc/Player/EngineInitialization.h"
 #include "Runtime/Misc/Loading/GlobalManagersLoading.h"

@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/BaseClasses/WWW.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"

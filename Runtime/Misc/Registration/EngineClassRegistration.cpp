@@ -12,7 +12,7 @@
 #include "Runtime/Camera/Lighting/LightProbes.h"
 #include "Runtime/Camera/Culling/OcclusionArea.h"
 #include "Runtime/Camera/Culling/OcclusionPortal.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Effects/Projector.h"
 #include "Runtime/Camera/Effects/Skybox.h"
 #include "Runtime/Camera/Culling/SceneSettings.h"

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Geometry/TriangleStrips.h"

@@ -9,7 +9,7 @@
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Camera/Culling/LODGroupManagerInterface.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Camera/TestRenderer.h"

@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Culling/OcclusionPortal.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/Culling/SceneSettings.h"
 #include "Runtime/Camera/SceneTestRenderer.h"
 #include "Support/SerializeRoundTrip.h"

@@ -5,7 +5,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
-#include "Runtime/Camera/Effects/ImageFilters.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
-#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/Render/CameraRender.h"
 #include "Runtime/Camera/Effects/Skybox.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Scene/Transform.h"

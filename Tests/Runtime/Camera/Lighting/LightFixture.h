@@ -5,10 +5,10 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/Camera/Culling/ShadowCullData.h"
 #include "Runtime/Math/Quaternion.h"
 
 // Cameras and lights on game objects over a fresh light manager; a 1024x768 camera at the origin

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "CameraRenderFixture.h"
-#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/Render/CameraRender.h"
 #include "Runtime/Camera/Effects/Flare.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/Effects/LensFlare.h"
-#include "Runtime/Camera/Effects/ImageFilters.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"

@@ -5,6 +5,7 @@
 
 #include "LoggingRenderable.h"
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderManager.h"

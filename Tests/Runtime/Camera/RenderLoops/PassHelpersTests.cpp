@@ -5,7 +5,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Camera/RenderSettings/RenderSettingsFixture.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"

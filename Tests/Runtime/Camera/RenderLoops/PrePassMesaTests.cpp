@@ -10,7 +10,7 @@
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Shadows/PlaneAndBoxScene.h"
 #include "Runtime/Camera/Shadows/Shadows.h"
 #include "Runtime/Filters/Mesh/Mesh.h"

@@ -5,7 +5,7 @@
 
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/Lighting/PrePassLighting.h"
+#include "Runtime/Camera/RenderLoops/PrePassLighting.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/MessageHandler.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Support/MesaDeviceFixture.h"

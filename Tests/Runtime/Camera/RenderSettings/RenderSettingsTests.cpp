@@ -5,7 +5,7 @@
 #include "LogCapture.h"
 #include "RenderSettingsFixture.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/Lighting/LightRenderSettings.h"
+#include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"

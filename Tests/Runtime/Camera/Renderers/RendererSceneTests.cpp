@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/SceneTestRenderer.h"
 
 namespace

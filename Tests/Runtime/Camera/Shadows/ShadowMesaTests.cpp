@@ -10,7 +10,7 @@
 #include "PlaneAndBoxScene.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
 #include "Runtime/Camera/Shadows/Shadows.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

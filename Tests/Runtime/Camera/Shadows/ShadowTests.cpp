@@ -8,7 +8,7 @@
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Lighting/ForwardLights.h"
-#include "Runtime/Camera/Shadows/ForwardShadows.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Shadows/ShadowBlur.h"

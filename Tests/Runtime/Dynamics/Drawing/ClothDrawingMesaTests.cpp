@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Dynamics/ClothRenderer.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Filters/Renderers/MeshDrawingFixture.h"

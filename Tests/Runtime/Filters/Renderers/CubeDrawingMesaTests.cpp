@@ -4,7 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Lighting/LightManager.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Scene/TextAsset.h"

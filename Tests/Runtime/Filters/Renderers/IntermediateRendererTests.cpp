@@ -3,7 +3,8 @@
 #include "MeshDrawingFixture.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/TransformTypes.h"
 
 namespace

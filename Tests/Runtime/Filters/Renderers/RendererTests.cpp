@@ -6,7 +6,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/Culling/SceneSettings.h"
 #include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/Renderer.h"

@@ -4,7 +4,7 @@
 
 #include "MeshDrawingFixture.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"

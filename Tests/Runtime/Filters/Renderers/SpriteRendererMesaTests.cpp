@@ -8,7 +8,7 @@
 
 #include "MeshDrawingFixture.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Scene/Transform.h"

@@ -2,8 +2,8 @@
 // cubemap texture through a temporary target whose pixels are read back face by face.
 #include "Runtime/Camera/Camera.h"
 
-#include "Runtime/Camera/CameraRender.h"
-#include "Runtime/Camera/CameraRenderSupport.h"
+#include "Runtime/Camera/Render/CameraRender.h"
+#include "Runtime/Camera/Render/CameraRenderSupport.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/Lighting/LightEnums.h"
+#include "Runtime/Camera/Culling/LightEnums.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Rect.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/Camera/Culling/ShadowCullData.h"
 
 #include "Runtime/Math/Intersection.h"
 

@@ -1,11 +1,4 @@
-#include "Runtime/Camera/Lighting/LightRenderSettings.h"
-
-#include "Runtime/Camera/RenderSettings.h"
-
-ILightRenderSettings* GetILightRenderSettings()
-{
-    return GetRenderSettingsPtr();
-}
+#include "Runtime/Camera/LightRenderSettings.h"
 
 float GetLightHaloStrength()
 {

@@ -1,10 +1,10 @@
-#include "Runtime/Camera/Culling/SceneCulling.h"
+#include "Runtime/Camera/Render/SceneCulling.h"
 
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Culling/LODGroupManagerInterface.h"
-#include "Runtime/Camera/Lighting/SceneLighting.h"
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Render/SceneLighting.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/Culling/SceneNodeCulling.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/EngineMessages.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/Render/CameraRender.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,14 +6,14 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraGUIHook.h"
 #include "Runtime/Camera/CameraProjection.h"
-#include "Runtime/Camera/CameraRenderSupport.h"
+#include "Runtime/Camera/Render/CameraRenderSupport.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/Effects/LensFlare.h"
 #include "Runtime/Camera/RenderLoops/PrePassShared.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Effects/Skybox.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Camera/Lighting/SceneLighting.h"
+#include "Runtime/Camera/Render/SceneLighting.h"
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderers/BaseRenderer.h"

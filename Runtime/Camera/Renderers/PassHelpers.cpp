@@ -1,4 +1,4 @@
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -11,9 +11,18 @@
 #include "Runtime/Shaders/SubShader.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
+constinit BatchRoutines s_BatchRoutines;
+constinit SeamField<BatchRoutine> s_BatchRoutineFields[] = {
+    {"BatchRoutines.meshes", SeamNeed::kRequired, s_BatchRoutines.meshes},
+    {"BatchRoutines.sprites", SeamNeed::kRequired, s_BatchRoutines.sprites},
+    {"BatchRoutines.particleSystems", SeamNeed::kRequired, s_BatchRoutines.particleSystems},
+};
+const SeamListing s_BatchRoutineFieldsListing{s_BatchRoutineFields};
+
 struct LightmapBuiltins
 {
     int keywordOff = GetOrCreateShaderKeyword("LIGHTMAP_OFF");
@@ -110,4 +119,14 @@ bool ShouldRenderPass(int passIndex, const Tamso::Material& material)
     if (passIndex < 0 || passIndex >= subShader.GetPassCount())
         return true;
     return !subShader.GetPass(passIndex)->RequiresSoftVegetation() || GetSoftVegetationEnabled();
+}
+
+void SetRenderLoopBatchRoutines(const BatchRoutines& routines)
+{
+    s_BatchRoutines = routines;
+}
+
+const BatchRoutines& GetRenderLoopBatchRoutines()
+{
+    return s_BatchRoutines;
 }

@@ -21,7 +21,7 @@ public:
     virtual float CalculateFogFactor(float distance) const = 0;
 };
 
-// The settings in force, or null.
+// The settings in force, or null: the render settings (Lighting/RenderSettings.h) implement it.
 ILightRenderSettings* GetILightRenderSettings();
 
 float GetLightHaloStrength();

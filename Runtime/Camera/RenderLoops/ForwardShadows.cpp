@@ -1,14 +1,14 @@
-#include "Runtime/Camera/Shadows/ForwardShadows.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 
 #include <algorithm>
 
-#include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Lighting/ForwardLights.h"
 #include "Runtime/Camera/Lighting/Light.h"
-#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Camera/Shadows/ShadowBlur.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
 #include "Runtime/Camera/BuiltinParamsByName.h"

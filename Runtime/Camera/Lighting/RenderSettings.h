@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Camera/Lighting/LightRenderSettings.h"
+#include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/ObjectSerialize.h"

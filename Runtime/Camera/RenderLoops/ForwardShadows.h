@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/Camera/Culling/ShadowCullData.h"
 #include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"

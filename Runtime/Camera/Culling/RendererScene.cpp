@@ -1,4 +1,4 @@
-#include "Runtime/Camera/Renderers/RendererScene.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/TransformType.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
@@ -28,6 +29,12 @@ bool GetSoftVegetationEnabled();
 // False exactly when the pass of the material's shader (active subshader) needs soft vegetation
 // and the quality level has it off.
 bool ShouldRenderPass(int passIndex, const Tamso::Material& material);
+
+// The batch routines the batch collectors of the render loops and the shadow code use, one per
+// renderer type; the renderer code installs its own (the mesh renderer's with its class). A type
+// without a routine draws one object at a time.
+void SetRenderLoopBatchRoutines(const BatchRoutines& routines);
+const BatchRoutines& GetRenderLoopBatchRoutines();
 
 // Draws a degenerate triangle with every program variant of every normal pass of every loaded
 // shader, each pass and each program once per call, and logs the counts and the time.

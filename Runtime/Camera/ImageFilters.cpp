@@ -1,4 +1,4 @@
-#include "Runtime/Camera/Effects/ImageFilters.h"
+#include "Runtime/Camera/ImageFilters.h"
 
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

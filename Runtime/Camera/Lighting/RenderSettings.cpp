@@ -1,4 +1,4 @@
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +292,11 @@ RenderSettings* GetRenderSettingsPtr()
 RenderSettings& GetRenderSettings()
 {
     return *GetRenderSettingsPtr();
+}
+
+ILightRenderSettings* GetILightRenderSettings()
+{
+    return GetRenderSettingsPtr();
 }
 
 void RegisterRenderSettingsClass()

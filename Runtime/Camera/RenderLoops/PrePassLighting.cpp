@@ -1,10 +1,10 @@
-#include "Runtime/Camera/Lighting/PrePassLighting.h"
+#include "Runtime/Camera/RenderLoops/PrePassLighting.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Runtime/BaseClasses/BuiltinResources.h"
-#include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Camera/BuiltinParamsByName.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraProjection.h"
@@ -13,11 +13,11 @@
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrePassShared.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
-#include "Runtime/Camera/Shadows/ForwardShadows.h"
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/Shadows/ShadowBlur.h"
 #include "Runtime/Camera/Shadows/Shadows.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
