@@ -40,7 +40,7 @@ tamso_layer(5 TamsoBaseClasses Runtime/BaseClasses)
 tamso_layer(5 TamsoSerialize Runtime/Serialize)
 tamso_layer(5 TamsoScene Runtime/Scene)
 # 6. Scripting host and the settings lower subsystems read.
-tamso_layer(6 TamsoMono Runtime/Mono Runtime/IMGUI/Style)
+tamso_layer(6 TamsoMono Runtime/Mono)
 tamso_layer(6 TamsoInput Runtime/Input)
 tamso_layer(6 TamsoSettings Runtime/Settings)
 # 7. Assets over the device.
@@ -85,18 +85,18 @@ tamso_layer(11 TamsoDataBuilder Tools/DataBuilder)
 tamso_private_headers(
   USERS Runtime/Mono Bindings Classes Tools/DataBuilder
   HEADERS <mono/*>
-          Runtime/Mono/MonoIncludes.h
-          Runtime/Mono/MonoHandles.h
-          Runtime/Mono/MonoHeapLiveness.h
-          Runtime/Mono/MonoRuntimeAdditions.h
-          Runtime/Mono/ManagedStaticAreas.h
-          Runtime/Mono/ScriptingBindings.h
-          Runtime/Mono/ScriptingArrays.h
-          Runtime/Mono/ScriptingArrayLength.h
-          Runtime/Mono/ScriptingStrings.h
-          Runtime/Mono/ScriptingExceptions.h
-          Runtime/Mono/ScriptingExceptionLog.h
-          Runtime/Mono/ScriptingObjects.h)
+          Runtime/Mono/Embedding/MonoIncludes.h
+          Runtime/Mono/Embedding/MonoHandles.h
+          Runtime/Mono/Embedding/MonoHeapLiveness.h
+          Runtime/Mono/Embedding/MonoRuntimeAdditions.h
+          Runtime/Mono/Embedding/ManagedStaticAreas.h
+          Runtime/Mono/Marshalling/ScriptingBindings.h
+          Runtime/Mono/Marshalling/ScriptingArrays.h
+          Runtime/Mono/Marshalling/ScriptingArrayLength.h
+          Runtime/Mono/Marshalling/ScriptingStrings.h
+          Runtime/Mono/Marshalling/ScriptingExceptions.h
+          Runtime/Mono/Invocation/ScriptingExceptionLog.h
+          Runtime/Mono/Marshalling/ScriptingObjects.h)
 
 # The folders inside the areas, bottom first (tamso_folder_order): a file includes headers of its
 # own folder and of the folders before it, never of one after it; "." places the directory's own
@@ -110,3 +110,7 @@ tamso_folder_order(Classes Base Web Display Input Device Movies Notifications Ga
 # The animation: the stored constants, the bindings, the avatar and the clips below the legacy
 # component, the controllers and the Animator; the clip sampling and the module compose them.
 tamso_folder_order(Runtime/Animation Stored Bindings Avatar Clips Legacy Controllers Animator .)
+# The scripting host: the runtime's embedding below what the engine knows of managed classes, the
+# marshalling, the managed calls, the field transfer, the script components and their
+# coroutines; the runtime's start, the assembly loading and the object model's host on top.
+tamso_folder_order(Runtime/Mono Embedding ManagedClasses Marshalling Invocation FieldTransfer ScriptComponents Coroutines Host)

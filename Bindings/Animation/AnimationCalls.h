@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Math/AnimationCurve.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 struct AnimationEvent;
 class Animation;

@@ -5,7 +5,7 @@
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Controllers/AnimatorOverrideController.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Utilities/CRC32.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "Runtime/Animation/Animator/AnimatorInfo.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

@@ -4,9 +4,9 @@
 
 #include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Avatar/AvatarBuilder.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Utilities/Log.h"
 

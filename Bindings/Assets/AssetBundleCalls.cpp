@@ -5,13 +5,13 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Bindings/Scripting/AsyncOperationConversion.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Mono/ScriptingTypeRegistry.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingTypeRegistry.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Misc/Loading/AssetBundleAccess.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class AssetBundle;

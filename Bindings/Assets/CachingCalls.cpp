@@ -1,9 +1,9 @@
 #include "Bindings/Assets/CachingCalls.h"
 
 #include "Runtime/Misc/Loading/CachingAccess.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingBindings.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioReverbFilter.h"
 #include "Runtime/Math/Color.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Textures/WebCamTexture.h"
 
 class AudioClip;

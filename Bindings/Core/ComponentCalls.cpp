@@ -1,7 +1,7 @@
 #include "Bindings/Core/ComponentCalls.h"
 
 #include "Bindings/Core/TagConversion.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Scene/GameObject.h"
 
 using Tamso::Component;

@@ -2,7 +2,7 @@
 
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/ClipSampling.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectScripting.h"
 #include "Runtime/Scene/GameObjectUtility.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class AnimationClip;

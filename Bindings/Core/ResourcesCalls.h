@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 // Hand-written bodies of the internal calls of Bindings/Core/Resources.bindings. Main thread.
 

@@ -1,7 +1,7 @@
 #include "Bindings/Core/TagConversion.h"
 
 #include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Settings/TagsAndLayers.h"
 #include "Runtime/Utilities/EngineString.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 // Hand-written bodies of the internal calls of Bindings/Core/TamsoLogWriter.bindings.
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
 
 class TextAsset;
 

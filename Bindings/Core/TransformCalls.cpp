@@ -1,7 +1,7 @@
 #include "Bindings/Core/TransformCalls.h"
 
 #include "Bindings/Math/MathCalls.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Scene/Transform.h"
 
 Transform* ChildOfTransform(Transform& transform, int index)

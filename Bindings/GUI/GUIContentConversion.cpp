@@ -1,8 +1,8 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingHandles.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Utilities/Log.h"
 

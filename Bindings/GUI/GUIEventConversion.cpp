@@ -3,9 +3,9 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Bindings/GUI/GUIStyleConversion.h"
-#include "Runtime/Mono/LiveRecordRegistry.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/LiveRecordRegistry.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 
 namespace
 {

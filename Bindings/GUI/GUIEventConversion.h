@@ -15,7 +15,7 @@ void InitManagedEvent(ScriptingObjectPtr managed);
 void InitManagedEventCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other);
 // Adopts a native record the engine made: the managed event frees it. A null address raises
 // System.NullReferenceException; so does, in the checking builds, one the engine did not offer
-// for adoption (OfferLiveRecord of Runtime/Mono/LiveRecordRegistry.h).
+// for adoption (OfferLiveRecord of Runtime/Mono/Marshalling/LiveRecordRegistry.h).
 void AdoptManagedEvent(ScriptingObjectPtr managed, void* record);
 // Frees the record, on the runtime's finalizer thread: never the current event's, which the
 // managed current event keeps alive.

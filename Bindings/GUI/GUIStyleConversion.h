@@ -6,7 +6,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
+#include "Runtime/Mono/FieldTransfer/GUIStyleRecords.h"
 
 class Font;
 class Texture2D;
@@ -17,7 +17,7 @@ class Texture2D;
 // then holds the style and never frees).
 
 // A record address a native call receives from managed code. A null address raises the empty
-// null-reference exception; so does, in the checking builds (Runtime/Mono/LiveRecordRegistry.h),
+// null-reference exception; so does, in the checking builds (Runtime/Mono/Marshalling/LiveRecordRegistry.h),
 // one that names no live record (none made for a managed object, or one already freed).
 void* CheckedGUIRecordAddress(void* address);
 

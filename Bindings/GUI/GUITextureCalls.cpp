@@ -7,11 +7,11 @@
 #include "Runtime/IMGUI/GUIElement.h"
 #include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/IMGUI/GUITexture.h"
-#include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ManagedClasses/CommonScriptingClasses.h"
+#include "Runtime/Mono/FieldTransfer/GUIStyleRecords.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Shaders/Material.h"
 
 Rectf GUIElementCameraRect(Camera* camera)

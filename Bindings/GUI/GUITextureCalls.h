@@ -2,7 +2,7 @@
 
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 class Camera;
 class GUIElement;

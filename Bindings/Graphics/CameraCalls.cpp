@@ -4,7 +4,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Utilities/Log.h"

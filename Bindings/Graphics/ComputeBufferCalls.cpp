@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Threads/Thread.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ManagedClasses/CommonScriptingClasses.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsStateOperations.h"
 #include "Runtime/Graphics/DrawingMatrixStacks.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/ProjectionPlanes.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/LastPPtrLookup.h"

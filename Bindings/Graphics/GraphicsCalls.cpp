@@ -12,7 +12,7 @@
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ImmediateMeshDrawing.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/ImmediatePass.h"
 #include "Runtime/Shaders/Material.h"

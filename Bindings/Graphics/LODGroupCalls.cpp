@@ -8,8 +8,8 @@
 #include "Runtime/Filters/LODGroupManager.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Math/Gradient.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Math/Color.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 class LODGroup;
 

@@ -1,6 +1,6 @@
 #include "Bindings/Graphics/LegacyParticlesCalls.h"
 
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Particles/Legacy/ParticleAnimator.h"
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/Legacy/ParticleRenderer.h"

@@ -4,7 +4,7 @@
 
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Particles/Legacy/LegacyParticles.h"
 
 class ParticleAnimator;

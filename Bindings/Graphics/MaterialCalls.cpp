@@ -5,8 +5,8 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"

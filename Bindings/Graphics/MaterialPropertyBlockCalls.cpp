@@ -1,8 +1,8 @@
 #include "Bindings/Graphics/MaterialPropertyBlockCalls.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Utilities/Log.h"

@@ -1,7 +1,7 @@
 #include "Bindings/Graphics/MeshFilterCalls.h"
 
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Scene/Transform.h"
 
 ScriptingArrayPtr SkinnedMeshBones(const SkinnedMeshRenderer& renderer)

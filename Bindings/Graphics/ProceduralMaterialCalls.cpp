@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ManagedClasses/CommonScriptingClasses.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
 #include "Runtime/Shaders/Procedural/ProceduralTexture.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"

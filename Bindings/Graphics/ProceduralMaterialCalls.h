@@ -4,7 +4,7 @@
 
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector4.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 enum SubstanceProcessorUsage : int;
 

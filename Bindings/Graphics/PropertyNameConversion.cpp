@@ -1,8 +1,8 @@
 #include "Bindings/Graphics/PropertyNameConversion.h"
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingHandles.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Settings/ColorSpace.h"
 
 struct QualitySetting;

@@ -5,8 +5,8 @@
 #include "Runtime/Camera/Lighting/LightProbes.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/LightmapSettings.h"
 

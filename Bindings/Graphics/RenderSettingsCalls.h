@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Settings/ColorSpace.h"
 
 enum LightmapsMode : int;

@@ -2,7 +2,7 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Math/PowerOfTwo.h"
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/Camera/CameraTypes.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/TempBufferManager.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Filters/GameObjectBounds.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Shaders/ImmediatePass.h"
 #include "Runtime/Shaders/Material.h"

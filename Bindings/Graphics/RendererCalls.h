@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Math/AABB.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 class Renderer;
 class Transform;

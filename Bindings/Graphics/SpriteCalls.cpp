@@ -1,7 +1,7 @@
 #include "Bindings/Graphics/SpriteCalls.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Textures/Sprite.h"
 
 namespace

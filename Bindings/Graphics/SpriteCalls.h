@@ -2,7 +2,7 @@
 
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Textures/Sprite.h"
 
 class Texture2D;

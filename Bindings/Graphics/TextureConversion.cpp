@@ -1,6 +1,6 @@
 #include "Bindings/Graphics/TextureConversion.h"
 
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/Texture2D.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "Bindings/Navigation/NavMeshPathCalls.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshAgent.h"

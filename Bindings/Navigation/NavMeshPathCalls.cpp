@@ -1,9 +1,9 @@
 #include "Bindings/Navigation/NavMeshPathCalls.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 

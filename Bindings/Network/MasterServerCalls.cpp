@@ -1,9 +1,9 @@
 #include "Bindings/Network/MasterServerCalls.h"
 
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingBindings.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Network/PingTime.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

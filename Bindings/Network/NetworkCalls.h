@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkMessageInfo.h"
 #include "Runtime/Network/NetworkPlayer.h"

@@ -1,7 +1,7 @@
 #include "Bindings/Particles/ParticleSystemCalls.h"
 
 #include "Runtime/Dynamics/Collider.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/GameObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Particles/System/ParticleRecords.h"
 
 class ParticleSystem;

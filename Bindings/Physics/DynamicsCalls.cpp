@@ -9,9 +9,9 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SkinnedCloth.h"
 #include "Runtime/Dynamics/WheelCollider.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

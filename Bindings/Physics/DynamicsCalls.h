@@ -5,8 +5,8 @@
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/ScriptingBindings.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Collider;

@@ -4,8 +4,8 @@
 
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/ScriptingHandles.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 
 // The managed physics records as the runtime lays them out (sequential, in field order), so that
 // native code writes them in place. A reference field holds a managed wrapper, never a native

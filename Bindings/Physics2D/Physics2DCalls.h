@@ -4,7 +4,7 @@
 
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Collider2D;

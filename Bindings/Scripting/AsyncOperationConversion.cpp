@@ -1,9 +1,9 @@
 #include "Bindings/Scripting/AsyncOperationConversion.h"
 
 #include "Runtime/Misc/Loading/AsyncOperation.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 
 namespace
 {

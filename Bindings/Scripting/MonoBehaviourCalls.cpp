@@ -1,9 +1,9 @@
 #include "Bindings/Scripting/MonoBehaviourCalls.h"
 
-#include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Coroutines/Coroutine.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 
 namespace
 {

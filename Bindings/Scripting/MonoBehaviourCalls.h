@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 // Hand-written bodies of the coroutine calls of Bindings/Scripting/MonoBehaviour.bindings. The
 // starts take the managed receiver as it is: a missing routine or name is refused before the

@@ -2,7 +2,7 @@
 
 #include "Bindings/Physics2D/Collision2DConversion.h"
 #include "Bindings/Physics/CollisionConversion.h"
-#include "Runtime/Mono/ScriptRecordConversion.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordConversion.h"
 
 namespace
 {

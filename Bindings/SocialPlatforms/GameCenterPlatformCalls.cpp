@@ -2,8 +2,8 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 

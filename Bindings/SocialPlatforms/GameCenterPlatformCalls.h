@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Misc/Services/GameCenterService.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 class Texture2D;
 

@@ -1,9 +1,9 @@
 #include "Bindings/Text/FontCalls.h"
 
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
+#include "Runtime/Mono/ManagedClasses/CommonScriptingClasses.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/UTF16String.h"
 

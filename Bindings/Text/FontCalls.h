@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Math/Rect.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Text/TextEnums.h"
 
 class Font;

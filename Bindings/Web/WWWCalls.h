@@ -5,7 +5,7 @@
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/BaseClasses/WWW.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 class AssetBundle;
 class AudioClip;

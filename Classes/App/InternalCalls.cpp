@@ -2,7 +2,7 @@
 
 #include "Bindings/AppLayerBindings.h"
 #include "Bindings/EngineBindings.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 std::span<const ScriptingBindingGroup* const> GetEngineAssemblyBindingGroups()

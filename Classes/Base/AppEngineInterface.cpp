@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "Runtime/Input/KeyNames.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/AttachedScriptingThreads.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
-#include "Runtime/Mono/ScriptingGC.h"
+#include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/ScriptingGC.h"
+#include "Runtime/Mono/Invocation/ScriptingExceptionLog.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

@@ -1,11 +1,11 @@
 #include "Classes/GameServices/GameCenterRecords.h"
 
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -4,8 +4,8 @@
 
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Input/KeyNames.h"
-#include "Runtime/Mono/BoundScriptingObjects.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/BoundScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 // Hand-written bodies of the internal calls of Input.bindings: the key tests with
 // their checks, the copies of touches and acceleration samples, and the sensor readings. Main

@@ -3,8 +3,8 @@
 #include "Classes/Input/Keyboard.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingHandles.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 
 namespace
 {

@@ -6,11 +6,11 @@
 #include "Classes/Notifications/PropertyListConversion.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "Classes/Notifications/LocalNotificationAccess.h"
 #include "Classes/Notifications/Notifications.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 // The native halves of the managed notification classes. A LocalNotification holds its
 // LocalNotificationRef, a RemoteNotification its own RemoteNotificationData, as the native record

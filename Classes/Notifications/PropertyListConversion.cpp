@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingHandles.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 
 namespace
 {

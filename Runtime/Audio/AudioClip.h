@@ -7,7 +7,7 @@
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Utilities/dynamic_array.h"

@@ -6,8 +6,8 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/ScriptBufferManager.h"
-#include "Runtime/Mono/AttachedScriptingThreads.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

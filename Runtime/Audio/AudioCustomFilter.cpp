@@ -7,10 +7,10 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/ListedAudioComponents.h"
 #include "Runtime/Audio/ScriptBufferManager.h"
-#include "Runtime/Mono/AttachedScriptingThreads.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoScriptCache.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/AudioKit/AudioKitTypes.h"
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
 
 class ListedAudioSource;
 class MonoBehaviour;

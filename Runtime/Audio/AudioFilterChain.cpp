@@ -3,7 +3,7 @@
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/GameObject.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "Runtime/Audio/ScriptBufferManager.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Settings/PlayerSettings.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/Log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/ScriptFloatBuffer.h"
+#include "Runtime/Mono/Marshalling/ScriptFloatBuffer.h"
 
 // The two managed float arrays every script audio callback shares, made once and pinned, so that
 // no managed allocation happens on the audio kit's threads: the reader array of script PCM

@@ -7,8 +7,8 @@
 #include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/Seam.h"
 

@@ -1,6 +1,6 @@
 #include "Runtime/Dynamics/CharacterController.h"
 
-#include "Runtime/Mono/ScriptRecordConversion.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordConversion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ClothRenderer.h"
-#include "Runtime/Mono/ScriptRecordConversion.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordConversion.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"

@@ -4,8 +4,8 @@
 
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Seam.h"
 

@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"

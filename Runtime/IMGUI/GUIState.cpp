@@ -4,8 +4,8 @@
 
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 
 namespace
 {

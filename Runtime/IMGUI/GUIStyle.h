@@ -4,7 +4,7 @@
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
+#include "Runtime/Mono/FieldTransfer/GUIStyleRecords.h"
 #include "Runtime/Text/TextEnums.h"
 
 // Where a style places image and text inside its content rectangle.

@@ -4,9 +4,9 @@
 
 #include "Platform/NetKit/NetClock.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/ScriptObjectOperations.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoScript.h"
+#include "Runtime/Mono/ScriptComponents/ScriptObjectOperations.h"
 #include "Runtime/Network/NetworkSession.h"
 #include "Runtime/Network/NetworkStateSerializer.h"
 #include "Runtime/Network/NetworkStateSync.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/NetKit/BitStream.h"
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
 #include "Runtime/Network/NetworkMessageInfo.h"
 
 class MonoBehaviour;

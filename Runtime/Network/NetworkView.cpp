@@ -11,7 +11,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Platform/NetKit/NetClock.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkObjectLog.h"

@@ -5,7 +5,7 @@
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/PeerAddress.h"
 #include "Runtime/BaseClasses/DynamicBitset.h"
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
 #include "Runtime/Network/NetworkMessageInfo.h"
 #include "Runtime/Network/NetworkStateSerializer.h"
 #include "Runtime/Network/NetworkViewID.h"

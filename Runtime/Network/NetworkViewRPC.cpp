@@ -3,10 +3,10 @@
 // one player, the method lookup with its attribute check and the dispatch to the view's scripts.
 #include <set>
 
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingMethods.h"
+#include "Runtime/Mono/Invocation/ScriptingMethods.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoScriptCache.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkObjectLog.h"
 #include "Runtime/Network/NetworkRPC.h"

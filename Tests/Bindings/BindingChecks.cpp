@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Support/ScriptingStartup.h"
 
 namespace BindingChecks

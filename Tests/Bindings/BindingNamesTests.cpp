@@ -9,7 +9,7 @@
 #include "BindingChecks.h"
 #include "Bindings/AllInternalCalls.h"
 #include "Classes/App/InternalCalls.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Support/ScriptingStartup.h"
 
 namespace

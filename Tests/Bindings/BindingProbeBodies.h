@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Scene/GameObject.h"
 
 // Hand-written bodies of the probe calls of BindingProbe.bindings.

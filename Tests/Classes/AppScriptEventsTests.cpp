@@ -2,9 +2,9 @@
 
 #include "AppScriptingEnvironment.h"
 #include "Classes/Base/AppEngineInterface.h"
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingMethodRegistry.h"
 
 namespace
 {

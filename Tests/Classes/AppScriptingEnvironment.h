@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 
 // The one runtime of the test program: the object model with the scene and script classes, the
 // player's internal calls, and a script manager that loaded TamsoEngine.dll and AppTests.dll.

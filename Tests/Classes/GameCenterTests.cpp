@@ -13,7 +13,7 @@
 #include "LogCapture.h"
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
 #include "Bindings/SocialPlatforms/GameCenterPlatformCalls.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/ScriptCalls.h"
 

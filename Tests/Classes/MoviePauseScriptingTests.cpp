@@ -14,7 +14,7 @@
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/Services/PlayerState.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectScripting.h"
 #include "Runtime/Scene/ObjectDestruction.h"

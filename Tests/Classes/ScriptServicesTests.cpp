@@ -10,7 +10,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Math/Random.h"
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Support/ScriptCalls.h"

@@ -5,7 +5,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Math/Vector4.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 class AnimationClip;
 class Animator;

@@ -7,12 +7,12 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/ScriptSetSearch.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingTypeRegistry.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingTypeRegistry.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptComponents/MonoScript.h"
+#include "Runtime/Mono/ScriptComponents/ScriptSetSearch.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Settings/TagsAndLayers.h"

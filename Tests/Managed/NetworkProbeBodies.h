@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Network/NetworkView.h"
 
 class MemoryTransport;

@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 class MonoBehaviour;
 class TextAsset;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Support/ManagedStatics.h"
 #include "Support/ScriptCalls.h"
 #include "Support/ScriptingStartup.h"

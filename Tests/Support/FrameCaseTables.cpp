@@ -5,7 +5,7 @@
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Support/ScriptCalls.h"
 
 namespace TestSupport

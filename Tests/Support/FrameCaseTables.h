@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Support/CaseTables.h"
 
 // Tables of cases that run over frames of the player in the test's process: coroutines of a

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 
 // Static fields of test scripts, read and written from the tests.
 namespace TestSupport

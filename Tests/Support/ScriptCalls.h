@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 
 // Calls from the tests into managed code.
 namespace TestSupport

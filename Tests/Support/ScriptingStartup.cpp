@@ -5,9 +5,9 @@
 #include "Bindings/Scripting/ScriptRecordConversion.h"
 #include "LogCapture.h"
 #include "Runtime/Files/CurrentDirectory.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Support/ObjectModelStartup.h"
 
 // The scripting runtime of a test program, started once before its first test (the runtime cannot

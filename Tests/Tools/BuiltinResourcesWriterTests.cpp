@@ -7,7 +7,7 @@
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
-#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Camera/CameraProjection.h"

@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
-#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/CRC32.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptFieldRules.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/FieldTransfer/ScriptFieldRules.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Utilities/Word.h"
 

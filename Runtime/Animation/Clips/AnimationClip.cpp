@@ -7,7 +7,7 @@
 #include "Runtime/Animation/Clips/CurveKeyUtilities.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
 #include "Runtime/Animation/Stored/MuscleClipTransfer.h"
-#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"

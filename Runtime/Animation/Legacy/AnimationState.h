@@ -6,7 +6,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"

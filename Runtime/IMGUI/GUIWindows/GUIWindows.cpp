@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingGC.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/Embedding/ScriptingGC.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

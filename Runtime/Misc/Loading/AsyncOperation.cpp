@@ -1,8 +1,8 @@
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/Coroutines/Coroutine.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Serialize/PPtr.h"
 
 AsyncOperation::~AsyncOperation() = default;

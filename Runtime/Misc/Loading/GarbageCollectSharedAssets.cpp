@@ -4,9 +4,9 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingHeapWalk.h"
+#include "Runtime/Mono/Coroutines/Coroutine.h"
+#include "Runtime/Mono/Marshalling/ScriptingHeapWalk.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"

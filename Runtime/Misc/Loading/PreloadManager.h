@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"

@@ -3,8 +3,8 @@
 #include "Runtime/BaseClasses/WWW.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/Coroutines/Coroutine.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Serialize/PPtr.h"
 
 namespace

@@ -26,7 +26,7 @@
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Loading/LevelState.h"
 #include "Runtime/Misc/Loading/PreloadManager.h"
-#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/MessageHandler.h"

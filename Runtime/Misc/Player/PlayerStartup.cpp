@@ -7,7 +7,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Misc/Player/PlayerLoop.h"
-#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

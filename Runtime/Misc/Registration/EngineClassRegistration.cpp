@@ -34,7 +34,7 @@
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/PreloadData.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"

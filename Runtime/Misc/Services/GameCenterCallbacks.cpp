@@ -4,9 +4,9 @@
 #include <deque>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Mono/AttachedScriptingThreads.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

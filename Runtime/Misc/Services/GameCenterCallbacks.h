@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
 
 // Answers of the platform's game service to the managed GameCenterPlatform class, by the name of
 // one of its static methods: at once, or queued and delivered one per frame at the very end of the

@@ -1,7 +1,7 @@
 #include "Runtime/Misc/Services/UserAuthorization.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"

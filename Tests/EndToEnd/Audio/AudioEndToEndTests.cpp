@@ -9,9 +9,9 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 

@@ -9,11 +9,11 @@
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

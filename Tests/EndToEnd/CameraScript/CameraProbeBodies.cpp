@@ -15,7 +15,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Platform/GLContext/GLES2Api.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 class AudioSource;
 class Object;

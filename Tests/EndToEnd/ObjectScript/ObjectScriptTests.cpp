@@ -9,8 +9,8 @@
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
 #include "Bindings/Scripting/AsyncOperationCalls.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

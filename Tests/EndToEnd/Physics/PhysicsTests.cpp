@@ -25,8 +25,8 @@
 #include "Runtime/Misc/Loading/LevelState.h"
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

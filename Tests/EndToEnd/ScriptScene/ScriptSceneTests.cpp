@@ -5,11 +5,11 @@
 #include "LogCapture.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Support/SilentConsole.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
-#include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "Runtime/Utilities/Log.h"
 
 std::vector<std::string> GUIManagerFixture::s_Trace;

@@ -8,9 +8,9 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingBindings.h"
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
 
 namespace
 {

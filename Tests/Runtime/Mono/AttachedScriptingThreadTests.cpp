@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Mono/AttachedScriptingThreads.h"
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 
 namespace
 {

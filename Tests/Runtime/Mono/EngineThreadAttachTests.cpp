@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Mono/AttachedScriptingThreads.h"
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Threads/Thread.h"
 #include "ScriptingTestEnvironment.h"
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Runtime/Mono/FinalizerCallGate.h"
+#include "Runtime/Mono/Embedding/FinalizerCallGate.h"
 
 TEST(FinalizerCallGate, AdmitsCallsUntilClosedThenTurnsThemAway)
 {

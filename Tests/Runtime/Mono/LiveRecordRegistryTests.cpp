@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Mono/LiveRecordRegistry.h"
+#include "Runtime/Mono/Marshalling/LiveRecordRegistry.h"
 
 namespace
 {

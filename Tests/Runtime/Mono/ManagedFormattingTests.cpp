@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Mono/SystemNativeLibraries.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/SystemNativeLibraries.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "ScriptingTestEnvironment.h"
 
 namespace

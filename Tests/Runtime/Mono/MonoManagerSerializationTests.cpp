@@ -4,7 +4,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/RuntimeThreadJoins.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/RuntimeThreadJoins.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
 #include "ScriptingTestEnvironment.h"
 
 namespace

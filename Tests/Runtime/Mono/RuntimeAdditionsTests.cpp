@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/MonoRuntimeAdditions.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/MonoRuntimeAdditions.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
 #include "ScriptingTestEnvironment.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptInvokeScheduling.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Invocation/ScriptInvokeScheduling.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "ScriptingTestEnvironment.h"
 #include "ScriptingTestObjects.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "LogCapture.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "ScriptingTestEnvironment.h"
 
 namespace

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingMethodRegistry.h"
-#include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/ManagedClasses/CommonScriptingClasses.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/ManagedClasses/ScriptingTypeRegistry.h"
 #include "ScriptingTestEnvironment.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Mono/MonoHandles.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
 
 // The one runtime of the test process, started before the first test with the object model and a
 // script manager that loaded the test bundle's Managed folder: TamsoEngine.dll, a reserved slot,

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Mono/AttachedScriptingThreads.h"
-#include "Runtime/Mono/FinalizerCallGate.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
+#include "Runtime/Mono/Embedding/FinalizerCallGate.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace

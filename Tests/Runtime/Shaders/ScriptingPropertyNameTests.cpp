@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptingHandles.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Bindings/Graphics/PropertyNameConversion.h"
 #include "Support/ScriptingStartup.h"

@@ -9,8 +9,8 @@
 #include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "ScriptComponentFixture.h"
 
 namespace

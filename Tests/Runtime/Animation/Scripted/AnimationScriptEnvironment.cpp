@@ -2,7 +2,7 @@
 
 #include "Bindings/EngineBindings.h"
 #include "Runtime/Animation/LegacyAnimationModule.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "ScriptComponentEnvironment.h"
 #include "Support/ScriptingStartup.h"
 

@@ -2,8 +2,8 @@
 
 #include "Runtime/Animation/Bindings/AnimationBinder.h"
 #include "Runtime/Animation/Bindings/CurveID.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "ScriptedAnimatorFixture.h"
 
 namespace

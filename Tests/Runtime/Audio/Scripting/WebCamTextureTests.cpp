@@ -4,8 +4,8 @@
 
 #include "LogCapture.h"
 #include "Runtime/Math/Color.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Platform/Media/CaptureDevice.h"
 #include "Platform/Media/MainQueue.h"

@@ -15,7 +15,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"

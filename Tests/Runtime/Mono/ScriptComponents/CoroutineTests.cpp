@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "LogCapture.h"
-#include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Coroutines/Coroutine.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "ScriptComponentFixture.h"
 

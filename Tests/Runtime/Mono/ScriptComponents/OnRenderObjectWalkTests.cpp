@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Embedding/ScriptingHandles.h"
 #include "ScriptComponentFixture.h"
 
 namespace

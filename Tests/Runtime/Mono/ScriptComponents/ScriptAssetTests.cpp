@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptSetSearch.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/ScriptComponents/ScriptSetSearch.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Utilities/UnicodeConversion.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "ScriptComponentFixture.h"

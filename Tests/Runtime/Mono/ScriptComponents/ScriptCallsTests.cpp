@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "LogCapture.h"
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptComponentHooks.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "ScriptComponentFixture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Support/ScriptingStartup.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "ScriptComponentFixture.h"
 
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/ScriptSetSearch.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptComponents/ScriptSetSearch.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Scene/GameObjectUtility.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/ScriptComponentHooks.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "ScriptComponentFixture.h"
 
 namespace

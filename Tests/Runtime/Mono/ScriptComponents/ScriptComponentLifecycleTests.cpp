@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "Runtime/Mono/ScriptInvokeScheduling.h"
+#include "Runtime/Mono/Invocation/ScriptInvokeScheduling.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "ScriptComponentFixture.h"
 

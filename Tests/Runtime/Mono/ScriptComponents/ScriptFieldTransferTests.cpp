@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptInstanceTransfer.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/FieldTransfer/GUIStyleRecords.h"
+#include "Runtime/Mono/FieldTransfer/ScriptInstanceTransfer.h"
+#include "Runtime/Mono/Marshalling/ScriptingStrings.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"

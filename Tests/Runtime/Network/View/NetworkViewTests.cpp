@@ -5,7 +5,7 @@
 #include "LogCapture.h"
 #include "NetworkViewFixture.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "StateSyncTestClasses.h"

@@ -8,7 +8,7 @@
 
 #include "LogCapture.h"
 #include "NetworkViewFixture.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "StateSyncTestClasses.h"
 

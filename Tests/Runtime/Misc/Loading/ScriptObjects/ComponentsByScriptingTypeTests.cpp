@@ -1,10 +1,10 @@
 #include <vector>
 
 #include "ObjectTestFixture.h"
-#include "Runtime/Mono/ComponentsByScriptingType.h"
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptComponents/ComponentsByScriptingType.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ObjectTestEnvironment.h"
-#include "Runtime/Mono/MonoHeapLiveness.h"
+#include "Runtime/Mono/Embedding/MonoHeapLiveness.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 #include "ObjectTestFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/ScriptableObjectCreation.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptComponents/ScriptableObjectCreation.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace

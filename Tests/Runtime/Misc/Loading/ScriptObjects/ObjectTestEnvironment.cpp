@@ -9,7 +9,7 @@
 #include "Bindings/Scripting/AsyncOperationCalls.h"
 #include "Runtime/Misc/Loading/PreloadData.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
-#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Support/ManagedStatics.h"
 #include "Support/ScriptingStartup.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/Embedding/MonoIncludes.h"
 
 // The one runtime of the suite, started before the first test with the object model, the scene
 // and script classes, the message tables and a script manager that loaded TamsoEngine.dll and

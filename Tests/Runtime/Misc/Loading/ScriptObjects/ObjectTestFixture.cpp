@@ -1,9 +1,9 @@
 #include "ObjectTestFixture.h"
 
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/ScriptSetSearch.h"
-#include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingObjects.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptComponents/ScriptSetSearch.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"

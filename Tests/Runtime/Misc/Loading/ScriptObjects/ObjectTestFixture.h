@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestEnvironment.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Support/SceneObjectsScope.h"

@@ -4,12 +4,12 @@
 
 #include "LogCapture.h"
 #include "ObjectTestFixture.h"
-#include "Runtime/Mono/MonoHandles.h"
-#include "Runtime/Mono/ScriptObjectOperations.h"
-#include "Runtime/Mono/ScriptableObjectCreation.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingSendMessage.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Embedding/MonoHandles.h"
+#include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptComponents/ScriptObjectOperations.h"
+#include "Runtime/Mono/ScriptComponents/ScriptableObjectCreation.h"
+#include "Runtime/Mono/ScriptComponents/ScriptingSendMessage.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 

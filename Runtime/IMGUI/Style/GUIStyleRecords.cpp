@@ -1,8 +1,0 @@
-#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
-
-void AssignGUIStyleRecord(GUIStyle& target, const GUIStyle& record)
-{
-    const Vector2f clipOffset = target.clipOffset;
-    target = record;
-    target.clipOffset = clipOffset;
-}
