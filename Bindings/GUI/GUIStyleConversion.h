@@ -17,8 +17,9 @@ class Texture2D;
 // then holds the style and never frees).
 
 // A record address a native call receives from managed code. A null address raises the empty
-// null-reference exception; so does, in the checking builds (Runtime/Mono/Marshalling/LiveRecordRegistry.h),
-// one that names no live record (none made for a managed object, or one already freed).
+// null-reference exception; so does, in the checking builds
+// (Runtime/Mono/Marshalling/LiveRecordRegistry.h), one that names no live record (none made for a
+// managed object, or one already freed).
 void* CheckedGUIRecordAddress(void* address);
 
 // The style record a native call receives by address.

@@ -20,7 +20,8 @@ void EndGUIProbePass(bool throughException);
 int LastGUIProbeEventType();
 void UseGUIProbeDefaultSkin(ScriptingObjectPtr skin);
 void ResetGUIProbeState();
-// A new key-down event record, offered for adoption (Runtime/Mono/Marshalling/LiveRecordRegistry.h).
+// A new key-down event record, offered for adoption
+// (Runtime/Mono/Marshalling/LiveRecordRegistry.h).
 void* OfferGUIProbeEventRecord();
 void DeclareGUIProbeWindow(int id, const Rectf& rect);
 void SendGUIProbeEvent(int type, const Vector2f& mouse);

@@ -4,8 +4,8 @@
 
 // Handles of the runtime beside the object model's opaque ones (objects, classes, arrays,
 // strings). They name the runtime's own records, declared here by their tags only: no file that
-// includes this one sees the runtime's headers. Runtime/Mono/Embedding/MonoHandles.h converts between the
-// two views of one handle.
+// includes this one sees the runtime's headers. Runtime/Mono/Embedding/MonoHandles.h converts
+// between the two views of one handle.
 typedef struct _MonoMethod MonoMethod;
 typedef struct _MonoImage MonoImage;
 typedef struct _MonoType MonoType;
