@@ -114,3 +114,6 @@ tamso_folder_order(Runtime/Animation Stored Bindings Avatar Clips Legacy Control
 # marshalling, the managed calls, the field transfer, the script components and their
 # coroutines; the runtime's start, the assembly loading and the object model's host on top.
 tamso_folder_order(Runtime/Mono Embedding ManagedClasses Marshalling Invocation FieldTransfer ScriptComponents Coroutines Host)
+# Serialization: the transfer's options and traits below type trees, the remapping of references,
+# the readers and writers and the serialized files; the four transfer kinds brought together on top.
+tamso_folder_order(Runtime/Serialize Transfer TypeTrees Remapping Streams Files .)

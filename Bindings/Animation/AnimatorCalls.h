@@ -5,7 +5,7 @@
 
 #include "Runtime/Animation/Animator/AnimatorInfo.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Animator;

@@ -8,7 +8,7 @@
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Loading/LevelState.h"
 #include "Runtime/Misc/Loading/PreloadManager.h"
-#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/Files/SerializedFileFormat.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Utilities/Log.h"

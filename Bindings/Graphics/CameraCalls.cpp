@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Utilities/Log.h"
 

@@ -1,8 +1,8 @@
 #include "Bindings/Graphics/CombineInstanceConversion.h"
 
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Serialize/LastPPtrLookup.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/LastPPtrLookup.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 namespace
 {

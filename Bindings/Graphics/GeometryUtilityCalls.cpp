@@ -16,7 +16,7 @@
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/LastPPtrLookup.h"
+#include "Runtime/Serialize/Files/LastPPtrLookup.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace

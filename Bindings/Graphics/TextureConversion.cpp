@@ -1,7 +1,7 @@
 #include "Bindings/Graphics/TextureConversion.h"
 
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/Texture2D.h"
 

@@ -5,7 +5,7 @@
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 ParticleSystem& Synced(ParticleSystem& system)
 {

@@ -8,7 +8,7 @@
 #include "Platform/Network/URLText.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
-#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/Files/SerializedFileFormat.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/PlayerSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Audio/AudioFilter.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // A chorus (class 166) on the kit's chorus unit: the dry signal and three delayed taps. The
 // unit's feedback is never set and keeps the kit's default.

@@ -8,8 +8,8 @@
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Mono/Embedding/ScriptingHandles.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ScriptingMethod;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Audio/AudioFilter.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // A distortion (class 170) on the kit's distortion unit.
 class AudioDistortionFilter final : public AudioFilter

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Audio/AudioFilter.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // An echo (class 168) on the kit's echo unit. The delay is whole milliseconds; the wet mix is
 // serialized before the dry mix.

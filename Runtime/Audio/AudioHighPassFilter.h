@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Audio/AudioFilter.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // A high-pass filter (class 165) on the kit's high-pass unit.
 class AudioHighPassFilter final : public AudioFilter

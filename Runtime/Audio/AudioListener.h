@@ -4,7 +4,7 @@
 #include "Runtime/Audio/AudioEnums.h"
 #include "Runtime/Audio/ListedAudioComponents.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // The ears of the scene (class 81): each update hands its game object's position, velocity and
 // orientation to the kit's 3D listener, and it puts the filter units on its game object into the

@@ -2,7 +2,7 @@
 
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Math/AnimationCurve.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // A low-pass filter (class 169) on the kit's low-pass unit. Its curve maps the distance to the
 // listener, as a fraction of the source's maximum distance, to a level that its audio source

@@ -9,7 +9,7 @@
 #include "Runtime/Audio/ListedAudioComponents.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/EngineString.h"
 #include <vector>
 

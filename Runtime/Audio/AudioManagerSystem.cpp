@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

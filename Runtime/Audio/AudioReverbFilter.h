@@ -2,7 +2,7 @@
 
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/ReverbPresets.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // A room reverberation (class 164) in the chain of a source or the listener, on the kit's SFX
 // reverb unit. A table preset wins over the single properties: every push first copies its row

@@ -4,7 +4,7 @@
 #include "Runtime/Audio/ListedAudioComponents.h"
 #include "Runtime/Audio/ReverbPresets.h"
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 namespace AudioKit
 {

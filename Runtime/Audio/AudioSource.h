@@ -10,8 +10,8 @@
 #include "Runtime/Audio/ListedAudioComponents.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class AudioClip;

@@ -12,7 +12,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 
 class Cubemap;

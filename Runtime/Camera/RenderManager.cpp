@@ -9,7 +9,7 @@
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/Seam.h"
 
 namespace

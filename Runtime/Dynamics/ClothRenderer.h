@@ -5,7 +5,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/DeviceOwners.h"
 #include "Runtime/Math/AABB.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 class VBO;
 namespace Tamso

@@ -7,8 +7,8 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Scene/Component.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 namespace PhysicsKit
 {

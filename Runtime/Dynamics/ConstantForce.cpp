@@ -5,7 +5,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 

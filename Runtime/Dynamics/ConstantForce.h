@@ -2,7 +2,7 @@
 
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // Pushes the Rigidbody of its game object on every fixed step with a world and a local force and
 // a world and a local torque, as continuous forces. Without a Rigidbody it logs an error on each

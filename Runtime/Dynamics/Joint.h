@@ -6,9 +6,9 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Component.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 
 class Transform;
 

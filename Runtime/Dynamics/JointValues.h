@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 
 // The records joint settings travel in, laid out word for word as the managed value types.
 

@@ -7,9 +7,9 @@
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

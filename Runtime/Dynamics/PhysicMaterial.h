@@ -5,7 +5,7 @@
 #include "Platform/PhysicsKit/PhysicsDescs.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 namespace PhysicsKit
 {

@@ -11,7 +11,7 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

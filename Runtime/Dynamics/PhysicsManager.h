@@ -9,8 +9,8 @@
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include "Runtime/Dynamics/PhysicsReports.h"

@@ -10,7 +10,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Scene/ObjectDestruction.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/PhysicsRaycast.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Utilities/Log.h"

@@ -9,7 +9,7 @@
 #include "Runtime/Scene/AnimatorMoveData.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace PhysicsKit

@@ -14,8 +14,8 @@
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Serialize/TransferOptions.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace Tamso

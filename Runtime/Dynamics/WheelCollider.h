@@ -2,7 +2,7 @@
 
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/JointValues.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 
 namespace PhysicsKit
 {

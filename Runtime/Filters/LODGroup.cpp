@@ -15,7 +15,7 @@
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scene/TransformTypes.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

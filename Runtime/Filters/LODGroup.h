@@ -5,7 +5,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Component.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Renderer;

@@ -2,8 +2,8 @@
 
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Scene/Component.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 class MeshRenderer;
 

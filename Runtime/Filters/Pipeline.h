@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Scene/Component.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // A component without fields or behaviour of its own, kept so that data holding it loads.
 class Pipeline : public Tamso::Component

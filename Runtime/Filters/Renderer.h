@@ -5,7 +5,7 @@
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

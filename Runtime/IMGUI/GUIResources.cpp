@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/BuiltinTextures.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/IMGUI/GUIElement.h"
 #include "Runtime/Math/Color.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Threads/SharedRef.h"
 
 class Texture;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 #include <vector>
 

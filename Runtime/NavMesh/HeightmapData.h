@@ -6,9 +6,9 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // A terrain the navigation mesh was baked over: its world position, handed unchanged to the

@@ -8,7 +8,7 @@
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
 #include "Runtime/NavMesh/HeightmapData.h"
 #include "Runtime/NavMesh/NavMeshRecords.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class HeightMeshQuery;

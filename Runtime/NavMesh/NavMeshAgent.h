@@ -7,7 +7,7 @@
 #include "Runtime/NavMesh/Core/Crowd.h"
 #include "Runtime/NavMesh/NavMeshRecords.h"
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 class Transform;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // One navigation layer: its name, the default cost of crossing its polygons per unit of

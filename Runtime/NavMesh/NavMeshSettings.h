@@ -5,8 +5,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
 #include "Runtime/NavMesh/NavMesh.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 class TiledNavMesh;
 

@@ -8,8 +8,8 @@
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Serialize/TransferOptions.h"
 
 namespace
 {

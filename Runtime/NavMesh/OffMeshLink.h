@@ -4,8 +4,8 @@
 
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 class Transform;
 

@@ -13,7 +13,7 @@
 #include "Runtime/Network/NetworkPlayer.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/ViewIDBatchAllocator.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/GUID.h"
 
 struct NetworkMessageInfo;

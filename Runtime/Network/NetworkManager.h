@@ -14,7 +14,7 @@
 #include "Runtime/Network/NetworkStateSync.h"
 #include "Runtime/Network/RPCRouter.h"
 #include "Runtime/Network/RelayedJoins.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 struct MessageIdentifier;
 

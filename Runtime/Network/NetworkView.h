@@ -12,8 +12,8 @@
 #include "Runtime/Network/NetworkViewInterface.h"
 #include "Runtime/Network/RPCMode.h"
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 class MonoBehaviour;
 namespace Tamso

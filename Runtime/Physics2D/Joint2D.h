@@ -4,9 +4,9 @@
 
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 
 class b2Body;
 class Rigidbody2D;

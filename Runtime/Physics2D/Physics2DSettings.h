@@ -4,8 +4,8 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class PhysicsMaterial2D;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace

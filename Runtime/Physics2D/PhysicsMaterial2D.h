@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // The surface of 2D colliders: friction and bounciness, copied into fixtures when they are made.
 class PhysicsMaterial2D : public NamedObject

@@ -5,7 +5,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Scene/Component.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 class b2Body;
 struct Rigidbody2DInterpolation;

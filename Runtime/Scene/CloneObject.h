@@ -4,7 +4,7 @@
 
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Object;

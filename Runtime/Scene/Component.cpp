@@ -1,7 +1,7 @@
 #include "Runtime/Scene/Component.h"
 
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

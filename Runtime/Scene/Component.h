@@ -4,8 +4,8 @@
 
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/Scene/MessageIdentifier.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/Prefetch.h"
 
 class Transform;

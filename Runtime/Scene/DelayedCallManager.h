@@ -4,7 +4,7 @@
 #include <set>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 // Runs a callback for an object at a later game time, once or repeatedly, in chosen phases of
 // the player loop (script Invoke, the first Start, coroutine resumption, delayed destruction,

@@ -3,7 +3,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -2,8 +2,8 @@
 
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

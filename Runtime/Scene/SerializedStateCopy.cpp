@@ -1,13 +1,13 @@
 #include "Runtime/Scene/SerializedStateCopy.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

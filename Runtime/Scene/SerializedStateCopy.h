@@ -5,8 +5,8 @@
 #include <set>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Serialize/RemapPPtrTransfer.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Object;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // A named asset that carries one text, or any block of bytes, and the path it was made from. The

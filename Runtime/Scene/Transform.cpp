@@ -5,7 +5,7 @@
 
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Serialize/StoredValueWarning.h"
+#include "Runtime/Serialize/Files/StoredValueWarning.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 

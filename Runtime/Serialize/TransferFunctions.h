@@ -1,10 +1,10 @@
 #pragma once
 
 // Everything a .cpp needs to instantiate a class's transfer function for the four kinds.
-#include "Runtime/Serialize/GenerateTypeTree.h"
-#include "Runtime/Serialize/RemapPPtrTransfer.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TypeTrees/GenerateTypeTree.h"
 
 // In the .cpp of a class that declares DECLARE_OBJECT_SERIALIZE (ObjectSerialize.h), after the
 // definition of its transfer function:

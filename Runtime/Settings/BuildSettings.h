@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/SerializeTraitsBase.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsBase.h"
 
 // A level's scene path, stored as a string followed by alignment to 4 bytes.
 struct ScenePath

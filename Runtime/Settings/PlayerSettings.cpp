@@ -7,10 +7,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Input/CursorManager.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
-#include "Runtime/Serialize/StoredValueWarning.h"
+#include "Runtime/Serialize/Files/StoredValueWarning.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

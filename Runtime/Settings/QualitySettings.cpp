@@ -4,8 +4,8 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
-#include "Runtime/Serialize/StoredValueWarning.h"
+#include "Runtime/Serialize/Files/StoredValueWarning.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Utilities/Seam.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Settings/AnisotropicFiltering.h"
 #include "Runtime/Settings/QualityEnums.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // One sorting layer of renderers; userID 0 is the "Default" layer.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Threads/RealtimeClock.h"
 
 // One clock: its time and the frame step that led to it.

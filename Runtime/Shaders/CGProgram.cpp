@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/CGProgram.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Serialize/GenerateTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/GenerateTypeTree.h"
 
 void CGProgram::GenerateTypeTree(::GenerateTypeTree& transfer)
 {

@@ -7,7 +7,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceCompute.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 template<class T>

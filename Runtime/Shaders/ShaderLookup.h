@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Shader;

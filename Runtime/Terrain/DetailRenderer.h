@@ -6,7 +6,7 @@
 
 #include "Runtime/BaseClasses/OwnedObject.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 
 class Camera;

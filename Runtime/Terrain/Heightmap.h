@@ -6,8 +6,8 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Terrain/TerrainSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

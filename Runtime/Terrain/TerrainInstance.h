@@ -6,7 +6,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Terrain/PatchMesh.h"
 #include "Runtime/Terrain/TerrainHandle.h"
 #include "Runtime/Terrain/TerrainSettings.h"

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/DeviceOwners.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Terrain/PatchMesh.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

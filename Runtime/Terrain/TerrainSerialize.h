@@ -7,8 +7,8 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Serialize/GenerateTypeTree.h"
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
+#include "Runtime/Serialize/TypeTrees/GenerateTypeTree.h"
 
 // What the terrain asset's records share: their containers and their transfer helpers.
 

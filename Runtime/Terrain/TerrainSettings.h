@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 namespace Tamso
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Scene/Component.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // Marks a tree prefab. Its one job is wind: whenever a camera is about to draw the mesh renderer
 // of its game object, it puts the wind at the renderer's bounds into the renderer's property

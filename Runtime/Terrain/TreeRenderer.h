@@ -5,7 +5,7 @@
 #include "Runtime/BaseClasses/OwnedObject.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Terrain/TreeCell.h"
 #include "Runtime/Utilities/dynamic_array.h"

@@ -7,8 +7,8 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Math/Rect.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Text/FontFaces.h"
 #include "Runtime/Text/FontPacking.h"
 #include "Runtime/Text/RichText.h"

@@ -4,7 +4,7 @@
 
 #include "Runtime/Math/Color.h"
 #include "Runtime/Scene/Component.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Text/TextEnums.h"
 #include "Runtime/Utilities/EngineString.h"
 

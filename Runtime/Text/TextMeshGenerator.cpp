@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Utilities/Log.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // Marks a game object as a group of light probes; in the running game it holds nothing beyond
 // the behaviour's state and joins no manager.

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

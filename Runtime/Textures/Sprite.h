@@ -9,9 +9,9 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/SerializeTraitsBase.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsBase.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

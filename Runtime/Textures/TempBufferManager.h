@@ -6,7 +6,7 @@
 
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Serialize/ContainerNodePool.h"
+#include "Runtime/Serialize/Transfer/ContainerNodePool.h"
 
 class RenderTexture;
 

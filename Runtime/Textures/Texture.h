@@ -2,7 +2,7 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Settings/AnisotropicFiltering.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

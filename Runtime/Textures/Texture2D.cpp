@@ -11,7 +11,7 @@
 #include "Runtime/Graphics/Image/MipmapGeneration.h"
 #include "Runtime/Graphics/Texture/CompressedLevelDecoding.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

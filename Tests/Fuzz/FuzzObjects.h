@@ -7,10 +7,10 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryWrite.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace FuzzObjects

@@ -19,7 +19,7 @@
 #include "Runtime/Mono/ScriptComponents/ScriptSetSearch.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"

@@ -14,7 +14,7 @@
 #include "Runtime/Mono/Marshalling/LiveRecordRegistry.h"
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Support/BuiltinResourceFunction.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 class Object;

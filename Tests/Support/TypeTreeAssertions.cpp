@@ -1,6 +1,6 @@
 #include "Support/TypeTreeAssertions.h"
 
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 
 testing::AssertionResult HasTypes(const TypeTree& tree, std::initializer_list<TypePath> expected)
 {

@@ -3,7 +3,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Misc/Player/EngineInitialization.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 

@@ -21,9 +21,9 @@
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/AssetBundleLoading.h"
 #include "Runtime/Misc/Loading/PreloadManager.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 #include "Tools/DataBuilder/BundleWriter.h"
 #include "Tools/DataBuilder/ComponentValues.h"
 

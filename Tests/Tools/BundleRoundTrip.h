@@ -8,9 +8,9 @@
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/Loading/PreloadManager.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 #include "Tools/DataBuilder/BundleWriter.h"
 
 // Bundles written from a description into a folder of their own and read back through the

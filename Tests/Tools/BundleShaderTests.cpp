@@ -8,7 +8,7 @@
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"

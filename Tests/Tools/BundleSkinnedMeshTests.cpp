@@ -17,8 +17,8 @@
 #include "Runtime/Misc/Loading/PreloadManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Tools/DataBuilder/BundleWriter.h"
 

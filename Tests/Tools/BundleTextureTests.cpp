@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/PNGEncoding.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Tools/DataBuilder/BundleWriter.h"

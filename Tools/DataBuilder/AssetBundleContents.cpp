@@ -5,8 +5,8 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

@@ -13,7 +13,7 @@
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Files/SerializedFileWriter.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"

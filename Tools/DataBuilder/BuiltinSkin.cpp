@@ -11,7 +11,7 @@
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

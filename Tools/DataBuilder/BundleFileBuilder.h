@@ -14,7 +14,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Mono/ScriptComponents/MonoScriptCache.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Files/SerializedFileWriter.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Tools/DataBuilder/AssetBundleContents.h"

@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
 #include "Tools/DataBuilder/AssetBundleContents.h"
 #include "Tools/DataBuilder/BundleFileBuilder.h"
 

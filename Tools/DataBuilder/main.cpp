@@ -13,7 +13,7 @@
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/MessageHandler.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 

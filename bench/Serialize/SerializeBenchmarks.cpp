@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "bench/Support/EngineMemory.h"

@@ -17,9 +17,9 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scene/UserList.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/OffsetPtr.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Stored/NameTableTransfer.h"
 #include "Runtime/Scene/EngineMessages.h"
-#include "Runtime/Serialize/BlobWrite.h"
+#include "Runtime/Serialize/Transfer/BlobWrite.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

@@ -9,7 +9,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/UserList.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace velmoro

@@ -12,8 +12,8 @@
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Animation/Stored/ReferencingRecordSerializeTraits.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // What each generic curve of a clip's muscle clip animates, as the animator's binding cache

@@ -10,7 +10,7 @@
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

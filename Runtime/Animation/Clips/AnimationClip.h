@@ -11,7 +11,7 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/AnimationWrapMode.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 namespace velmoro
 {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 
 class AnimationState;

@@ -6,7 +6,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Animation/Stored/ReferencingRecordSerializeTraits.h"
 #include "Runtime/Math/AnimationCurve.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

@@ -6,7 +6,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
 #include "Runtime/Animation/Controllers/RuntimeAnimatorController.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // The controller asset: a compiled block (layers, state machines, blend trees, parameters)
 // in one allocator, the clips its leaves play and the names behind the block's IDs. Loading

@@ -8,7 +8,7 @@
 #include "Runtime/Animation/Controllers/AnimationSetBindings.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 

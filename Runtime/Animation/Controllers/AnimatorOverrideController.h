@@ -2,7 +2,7 @@
 
 #include "Runtime/Animation/Eval/Memory/VelmoroAllocator.h"
 #include "Runtime/Animation/Controllers/RuntimeAnimatorController.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // One replacement of a source controller's clip; pairs are matched by the original clip.
 struct AnimationClipOverride

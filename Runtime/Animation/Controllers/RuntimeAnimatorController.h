@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Scene/UserList.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/EngineString.h"
 

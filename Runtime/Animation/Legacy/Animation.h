@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Legacy/AnimationSampling.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 class AnimationClip;
 class Renderer;

@@ -1,6 +1,6 @@
 #include "Runtime/Animation/Stored/AnimatorFieldRenamings.h"
 
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 
 void RegisterAnimatorFieldRenamings()
 {

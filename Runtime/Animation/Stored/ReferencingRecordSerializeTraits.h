@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "Runtime/Serialize/SerializeTraitsBase.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsBase.h"
 
 // The traits of a record with references whose stream form takes at least MinimumSize bytes,
 // which bounds the count of an array of them that a reader accepts.

@@ -1,7 +1,7 @@
 #include "Runtime/Camera/Culling/OcclusionArea.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 OcclusionArea::OcclusionArea(MemLabelId label, ObjectCreationMode mode) : Component(label, mode)

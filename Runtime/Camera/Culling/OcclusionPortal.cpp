@@ -3,7 +3,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 OcclusionPortal::OcclusionPortal(MemLabelId label, ObjectCreationMode mode) : Component(label, mode)

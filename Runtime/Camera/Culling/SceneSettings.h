@@ -2,8 +2,8 @@
 
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class OcclusionData;

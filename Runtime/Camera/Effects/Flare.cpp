@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Textures/Texture.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 LensFlare::LensFlare(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode)

@@ -4,7 +4,7 @@
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 struct MessageData;
 

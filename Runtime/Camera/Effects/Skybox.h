@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Scene/Behaviour.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 class Camera;
 namespace Tamso

@@ -11,7 +11,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Settings/QualityEnums.h"
 
 class Texture;

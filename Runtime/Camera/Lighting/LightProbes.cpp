@@ -5,7 +5,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Utilities/Log.h"

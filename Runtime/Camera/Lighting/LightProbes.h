@@ -4,8 +4,8 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/SerializeTraitsBase.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsBase.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class BaseRenderer;

@@ -24,7 +24,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"

@@ -13,7 +13,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Scene/IntermediateUsers.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class MemoryStream;

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "Runtime/Math/BoneInfluence.h"
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
 
 // Transfer traits of the mesh's records: none holds a persistent pointer, so the reference walk
 // skips them; records whose bytes are their binary form are read and written in bulk.

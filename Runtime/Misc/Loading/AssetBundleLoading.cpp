@@ -8,7 +8,7 @@
 #include "Runtime/Misc/Loading/PreloadManager.h"
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Mono/ScriptComponents/ScriptSetSearch.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Utilities/Log.h"

@@ -7,8 +7,8 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/BuiltinResources.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
 

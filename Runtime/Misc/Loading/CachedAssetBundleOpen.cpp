@@ -5,7 +5,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Misc/Loading/CachingManager.h"
 #include "Runtime/Misc/Loading/PreloadManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Streaming/BundleCachePaths.h"
 #include "Runtime/Streaming/CachedMembersCRC.h"
 #include "Runtime/Utilities/Word.h"

@@ -5,7 +5,7 @@
 #include "Runtime/Misc/Loading/LevelState.h"
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
 #include "Runtime/Misc/Loading/PreloadManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

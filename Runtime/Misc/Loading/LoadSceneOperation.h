@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "Runtime/Misc/Loading/AsyncOperation.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

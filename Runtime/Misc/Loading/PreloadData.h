@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // The first object (local ID 1) of a level's shared-assets file: the assets a level load reads
 // before the level's own objects. Its list keeps nothing alive for the unused-asset collection.

@@ -9,7 +9,7 @@
 #include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Host/MonoRuntime.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"

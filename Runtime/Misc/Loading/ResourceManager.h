@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // A resource path as the container stores it: a string followed by alignment to 4 bytes.
 // Ordered as plain bytes.

@@ -5,7 +5,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Mono/Coroutines/Coroutine.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Scene/ObjectDestruction.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Threads/JobScheduler.h"

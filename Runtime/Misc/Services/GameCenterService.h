@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Threads/Mutex.h"
 
 class Texture2D;

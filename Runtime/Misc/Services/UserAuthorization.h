@@ -2,7 +2,7 @@
 
 #include "Runtime/IMGUI/AuthorizationDialogSource.h"
 #include "Runtime/Misc/Loading/AsyncOperation.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 class MonoBehaviour;
 namespace Tamso

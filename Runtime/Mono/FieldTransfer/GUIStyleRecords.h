@@ -5,7 +5,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Mono/FieldTransfer/ScriptPPtrTransfer.h"
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
 #include "Runtime/Utilities/EngineString.h"
 
 class Font;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "Runtime/Serialize/GenerateTypeTree.h"
-#include "Runtime/Serialize/RemapPPtrTransfer.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
+#include "Runtime/Serialize/TypeTrees/GenerateTypeTree.h"
 
 // A persistent pointer held as a bare instance ID, under a type name of the caller's choice (the
 // referenced class may live in an area the caller cannot see). Type trees get the named node with

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // The script manager of the Mono runtime (class 116, manager-context slot 5): loads the engine's
 // managed assembly and the game's script assemblies from the data folder's "Managed" folder and

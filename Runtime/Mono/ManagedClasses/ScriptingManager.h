@@ -8,7 +8,7 @@
 #include "Runtime/Mono/ManagedClasses/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedClasses/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ManagedClasses/ScriptingTypeRegistry.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // Names the script asset class in the script set's references ("PPtr<MonoScript>"); the

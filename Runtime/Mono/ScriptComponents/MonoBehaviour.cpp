@@ -18,9 +18,9 @@
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

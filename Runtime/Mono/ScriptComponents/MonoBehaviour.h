@@ -7,7 +7,7 @@
 #include "Runtime/Mono/ScriptComponents/MonoScriptCache.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 class AudioCustomFilter;
 class MonoScript;

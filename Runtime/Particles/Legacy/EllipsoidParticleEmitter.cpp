@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/TimeManager.h"
 

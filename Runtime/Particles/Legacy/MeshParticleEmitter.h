@@ -2,7 +2,7 @@
 
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 // The legacy emitter that starts particles on a mesh: at its vertices in order or at random, or
 // at random points of its first sub-mesh's triangles, pushed out along the scaled surface

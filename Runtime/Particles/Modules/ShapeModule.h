@@ -9,7 +9,7 @@
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 #include "Runtime/Particles/System/ParticleConsistency.h"
 #include "Runtime/Scene/IntrusiveList.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Matrix4x4f;

@@ -4,7 +4,7 @@
 
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 #include "Runtime/Particles/Modules/SubEmitterKind.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 class ParticleArrays;
 class ParticleSystem;

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/ApplicationFolderPaths.h"
+#include "Runtime/Serialize/Files/ApplicationFolderPaths.h"
 
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/SystemFolders.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 // The targets of a run of references, each resolved only when its instance ID differs from the
 // last one's: objects handled together mostly share their mesh or material. For a pass that

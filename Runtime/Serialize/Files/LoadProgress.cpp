@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/LoadProgress.h"
+#include "Runtime/Serialize/Files/LoadProgress.h"
 
 #include <algorithm>
 

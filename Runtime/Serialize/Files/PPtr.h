@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Serialize/SerializeTraitsBase.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsBase.h"
 
 // The object an instance ID names, loading it from its file when it is not in memory (main
 // thread; other threads use InstanceIDToObjectThreadSafe). 0 gives null without any lookup; an

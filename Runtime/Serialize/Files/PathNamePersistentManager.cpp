@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 
 #include "Runtime/Utilities/Word.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 
 // The persistent manager that names serialized files by path: names are numbered as indices
 // case-insensitively (ASCII) and keep the letter case of their first insertion.

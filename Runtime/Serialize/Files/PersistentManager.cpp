@@ -1,12 +1,12 @@
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 
 #include <algorithm>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/Serialize/AllowedTypeNameConversions.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
+#include "Runtime/Serialize/TypeTrees/AllowedTypeNameConversions.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -37,6 +37,7 @@ PersistentManager::PersistentManager(int cacheBlockCount)
 {
     s_PersistentManager = this;
     SetPersistentObjectStore(this);
+    SetPersistentManagerIdentifierMapper(this);
     RegisterAllowedTypeNameConversions();
 }
 
@@ -52,6 +53,7 @@ PersistentManager::~PersistentManager()
     {
         s_PersistentManager = nullptr;
         SetPersistentObjectStore(nullptr);
+        SetPersistentManagerIdentifierMapper(nullptr);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/FileSystem.h"
-#include "Runtime/Serialize/ApplicationFolderPaths.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/ResourceImageFiles.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Files/ApplicationFolderPaths.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
+#include "Runtime/Serialize/Files/ResourceImageFiles.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -2,10 +2,10 @@
 #include <climits>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialize/LoadProgress.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/LoadProgress.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"

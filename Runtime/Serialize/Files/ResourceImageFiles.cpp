@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/ResourceImageFiles.h"
+#include "Runtime/Serialize/Files/ResourceImageFiles.h"
 
 #include <utility>
 

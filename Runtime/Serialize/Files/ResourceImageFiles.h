@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
 
 // The companion files of one serialized file on disk, owned together: "resG" and "res" are read
 // whole into memory, "resS" is kept by its path for streaming.

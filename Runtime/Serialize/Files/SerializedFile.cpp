@@ -1,12 +1,12 @@
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 
 #include <algorithm>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/Serialize/FileCacherRead.h"
-#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/SerializedFileLog.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Files/SerializedFileLog.h"
+#include "Runtime/Serialize/Streams/FileCacherRead.h"
+#include "Runtime/Serialize/Streams/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace

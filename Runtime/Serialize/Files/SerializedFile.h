@@ -7,9 +7,9 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Serialize/ResourceImageFiles.h"
-#include "Runtime/Serialize/SerializedFileFormat.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Files/ResourceImageFiles.h"
+#include "Runtime/Serialize/Files/SerializedFileFormat.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class CacheReaderBase;

@@ -1,9 +1,9 @@
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 
 #include <cstring>
 
-#include "Runtime/Serialize/CacheReaderBase.h"
-#include "Runtime/Serialize/SerializedFileLog.h"
+#include "Runtime/Serialize/Files/SerializedFileLog.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
 #include "Runtime/Utilities/Word.h"
 
 // Reads the fields of a metadata block without ever leaving it: a scalar that does not fit

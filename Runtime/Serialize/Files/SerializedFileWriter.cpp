@@ -1,12 +1,12 @@
-#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Files/SerializedFileWriter.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Files/File.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryWrite.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

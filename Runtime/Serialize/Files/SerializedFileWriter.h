@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Serialize/PersistentIdentifier.h"
-#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/Files/SerializedFileFormat.h"
+#include "Runtime/Serialize/Remapping/PersistentIdentifier.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Object;

@@ -1,7 +1,7 @@
-#include "Runtime/Serialize/StoredValueWarning.h"
+#include "Runtime/Serialize/Files/StoredValueWarning.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -1,13 +1,18 @@
-#include "Runtime/Serialize/PersistentIdentifier.h"
-
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Remapping/PersistentIdentifier.h"
 
 namespace
 {
+PersistentIdentifierMapper* s_PersistentManagerMapper = nullptr;
+
 PersistentIdentifierMapper* MapperOrManager(PersistentIdentifierMapper* mapper)
 {
-    return mapper != nullptr ? mapper : GetPersistentManager();
+    return mapper != nullptr ? mapper : s_PersistentManagerMapper;
 }
+}
+
+void SetPersistentManagerIdentifierMapper(PersistentIdentifierMapper* mapper)
+{
+    s_PersistentManagerMapper = mapper;
 }
 
 LocalSerializedObjectIdentifier InstanceIDToPersistentIdentifier(int32_t instanceID, PersistentIdentifierMapper* mapper)

@@ -21,6 +21,10 @@ public:
     virtual int32_t LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier) = 0;
 };
 
+// The mapper of the conversions given none: the persistent manager installs itself while it
+// exists (Files/PersistentManager.h); null before.
+void SetPersistentManagerIdentifierMapper(PersistentIdentifierMapper* mapper);
+
 // The conversions a persistent pointer makes in a serialized file, through the given mapper or,
 // when it is null, the persistent manager. Instance ID 0, and any ID without a mapper, give
 // (0, 0); path ID 0, and any identifier without a mapper, give instance ID 0.

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
 
 RemapPPtrTransfer::RemapPPtrTransfer(TransferOptions options, bool readPPtrs)
     : m_Options(options), m_MetaFlagStack(kMemTempAlloc), m_ReadPPtrs(readPPtrs)

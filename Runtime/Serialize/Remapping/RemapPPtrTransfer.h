@@ -3,8 +3,8 @@
 #include <iterator>
 #include <utility>
 
-#include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // Decides the new value of each reference the remap walk visits.

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Serialize/Remapping/Remapper.h"
 
 #include <climits>
 

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Serialize/ContainerNodePool.h"
-#include "Runtime/Serialize/SerializedObjectIdentifier.h"
+#include "Runtime/Serialize/Remapping/SerializedObjectIdentifier.h"
+#include "Runtime/Serialize/Transfer/ContainerNodePool.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 typedef std::set<int, std::less<int>, stl_allocator<int, kMemSerialization>> InstanceIDSet;

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/BlockMemoryCacheWriter.h"
 
 #include <algorithm>
 

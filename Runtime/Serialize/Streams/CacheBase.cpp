@@ -1,5 +1,5 @@
-#include "Runtime/Serialize/CacheReaderBase.h"
-#include "Runtime/Serialize/CacheWriterBase.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
+#include "Runtime/Serialize/Streams/CacheWriterBase.h"
 
 #include "Runtime/Utilities/Log.h"
 

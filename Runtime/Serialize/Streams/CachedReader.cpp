@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/CachedReader.h"
+#include "Runtime/Serialize/Streams/CachedReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Serialize/CacheReaderBase.h"
-#include "Runtime/Serialize/ResourceImage.h"
-#include "Runtime/Serialize/UnalignedAccess.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
+#include "Runtime/Serialize/Transfer/UnalignedAccess.h"
 
 class CachedReader;
 

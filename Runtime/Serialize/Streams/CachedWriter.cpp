@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/CachedWriter.h"
+#include "Runtime/Serialize/Streams/CachedWriter.h"
 
 #include <algorithm>
 #include <cstring>

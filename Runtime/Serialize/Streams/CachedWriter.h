@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Serialize/CacheWriterBase.h"
-#include "Runtime/Serialize/UnalignedAccess.h"
+#include "Runtime/Serialize/Streams/CacheWriterBase.h"
+#include "Runtime/Serialize/Transfer/UnalignedAccess.h"
 
 // The writing cursor of a binary transfer: scalars are copied into the locked block of the sink,
 // and only a block change calls the sink. A write that ends exactly at a block end locks the

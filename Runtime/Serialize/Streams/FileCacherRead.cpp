@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/FileCacherRead.h"
+#include "Runtime/Serialize/Streams/FileCacherRead.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,7 +4,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Files/File.h"
-#include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // Reads a file through a cache of at most maximumBlocks unlocked blocks, reusing the least

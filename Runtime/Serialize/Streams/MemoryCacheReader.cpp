@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
 
 #include <algorithm>
 #include <cstring>

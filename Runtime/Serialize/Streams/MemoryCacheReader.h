@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // Block size of the in-memory cachers and sinks.

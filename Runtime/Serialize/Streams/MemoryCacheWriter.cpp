@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
 
 #include <algorithm>
 #include <cstring>

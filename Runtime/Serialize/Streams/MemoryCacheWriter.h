@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/Serialize/CacheWriterBase.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/CacheWriterBase.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // Writes into an engine byte array (not owned), grown as blocks are locked; completing the

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/Streams/MemoryCacherReadBlocks.h"
 
 #include <algorithm>
 #include <cstring>

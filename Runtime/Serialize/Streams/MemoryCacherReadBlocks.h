@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
 
 // Reads a set of equal memory blocks (not owned) holding size bytes in all.
 class MemoryCacherReadBlocks : public CacheReaderBase

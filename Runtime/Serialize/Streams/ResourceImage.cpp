@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
 
 #include <cstring>
 

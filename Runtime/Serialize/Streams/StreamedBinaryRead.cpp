@@ -1,6 +1,6 @@
-#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
 
-#include "Runtime/Serialize/PersistentIdentifier.h"
+#include "Runtime/Serialize/Remapping/PersistentIdentifier.h"
 
 int32_t StreamedBinaryRead::MapPPtr(PersistentIdentifierMapper* mapper, int32_t fileIndex, int32_t pathID)
 {

@@ -2,9 +2,9 @@
 
 #include <type_traits>
 
-#include "Runtime/Serialize/CachedReader.h"
-#include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Streams/CachedReader.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 
 class PersistentIdentifierMapper;
 

@@ -1,6 +1,6 @@
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryWrite.h"
 
-#include "Runtime/Serialize/PersistentIdentifier.h"
+#include "Runtime/Serialize/Remapping/PersistentIdentifier.h"
 
 bool StreamedBinaryWrite::TransferSerializedFilePPtr(int32_t instanceID)
 {

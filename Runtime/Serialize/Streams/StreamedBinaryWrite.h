@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/Serialize/CachedWriter.h"
-#include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Streams/CachedWriter.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 
 class PersistentIdentifierMapper;
 

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/BlobWrite.h"
+#include "Runtime/Serialize/Transfer/BlobWrite.h"
 
 #include <cstring>
 

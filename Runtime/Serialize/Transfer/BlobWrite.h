@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "Runtime/Serialize/OffsetPtr.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // Flattens a tree of plain structures linked by offset pointers into one position-independent

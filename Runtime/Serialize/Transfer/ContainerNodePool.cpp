@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/ContainerNodePool.h"
+#include "Runtime/Serialize/Transfer/ContainerNodePool.h"
 
 #include "Runtime/Allocator/MemoryPool.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 
 // One transfer function per Object subclass drives all four Object transfer operations. This
 // header declares them and names the four transfer kinds only; the transfer functions

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Serialize/SerializeTraitsBase.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsBase.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // The traits of strings, containers and pairs, over the structure and scalar traits.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 
 // The flag the settings managers give to the fields a user edits, carried into type trees.
 inline constexpr TransferMetaFlags kMetaFlagEditableSetting = 0x800;

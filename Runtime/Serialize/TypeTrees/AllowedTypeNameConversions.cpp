@@ -1,6 +1,6 @@
-#include "Runtime/Serialize/AllowedTypeNameConversions.h"
+#include "Runtime/Serialize/TypeTrees/AllowedTypeNameConversions.h"
 
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 
 namespace
 {

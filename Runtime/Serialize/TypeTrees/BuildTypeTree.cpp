@@ -1,8 +1,8 @@
-#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/Serialize/GenerateTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/GenerateTypeTree.h"
 
 void BuildObjectTypeTree(Object& object, TypeTree& tree, TransferOptions options)
 {

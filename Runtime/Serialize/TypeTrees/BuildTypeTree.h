@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/Serialize/TransferOptions.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 
 class Object;
 

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/GenerateTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/GenerateTypeTree.h"
 
 GenerateTypeTree::GenerateTypeTree(TypeTree& root, TransferOptions options, const void* objectAddress, int objectSize)
     : m_Options(options), m_Root(root), m_ObjectAddress(static_cast<const char*>(objectAddress)), m_ObjectSize(objectSize)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Serialize/TransferOptions.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 
 // The type-tree builder transfer: describes every field as a node under the root it fills.
 // Byte sizes are fixed sizes without alignment padding; any array makes every enclosing node

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 
 #include <cstring>
 

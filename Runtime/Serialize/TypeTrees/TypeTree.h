@@ -3,7 +3,7 @@
 #include <list>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // The serialized layout of one object as a tree of named, typed fields, built by running the

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 
 #include <cstring>
 #include <map>

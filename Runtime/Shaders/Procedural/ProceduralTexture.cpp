@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/Image/ImageSizes.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/Material.h"

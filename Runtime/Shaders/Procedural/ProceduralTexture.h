@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/ProceduralKit/KitRecords.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Textures/Texture.h"
 
 class ProceduralMaterial;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // The bytes of one procedural package, shared by every procedural material of its graphs, and

@@ -7,7 +7,7 @@
 #include "Platform/ProceduralKit/KitRenderer.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/OwnedPtr.h"
-#include "Runtime/Serialize/LoadProgress.h"
+#include "Runtime/Serialize/Files/LoadProgress.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
 #include "Runtime/Shaders/Procedural/ProceduralTexture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/ProceduralKit/KitRecords.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Shaders/AlignedString.h"
 
 class Texture2D;

@@ -12,7 +12,7 @@
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

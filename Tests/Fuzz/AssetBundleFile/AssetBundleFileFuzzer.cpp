@@ -12,7 +12,7 @@
 #include "Runtime/Files/File.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/AssetBundleLoading.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/PersistentIdentifier.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Remapping/PersistentIdentifier.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/Log.h"

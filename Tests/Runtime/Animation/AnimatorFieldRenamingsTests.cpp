@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Animation/Stored/AnimatorFieldRenamings.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 
 namespace
 {

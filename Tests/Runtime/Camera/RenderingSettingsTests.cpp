@@ -7,8 +7,8 @@
 #include "Runtime/Camera/Culling/OcclusionArea.h"
 #include "Runtime/Camera/Culling/OcclusionPortal.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 

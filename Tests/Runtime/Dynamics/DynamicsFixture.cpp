@@ -1,10 +1,10 @@
 #include "DynamicsFixture.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/TypeTreeAssertions.h"
 
 void DynamicsFixture::SetUp()

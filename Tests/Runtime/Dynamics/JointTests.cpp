@@ -20,7 +20,7 @@
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Settings/TimeManager.h"
 
 using namespace Tamso;

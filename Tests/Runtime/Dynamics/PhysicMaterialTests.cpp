@@ -6,7 +6,7 @@
 #include "Platform/PhysicsKit/PhysicsMaterial.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 
 namespace
 {

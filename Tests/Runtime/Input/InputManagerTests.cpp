@@ -2,7 +2,7 @@
 
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/BaseClasses/GameClock.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "SettingsTestHelpers.h"
 
 namespace

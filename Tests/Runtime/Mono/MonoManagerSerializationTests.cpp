@@ -5,7 +5,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/Host/MonoManager.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 

@@ -8,7 +8,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Particles/Curves/MinMaxCurve.h"
-#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace

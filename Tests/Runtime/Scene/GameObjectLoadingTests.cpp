@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "SceneFixture.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"

@@ -4,7 +4,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Scene/LoadedObjectsCheck.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "SceneFixture.h"
 
 // Damaged files reach the scene as objects whose references disagree; the check before the awake

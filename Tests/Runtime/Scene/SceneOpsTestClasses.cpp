@@ -1,7 +1,7 @@
 #include "SceneOpsTestClasses.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 

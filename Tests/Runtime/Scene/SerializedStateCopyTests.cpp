@@ -1,6 +1,6 @@
 #include "LogCapture.h"
 #include "Runtime/Scene/SerializedStateCopy.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "SceneOpsFixture.h"
 
 using Tamso::GameObject;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "SceneFixture.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"

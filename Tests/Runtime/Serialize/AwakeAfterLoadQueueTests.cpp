@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "SerializeTestObjects.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Support/SerializeRoundTrip.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/BlobWrite.h"
+#include "Runtime/Serialize/Transfer/BlobWrite.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/BlockMemoryCacheWriter.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/Streams/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/EngineString.h"
 

@@ -4,9 +4,9 @@
 
 #include "LogCapture.h"
 #include "RecordingCacher.h"
-#include "Runtime/Serialize/CachedReader.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Streams/CachedReader.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
 
 namespace
 {

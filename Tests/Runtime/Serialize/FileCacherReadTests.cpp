@@ -4,8 +4,8 @@
 #include "RecordingCacher.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Serialize/CachedReader.h"
-#include "Runtime/Serialize/FileCacherRead.h"
+#include "Runtime/Serialize/Streams/CachedReader.h"
+#include "Runtime/Serialize/Streams/FileCacherRead.h"
 
 namespace
 {

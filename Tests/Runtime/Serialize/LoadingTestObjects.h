@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Files/SerializedFileWriter.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // A loadable class outside the engine class list: a name, a value and a reference. It records
 // its awake calls and the thread of its threaded awake.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/BlockMemoryCacheWriter.h"
-#include "Runtime/Serialize/CachedReader.h"
-#include "Runtime/Serialize/CachedWriter.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/Streams/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/CachedReader.h"
+#include "Runtime/Serialize/Streams/CachedWriter.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Streams/MemoryCacherReadBlocks.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "SerializeTestObjects.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"

@@ -5,8 +5,8 @@
 #include "LoadingTestObjects.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Files/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 
 // A fresh global persistent manager for each test, with a temporary folder as the current
 // directory; every test object is deleted before the manager goes.

@@ -5,8 +5,8 @@
 #include "LogCapture.h"
 #include "PersistentManagerFixture.h"
 #include "Runtime/Files/SystemFolders.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Remapping/Remapper.h"
 #include "SerializedFileFixture.h"
 
 namespace

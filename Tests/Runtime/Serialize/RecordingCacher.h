@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
 
 // A cacher over a byte vector with any block size that records how it is used.
 class RecordingCacher : public CacheReaderBase

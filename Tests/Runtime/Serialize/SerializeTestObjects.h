@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/EditorExtension.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PersistentIdentifier.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Serialize/Remapping/PersistentIdentifier.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // A stand-in with the game object's class ID, as a reference target.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/Files/SerializedFileFormat.h"
 
 // Builds serialized-file bytes by hand, field by field, so that tests can describe any header,
 // metadata or object table, including damaged ones.

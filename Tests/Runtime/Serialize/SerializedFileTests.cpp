@@ -6,7 +6,7 @@
 #include "LoadingTestObjects.h"
 #include "LogCapture.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 #include "SerializedFileFixture.h"
 
 namespace

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/Files/SerializedFileWriter.h"
+#include "Runtime/Serialize/Streams/MemoryCacheReader.h"
+#include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
 #include "SerializeTestObjects.h"
 
 namespace

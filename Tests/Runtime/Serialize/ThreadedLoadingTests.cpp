@@ -5,8 +5,8 @@
 
 #include "LogCapture.h"
 #include "PersistentManagerFixture.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialize/LoadProgress.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/LoadProgress.h"
 #include "Runtime/Threads/Thread.h"
 #include "SerializedFileFixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 
 TEST(TypeTreeRenamings, RegisteredNamesAreFoundUntilCleared)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/GenerateTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/GenerateTypeTree.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace

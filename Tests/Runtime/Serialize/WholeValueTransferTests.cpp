@@ -12,7 +12,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
-#include "Runtime/Serialize/GenerateTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/GenerateTypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 
 // Values whose stream bytes are their memory are moved whole by the binary transfers; the bytes

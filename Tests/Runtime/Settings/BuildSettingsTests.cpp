@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Utilities/VersionNumber.h"
 #include "SettingsTestHelpers.h"

@@ -7,8 +7,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGLES2.h"
 #include "Runtime/Input/CursorManager.h"
-#include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "SettingsTestHelpers.h"
 

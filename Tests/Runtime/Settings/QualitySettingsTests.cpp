@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "SettingsTestHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 

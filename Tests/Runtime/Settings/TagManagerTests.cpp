@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Settings/TagsAndLayers.h"
 #include "SettingsTestHelpers.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/StoredValueWarning.h"
+#include "Runtime/Serialize/Files/StoredValueWarning.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "SettingsTestHelpers.h"
 

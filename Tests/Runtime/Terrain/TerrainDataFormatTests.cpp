@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 #include "TerrainTestSupport.h"

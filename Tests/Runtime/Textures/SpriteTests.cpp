@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/SpritePolygon.h"
 #include "Support/SerializeRoundTrip.h"

@@ -7,7 +7,7 @@
 #include "Runtime/Animation/Eval/Math/Xform.h"
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
 #include "Runtime/Animation/Eval/Values/ValueArrayConstant.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The precompiled form of a clip that the animator plays: its curves in three parts, the
 // poses and transforms its root motion and humanoid playback start from, and its loop and

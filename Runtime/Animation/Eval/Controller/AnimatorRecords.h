@@ -10,7 +10,7 @@
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
 #include "Runtime/Animation/Eval/Motion/MotionRecord.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The records an animator evaluates one character with. The animator creates them when it
 // binds an avatar (instance, input, scratch, result, in this order) and completes them when it

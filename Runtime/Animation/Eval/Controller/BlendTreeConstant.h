@@ -5,7 +5,7 @@
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
 #include "Runtime/Animation/Eval/Values/ValueArrayConstant.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The motion a state plays for one motion set: a tree whose leaves are clips and whose inner
 // nodes mix their children by one or two float parameters. Node 0 is the root and every node

@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // Turning a blend tree and its parameter values into the weighted list of the leaf clips that
 // play, with the tree's weighted length.

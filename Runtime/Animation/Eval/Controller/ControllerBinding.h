@@ -5,7 +5,7 @@
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/Eval/Values/ValueArrayConstant.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 namespace velmoro
 {

@@ -7,7 +7,7 @@
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/Eval/Values/ValueArrayConstant.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The read-only description of an animator controller: its layers, the state machines they
 // play and its parameters with their defaults.

@@ -9,7 +9,7 @@
 #include "Runtime/Animation/Eval/Motion/MotionRecord.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/Eval/Values/ValueMask.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The per-animator records of a controller: what persists between evaluations and the
 // scratch one evaluation works in, all sized at binding time for the worst case so that an

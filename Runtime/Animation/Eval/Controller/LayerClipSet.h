@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
 #include "Runtime/Animation/Eval/Values/ValueArrayConstant.h"
 #include "Runtime/Animation/Eval/Values/ValueMask.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The clip tables of one controller bound to one character: which clip each leaf of each
 // layer plays and how its curves reach the animated values, and the per-animator playback

@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Eval/Controller/StateMachineConstant.h"
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The records a state machine is evaluated with: what persists per animator between
 // evaluations, the scratch of one evaluation, and its result.

@@ -4,7 +4,7 @@
 
 #include "Runtime/Animation/Eval/Controller/BlendTreeConstant.h"
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The read-only description of a state machine: its states with the blend trees they play per
 // motion set, and the transitions between them with their conditions. A motion set belongs to

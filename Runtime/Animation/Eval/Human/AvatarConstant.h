@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Math/Xform.h"
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 namespace velmoro
 {

@@ -7,7 +7,7 @@
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Math/Xform.h"
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // A humanoid: the human bones mapped onto nodes of a human skeleton with their rotation
 // frames, and the character-independent pose that animates it.

@@ -4,7 +4,7 @@
 
 #include "Runtime/Animation/Eval/Math/Xform.h"
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // A transform hierarchy with its rotation frames, and poses of it. Node 0 is the root and
 // every node's parent comes before it; the pose operations rely on that and check nothing:

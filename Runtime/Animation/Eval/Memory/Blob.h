@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The records of the library refer to one another through self-relative OffsetPtr references,
 // so that a constant stays valid when its block is copied or moved as a whole. An array member

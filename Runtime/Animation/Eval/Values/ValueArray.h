@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Eval/Math/Float4.h"
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
 #include "Runtime/Animation/Eval/Values/ValueArrayConstant.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // One set of the values a ValueArrayConstant describes, grouped by type so that each
 // operation runs one loop per kind over contiguous data. Operations between arrays (and masks)

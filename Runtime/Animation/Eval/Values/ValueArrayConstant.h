@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
-#include "Runtime/Serialize/OffsetPtr.h"
+#include "Runtime/Serialize/Transfer/OffsetPtr.h"
 
 // The description of a set of typed values: the parameters of a controller (floats, integers,
 // booleans and triggers) or the animated values a binding writes (floats, integers, positions,

@@ -10,7 +10,7 @@
 #include "LogCapture.h"
 #include "Runtime/Animation/Controllers/AnimatorOverrideController.h"
 #include "Runtime/Scene/EngineMessages.h"
-#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace

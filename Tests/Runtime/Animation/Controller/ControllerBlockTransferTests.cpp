@@ -11,8 +11,8 @@
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace

@@ -12,8 +12,8 @@
 #include "Runtime/Animation/Legacy/AnimationManager.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Filters/MeshRenderer.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Support/SerializeRoundTrip.h"
 

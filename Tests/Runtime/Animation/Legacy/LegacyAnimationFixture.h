@@ -12,7 +12,7 @@
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
 
 class Sprite;
 class TimeManager;

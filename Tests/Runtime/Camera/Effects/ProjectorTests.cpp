@@ -7,9 +7,9 @@
 #include "Runtime/Camera/Effects/Projector.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Support/TypeTreeAssertions.h"
 
 namespace

@@ -9,8 +9,8 @@
 #include "Runtime/Camera/Effects/Skybox.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/TypeTreeAssertions.h"
 
 namespace

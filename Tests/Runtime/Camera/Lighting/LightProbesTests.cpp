@@ -10,7 +10,7 @@
 #include "LogCapture.h"
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Lighting/LightProbes.h"
-#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace

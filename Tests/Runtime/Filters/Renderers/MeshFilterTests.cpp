@@ -3,9 +3,9 @@
 #include "MeshDrawingFixture.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 

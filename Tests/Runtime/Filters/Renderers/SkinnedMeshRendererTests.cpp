@@ -10,9 +10,9 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scene/TransformTypes.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Support/SerializeRoundTrip.h"
 #include "TestAnimator.h"
 

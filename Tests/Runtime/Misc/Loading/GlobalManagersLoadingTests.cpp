@@ -9,9 +9,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/Loading/GlobalManagersLoading.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/SerializedFileWriter.h"
 #include "Runtime/Settings/TagManager.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
 #include "Runtime/Misc/Loading/PreloadData.h"
 #include "Runtime/Misc/Loading/PreloadManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 
 namespace
 {

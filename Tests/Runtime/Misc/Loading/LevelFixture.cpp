@@ -12,9 +12,9 @@
 #include "Runtime/Misc/Loading/PreloadManager.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Files/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
+#include "Runtime/Serialize/Files/SerializedFileWriter.h"
 
 Tamso::GameObject& CreateSceneGameObject(const char* name, Tamso::GameObject* parent)
 {

@@ -6,8 +6,8 @@
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/MessageIdentifier.h"
-#include "Runtime/Serialize/ObjectSerialize.h"
-#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 
 // Stand-ins registered under the IDs of listed classes, kept in place of the classes' own code.
 

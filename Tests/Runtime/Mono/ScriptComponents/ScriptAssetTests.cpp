@@ -8,7 +8,7 @@
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Utilities/UnicodeConversion.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "ScriptComponentFixture.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"

@@ -10,8 +10,8 @@
 #include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Scene/TextAsset.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "ScriptComponentFixture.h"
 #include "Support/SerializeRoundTrip.h"
 

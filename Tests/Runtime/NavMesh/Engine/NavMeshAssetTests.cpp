@@ -15,9 +15,9 @@
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
 #include "Runtime/NavMesh/HeightMeshQuery.h"
 #include "Runtime/NavMesh/NavMesh.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/ResourceImage.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 

@@ -5,8 +5,8 @@
 #include "LogCapture.h"
 #include "NavigationTestFixture.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "ShaderAssetFixture.h"
-#include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/SerializeRoundTrip.h"

@@ -8,9 +8,9 @@
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Files/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
+#include "Runtime/Serialize/Files/SerializedFileWriter.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "ResourcesTestEnvironment.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 

@@ -5,7 +5,7 @@
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/PreloadData.h"
 #include "Runtime/Scene/TextAsset.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Files/SerializedFileWriter.h"
 
 TextAsset& NewBundleText(const char* name)
 {
