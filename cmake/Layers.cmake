@@ -117,3 +117,5 @@ tamso_folder_order(Runtime/Mono Embedding ManagedClasses Marshalling Invocation 
 # Serialization: the transfer's options and traits below type trees, the remapping of references,
 # the readers and writers and the serialized files; the four transfer kinds brought together on top.
 tamso_folder_order(Runtime/Serialize Transfer TypeTrees Remapping Streams Files .)
+# The particles: the shared data below the modules, the systems over them, their renderer on top.
+tamso_folder_order(Runtime/Particles . Curves Data Modules System Rendering Lines Legacy)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
-#include "Runtime/Particles/System/ParticleRecords.h"
+#include "Runtime/Particles/Data/ParticleRecords.h"
 
 class ParticleSystem;
 namespace Tamso

@@ -12,7 +12,7 @@
 #include "Runtime/Particles/Modules/VelocityModules.h"
 #include "Runtime/Particles/Rendering/ParticleQuads.h"
 #include "Runtime/Particles/Rendering/ParticleRenderPass.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/GameObject.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"

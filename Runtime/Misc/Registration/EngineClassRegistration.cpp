@@ -46,7 +46,7 @@
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/Lines/TrailRenderer.h"
 #include "Runtime/Particles/Legacy/WorldParticleCollider.h"
 #include "Runtime/Physics2D/Physics2DModule.h"

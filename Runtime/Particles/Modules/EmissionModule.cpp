@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Runtime/Particles/System/ParticleConsistency.h"
-#include "Runtime/Particles/System/ParticleSystemState.h"
+#include "Runtime/Particles/Data/ParticleConsistency.h"
+#include "Runtime/Particles/Data/ParticleSystemState.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Particles/Curves/MinMaxCurve.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
-#include "Runtime/Particles/System/ParticleConsistency.h"
+#include "Runtime/Particles/Data/ParticleConsistency.h"
 
 struct EmissionState;
 

@@ -5,9 +5,9 @@
 
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
-#include "Runtime/Particles/System/ParticleRandom.h"
-#include "Runtime/Particles/System/ParticleSystemState.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleRandom.h"
+#include "Runtime/Particles/Data/ParticleSystemState.h"
 
 namespace
 {

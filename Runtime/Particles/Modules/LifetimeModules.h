@@ -7,8 +7,8 @@
 #include "Runtime/Particles/Curves/MinMaxCurve.h"
 #include "Runtime/Particles/Curves/MinMaxGradient.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
-#include "Runtime/Particles/System/ParticleRandom.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleRandom.h"
 
 struct ParticleSystemRuntime;
 

@@ -1,11 +1,10 @@
 #include <cmath>
 
-#include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/Modules/VelocityModules.h"
-#include "Runtime/Particles/System/ParticleConsistency.h"
+#include "Runtime/Particles/Data/ParticleConsistency.h"
 
 void ClampVelocityModule::CheckConsistency()
 {
@@ -34,12 +33,4 @@ void UVModule::CheckConsistency()
     cycles = wholeCycles >= 2.0f ? wholeCycles : 1.0f;
     rowIndex = ClampSetting(rowIndex, 0, tilesY - 1);
     frameOverTime.SetScalar(ClampSetting(frameOverTime.GetScalar(), 0.0f, 1.0f));
-}
-
-void CollisionModule::CheckConsistency()
-{
-    dampen = ClampSetting(dampen, 0.0f, 1.0f);
-    bounce = ClampSetting(bounce, 0.0f, 2.0f);
-    energyLossOnCollision = ClampSetting(energyLossOnCollision, 0.0f, 1.0f);
-    particleRadius = AtLeastSetting(particleRadius, 0.01f);
 }

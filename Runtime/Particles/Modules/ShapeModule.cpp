@@ -7,8 +7,8 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
-#include "Runtime/Particles/System/ParticleSystemState.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleSystemState.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "Runtime/Particles/Curves/MinMaxCurve.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
-#include "Runtime/Particles/System/ParticleConsistency.h"
+#include "Runtime/Particles/Data/ParticleConsistency.h"
 
 class ParticleArrays;
 

@@ -7,8 +7,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Random.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

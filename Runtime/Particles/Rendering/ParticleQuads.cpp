@@ -4,8 +4,8 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Particles/ParticleConversions.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
 
 namespace
 {

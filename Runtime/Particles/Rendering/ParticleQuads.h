@@ -8,7 +8,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
-#include "Runtime/Particles/Rendering/ParticleRenderMode.h"
+#include "Runtime/Particles/Data/ParticleRenderMode.h"
 
 class Camera;
 class ParticleArrays;

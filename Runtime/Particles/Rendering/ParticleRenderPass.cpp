@@ -5,8 +5,8 @@
 
 #include "Runtime/Particles/Modules/LifetimeModules.h"
 #include "Runtime/Particles/Modules/UVModule.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
-#include "Runtime/Particles/System/ParticleRandom.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleRandom.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Runtime/Particles/Modules/SubModule.h"
-#include "Runtime/Particles/System/ParticleConsistency.h"
-#include "Runtime/Particles/System/ParticleRandom.h"
+#include "Runtime/Particles/System/SubModule.h"
+#include "Runtime/Particles/Data/ParticleConsistency.h"
+#include "Runtime/Particles/Data/ParticleRandom.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 

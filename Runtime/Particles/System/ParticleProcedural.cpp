@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/CollisionModule.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
-#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/System/SubModule.h"
 #include "Runtime/Particles/Modules/VelocityModules.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
-#include "Runtime/Particles/System/ParticleRandom.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Data/ParticleRandom.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 
 bool ComputeProceduralEligible(const ParticleSystem& system)

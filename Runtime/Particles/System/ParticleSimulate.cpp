@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/CollisionModule.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
-#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/System/SubModule.h"
 #include "Runtime/Particles/Modules/VelocityModules.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleEmission.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"

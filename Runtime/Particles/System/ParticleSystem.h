@@ -7,8 +7,9 @@
 #include "Runtime/Particles/Modules/EmissionModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
-#include "Runtime/Particles/System/ParticleSystemState.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleSystemState.h"
+#include "Runtime/Particles/System/ParticleJobState.h"
 #include "Runtime/Particles/System/SubEmitterEmission.h"
 #include "Runtime/Scene/Component.h"
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/CollisionModule.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
-#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/System/ParticleJobState.h"
+#include "Runtime/Particles/System/SubModule.h"
 #include "Runtime/Particles/Modules/VelocityModules.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Scene/EngineMessages.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/CollisionModule.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
-#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/System/SubModule.h"
 #include "Runtime/Particles/Modules/VelocityModules.h"
 #include "Runtime/Particles/System/ParticleEmission.h"
 #include "Runtime/Particles/System/ParticleSimulate.h"

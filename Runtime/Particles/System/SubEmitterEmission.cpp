@@ -6,7 +6,7 @@
 
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
 #include "Runtime/Particles/System/ParticleEmission.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"

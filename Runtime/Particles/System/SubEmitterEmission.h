@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "Runtime/Particles/Modules/EmissionModule.h"
-#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/System/SubModule.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ParticleArrays;

@@ -4,7 +4,7 @@
 
 #include "ParticleTestSupport.h"
 #include "Runtime/Geometry/RaycastBatch.h"
-#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/CollisionModule.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/System/ParticleRandom.h"
+#include "Runtime/Particles/Data/ParticleRandom.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/CollisionModule.h"
 #include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Scene/GameObject.h"

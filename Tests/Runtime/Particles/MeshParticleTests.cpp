@@ -8,8 +8,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Renderers/MeshDrawingFixture.h"
 #include "Runtime/Particles/Rendering/MeshParticles.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
 #include "Runtime/Scene/GameObject.h"
 
 namespace

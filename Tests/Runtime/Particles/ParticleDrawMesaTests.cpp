@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/Rendering/ParticleDraw.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"

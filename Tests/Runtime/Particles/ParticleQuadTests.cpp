@@ -6,8 +6,8 @@
 #include "Runtime/Particles/ParticleConversions.h"
 #include "Runtime/Particles/Rendering/ParticleDraw.h"
 #include "Runtime/Particles/Rendering/ParticleQuads.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
 
 namespace
 {

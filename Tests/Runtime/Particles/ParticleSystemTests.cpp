@@ -10,7 +10,7 @@
 #include "LogCapture.h"
 #include "ParticleTestSupport.h"
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/CollisionModule.h"
 #include "Runtime/Particles/Modules/EmissionModule.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/Legacy/WorldParticleCollider.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Runtime/Particles/Modules/LifetimeModules.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
-#include "Runtime/Particles/System/ParticleRandom.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleRandom.h"
 
 // The colour and size modules pick one loop per call by the state of their gradient or curve;
 // every loop gives what the general evaluation gives at each particle's input and random value.

@@ -7,7 +7,7 @@
 #include "LogCapture.h"
 #include "ParticleTestSupport.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "Runtime/Particles/Modules/UVModule.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
-#include "Runtime/Particles/System/ParticleRandom.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleRandom.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 
 #include "LogCapture.h"
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/Modules/SubModule.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/System/SubModule.h"
+#include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSimulate.h"
 #include "Runtime/Settings/TimeManager.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/System/SubModule.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Particles/System/SubEmitterEmission.h"
 #include "Runtime/Scene/GameObject.h"

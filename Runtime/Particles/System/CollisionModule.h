@@ -6,7 +6,7 @@
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
-#include "Runtime/Particles/System/ParticleConsistency.h"
+#include "Runtime/Particles/Data/ParticleConsistency.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

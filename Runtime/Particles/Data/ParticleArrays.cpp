@@ -1,4 +1,4 @@
-#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,9 +4,8 @@
 
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Particles/Modules/CollisionModule.h"
-#include "Runtime/Particles/Modules/SubEmitterKind.h"
-#include "Runtime/Particles/System/ParticleConsistency.h"
+#include "Runtime/Particles/Data/SubEmitterKind.h"
+#include "Runtime/Particles/Data/ParticleConsistency.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // Where a system's particles are simulated: in its local space, moving with its transform, or in
@@ -146,16 +145,4 @@ struct ParticleSystemRuntime
     // preparation and further bursts of the frame are dropped.
     dynamic_array<SubEmitterEvent> subEmitterEvents{kMemTempAlloc};
     size_t subEmitterEventCapacity = 0;
-};
-
-// What the frame driver keeps of a system between frames: the delta time handed to its job and
-// its share of the frame's raycasts.
-struct ParticleJobState
-{
-    float jobDeltaTime = 1.0f;     // seconds
-    // The collision module's quality of the last frame.
-    CollisionModule::Quality lastCollisionQuality = CollisionModule::Quality::kHigh;
-    int raycastCountdownReload = 0;
-    int raycastCountdown = 0;
-    int raycastBudget = 0;
 };

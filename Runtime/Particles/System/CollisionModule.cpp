@@ -1,4 +1,4 @@
-#include "Runtime/Particles/Modules/CollisionModule.h"
+#include "Runtime/Particles/System/CollisionModule.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,9 +8,10 @@
 #include "Runtime/Geometry/RaycastBatch.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleConsistency.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
-#include "Runtime/Particles/System/ParticleSystemState.h"
+#include "Runtime/Particles/Data/ParticleSystemState.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Particles/System/SubEmitterEmission.h"
 #include "Runtime/Scene/Transform.h"
@@ -410,4 +411,12 @@ void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
     }
     if (particles.recordsCollisionEvents())
         particles.sortCurrentEvents();
+}
+
+void CollisionModule::CheckConsistency()
+{
+    dampen = ClampSetting(dampen, 0.0f, 1.0f);
+    bounce = ClampSetting(bounce, 0.0f, 2.0f);
+    energyLossOnCollision = ClampSetting(energyLossOnCollision, 0.0f, 1.0f);
+    particleRadius = AtLeastSetting(particleRadius, 0.01f);
 }

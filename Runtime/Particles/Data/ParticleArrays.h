@@ -5,7 +5,7 @@
 
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Particles/System/ParticleRecords.h"
+#include "Runtime/Particles/Data/ParticleRecords.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // The live particles of a system as a structure of arrays: one array per attribute, all of

@@ -7,7 +7,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/Math/AABB.h"
-#include "Runtime/Particles/Rendering/ParticleRenderMode.h"
+#include "Runtime/Particles/Data/ParticleRenderMode.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ParticleSystem;

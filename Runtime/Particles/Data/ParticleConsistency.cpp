@@ -1,4 +1,4 @@
-#include "Runtime/Particles/System/ParticleConsistency.h"
+#include "Runtime/Particles/Data/ParticleConsistency.h"
 
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
-#include "Runtime/Particles/Modules/SubEmitterKind.h"
+#include "Runtime/Particles/Data/SubEmitterKind.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 
 class ParticleArrays;

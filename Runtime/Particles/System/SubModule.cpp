@@ -1,9 +1,9 @@
-#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/System/SubModule.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Particles/System/ParticleArrays.h"
+#include "Runtime/Particles/Data/ParticleArrays.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
 #include "Runtime/Particles/System/SubEmitterEmission.h"
 
