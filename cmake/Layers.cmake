@@ -117,5 +117,8 @@ tamso_folder_order(Runtime/Mono Embedding ManagedClasses Marshalling Invocation 
 # Serialization: the transfer's options and traits below type trees, the remapping of references,
 # the readers and writers and the serialized files; the four transfer kinds brought together on top.
 tamso_folder_order(Runtime/Serialize Transfer TypeTrees Remapping Streams Files .)
+# The animation evaluation: memory and math below values and the human, motion and clips above
+# them, the controllers over the clips, and the humanoid passes over an animator's records on top.
+tamso_folder_order(Runtime/Animation/Eval Memory Math Values Human Motion Clip Controller Passes)
 # The particles: the shared data below the modules, the systems over them, their renderer on top.
 tamso_folder_order(Runtime/Particles . Curves Data Modules System Rendering Lines Legacy)

@@ -6,7 +6,7 @@
 
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
 #include "Runtime/Animation/Eval/Clip/ClipSampling.h"
-#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
 

@@ -5,7 +5,7 @@
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
-#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

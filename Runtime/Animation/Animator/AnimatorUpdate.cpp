@@ -20,7 +20,7 @@
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineEval.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
-#include "Runtime/Animation/Eval/Human/AvatarPoseOutput.h"
+#include "Runtime/Animation/Eval/Passes/AvatarPoseOutput.h"
 #include "Runtime/Animation/Eval/Motion/MotionRecord.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/Controllers/RuntimeAnimatorController.h"

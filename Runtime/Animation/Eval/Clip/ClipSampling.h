@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
-#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
 
 // Turning a state's normalized time into a clip time, and reading a clip's curves at a clip
 // time. Streamed curves are read forward through the playback's key cache; dense curves are

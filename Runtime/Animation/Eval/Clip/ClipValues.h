@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
-#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/Eval/Values/ValueMask.h"
 

@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Eval/Clip/HumanClipLoop.h"
 #include "Runtime/Animation/Eval/Human/HumanPoseOps.h"
 #include "Runtime/Animation/Eval/Math/XformBlend.h"
-#include "Runtime/Animation/Eval/Motion/ClipMotion.h"
+#include "Runtime/Animation/Eval/Clip/ClipMotion.h"
 #include "Runtime/Animation/Eval/Motion/MotionFrame.h"
 
 namespace velmoro

@@ -4,7 +4,7 @@
 
 #include "Runtime/Animation/Eval/Clip/ClipEvalInput.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
-#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Human/Human.h"
 #include "Runtime/Animation/Eval/Math/Xform.h"
 #include "Runtime/Animation/Eval/Motion/MotionRecord.h"

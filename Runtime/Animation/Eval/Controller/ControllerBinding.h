@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
-#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/Eval/Values/ValueArrayConstant.h"
@@ -21,4 +21,8 @@ struct ControllerBinding
     OffsetPtr<const LayerClipSet> clipSet;
     OffsetPtr<const bool> layerRootMotion;               // per layer: whether it moves a generic root; null for none
 };
+
+// The clip tables of a controller with every entry at its creation state. Null without memory;
+// DestroyLayerClipSet destroys them.
+LayerClipSet* CreateLayerClipSet(const ControllerConstant& controller, memory::Allocator& allocator);
 }

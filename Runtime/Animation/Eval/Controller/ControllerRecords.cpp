@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
-#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineEval.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 

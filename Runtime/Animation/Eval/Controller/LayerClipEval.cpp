@@ -7,7 +7,7 @@
 #include "Runtime/Animation/Eval/Clip/ClipValues.h"
 #include "Runtime/Animation/Eval/Clip/HumanClipPose.h"
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
-#include "Runtime/Animation/Eval/Motion/ClipMotion.h"
+#include "Runtime/Animation/Eval/Clip/ClipMotion.h"
 #include "Runtime/Animation/Eval/Motion/RootBoneCorrection.h"
 
 namespace velmoro

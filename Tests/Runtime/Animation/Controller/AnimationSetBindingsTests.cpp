@@ -7,7 +7,7 @@
 #include "ControllerTestSupport.h"
 #include "Runtime/Animation/Controllers/AnimationSetBindings.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
-#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Tests/Runtime/Animation/StoredClip.h"
 

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "ControllerBuilders.h"
+#include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerEval.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineEval.h"
-#include "Runtime/Animation/Eval/Human/AvatarPoseOutput.h"
-#include "Runtime/Animation/Eval/Human/HumanIK.h"
-#include "Runtime/Animation/Eval/Human/HumanRetarget.h"
+#include "Runtime/Animation/Eval/Passes/AvatarPoseOutput.h"
+#include "Runtime/Animation/Eval/Passes/HumanIK.h"
+#include "Runtime/Animation/Eval/Passes/HumanRetarget.h"
 #include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 

@@ -6,8 +6,8 @@
 #include "HumanSkeletonFixture.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
-#include "Runtime/Animation/Eval/Human/AvatarPoseOutput.h"
-#include "Runtime/Animation/Eval/Human/HumanRetarget.h"
+#include "Runtime/Animation/Eval/Passes/AvatarPoseOutput.h"
+#include "Runtime/Animation/Eval/Passes/HumanRetarget.h"
 #include "Runtime/Animation/Eval/Human/MuscleRotation.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
-#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 
 // Small muscle clips written through the clip constant's creation functions, and playbacks

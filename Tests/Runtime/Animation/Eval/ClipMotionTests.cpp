@@ -6,7 +6,7 @@
 
 #include "ClipFixtures.h"
 #include "EvalTestMath.h"
-#include "Runtime/Animation/Eval/Motion/ClipMotion.h"
+#include "Runtime/Animation/Eval/Clip/ClipMotion.h"
 #include "TestAllocators.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "EvalTestMath.h"
-#include "Runtime/Animation/Eval/Human/FootGoalStabilization.h"
+#include "Runtime/Animation/Eval/Passes/FootGoalStabilization.h"
 #include "TPoseHumanoid.h"
 #include "TestAllocators.h"
 

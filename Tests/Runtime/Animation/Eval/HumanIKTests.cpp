@@ -8,7 +8,7 @@
 #include "HumanSkeletonFixture.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
-#include "Runtime/Animation/Eval/Human/HumanIK.h"
+#include "Runtime/Animation/Eval/Passes/HumanIK.h"
 #include "Runtime/Animation/Eval/Human/HumanSkeletonPose.h"
 #include "Runtime/Animation/Eval/Human/LimbIK.h"
 #include "Runtime/Animation/Eval/Human/MuscleRotation.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Human/HumanBodyRoot.h"
-#include "Runtime/Animation/Eval/Human/HumanRetarget.h"
+#include "Runtime/Animation/Eval/Passes/HumanRetarget.h"
 #include "Runtime/Animation/Eval/Human/HumanSkeletonPose.h"
 #include "Runtime/Animation/Eval/Human/HumanTables.h"
 #include "Runtime/Animation/Eval/Human/MuscleRotation.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EvalTestMath.h"
+#include "Runtime/Animation/Eval/Human/SkeletonValues.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/Eval/Values/ValueMask.h"
 #include "TestAllocators.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Animation/Eval/Human/HumanIK.h"
+#include "Runtime/Animation/Eval/Passes/HumanIK.h"
 
 #include <algorithm>
 #include <cmath>

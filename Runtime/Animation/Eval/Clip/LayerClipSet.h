@@ -10,12 +10,10 @@
 
 // The clip tables of one controller bound to one character: which clip each leaf of each
 // layer plays and how its curves reach the animated values, and the per-animator playback
-// state of those clips. The animator's binding cache creates them here and fills the entries'
-// clips and binding words, the masks and the maps.
+// state of those clips. The animator's binding cache creates them with the controller's binding
+// and fills the entries' clips and binding words, the masks and the maps.
 namespace velmoro
 {
-struct ControllerConstant;
-
 // One clip a layer plays. Entries of a layer are numbered state after state through the
 // states' leaf index offsets.
 struct LayerClipEntry
@@ -72,8 +70,7 @@ struct ClipPlaybackSet
     OffsetPtr<ClipOutputBuffer> outputBuffer;
 };
 
-// The tables of a controller with every entry at its creation state. Null without memory.
-LayerClipSet* CreateLayerClipSet(const ControllerConstant& controller, memory::Allocator& allocator);
+// The tables are made for a controller by CreateLayerClipSet (ControllerBinding.h).
 // Also destroys the layer value masks and the animated values constant.
 void DestroyLayerClipSet(LayerClipSet* set, memory::Allocator& allocator);
 

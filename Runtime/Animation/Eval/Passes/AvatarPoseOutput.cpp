@@ -1,4 +1,4 @@
-#include "Runtime/Animation/Eval/Human/AvatarPoseOutput.h"
+#include "Runtime/Animation/Eval/Passes/AvatarPoseOutput.h"
 
 #include "Runtime/Animation/Eval/Human/MuscleRotation.h"
 

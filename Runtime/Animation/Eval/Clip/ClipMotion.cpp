@@ -1,4 +1,4 @@
-#include "Runtime/Animation/Eval/Motion/ClipMotion.h"
+#include "Runtime/Animation/Eval/Clip/ClipMotion.h"
 
 #include "Runtime/Animation/Eval/Clip/ClipSampling.h"
 #include "Runtime/Animation/Eval/Motion/MotionFrame.h"

@@ -1,6 +1,6 @@
-#include "Runtime/Animation/Eval/Human/HumanRetarget.h"
+#include "Runtime/Animation/Eval/Passes/HumanRetarget.h"
 
-#include "Runtime/Animation/Eval/Human/FootGoalStabilization.h"
+#include "Runtime/Animation/Eval/Passes/FootGoalStabilization.h"
 #include "Runtime/Animation/Eval/Human/HumanSkeletonPose.h"
 
 namespace velmoro

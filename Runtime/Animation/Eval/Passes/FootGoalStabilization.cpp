@@ -1,4 +1,4 @@
-#include "Runtime/Animation/Eval/Human/FootGoalStabilization.h"
+#include "Runtime/Animation/Eval/Passes/FootGoalStabilization.h"
 
 #include <cmath>
 
