@@ -101,6 +101,11 @@ tamso_private_headers(
 # The folders inside the areas, bottom first (tamso_folder_order): a file includes headers of its
 # own folder and of the folders before it, never of one after it; "." places the directory's own
 # top-level files. Every directory of the table that has folders gets an order here.
+# The pixel code: the texture formats below the images, the texture-level decoding, pixel access,
+# cubemap blending and atlases over them.
+tamso_folder_order(Runtime/Graphics . Image Texture)
+# The graphics device: its interface below its OpenGL ES 2.0 implementation.
+tamso_folder_order(Runtime/GfxDevice . GLES20)
 # The camera: what is drawable and culled below the camera, the parts of its drawing above it,
 # and its frame, which composes them, at the top.
 tamso_folder_order(Runtime/Camera Renderers Culling . Effects Lighting Shadows RenderLoops Render)

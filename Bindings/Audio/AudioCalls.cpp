@@ -13,7 +13,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
-#include "Runtime/Graphics/Image/ImagePixels.h"
+#include "Runtime/Graphics/Texture/ImagePixels.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"

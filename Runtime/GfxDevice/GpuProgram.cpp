@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/GfxDevice/GLES20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
@@ -151,7 +150,7 @@ GpuProgramPtr CreateGpuProgramFromString(const char* programString, CreateGpuPro
     case kGpuProgramGLES:
         if (CurrentRendererKind() != kGfxRendererOpenGLES20)
             return nullptr;
-        return TAMSO_NEW_OWNED(GlslGpuProgramGLES20, kMemShader)(programString + kPrefixLength, output);
+        return CreateGLES20GpuProgram(programString + kPrefixLength, output);
     case kGpuProgramATIFragment:
         PrintConsole("%s", kATIfsMessage);
         return nullptr;

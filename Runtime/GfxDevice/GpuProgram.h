@@ -143,3 +143,7 @@ bool CheckGpuProgramUsable(const char* programString);
 // that the sub-shader is disabled, and unrecognised or empty strings add a message to
 // output.errors. A returned program may still be unsupported (IsSupported).
 GpuProgramPtr CreateGpuProgramFromString(const char* programString, CreateGpuProgramOutput& output);
+
+// The OpenGL ES 2.0 device's GLSL program of the text after the "!!GLES" prefix; the device
+// (GLES20/) defines it.
+GpuProgramPtr CreateGLES20GpuProgram(const char* text, CreateGpuProgramOutput& output);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"

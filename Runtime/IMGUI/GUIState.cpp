@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 

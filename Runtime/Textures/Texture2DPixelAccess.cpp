@@ -5,7 +5,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
-#include "Runtime/Graphics/Image/ImagePixels.h"
+#include "Runtime/Graphics/Texture/ImagePixels.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
 #include "Runtime/Graphics/Image/PNGEncoding.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/Image/ImagePixels.h"
+#include "Runtime/Graphics/Texture/ImagePixels.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
 #include "Runtime/Graphics/Image/MipmapGeneration.h"

@@ -10,7 +10,7 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Misc/Services/UserAuthorization.h"
 #include "Runtime/Mono/FieldTransfer/GUIStyleRecords.h"
 #include "Runtime/Mono/Marshalling/LiveRecordRegistry.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GLES20/GLSLUtilities.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -225,4 +226,9 @@ void GlslGpuProgramGLES20::UploadFogValues(int fogMode)
     }
     if (m_FogParamsLocations[fogMode] >= 0)
         cache.SetUniform4(m_FogParamsLocations[fogMode], false, params);
+}
+
+GpuProgramPtr CreateGLES20GpuProgram(const char* text, CreateGpuProgramOutput& output)
+{
+    return TAMSO_NEW_OWNED(GlslGpuProgramGLES20, kMemShader)(text, output);
 }

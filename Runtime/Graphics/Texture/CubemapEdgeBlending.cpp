@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Graphics/Image/ImagePixels.h"
+#include "Runtime/Graphics/Texture/ImagePixels.h"
 
 namespace
 {

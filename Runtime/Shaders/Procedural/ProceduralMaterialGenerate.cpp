@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "Platform/ProceduralKit/KitRenderer.h"
-#include "Runtime/Graphics/Image/ImagePixels.h"
+#include "Runtime/Graphics/Texture/ImagePixels.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/Procedural/ProceduralCache.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Graphics/Image/ImagePixels.h"
+#include "Runtime/Graphics/Texture/ImagePixels.h"
 #include "SurfaceTestUtilities.h"
 
 namespace

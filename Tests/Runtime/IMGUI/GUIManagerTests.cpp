@@ -2,7 +2,7 @@
 
 #include "GUIScriptFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace

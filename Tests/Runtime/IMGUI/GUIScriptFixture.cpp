@@ -1,7 +1,7 @@
 #include "GUIScriptFixture.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "Runtime/Utilities/Log.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Mono/Embedding/ScriptingHandles.h"

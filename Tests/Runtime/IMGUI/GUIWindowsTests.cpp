@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GUIScriptFixture.h"
-#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 
 namespace
 {

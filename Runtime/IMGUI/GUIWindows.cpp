@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/Image/ImagePixels.h"
+#include "Runtime/Graphics/Texture/ImagePixels.h"
 
 #include <cmath>
 #include <cstring>
