@@ -33,8 +33,10 @@ public:
             ++count;
         return count;
     }
-    void Clear() { m_Text.clear(); m_Levels.clear(); }
+    void Clear() { m_Text.clear(); m_Levels.clear(); m_Entries.clear(); }
     const std::vector<int>& Levels() const { return m_Levels; }
+    // Each entry written, apart.
+    const std::vector<std::string>& Entries() const { return m_Entries; }
 
     int WriteConsole(int level, const char* format, va_list args) override
     {
@@ -42,6 +44,7 @@ public:
         vsnprintf(buffer, sizeof(buffer), format, args);
         m_Text += buffer;
         m_Levels.push_back(level);
+        m_Entries.emplace_back(buffer);
         return 0;
     }
 
@@ -51,4 +54,5 @@ private:
     LogCapture* m_Previous;
     std::string m_Text;
     std::vector<int> m_Levels;
+    std::vector<std::string> m_Entries;
 };

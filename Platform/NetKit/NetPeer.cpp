@@ -36,12 +36,18 @@ uint8_t RealMessageID(const NetPacket& packet)
 }
 }
 
+bool PeerBounds::IsValid() const
+{
+    return joinTimeoutMilliseconds >= 100 && joinTimeoutMilliseconds <= 60000 &&
+           receiveQueueBytes >= kMinReceiveQueueBytes && reliableQueueBytesPerLink >= kMinReceiveQueueBytes &&
+           wrongPasswordAnswersPerSecond >= 1 && wrongPasswordAnswersPerSecond <= 1000;
+}
+
 bool PeerStartup::IsValid() const
 {
     uint32_t ignored = 0;
-    return maxConnections >= 1 && maxConnections <= kMaxConnections && sleepMilliseconds <= 1000 &&
-           joinTimeoutMilliseconds >= 100 && joinTimeoutMilliseconds <= 60000 &&
-           receiveQueueBytes >= kMinReceiveQueueBytes && (bindAddress == nullptr || bindAddress[0] == '\0' || ParseDotted(bindAddress, ignored));
+    return maxConnections >= 1 && maxConnections <= kMaxConnections && sleepMilliseconds <= 1000 && bounds.IsValid() &&
+           (bindAddress == nullptr || bindAddress[0] == '\0' || ParseDotted(bindAddress, ignored));
 }
 
 bool ConnectDesc::IsValid() const

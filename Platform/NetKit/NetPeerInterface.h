@@ -9,6 +9,7 @@
 #include "Platform/NetKit/NetKitTypes.h"
 #include "Platform/NetKit/NetPacket.h"
 #include "Platform/NetKit/PeerAddress.h"
+#include "Platform/NetKit/PeerBounds.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 
 namespace NetKit
@@ -23,16 +24,9 @@ struct PeerStartup
     uint16_t localPort = 0;            // 0: a free port the system picks
     const char* bindAddress = nullptr; // dotted IPv4 the socket binds to; null or empty: every interface
     uint32_t sleepMilliseconds = 1;    // the service thread's longest wait for traffic, 0 to 1000
-    // A remote that has connected and not joined this long after is dropped, so that half-open
-    // connections hold no incoming slot for longer; 100 to 60000.
-    uint32_t joinTimeoutMilliseconds = 2000;
-    // The received bytes that wait for the caller at most; beyond them, unreliable messages are
-    // dropped (with one error line each time the queue fills) until the caller takes what waits.
-    // Reliable messages and link events always wait. At least kMinReceiveQueueBytes.
-    size_t receiveQueueBytes = 16 << 20;
+    PeerBounds bounds;
 
     static constexpr uint16_t kMaxConnections = 4000;
-    static constexpr size_t kMinReceiveQueueBytes = 4096;
     bool IsValid() const;
 };
 

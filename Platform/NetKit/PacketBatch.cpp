@@ -31,6 +31,25 @@ void PacketBatch::DropLast()
     m_Records.pop_back();
 }
 
+void PacketBatch::DropFrom(const PeerAddress& sender, const PeerGuid& guid)
+{
+    size_t kept = 0;
+    size_t keptBytes = 0;
+    for (const Record& record : m_Records)
+    {
+        if (record.sender == sender && record.guid == guid)
+            continue;
+        Record moved = record;
+        if (record.length != 0)
+            std::memmove(m_Bytes.data() + keptBytes, m_Bytes.data() + record.offset, record.length);
+        moved.offset = keptBytes;
+        keptBytes += record.length;
+        m_Records[kept++] = moved;
+    }
+    m_Records.resize(kept);
+    m_Bytes.resize(keptBytes);
+}
+
 void PacketBatch::TakeAll(PacketBatch& other)
 {
     if (IsEmpty())

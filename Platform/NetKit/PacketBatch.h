@@ -33,6 +33,8 @@ public:
     void Add(const PeerAddress& sender, const PeerGuid& guid, const uint8_t* data, size_t length);
     // Takes back the last Add.
     void DropLast();
+    // Drops the packets of the sender with the GUID, keeping the others in order.
+    void DropFrom(const PeerAddress& sender, const PeerGuid& guid);
     // Moves the other batch's packets behind these; the other is left empty.
     void TakeAll(PacketBatch& other);
     void Swap(PacketBatch& other);

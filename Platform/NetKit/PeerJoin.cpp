@@ -2,6 +2,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/JoinHandshake.h"
 #include "Platform/NetKit/NetClock.h"
@@ -43,8 +46,9 @@ void PeerService::OnConnect(ENetPeer* peer)
     link.incoming = true;
     link.state = kLinkAwaitingHello;
     link.address = ToPeerAddress(peer->address);
+    link.opened = GetNetTime();
     // Until it joins: a remote that connects and says nothing holds its slot this long only.
-    link.deadline = GetNetTime() + m_JoinTimeout;
+    link.deadline = link.opened + m_Bounds.joinTimeoutMilliseconds;
     peer->data = made.get();
     m_Links.push_back(std::move(made));
     m_LinksChanged = true;
@@ -59,11 +63,18 @@ void PeerService::OnConnect(ENetPeer* peer)
         Refuse(link, kMessageBanned);
         return;
     }
-    if (CountIncomingExcept(link) >= maxIncoming || m_Links.size() > m_MaxConnections)
+    // Links that have not joined cannot keep a connector that would join out: the oldest of them
+    // give way, as many as it takes, unless the joined ones fill the slots anyway.
+    const SlotCount slots = CountSlotsExcept(link);
+    const size_t giveWay = std::max(slots.incoming + 1 > maxIncoming ? slots.incoming + 1 - maxIncoming : 0,
+                                    slots.held + 1 > m_MaxConnections ? slots.held + 1 - m_MaxConnections : 0);
+    if (giveWay > slots.notJoined)
     {
         Refuse(link, kMessageNoFreeIncomingConnections);
         return;
     }
+    for (size_t i = 0; i < giveWay; ++i)
+        GiveWayTo(link);
     JoinChallenge challenge;
     challenge.guid = m_Identity.guid;
     if (!FillRandom(link.transcript.acceptorNonce.data(), kJoinNonceSize))
@@ -158,7 +169,7 @@ void PeerService::HandleHello(PeerLink& link, BitStream& in)
         WipePassword(password);
         if (!ProofsEqual(expected, hello.proof))
         {
-            Refuse(link, kMessageInvalidPassword);
+            HoldBackRefusal(link);
             return;
         }
     }
@@ -241,6 +252,58 @@ void PeerService::AbortAttempt(PeerLink& link, uint8_t id, const char* reason)
     Report(link, id);
     enet_peer_disconnect_now(link.peer, DisconnectCode(kMessageConnectionAttemptFailed));
     RemoveLink(link);
+}
+
+bool PeerService::GiveWayTo(const PeerLink& newcomer)
+{
+    PeerLink* oldest = nullptr;
+    for (const OwnedPtr<PeerLink, kMemNetwork>& other : m_Links)
+        if (other.get() != &newcomer && other->incoming && other->state == kLinkAwaitingHello &&
+            (oldest == nullptr || other->opened < oldest->opened))
+            oldest = other.get();
+    if (oldest == nullptr)
+        return false;
+    char text[256];
+    std::snprintf(text, sizeof(text),
+                  "NetKit: every incoming slot is taken: the oldest connection that had not joined, from %s, gave way "
+                  "to one from %s",
+                  oldest->address.ToString().c_str(), newcomer.address.ToString().c_str());
+    AddThrottledError(m_GiveWayLine, text);
+    enet_peer_disconnect_now(oldest->peer, DisconnectCode(kMessageConnectionAttemptFailed));
+    RemoveLink(*oldest);
+    return true;
+}
+
+void PeerService::HoldBackRefusal(PeerLink& link)
+{
+    const NetTime now = GetNetTime();
+    const NetTime interval = std::max<NetTime>(1000 / m_Bounds.wrongPasswordAnswersPerSecond, 1);
+    const NetTime turn = std::max(now, m_LastWrongAnswer) + interval;
+    if (turn - now > NetTime(PeerBounds::kMostHeldAnswersSeconds) * 1000)
+    {
+        char text[256];
+        std::snprintf(text, sizeof(text),
+                      "NetKit: wrong passwords come faster than the %u a second that are answered: the one from %s was "
+                      "dropped unanswered",
+                      m_Bounds.wrongPasswordAnswersPerSecond, link.address.ToString().c_str());
+        AddThrottledError(m_WrongPasswordLine, text);
+        enet_peer_disconnect_now(link.peer, DisconnectCode(kMessageConnectionAttemptFailed));
+        RemoveLink(link);
+        return;
+    }
+    if (turn - now > interval)
+    {
+        char text[256];
+        std::snprintf(text, sizeof(text),
+                      "NetKit: wrong passwords are answered at most %u times a second: the answer to %s waits %u ms",
+                      m_Bounds.wrongPasswordAnswersPerSecond, link.address.ToString().c_str(),
+                      static_cast<unsigned>(turn - now));
+        AddThrottledError(m_WrongPasswordLine, text);
+    }
+    m_LastWrongAnswer = turn;
+    link.state = kLinkHeldBack;
+    link.deadline = turn;
+    m_LinksChanged = true;
 }
 
 void PeerService::Refuse(PeerLink& link, uint8_t id)

@@ -62,6 +62,7 @@ enum LinkState
     kLinkAwaitingChallenge, // ours: connected, the acceptor speaks first
     kLinkAwaitingAccept,    // ours: the hello went out
     kLinkAwaitingHello,     // theirs: the challenge went out
+    kLinkHeldBack,          // theirs: a wrong password, its refusal waiting for its turn
     kLinkJoined,
     kLinkRefusing,          // theirs: told why, waiting for the confirmation
     kLinkClosing            // closed here and reported; waiting for the confirmation
@@ -80,7 +81,12 @@ struct PeerLink
     std::optional<PublicKey> serverKey;
     OwnedPtr<LinkCipher, kMemNetwork> cipher;
     int64_t clockOffset = 0;
+    NetTime opened = 0;
     NetTime deadline = 0;
+    // The bytes of the link's reliable messages still in the service's outbox, and those handed
+    // to the caller's queue since the caller last took it.
+    size_t outboxBytes = 0;
+    size_t publishedBytes = 0;
     // Messages that overtook the accept on their own channels.
     struct HeldMessage
     {
@@ -89,5 +95,6 @@ struct PeerLink
         NetBytes bytes;
     };
     NetVector<HeldMessage> held;
+    size_t heldBytes = 0;
 };
 }

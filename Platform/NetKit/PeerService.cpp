@@ -1,6 +1,7 @@
 #include "Platform/NetKit/PeerService.h"
 
 #include <enet/enet.h>
+#include <enet/protocol.h>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -33,6 +34,11 @@ constexpr NetTime kPublishInterval = 100;
 constexpr int kEventsPerCycle = 256;
 // Rounds without work the service thread yields in before it waits.
 constexpr int kBusyRounds = 64;
+// How often ENet's slots are looked over for connections that never came up.
+constexpr NetTime kSlotSweepInterval = 100;
+// How long a ping waits for its pong, and how many may wait at once.
+constexpr NetTime kPongWaitMilliseconds = 10000;
+constexpr size_t kMostSentPings = 256;
 
 // The service thread's own peer service: ENet's intercept hook has no user data.
 thread_local PeerService* t_Service = nullptr;
@@ -50,6 +56,39 @@ void EnetFree(void* memory)
 void EnetOutOfMemory()
 {
     std::abort();
+}
+
+// Whether the datagram opens an ENet connection (a header for no peer, a connect command first),
+// with the connect's ID.
+bool ReadConnectDatagram(const uint8_t* data, size_t length, uint32_t& connectID)
+{
+    if (length < sizeof(enet_uint16))
+        return false;
+    enet_uint16 peerID = 0;
+    std::memcpy(&peerID, data, sizeof(peerID));
+    peerID = ENET_NET_TO_HOST_16(peerID);
+    const size_t headerSize =
+        (peerID & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader) : sizeof(enet_uint16);
+    if ((peerID & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0 ||
+        (peerID & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK)) != ENET_PROTOCOL_MAXIMUM_PEER_ID ||
+        length < headerSize + sizeof(ENetProtocolConnect))
+        return false;
+    ENetProtocolConnect connect;
+    std::memcpy(&connect, data + headerSize, sizeof(connect));
+    const enet_uint32 channels = ENET_NET_TO_HOST_32(connect.channelCount);
+    if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT ||
+        channels < ENET_PROTOCOL_MINIMUM_CHANNEL_COUNT || channels > ENET_PROTOCOL_MAXIMUM_CHANNEL_COUNT)
+        return false;
+    connectID = connect.connectID;
+    return true;
+}
+
+// An ENet slot whose connection is being set up by the remote: it has no link of ours yet.
+bool IsComingUp(const ENetPeer& peer)
+{
+    return peer.data == nullptr &&
+           (peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING ||
+            peer.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED);
 }
 
 // Whether a message of ours on the peer is still queued or unconfirmed. ENet's own commands, its
@@ -124,8 +163,7 @@ bool PeerService::Start(const PeerStartup& startup, PeerAddress& internalAddress
     InitializeEnet();
     m_MaxConnections = startup.maxConnections;
     m_SleepMilliseconds = startup.sleepMilliseconds;
-    m_JoinTimeout = startup.joinTimeoutMilliseconds;
-    m_ReceiveQueueBytes = startup.receiveQueueBytes;
+    m_Bounds = startup.bounds;
     m_LocalPort = startup.localPort;
     m_BindAddress = ENET_HOST_ANY;
     if (startup.bindAddress != nullptr && startup.bindAddress[0] != '\0')
@@ -193,6 +231,7 @@ bool PeerService::CreateHost()
         return false;
     m_Host->intercept = &Intercept;
     m_SlotEnds.assign(m_Host->peerCount, SlotEnd());
+    m_SlotOpened.assign(m_Host->peerCount, 0);
     m_InternalAddress = ToPeerAddress(m_Host->address);
     if (m_InternalAddress.binaryAddress == ENET_HOST_ANY)
         m_InternalAddress.binaryAddress = FirstInterfaceAddress();
@@ -266,8 +305,15 @@ void PeerService::RunCommand(PeerCommand& command)
         break;
     case PeerCommand::kPing:
     {
+        const NetTime now = GetNetTime();
+        m_SentPings.erase(std::remove_if(m_SentPings.begin(), m_SentPings.end(),
+                                         [now](const SentPing& ping) { return now - ping.time >= kPongWaitMilliseconds; }),
+                          m_SentPings.end());
+        if (m_SentPings.size() == kMostSentPings)
+            m_SentPings.erase(m_SentPings.begin());
+        m_SentPings.push_back({command.address, now});
         uint8_t datagram[kUnconnectedMessageSize];
-        WriteUnconnectedMessage(kUnconnectedPing, GetNetTime(), datagram);
+        WriteUnconnectedMessage(kUnconnectedPing, now, datagram);
         ENetAddress to;
         to.host = command.address.binaryAddress;
         to.port = command.address.port;
@@ -326,11 +372,94 @@ void PeerService::CheckDeadlines()
             SendCloseOnceMessagesAreConfirmed(*link.peer);
         if (link.state == kLinkJoined || now < link.deadline)
             continue;
+        if (link.state == kLinkHeldBack)
+        {
+            Refuse(link, kMessageInvalidPassword);
+            continue;
+        }
         if (!link.incoming && link.state != kLinkClosing)
             Report(link, kMessageConnectionAttemptFailed);
         enet_peer_reset(link.peer);
         RemoveLink(link);
     }
+    if (now - m_LastSlotSweep >= kSlotSweepInterval)
+    {
+        m_LastSlotSweep = now;
+        ExpirePendingSlots(now);
+    }
+}
+
+void PeerService::ExpirePendingSlots(NetTime now)
+{
+    for (size_t i = 0; i < m_Host->peerCount; ++i)
+    {
+        ENetPeer& peer = m_Host->peers[i];
+        if (IsComingUp(peer) && now - m_SlotOpened[i] >= m_Bounds.joinTimeoutMilliseconds)
+            enet_peer_reset(&peer);
+    }
+}
+
+void PeerService::MakeRoomForConnect(uint32_t connectID)
+{
+    const ENetAddress& from = m_Host->receivedAddress;
+    ENetPeer* victim = nullptr;
+    NetTime oldest = 0;
+    for (size_t i = 0; i < m_Host->peerCount; ++i)
+    {
+        ENetPeer& peer = m_Host->peers[i];
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED)
+        {
+            // ENet takes the first free slot.
+            m_SlotOpened[i] = GetNetTime();
+            return;
+        }
+        // A connect sent again for a connection under way takes no slot.
+        if (peer.address.host == from.host && peer.address.port == from.port && peer.connectID == connectID)
+            return;
+        const PeerLink* const link = static_cast<const PeerLink*>(peer.data);
+        NetTime since = 0;
+        if (IsComingUp(peer))
+            since = m_SlotOpened[i];
+        else if (link != nullptr && link->incoming && link->state != kLinkJoined)
+            since = link->opened;
+        else
+            continue;
+        if (victim == nullptr || since < oldest)
+        {
+            victim = &peer;
+            oldest = since;
+        }
+    }
+    if (victim == nullptr)
+        return;
+    const PeerAddress address = ToPeerAddress(victim->address);
+    PeerLink* const link = static_cast<PeerLink*>(victim->data);
+    // Silently: the remote hears nothing more, as the network had lost it.
+    enet_peer_reset(victim);
+    if (link != nullptr)
+        RemoveLink(*link);
+    m_SlotOpened[static_cast<size_t>(victim - m_Host->peers)] = GetNetTime();
+    char text[256];
+    std::snprintf(text, sizeof(text),
+                  "NetKit: every connection slot is taken: the oldest connection that had not joined, from %s, gave "
+                  "way to a new one",
+                  address.ToString().c_str());
+    AddThrottledError(m_GiveWayLine, text);
+}
+
+void PeerService::AddThrottledError(LineThrottle& throttle, const char* text)
+{
+    if (!throttle.Allow(GetNetTime()))
+        return;
+    const uint32_t leftOut = throttle.TakeLeftOut();
+    if (leftOut == 0)
+    {
+        m_Errors.emplace_back(text);
+        return;
+    }
+    char line[384];
+    std::snprintf(line, sizeof(line), "%s (and %u times more since the last such line)", text, leftOut);
+    m_Errors.emplace_back(line);
 }
 
 void PeerService::Publish(bool force)
@@ -361,6 +490,13 @@ void PeerService::Publish(bool force)
     if (publishLinks)
         m_Shared.links.swap(links);
     const bool output = !m_Outbox.IsEmpty() || !m_Errors.empty();
+    // The caller takes the queue whole: what an empty one held was taken.
+    const bool taken = m_Shared.packets.IsEmpty();
+    for (const OwnedPtr<PeerLink, kMemNetwork>& link : m_Links)
+    {
+        link->publishedBytes = (taken ? 0 : link->publishedBytes) + link->outboxBytes;
+        link->outboxBytes = 0;
+    }
     m_Shared.packets.TakeAll(m_Outbox);
     m_WaitingBytes = m_Shared.packets.GetByteCount();
     for (NetString& error : m_Errors)
@@ -410,6 +546,9 @@ int PeerService::Intercept(_ENetHost* host, _ENetEvent*)
         service->OnUnconnected(from, host->receivedData, host->receivedDataLength);
         return 1;
     }
+    uint32_t connectID = 0;
+    if (ReadConnectDatagram(host->receivedData, host->receivedDataLength, connectID))
+        service->MakeRoomForConnect(connectID);
     return 0;
 }
 
@@ -429,6 +568,13 @@ void PeerService::OnUnconnected(const PeerAddress& from, const uint8_t* data, si
         enet_socket_send(m_Host->socket, &m_Host->receivedAddress, &buffer, 1);
         return;
     }
+    // A pong answers one ping of ours, which it echoes the time of; others are dropped unheard.
+    const auto ping = std::find_if(m_SentPings.begin(), m_SentPings.end(), [&from, time](const SentPing& sent) {
+        return sent.address == from && sent.time == time;
+    });
+    if (ping == m_SentPings.end())
+        return;
+    m_SentPings.erase(ping);
     uint8_t* const bytes = m_Outbox.Add(from, PeerGuid(), 9);
     bytes[0] = kMessagePong;
     for (int i = 0; i < 8; ++i)
@@ -575,12 +721,22 @@ void PeerService::OnReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
     if (link->state == kLinkJoined)
         Deliver(*link, channel, reliable, packet->data, packet->dataLength);
     else if (link->state == kLinkAwaitingAccept)
+    {
+        link->heldBytes += packet->dataLength;
+        if (link->heldBytes > m_Bounds.reliableQueueBytesPerLink)
+        {
+            AbortAttempt(*link, kMessageConnectionAttemptFailed,
+                         "NetKit: %s sent more before accepting the join than one link may have waiting: the attempt "
+                         "ended");
+            return;
+        }
         link->held.push_back({channel, reliable, NetBytes(packet->data, packet->data + packet->dataLength)});
+    }
 }
 
 bool PeerService::HasQueueRoomFor(size_t length, const PeerLink& link)
 {
-    if (m_Outbox.GetByteCount() + m_WaitingBytes + length <= m_ReceiveQueueBytes)
+    if (m_Outbox.GetByteCount() + m_WaitingBytes + length <= m_Bounds.receiveQueueBytes)
     {
         m_QueueFull = false;
         return true;
@@ -590,7 +746,7 @@ bool PeerService::HasQueueRoomFor(size_t length, const PeerLink& link)
         Mutex::AutoLock lock(m_Shared.mutex);
         m_WaitingBytes = m_Shared.packets.GetByteCount();
     }
-    if (m_Outbox.GetByteCount() + m_WaitingBytes + length <= m_ReceiveQueueBytes)
+    if (m_Outbox.GetByteCount() + m_WaitingBytes + length <= m_Bounds.receiveQueueBytes)
     {
         m_QueueFull = false;
         return true;
@@ -621,6 +777,11 @@ void PeerService::Deliver(PeerLink& link, uint8_t channel, bool reliable, const 
     }
     if (!reliable && !HasQueueRoomFor(plainLength, link))
         return;
+    if (reliable && !HasReliableRoomFor(link, plainLength))
+    {
+        CloseFlooding(link);
+        return;
+    }
     uint8_t* const bytes = m_Outbox.Add(sender, link.remoteGuid, plainLength);
     if (link.cipher == nullptr)
         std::memcpy(bytes, data, length);
@@ -634,9 +795,14 @@ void PeerService::Deliver(PeerLink& link, uint8_t channel, bool reliable, const 
     if (IsLocalReportID(id))
     {
         m_Outbox.DropLast();
-        AddError("A message claiming a link event was dropped from %s", sender);
+        char text[256];
+        std::snprintf(text, sizeof(text), "A message claiming a link event was dropped from %s",
+                      sender.ToString().c_str());
+        AddThrottledError(m_ClaimLine, text);
         return;
     }
+    if (reliable)
+        link.outboxBytes += plainLength;
     if (bytes[0] == kMessageTimestamp && plainLength >= 9)
     {
         NetTime time = 0;
@@ -646,6 +812,40 @@ void PeerService::Deliver(PeerLink& link, uint8_t channel, bool reliable, const 
         for (int i = 1; i <= 8; ++i)
             bytes[i] = static_cast<uint8_t>(time >> (64 - 8 * i));
     }
+}
+
+bool PeerService::HasReliableRoomFor(PeerLink& link, size_t length)
+{
+    const size_t bound = m_Bounds.reliableQueueBytesPerLink;
+    if (link.outboxBytes + link.publishedBytes + length <= bound)
+        return true;
+    // The caller may have taken what waited since.
+    {
+        Mutex::AutoLock lock(m_Shared.mutex);
+        if (m_Shared.packets.IsEmpty())
+            for (const OwnedPtr<PeerLink, kMemNetwork>& other : m_Links)
+                other->publishedBytes = 0;
+    }
+    return link.outboxBytes + link.publishedBytes + length <= bound;
+}
+
+void PeerService::CloseFlooding(PeerLink& link)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text),
+                  "NetKit: %s sent more reliable messages than the %zu bytes one link may have waiting to be taken: "
+                  "its link was closed and what it sent dropped",
+                  link.address.ToString().c_str(), m_Bounds.reliableQueueBytesPerLink);
+    AddThrottledError(m_FloodLine, text);
+    m_Outbox.DropFrom(link.address, link.remoteGuid);
+    {
+        Mutex::AutoLock lock(m_Shared.mutex);
+        m_Shared.packets.DropFrom(link.address, link.remoteGuid);
+        m_WaitingBytes = m_Shared.packets.GetByteCount();
+    }
+    Report(link, kMessageConnectionLost);
+    enet_peer_disconnect_now(link.peer, DisconnectCode(kMessageDisconnectionNotification));
+    RemoveLink(link);
 }
 
 void PeerService::SendControl(PeerLink& link, const uint8_t* data, size_t length)
@@ -679,12 +879,21 @@ PeerLink* PeerService::FindJoined(const PeerAddress& address)
     return nullptr;
 }
 
-uint16_t PeerService::CountIncomingExcept(const PeerLink& except) const
+PeerService::SlotCount PeerService::CountSlotsExcept(const PeerLink& except) const
 {
-    uint16_t count = 0;
+    SlotCount count;
     for (const OwnedPtr<PeerLink, kMemNetwork>& link : m_Links)
-        if (link.get() != &except && link->incoming && link->state != kLinkRefusing && link->state != kLinkClosing)
-            ++count;
+    {
+        // Links that are being refused or closed hold no slot.
+        if (link.get() == &except || link->state == kLinkRefusing || link->state == kLinkClosing ||
+            link->state == kLinkHeldBack)
+            continue;
+        ++count.held;
+        if (!link->incoming)
+            continue;
+        ++count.incoming;
+        count.notJoined += link->state == kLinkAwaitingHello ? 1 : 0;
+    }
     return count;
 }
 

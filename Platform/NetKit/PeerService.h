@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Platform/NetKit/LineThrottle.h"
 #include "Platform/NetKit/NetPeer.h"
 #include "Platform/NetKit/PeerShared.h"
 #include "Runtime/Threads/Semaphore.h"
@@ -62,6 +63,8 @@ private:
     // Until traffic arrives, the caller wakes the thread or the time has passed.
     void WaitForWork(uint32_t milliseconds);
     void CheckDeadlines();
+    // ENet connections that have not come up within the join time give their slot back.
+    void ExpirePendingSlots(NetTime now);
     void Publish(bool force);
     void CloseAll(uint32_t blockMilliseconds);
 
@@ -69,6 +72,9 @@ private:
     void OnDisconnect(_ENetPeer* peer, uint32_t data);
     void OnReceive(_ENetPeer* peer, uint8_t channel, _ENetPacket* packet);
     void OnUnconnected(const PeerAddress& from, const uint8_t* data, size_t length);
+    // A connect datagram arrived: when every ENet slot is taken, the oldest connection that has
+    // not joined gives its slot up, so that a connector is always heard.
+    void MakeRoomForConnect(uint32_t connectID);
 
     void StartConnect(PeerCommand& command);
     // ENet gives a connect the first free slot. The remote of a link that ended on a slot may
@@ -94,11 +100,27 @@ private:
     void AbortAttempt(PeerLink& link, uint8_t id, const char* reason);
     // Ends an incoming attempt: the connector hears the ID.
     void Refuse(PeerLink& link, uint8_t id);
+    // While every incoming slot is taken: the oldest incoming link that has not joined, other
+    // than the newcomer, is dropped. False when there is none.
+    bool GiveWayTo(const PeerLink& newcomer);
+    // A wrong password: the refusal waits for its turn among the answers to wrong passwords.
+    void HoldBackRefusal(PeerLink& link);
+    // Whether the link's reliable messages that wait for the caller leave room for the length.
+    bool HasReliableRoomFor(PeerLink& link, size_t length);
+    // Closes a link that sent more reliable messages than may wait, dropping what waits of it.
+    void CloseFlooding(PeerLink& link);
+    void AddThrottledError(LineThrottle& throttle, const char* text);
     void Join(PeerLink& link, uint8_t reportedID);
     void ApplyTimeout(PeerLink& link);
     void RemoveLink(PeerLink& link);
     PeerLink* FindJoined(const PeerAddress& address);
-    uint16_t CountIncomingExcept(const PeerLink& link) const;
+    struct SlotCount
+    {
+        size_t incoming = 0;  // incoming links that hold an incoming slot
+        size_t notJoined = 0; // of them, those that have not joined (they may give way)
+        size_t held = 0;      // links of both directions that hold a connection
+    };
+    SlotCount CountSlotsExcept(const PeerLink& link) const;
     bool IsBanned(const PeerAddress& address) const;
 
     void Report(const PeerLink& link, uint8_t id);
@@ -110,8 +132,7 @@ private:
     uint32_t m_Timeout;
     uint16_t m_MaxConnections = 1;
     uint32_t m_SleepMilliseconds = 1;
-    uint32_t m_JoinTimeout = 2000;
-    size_t m_ReceiveQueueBytes = 0;
+    PeerBounds m_Bounds;
     uint32_t m_BindAddress = 0;
     uint16_t m_LocalPort = 0;
 
@@ -135,6 +156,22 @@ private:
         NetTime time = 0;
     };
     NetVector<SlotEnd> m_SlotEnds;
+    // Per ENet slot: when the last connect datagram it was free for arrived.
+    NetVector<NetTime> m_SlotOpened;
+    NetTime m_LastSlotSweep = 0;
+    // The pings sent and not answered yet: only their pongs are handed out.
+    struct SentPing
+    {
+        PeerAddress address;
+        NetTime time = 0;
+    };
+    NetVector<SentPing> m_SentPings;
+    // When the last answer to a wrong password that waits is due.
+    NetTime m_LastWrongAnswer = 0;
+    LineThrottle m_GiveWayLine;
+    LineThrottle m_WrongPasswordLine;
+    LineThrottle m_FloodLine;
+    LineThrottle m_ClaimLine;
     NetVector<PeerCommand> m_Commands;
     NetBytes m_CommandBytes;
     PacketBatch m_Outbox;

@@ -3,6 +3,7 @@
 // Four-lane float operations for the kernels: SSE2 on x86-64, plain lanes elsewhere. Loads and
 // stores may be unaligned; multiply and add stay separate operations (no fused multiply-add).
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,6 +51,10 @@ inline float4 Sub(float4 a, float4 b) { return _mm_sub_ps(a, b); }
 inline float4 Abs(float4 a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
 inline mask4 LessEqual(float4 a, float4 b) { return _mm_cmple_ps(a, b); }
 inline mask4 GreaterEqual(float4 a, float4 b) { return _mm_cmpge_ps(a, b); }
+// The negations, unordered: a NaN lane is set.
+inline mask4 NotLess(float4 a, float4 b) { return _mm_cmpnlt_ps(a, b); }
+// The lanes that are infinite or NaN.
+inline mask4 NotFinite(float4 a) { return _mm_cmpnle_ps(Abs(a), _mm_set1_ps(FLT_MAX)); }
 inline mask4 Either(mask4 a, mask4 b) { return _mm_or_ps(a, b); }
 // Each lane from ifTrue where the mask is set, else from ifFalse.
 inline float4 Select(mask4 mask, float4 ifTrue, float4 ifFalse)
@@ -110,6 +115,11 @@ inline float4 Sub(float4 a, float4 b) { return float4{{a.v[0] - b.v[0], a.v[1] -
 inline float4 Abs(float4 a) { return float4{{std::fabs(a.v[0]), std::fabs(a.v[1]), std::fabs(a.v[2]), std::fabs(a.v[3])}}; }
 inline mask4 LessEqual(float4 a, float4 b) { return mask4{{a.v[0] <= b.v[0], a.v[1] <= b.v[1], a.v[2] <= b.v[2], a.v[3] <= b.v[3]}}; }
 inline mask4 GreaterEqual(float4 a, float4 b) { return mask4{{a.v[0] >= b.v[0], a.v[1] >= b.v[1], a.v[2] >= b.v[2], a.v[3] >= b.v[3]}}; }
+inline mask4 NotLess(float4 a, float4 b) { return mask4{{!(a.v[0] < b.v[0]), !(a.v[1] < b.v[1]), !(a.v[2] < b.v[2]), !(a.v[3] < b.v[3])}}; }
+inline mask4 NotFinite(float4 a)
+{
+    return mask4{{!std::isfinite(a.v[0]), !std::isfinite(a.v[1]), !std::isfinite(a.v[2]), !std::isfinite(a.v[3])}};
+}
 inline mask4 Either(mask4 a, mask4 b) { return mask4{{a.v[0] || b.v[0], a.v[1] || b.v[1], a.v[2] || b.v[2], a.v[3] || b.v[3]}}; }
 inline float4 Select(mask4 mask, float4 ifTrue, float4 ifFalse)
 {

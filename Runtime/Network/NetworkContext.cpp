@@ -2,7 +2,8 @@
 
 bool NetworkManagerSettings::IsValid() const
 {
-    return maxViewIDBatchesPerPlayer >= 1 && maxBufferedRPCsPerPlayer >= 1;
+    return maxViewIDBatchesPerPlayer >= 1 && maxBufferedRPCsPerPlayer >= 1 && transport.IsValid() &&
+           maxPendingRelayedJoinsPerProxy >= 1;
 }
 
 bool NetworkContext::ConnectTo(const NetKit::PeerAddress& address, const EngineString& password) const

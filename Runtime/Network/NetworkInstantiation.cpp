@@ -2,6 +2,10 @@
 // on every peer over the two others.
 #include "Runtime/Network/NetworkInstantiation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "Platform/NetKit/NetClock.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
@@ -62,8 +66,20 @@ void SerializeInstantiateHeader(NetworkStateSerializer& serializer, InstantiateD
     serializer.SerializeInt(viewCount);
 }
 
-// False for a damaged message, or one naming more view IDs than its bits can hold.
-bool ReadInstantiateData(const uint8_t* bytes, uint32_t bitCount, InstantiateData& data)
+bool IsPlacementFinite(const Vector3f& position, const Quaternionf& rotation)
+{
+    const float values[] = {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w};
+    return std::all_of(std::begin(values), std::end(values), [](float value) { return std::isfinite(value); });
+}
+
+enum class InstantiateRead
+{
+    kRead,
+    kDamaged,  // cut short, or naming more view IDs than its bits can hold
+    kNotFinite // a position or rotation no peer can place a clone at
+};
+
+InstantiateRead ReadInstantiateData(const uint8_t* bytes, uint32_t bitCount, InstantiateData& data)
 {
     NetKit::BitStream stream;
     stream.AssignBits(bytes, bitCount);
@@ -72,11 +88,13 @@ bool ReadInstantiateData(const uint8_t* bytes, uint32_t bitCount, InstantiateDat
     SerializeInstantiateHeader(serializer, data, viewCount);
     if (!serializer.IsOK() || viewCount < 0 ||
         static_cast<uint64_t>(viewCount) * kMinViewIDBits > stream.GetNumberOfUnreadBits())
-        return false;
+        return InstantiateRead::kDamaged;
     data.viewIDs.resize(static_cast<size_t>(viewCount));
     for (NetworkViewID& id : data.viewIDs)
         serializer.SerializeViewID(id);
-    return serializer.IsOK();
+    if (!serializer.IsOK())
+        return InstantiateRead::kDamaged;
+    return IsPlacementFinite(data.position, data.rotation) ? InstantiateRead::kRead : InstantiateRead::kNotFinite;
 }
 
 bool IsComponentOfClass(const Tamso::Component& component, int classID)
@@ -289,6 +307,12 @@ Object* NetworkInstantiation::Instantiate(Object& prefab, const Vector3f& positi
         log.Error("The prefab '%s' reference must be a component or game object.", prefab.GetName());
         return nullptr;
     }
+    if (!IsPlacementFinite(position, rotation))
+    {
+        log.Error("Network.Instantiate of %s refused: its position or rotation is not a finite number",
+                  gameObject->GetName());
+        return nullptr;
+    }
     const GUID* const asset = FindPrefabGUID(gameObject->GetInstanceID());
     if (asset == nullptr)
     {
@@ -329,9 +353,16 @@ void NetworkInstantiation::OnNetworkInstantiate(const NetKit::RPCCall& call, voi
     NetworkInstantiation& self = *static_cast<NetworkInstantiation*>(instantiation);
     InstantiateData data;
     const NetworkLog& log = self.m_Context.log;
-    if (!ReadInstantiateData(call.data, call.bitCount, data))
+    switch (ReadInstantiateData(call.data, call.bitCount, data))
     {
+    case InstantiateRead::kRead:
+        break;
+    case InstantiateRead::kDamaged:
         log.Error("Damaged Network.Instantiate from %s refused", call.sender.ToString().c_str());
+        return;
+    case InstantiateRead::kNotFinite:
+        log.Error("Network.Instantiate from %s refused: its position or rotation is not a finite number",
+                  call.sender.ToString().c_str());
         return;
     }
     if (!self.m_Session.IsPlayerReceivingGroup(call.sender, data.group))
@@ -364,8 +395,17 @@ Object* NetworkInstantiation::InstantiateFromData(const uint8_t* bytes, uint32_t
 {
     const NetworkLog& log = m_Context.log;
     InstantiateData data;
-    if (!ReadInstantiateData(bytes, bitCount, data))
+    switch (ReadInstantiateData(bytes, bitCount, data))
+    {
+    case InstantiateRead::kRead:
+        break;
+    case InstantiateRead::kDamaged:
         return nullptr;
+    case InstantiateRead::kNotFinite:
+        log.Error("Network.Instantiate from %s refused: its position or rotation is not a finite number",
+                  sender.ToString().c_str());
+        return nullptr;
+    }
     const auto prefab = m_AssetToPrefab.find(data.prefab);
     if (prefab == m_AssetToPrefab.end())
     {

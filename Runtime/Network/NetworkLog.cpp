@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "Platform/NetKit/NetClock.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 void NetworkLog::WriteLine(NetworkLogLevel level, LineKind kind, const Object* context, const char* format,
-                           va_list args)
+                           va_list args, uint32_t leftOut)
 {
     const int needed = kind == LineKind::kError ? 0 : (kind == LineKind::kInfo ? 1 : 2);
     if (level < needed)
@@ -20,15 +22,46 @@ void NetworkLog::WriteLine(NetworkLogLevel level, LineKind kind, const Object* c
         return;
     EngineString text(static_cast<size_t>(length), '\0');
     std::vsnprintf(text.data(), text.size() + 1, format, args);
+    if (leftOut != 0)
+        text += FormatString(" (and %u more like it since the last such line)", leftOut);
     LogStringToConsole(text.c_str(), 0, __FILE__, __LINE__, kind == LineKind::kError ? kError : kLog,
                        context != nullptr ? context->GetInstanceID() : 0);
+}
+
+void NetworkLog::Write(LineKind kind, const Object* context, const char* format, va_list args) const
+{
+    const int needed = kind == LineKind::kError ? 0 : (kind == LineKind::kInfo ? 1 : 2);
+    uint32_t leftOut = 0;
+    if (m_Level < needed || !Admit(format, leftOut))
+        return;
+    WriteLine(m_Level, kind, context, format, args, leftOut);
+}
+
+bool NetworkLog::Admit(const char* format, uint32_t& leftOut) const
+{
+    leftOut = 0;
+    if (m_RemoteInput == 0)
+        return true;
+    NetKit::LineThrottle* throttle = nullptr;
+    for (std::pair<const char*, NetKit::LineThrottle>& kind : m_Throttles)
+        if (kind.first == format)
+            throttle = &kind.second;
+    if (throttle == nullptr)
+    {
+        m_Throttles.emplace_back(format, NetKit::LineThrottle());
+        throttle = &m_Throttles.back().second;
+    }
+    if (!throttle->Allow(NetKit::GetNetTime()))
+        return false;
+    leftOut = throttle->TakeLeftOut();
+    return true;
 }
 
 void NetworkLog::Info(const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    WriteLine(m_Level, LineKind::kInfo, nullptr, format, args);
+    Write(LineKind::kInfo, nullptr, format, args);
     va_end(args);
 }
 
@@ -36,7 +69,7 @@ void NetworkLog::Trace(const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    WriteLine(m_Level, LineKind::kTrace, nullptr, format, args);
+    Write(LineKind::kTrace, nullptr, format, args);
     va_end(args);
 }
 
@@ -44,6 +77,6 @@ void NetworkLog::Error(const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    WriteLine(m_Level, LineKind::kError, nullptr, format, args);
+    Write(LineKind::kError, nullptr, format, args);
     va_end(args);
 }

@@ -97,6 +97,7 @@ bool NetworkManager::StartTransport(uint16_t connections, uint16_t localPort)
     startup.maxConnections = connections;
     startup.localPort = localPort;
     startup.sleepMilliseconds = 1;
+    startup.bounds = m_Context.settings.transport;
     return m_Context.Peer().Startup(startup);
 }
 
@@ -264,6 +265,7 @@ void NetworkManager::ResetConnectionState()
 {
     m_Session.Reset();
     m_RelayedJoins.Clear();
+    m_DirectJoins.Clear();
     m_RPC.ClearBuffer();
     m_StateSync.ResetSendTime();
     m_StateSync.ClearInitialStates();

@@ -7,6 +7,7 @@
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/NetPeerInterface.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Network/DirectJoins.h"
 #include "Runtime/Network/NetworkContext.h"
 #include "Runtime/Network/NetworkInstantiation.h"
 #include "Runtime/Network/NetworkServiceLink.h"
@@ -129,12 +130,18 @@ private:
     void MsgClientHello(const NetKit::PeerAddress& sender, const NetKit::PeerGuid& senderGuid, bool relayed,
                         const NetKit::PeerAddress& clientAddress, int32_t version);
     // The joins of relayed clients (RelayedJoins): a server with a password challenges them, a
-    // client answers and hears the refusal; relayed clients take slots from the direct ones.
+    // client answers and hears the refusal; relayed players take slots from the direct ones.
     void OnRelayedHello(const NetKit::PeerAddress& proxy, const NetKit::PeerGuid& proxyGuid,
                         const NetKit::PeerAddress& client, int32_t version);
     void OnRelayedJoinAnswer(const NetKit::PeerAddress& proxy, const NetKit::PeerAddress& client);
     void RefuseRelayedClient(const NetKit::PeerAddress& proxy, const NetKit::PeerAddress& client, uint8_t id);
+    // The proxy's relayed client that has waited longest for its join is refused to make room.
+    void GiveWayRelayed(const NetKit::PeerGuid& proxyGuid);
+    // The slots players and direct clients still to say hello take.
+    size_t CountTakenSlots() const;
     void ExpireRelayedJoins();
+    // Direct clients that joined the transport and said no hello in the join time are let go.
+    void ExpireDirectJoins();
     void OnRelayedJoinChallenge(const NetKit::NetPacket& packet);
     void OnRelayedJoinRefused(const NetKit::NetPacket& packet);
     void UpdateIncomingSlots();
@@ -159,6 +166,7 @@ private:
     NetworkInstantiation m_Instantiation;
     NetworkStateSync m_StateSync;
     RelayedJoins m_RelayedJoins;
+    DirectJoins m_DirectJoins;
     // Engine messages of the joins are built here, incoming ones parsed here.
     NetKit::BitStream m_Scratch;
 };

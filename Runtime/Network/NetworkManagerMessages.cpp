@@ -35,10 +35,13 @@ void NetworkManager::NetworkUpdate()
         packet = m_Context.Peer().Receive(NetKit::kReceiveLeavingRPC);
     FailDirectConnectOnTimeOut();
     ExpireRelayedJoins();
+    ExpireDirectJoins();
     // The context asks the system for its addresses: only a tester that exists is given one.
     if (m_Services.HasConnectionTester())
         m_Services.UpdateConnectionTester(TesterContext());
     m_Services.StartQueuedPing();
+    // What remotes send may be refused as often as they send it: its lines are throttled.
+    const NetworkLog::RemoteInputScope remoteInput(Log());
     while (packet != nullptr)
     {
         MasterServerLink* const masterServer =
@@ -195,7 +198,10 @@ void NetworkManager::OnNewIncomingConnection(const NetKit::PeerAddress& sender)
     if (m_Services.IsConnectionTester(sender))
         m_Services.OnTesterConnectedBack();
     else if (m_Session.IsServer())
+    {
         Log().Info("New connection established (%s)", sender.ToString().c_str());
+        m_DirectJoins.Add(sender, m_Context.Now() + m_Context.settings.transport.joinTimeoutMilliseconds / 1000.0);
+    }
     else
     {
         m_Context.Peer().CloseConnection(sender, true);
@@ -298,6 +304,11 @@ void NetworkManager::OnLinkEnded(const NetKit::NetPacket& packet, uint8_t id)
         UpdateIncomingSlots();
         return;
     }
+    if (m_Session.IsServer() && m_DirectJoins.Forget(sender))
+    {
+        Log().Info("A client left before it said hello (%s)", senderText.c_str());
+        return;
+    }
     if (m_Session.IsServer())
     {
         Log().Info("A client has disconnected from this server. Player ID %d, IP %s",
@@ -398,10 +409,7 @@ void NetworkManager::OnProxyRelayed(const NetKit::NetPacket& packet)
     }
     case NetKit::kMessageDisconnectionNotification:
         if (m_RelayedJoins.Forget(client))
-        {
-            UpdateIncomingSlots();
             break;
-        }
         Log().Info("A proxied client has disconnected from this server. Player ID %d, IP %s",
                    m_Session.GetPlayerIDFromAddress(client), clientText.c_str());
         PlayerDisconnected(client);
@@ -469,9 +477,10 @@ void NetworkManager::OnRelayedHello(const NetKit::PeerAddress& proxy, const NetK
         log.Error("Client hello from %s ignored: the client has joined already", client.ToString().c_str());
         return;
     }
-    // Relayed clients take the server's connection slots as direct ones do.
-    if (m_Session.GetPlayers().size() + m_RelayedJoins.GetPendingCount() >=
-        static_cast<size_t>(std::max(m_Session.GetMaxConnections(), 0)))
+    // Players and direct clients still to say hello take the slots; relayed clients still to
+    // answer take none, so that those that never answer keep nobody out. One proxy link has a
+    // bounded number of them waiting: the one that waited longest gives way.
+    if (CountTakenSlots() >= static_cast<size_t>(std::max(m_Session.GetMaxConnections(), 0)))
     {
         log.Info("Relayed client %s refused: the server holds its most connections", client.ToString().c_str());
         RefuseRelayedClient(proxy, client, NetKit::kMessageNoFreeIncomingConnections);
@@ -485,8 +494,11 @@ void NetworkManager::OnRelayedHello(const NetKit::PeerAddress& proxy, const NetK
     m_Scratch.Reset();
     m_Scratch.WriteUInt8(kMsgProxyToPlayer);
     m_Scratch.WriteAddress(client);
+    if (m_RelayedJoins.CountPendingFrom(proxyGuid) >= static_cast<size_t>(m_Context.settings.maxPendingRelayedJoinsPerProxy))
+        GiveWayRelayed(proxyGuid);
+    const double answerSeconds = m_Context.settings.transport.joinTimeoutMilliseconds / 1000.0;
     if (!m_RelayedJoins.Challenge(client, proxyGuid, version, m_Context.Peer().GetGuid().value, m_Context.Now(),
-                                  m_Scratch) ||
+                                  answerSeconds, m_Scratch) ||
         !m_Context.Peer().Send(m_Scratch, NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, proxy))
     {
         m_RelayedJoins.Forget(client);
@@ -494,7 +506,22 @@ void NetworkManager::OnRelayedHello(const NetKit::PeerAddress& proxy, const NetK
         return;
     }
     log.Trace("Sent the password challenge to relayed client %s", client.ToString().c_str());
-    UpdateIncomingSlots();
+}
+
+void NetworkManager::GiveWayRelayed(const NetKit::PeerGuid& proxyGuid)
+{
+    NetKit::PeerAddress client;
+    if (!m_RelayedJoins.TakeOldest(proxyGuid, client))
+        return;
+    Log().Error("Relayed client %s gave way to a newer client of its proxy: it had not answered the password "
+                "challenge",
+                client.ToString().c_str());
+    RefuseRelayedClient(m_Services.GetKnownProxyAddress(), client, NetKit::kMessageConnectionAttemptFailed);
+}
+
+size_t NetworkManager::CountTakenSlots() const
+{
+    return m_Session.GetPlayers().size() + m_DirectJoins.GetCount();
 }
 
 void NetworkManager::OnRelayedJoinAnswer(const NetKit::PeerAddress& proxy, const NetKit::PeerAddress& client)
@@ -509,15 +536,30 @@ void NetworkManager::OnRelayedJoinAnswer(const NetKit::PeerAddress& proxy, const
         MsgClientHello(proxy, proxyGuid, true, client, version);
         break;
     case RelayedJoins::kWrongPassword:
-        Log().Info("Relayed client %s refused: it did not give the password", client.ToString().c_str());
-        RefuseRelayedClient(proxy, client, NetKit::kMessageInvalidPassword);
+    {
+        // Answers to wrong passwords are few a second, each held back until its turn.
+        const uint32_t answers = m_Context.settings.transport.wrongPasswordAnswersPerSecond;
+        double waited = 0.0;
+        if (!m_RelayedJoins.HoldBackRefusal(client, m_Context.Now(), answers, waited))
+        {
+            Log().Error("Wrong passwords of relayed clients come faster than the %u a second that are answered: %s "
+                        "was refused unanswered",
+                        answers, client.ToString().c_str());
+            RefuseRelayedClient(proxy, client, NetKit::kMessageConnectionAttemptFailed);
+        }
+        else if (waited > 0.0)
+            Log().Error("Wrong passwords of relayed clients are answered at most %u times a second: the answer to %s "
+                        "waits %d ms",
+                        answers, client.ToString().c_str(), static_cast<int>(waited * 1000.0));
+        else
+            Log().Info("Relayed client %s refused: it did not give the password", client.ToString().c_str());
         break;
+    }
     case RelayedJoins::kNotChallenged:
         Log().Error("Password answer from relayed client %s ignored: it was not challenged or is damaged",
                     client.ToString().c_str());
         break;
     }
-    UpdateIncomingSlots();
 }
 
 void NetworkManager::RefuseRelayedClient(const NetKit::PeerAddress& proxy, const NetKit::PeerAddress& client, uint8_t id)
@@ -532,17 +574,33 @@ void NetworkManager::RefuseRelayedClient(const NetKit::PeerAddress& proxy, const
 
 void NetworkManager::ExpireRelayedJoins()
 {
-    if (m_RelayedJoins.GetPendingCount() == 0)
+    if (m_RelayedJoins.GetPendingCount() == 0 && !m_RelayedJoins.HasHeldRefusals())
         return;
-    const NetKit::NetVector<NetKit::PeerAddress> expired = m_RelayedJoins.TakeExpired(m_Context.Now());
-    for (const NetKit::PeerAddress& client : expired)
+    const double now = m_Context.Now();
+    const NetKit::PeerAddress& proxy = m_Services.GetKnownProxyAddress();
+    for (const NetKit::PeerAddress& client : m_RelayedJoins.TakeDueRefusals(now))
+    {
+        Log().Info("Relayed client %s refused: it did not give the password", client.ToString().c_str());
+        RefuseRelayedClient(proxy, client, NetKit::kMessageInvalidPassword);
+    }
+    for (const NetKit::PeerAddress& client : m_RelayedJoins.TakeExpired(now))
     {
         Log().Info("Relayed client %s refused: it did not answer the password challenge in time",
                    client.ToString().c_str());
-        RefuseRelayedClient(m_Services.GetKnownProxyAddress(), client, NetKit::kMessageConnectionAttemptFailed);
+        RefuseRelayedClient(proxy, client, NetKit::kMessageConnectionAttemptFailed);
     }
-    if (!expired.empty())
-        UpdateIncomingSlots();
+}
+
+void NetworkManager::ExpireDirectJoins()
+{
+    if (m_DirectJoins.GetCount() == 0)
+        return;
+    const NetworkLog::RemoteInputScope remoteInput(Log());
+    for (const NetKit::PeerAddress& client : m_DirectJoins.TakeExpired(m_Context.Now()))
+    {
+        Log().Error("Client %s joined but said no hello in time: its link was closed", client.ToString().c_str());
+        m_Context.Peer().CloseConnection(client, true);
+    }
 }
 
 void NetworkManager::OnRelayedJoinChallenge(const NetKit::NetPacket& packet)
@@ -588,6 +646,20 @@ void NetworkManager::MsgClientHello(const NetKit::PeerAddress& sender, const Net
     {
         log.Error("Client hello from %s ignored: %s", clientAddress.ToString().c_str(),
                   m_Session.IsServer() ? "the client has joined already" : "this peer is not a server");
+        return;
+    }
+    // A client takes a slot only while one is free: the players, and for a relayed client the
+    // direct clients still to say hello, may have taken the last meanwhile.
+    if (!relayed)
+        m_DirectJoins.Forget(sender);
+    const size_t taken = relayed ? CountTakenSlots() : m_Session.GetPlayers().size();
+    if (taken >= static_cast<size_t>(std::max(m_Session.GetMaxConnections(), 0)))
+    {
+        log.Error("Client hello from %s refused: the server holds its most connections", clientAddress.ToString().c_str());
+        if (relayed)
+            RefuseRelayedClient(sender, clientAddress, NetKit::kMessageNoFreeIncomingConnections);
+        else
+            m_Context.Peer().CloseConnection(sender, true);
         return;
     }
     const NetworkPlayer player = m_Session.TakeNextPlayerID();
@@ -695,7 +767,9 @@ void NetworkManager::UpdateIncomingSlots()
 {
     if (!m_Session.IsServer())
         return;
-    size_t relayed = m_RelayedJoins.GetPendingCount();
+    // Relayed clients that are still joining take no slot of the transport: they give way to a
+    // direct client that says hello.
+    size_t relayed = 0;
     for (const NetworkPlayerRecord& player : m_Session.GetPlayers())
         relayed += player.relayed ? 1 : 0;
     const int direct = std::max(m_Session.GetMaxConnections() - static_cast<int>(relayed), 0);

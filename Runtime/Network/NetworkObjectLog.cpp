@@ -6,10 +6,13 @@
 
 namespace
 {
-NetworkLogLevel SlotDebugLevel()
+// Under the level and the throttle of the manager in its slot, or under level 0 when there is none.
+void WriteObjectLine(NetworkLog::LineKind kind, const Object* context, const char* format, va_list args)
 {
-    const NetworkManager* const manager = GetNetworkManagerPtr();
-    return manager != nullptr ? manager->GetContext().log.GetLevel() : kNetworkLogOff;
+    if (const NetworkManager* const manager = GetNetworkManagerPtr())
+        manager->GetContext().log.Write(kind, context, format, args);
+    else
+        NetworkLog::WriteLine(kNetworkLogOff, kind, context, format, args);
 }
 }
 
@@ -17,7 +20,7 @@ void NetLog(const Object* context, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    NetworkLog::WriteLine(SlotDebugLevel(), NetworkLog::LineKind::kInfo, context, format, args);
+    WriteObjectLine(NetworkLog::LineKind::kInfo, context, format, args);
     va_end(args);
 }
 
@@ -25,7 +28,7 @@ void NetLogFull(const Object* context, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    NetworkLog::WriteLine(SlotDebugLevel(), NetworkLog::LineKind::kTrace, context, format, args);
+    WriteObjectLine(NetworkLog::LineKind::kTrace, context, format, args);
     va_end(args);
 }
 
@@ -33,6 +36,6 @@ void NetError(const Object* context, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    NetworkLog::WriteLine(SlotDebugLevel(), NetworkLog::LineKind::kError, context, format, args);
+    WriteObjectLine(NetworkLog::LineKind::kError, context, format, args);
     va_end(args);
 }

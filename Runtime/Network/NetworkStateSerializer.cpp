@@ -180,12 +180,12 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
         uint32_t changed = 0;
         size_t i = 0;
         for (; i + 4 <= length && first + i + 4 <= recorded; i += 4)
-            changed |= ChangesOfFour(values, maxDeltas, previous, record, first + i) << i;
+            changed |= ChangesOfFour(values, maxDeltas, previous, record, first + i, m_NonFinite) << i;
         // A shorter rest of a run the record holds whole: its last four values, the lanes done
         // already giving the same record values and change bits again.
         if (i < length && length >= 4 && first + length <= recorded)
         {
-            changed |= ChangesOfFour(values, maxDeltas, previous, record, first + length - 4) << (length - 4);
+            changed |= ChangesOfFour(values, maxDeltas, previous, record, first + length - 4, m_NonFinite) << (length - 4);
             i = length;
         }
         for (; i < length; ++i)
@@ -196,7 +196,9 @@ void NetworkStateSerializer::WriteFloatChanges(const float* values, const float*
                 std::memcpy(&last, previous + index * sizeof(float), sizeof(last));
             const float value = values[index];
             const float maxDelta = maxDeltas[index];
-            const bool moved = maxDelta <= 0.0f || std::fabs(value - last) >= maxDelta;
+            // Not below the tolerance: a value that is not finite moves.
+            const bool moved = maxDelta <= 0.0f || !(std::fabs(value - last) < maxDelta);
+            m_NonFinite |= std::isfinite(value) ? 0u : 1u;
             const float kept = moved ? value : last;
             std::memcpy(record + index * sizeof(float), &kept, sizeof(kept));
             changed |= static_cast<uint32_t>(moved) << i;
@@ -252,6 +254,7 @@ void NetworkStateSerializer::SerializeFloat(float& value, float maxDelta)
         else
         {
             m_Stream.WriteFloat(value);
+            m_NonFinite |= std::isfinite(value) ? 0u : 1u;
             m_Written = true;
         }
         return;

@@ -90,6 +90,9 @@ public:
     // At least one value counted as changed, or was written in plain mode.
     bool GetWritten() const { return m_Written; }
     bool IsOK() const { return m_OK; }
+    // Writing, a float written was infinite or NaN: a peer could not apply it, and in delta mode
+    // it counts as changed.
+    bool HasNonFinite() const { return m_NonFinite != 0; }
 
 private:
     enum ScalarKind
@@ -119,11 +122,11 @@ private:
         uint32_t changed = 0;
 #pragma GCC unroll 8
         for (size_t index = 0; index + 4 <= kCount; index += 4)
-            changed |= ChangesOfFour(values, maxDeltas, previous, record, index) << index;
+            changed |= ChangesOfFour(values, maxDeltas, previous, record, index, m_NonFinite) << index;
         // A rest shorter than four: the last four values, the lanes done already giving the same
         // record values and change bits again.
         if constexpr (kCount % 4 != 0)
-            changed |= ChangesOfFour(values, maxDeltas, previous, record, kCount - 4) << (kCount - 4);
+            changed |= ChangesOfFour(values, maxDeltas, previous, record, kCount - 4, m_NonFinite) << (kCount - 4);
         if (changed == (uint32_t(1) << kCount) - 1)
             m_Stream.WriteMarkedFloats(values, kCount);
         else
@@ -132,15 +135,17 @@ private:
             m_Written = true;
     }
     // Four values from the index on: which moved by their tolerance or more (bit i for value
-    // index + i), each of them or else its previous value to the record.
+    // index + i; a value that is not finite always moves, and sets its bit in notFinite too),
+    // each of them or else its previous value to the record.
     static uint32_t ChangesOfFour(const float* values, const float* maxDeltas, const uint8_t* previous, uint8_t* record,
-                                  size_t index)
+                                  size_t index, uint32_t& notFinite)
     {
         const Simd::float4 value = Simd::Load(values + index);
         const Simd::float4 maxDelta = Simd::Load(maxDeltas + index);
         const Simd::float4 last = Simd::Load(reinterpret_cast<const float*>(previous + index * sizeof(float)));
         const Simd::mask4 moved = Simd::Either(Simd::LessEqual(maxDelta, Simd::Splat(0.0f)),
-                                               Simd::GreaterEqual(Simd::Abs(Simd::Sub(value, last)), maxDelta));
+                                               Simd::NotLess(Simd::Abs(Simd::Sub(value, last)), maxDelta));
+        notFinite |= Simd::MaskBits(Simd::NotFinite(value));
         Simd::Store(reinterpret_cast<float*>(record + index * sizeof(float)), Simd::Select(moved, value, last));
         return Simd::MaskBits(moved);
     }
@@ -177,6 +182,7 @@ private:
     size_t m_PreviousLength = 0;
     size_t m_PreviousCursor = 0;
     NetworkStateRecord* m_NewState = nullptr;
+    uint32_t m_NonFinite = 0;
     bool m_Written = false;
     bool m_Reading = false;
     bool m_OK = true;

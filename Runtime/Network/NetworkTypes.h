@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Platform/NetKit/PeerBounds.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // The values the network manager's parts and its callers share.
@@ -62,6 +63,15 @@ struct NetworkManagerSettings
     // What one client may hold on a server; a request beyond is refused with an error line.
     int32_t maxViewIDBatchesPerPlayer = 64;
     int32_t maxBufferedRPCsPerPlayer = 4096;
+    // What the transport peer lets remotes hold, from the next start. Its join time also bounds
+    // how long a client may take to say hello once it joined the transport, and how long a client
+    // relayed by the proxy has to answer the password challenge; its answers to wrong passwords
+    // a second bound those to relayed clients too, counted on their own.
+    NetKit::PeerBounds transport;
+    // The relayed clients one proxy link may have waiting to answer the password challenge at
+    // once; beyond them, the one that waited longest gives way. They take no connection slot
+    // until they answered. At least 1.
+    int32_t maxPendingRelayedJoinsPerProxy = 16;
 
     bool IsValid() const;
 };

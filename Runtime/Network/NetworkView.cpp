@@ -142,19 +142,16 @@ NetworkView::PayloadResult SerializeAnimation(Tamso::Component& animation, Netwo
     // it has no values for stay as they are.
     if (complete < count)
     {
-        ErrorStringObject(FormatString("Received animation state holds %d of the %d states of this animation: the "
-                                       "others are left unchanged",
-                                       complete, count)
-                              .c_str(),
-                          &view);
+        NetError(&view,
+                 "Received animation state holds %d of the %d states of this animation: the others are left unchanged",
+                 complete, count);
         return NetworkView::PayloadResult::kPartial;
     }
     if (stream.GetNumberOfUnreadBits() >= 8)
-        ErrorStringObject(FormatString("Received animation state holds more states than the %d of this animation: "
-                                       "the states beyond them are left out",
-                                       count)
-                              .c_str(),
-                          &view);
+        NetError(&view,
+                 "Received animation state holds more states than the %d of this animation: the states beyond them "
+                 "are left out",
+                 count);
     return NetworkView::PayloadResult::kDone;
 }
 }
@@ -551,6 +548,20 @@ bool NetworkView::PackState(const NetworkStatePass& pass, NetKit::BitStream& str
         stream.Reset();
         return false;
     }
+    // A peer could not apply it, and in delta mode the peers would disagree from then on.
+    if (serializer.HasNonFinite())
+    {
+        if (!m_NonFiniteStateTold)
+            ErrorStringObject(FormatString("The state of view ID %s holds a value that is not a finite number: the "
+                                           "state is not sent until it is finite again",
+                                           m_ViewID.ToString().c_str())
+                                  .c_str(),
+                              this);
+        m_NonFiniteStateTold = true;
+        stream.Reset();
+        return false;
+    }
+    m_NonFiniteStateTold = false;
     return serializer.GetWritten();
 }
 
@@ -580,27 +591,23 @@ void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInf
         delta ? NetworkStateSerializer(stream, output, m_LastReceivedState.data(), m_LastReceivedState.size(), true)
               : NetworkStateSerializer(stream, true);
     const PayloadResult result = SerializeObserved(serializer, stream, info, *observed, [&] {
-        ErrorStringObject("Network View synchronization error. Received packet but the observed class is not supported "
-                          "as a synchronization type",
-                          this);
+        NetError(this, "Network View synchronization error. Received packet but the observed class is not supported as a "
+                       "synchronization type");
     });
     if (result == PayloadResult::kNothing)
         return;
     if (result == PayloadResult::kNotFinite)
     {
-        ErrorStringObject(FormatString("State update for view ID %s from player %d holds a value that is not a finite "
-                                       "number: it was neither applied nor passed on",
-                                       m_ViewID.ToString().c_str(), info.sender)
-                              .c_str(),
-                          this);
+        NetError(this,
+                 "State update for view ID %s from player %d holds a value that is not a finite number: it was "
+                 "neither applied nor passed on",
+                 m_ViewID.ToString().c_str(), info.sender);
         return;
     }
     if (result != PayloadResult::kPartial && !serializer.IsOK())
     {
-        ErrorStringObject(FormatString("Damaged state update for view ID %s: the values it holds were not applied",
-                                       m_ViewID.ToString().c_str())
-                              .c_str(),
-                          this);
+        NetError(this, "Damaged state update for view ID %s: the values it holds were not applied",
+                 m_ViewID.ToString().c_str());
         return;
     }
     if (GetNetworkManager().GetContext().log.IsTracing())

@@ -182,6 +182,9 @@ private:
     Tamso::Component* m_ObservedCache = nullptr;
     int m_ObservedCacheID = 0;
     ObservedKind m_ObservedKind = ObservedKind::kUnsupported;
+    // The state holds a value that is not finite and this was told: until it is sent again, it
+    // is not told again.
+    bool m_NonFiniteStateTold = false;
     NetworkStateRecord m_LastSentState{kMemNetwork};
     // The state being packed, swapped into the last sent state once it went out.
     NetworkStateRecord m_PendingState{kMemNetwork};

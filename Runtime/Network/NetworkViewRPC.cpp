@@ -53,18 +53,15 @@ MethodLookup FindRPCMethod(MonoBehaviour& script, const char* name, ScriptingMet
         const ScriptingClassPtr rpc = GetScriptingManager().GetCommonClasses().rpc;
         if (rpc != nullptr && ScriptingMethodHasAttribute(method, rpc))
             return kMethodFound;
-        ErrorStringObject(FormatString("RPC call failed because the function '%s' in '%s' does not have the RPC "
-                                       "attribute. You need to add the RPC attribute in front of the function "
-                                       "declaration",
-                                       name, script.GetScriptClassName().c_str())
-                              .c_str(),
-                          &view);
+        NetError(&view,
+                 "RPC call failed because the function '%s' in '%s' does not have the RPC attribute. You need to add "
+                 "the RPC attribute in front of the function declaration",
+                 name, script.GetScriptClassName().c_str());
         return kMethodError;
     }
     if (script.GetInstance() != nullptr)
         return kMethodNotInScript;
-    ErrorStringObject(
-        FormatString("RPC call failed because the script couldn't be loaded. The function was '%s'.", name).c_str(), &view);
+    NetError(&view, "RPC call failed because the script couldn't be loaded. The function was '%s'.", name);
     return kMethodError;
 }
 
@@ -152,11 +149,9 @@ void InvokeRPCOnGameObject(const Tamso::GameObject& gameObject, const char* name
             return;
     }
     if (!found)
-        ErrorStringObject(FormatString("RPC call failed because the function '%s' does not exist in any script "
-                                       "attached to'%s'",
-                                       name, gameObjectName.c_str())
-                              .c_str(),
-                          Object::IDToPointer(viewInstance));
+        NetError(Object::IDToPointer(viewInstance),
+                 "RPC call failed because the function '%s' does not exist in any script attached to'%s'", name,
+                 gameObjectName.c_str());
 }
 
 void WriteMode(NetKit::BitStream& stream, RPCMode mode)

@@ -1,6 +1,7 @@
 #include "Runtime/Network/RelayedJoins.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "Platform/NetKit/NetPeerInterface.h"
 #include "Runtime/Network/NetworkTypes.h"
@@ -11,13 +12,13 @@ constexpr int32_t kRelayedJoinVersion = 1;
 }
 
 bool RelayedJoins::Challenge(const NetKit::PeerAddress& client, const NetKit::PeerGuid& proxyGuid, int32_t version,
-                             uint64_t serverGuid, double now, NetKit::BitStream& out)
+                             uint64_t serverGuid, double now, double answerSeconds, NetKit::BitStream& out)
 {
     Pending pending;
     pending.client = client;
     pending.proxyGuid = proxyGuid;
     pending.version = version;
-    pending.deadline = now + kAnswerSeconds;
+    pending.deadline = now + answerSeconds;
     if (!NetKit::FillRandom(pending.nonce.data(), pending.nonce.size()))
         return false;
     out.WriteUInt8(kMsgRelayedJoinChallenge);
@@ -90,6 +91,51 @@ bool RelayedJoins::Forget(const NetKit::PeerAddress& client)
         return false;
     m_Pending.erase(pending);
     return true;
+}
+
+size_t RelayedJoins::CountPendingFrom(const NetKit::PeerGuid& proxyGuid) const
+{
+    return static_cast<size_t>(std::count_if(m_Pending.begin(), m_Pending.end(),
+                                             [&proxyGuid](const Pending& entry) { return entry.proxyGuid == proxyGuid; }));
+}
+
+bool RelayedJoins::TakeOldest(const NetKit::PeerGuid& proxyGuid, NetKit::PeerAddress& client)
+{
+    // Every challenge has the same time to answer: the first deadline is the oldest.
+    auto oldest = m_Pending.end();
+    for (auto pending = m_Pending.begin(); pending != m_Pending.end(); ++pending)
+        if (pending->proxyGuid == proxyGuid &&
+            (oldest == m_Pending.end() || pending->deadline < oldest->deadline))
+            oldest = pending;
+    if (oldest == m_Pending.end())
+        return false;
+    client = oldest->client;
+    m_Pending.erase(oldest);
+    return true;
+}
+
+bool RelayedJoins::HoldBackRefusal(const NetKit::PeerAddress& client, double now, uint32_t answersPerSecond,
+                                   double& waited)
+{
+    const double interval = 1.0 / std::max(answersPerSecond, 1u);
+    const double due = std::max(now, m_LastRefusalDue) + interval;
+    waited = due - now - interval;
+    if (due - now > NetKit::PeerBounds::kMostHeldAnswersSeconds)
+        return false;
+    m_LastRefusalDue = due;
+    m_HeldRefusals.push_back({client, due});
+    return true;
+}
+
+NetKit::NetVector<NetKit::PeerAddress> RelayedJoins::TakeDueRefusals(double now)
+{
+    NetKit::NetVector<NetKit::PeerAddress> due;
+    // Held in the order they are due.
+    size_t count = 0;
+    while (count < m_HeldRefusals.size() && m_HeldRefusals[count].due <= now)
+        due.push_back(m_HeldRefusals[count++].client);
+    m_HeldRefusals.erase(m_HeldRefusals.begin(), m_HeldRefusals.begin() + static_cast<std::ptrdiff_t>(count));
+    return due;
 }
 
 NetKit::NetVector<NetKit::PeerAddress> RelayedJoins::TakeExpired(double now)

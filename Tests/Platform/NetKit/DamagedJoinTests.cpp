@@ -124,7 +124,7 @@ TEST(NetKitDamagedJoin, AConnectionThatNeverJoinsGivesItsSlotBackAtTheJoinDeadli
 {
     NetPeer server;
     PeerStartup startup = LoopbackStartup();
-    startup.joinTimeoutMilliseconds = 1000;
+    startup.bounds.joinTimeoutMilliseconds = 1000;
     ASSERT_TRUE(server.Startup(startup));
     server.SetMaximumIncomingConnections(1);
     RawHost halfOpen;

@@ -337,7 +337,8 @@ TEST_F(NetPeerMessages, ARemoteCannotPassItsMessagesOffAsLinkEvents)
     OwnedPtr<NetPacket, kMemNetwork> after = WaitFor(server, kFirstUserMessage, &before);
     ASSERT_NE(after, nullptr);
     EXPECT_TRUE(before.empty());
-    EXPECT_EQ(log.Count("A message claiming a link event was dropped from 127.0.0.1:"), 8);
+    // Eight are dropped; what a remote can send as often as it likes is told once a second at most.
+    EXPECT_EQ(log.Count("A message claiming a link event was dropped from 127.0.0.1:"), 1);
     EXPECT_TRUE(server.IsConnected(AddressOf(client)));
 }
 
@@ -394,7 +395,7 @@ TEST_F(NetPeerMessages, WhileNothingIsTakenUnreliableMessagesStopAtTheQueueBound
     client.Shutdown(0);
     server.Shutdown(0);
     PeerStartup bounded = LoopbackStartup();
-    bounded.receiveQueueBytes = PeerStartup::kMinReceiveQueueBytes;
+    bounded.bounds.receiveQueueBytes = PeerBounds::kMinReceiveQueueBytes;
     Join(nullptr, kMessageConnectionAccepted, bounded);
     const std::string filler(99, 'u');
     constexpr int kUnreliableCount = 400;
@@ -431,7 +432,7 @@ TEST_F(NetPeerMessages, WhileNothingIsTakenUnreliableMessagesStopAtTheQueueBound
     for (int i = 0; i < kReliableCount; ++i)
         EXPECT_EQ(reliable[i], i);
     EXPECT_GT(unreliable, 0u);
-    EXPECT_LE(unreliable * (filler.size() + 1), PeerStartup::kMinReceiveQueueBytes);
+    EXPECT_LE(unreliable * (filler.size() + 1), PeerBounds::kMinReceiveQueueBytes);
     EXPECT_EQ(log.Count("the most the queue holds: unreliable messages from 127.0.0.1:"), 1) << log.Text();
 
     // Once taken, there is room again. After the burst the sender's flow control may still hold

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "AllocatedViewID.h"
 #include "LogCapture.h"
 #include "NetworkManagerFixture.h"
 #include "Platform/NetKit/NetClock.h"
@@ -18,13 +19,6 @@ const char* const kInstantiate = "__RPCNetworkInstantiate";
 const char* const kDestroy = "__RPCNetworkDestroy";
 const char* const kRequestBatch = "__RPCRequestViewIDBatch";
 const char* const kReceiveBatch = "__RPCReceiveViewIDBatch";
-
-NetworkViewID Allocated(uint32_t id)
-{
-    NetworkViewID viewID;
-    viewID.SetAllocatedID(id);
-    return viewID;
-}
 
 GUID BallGUID()
 {

@@ -66,16 +66,49 @@ protected:
     MemoryTransport* transport = nullptr;
 };
 
-TEST_F(MemoryServer, ATimestampMarkerOfNineBytesIsItsOwnUnhandledMessage)
+// A timestamp marker and what follows it, and the ID it is read as. Each on a server of its own:
+// what remotes send is told once a second at most.
+struct TimestampedID
 {
-    const uint8_t marker[9] = {NetKit::kMessageTimestamp, 0, 0, 0, 0, 0, 0, 0, 1};
-    const uint8_t behind[10] = {NetKit::kMessageTimestamp, 0, 0, 0, 0, 0, 0, 0, 1, 200};
-    transport->Arrive(marker, sizeof(marker), kClient);
-    transport->Arrive(behind, sizeof(behind), kClient);
+    std::vector<uint8_t> message;
+    const char* told;
+};
+
+class MemoryServerTimestamp : public MemoryServer, public testing::WithParamInterface<TimestampedID>
+{
+};
+
+TEST_P(MemoryServerTimestamp, AMarkerOfNineBytesIsItsOwnUnhandledMessage)
+{
+    transport->Arrive(GetParam().message.data(), GetParam().message.size(), kClient);
     LogCapture log;
     manager->NetworkUpdate();
-    EXPECT_TRUE(log.Contains("Unhandled message 27 from 192.168.1.20:41000"));
-    EXPECT_TRUE(log.Contains("Unhandled message 200 from 192.168.1.20:41000"));
+    EXPECT_TRUE(log.Contains(GetParam().told)) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MemoryServerTimestamp,
+    testing::Values(TimestampedID{{NetKit::kMessageTimestamp, 0, 0, 0, 0, 0, 0, 0, 1},
+                                  "Unhandled message 27 from 192.168.1.20:41000"},
+                    TimestampedID{{NetKit::kMessageTimestamp, 0, 0, 0, 0, 0, 0, 0, 1, 200},
+                                  "Unhandled message 200 from 192.168.1.20:41000"}));
+
+TEST_F(MemoryServer, RefusalsOfWhatAClientSendsAreToldOnceASecondWithHowManyWereLeftOut)
+{
+    const uint8_t unknown[] = {200, 1};
+    LogCapture log;
+    for (int i = 0; i < 5; ++i)
+    {
+        transport->Arrive(unknown, sizeof(unknown), kClient);
+        manager->NetworkUpdate();
+    }
+    EXPECT_EQ(log.Count("Unhandled message 200 from 192.168.1.20:41000"), 1) << log.Text();
+    // What the server is asked to do by its own caller is told every time.
+    for (int i = 0; i < 3; ++i)
+        manager->InitializeSecurity();
+    EXPECT_EQ(log.Count("You may not be connected when initializing security layer."), 3) << log.Text();
+    // The next refusal tells how many were left out.
+    EXPECT_FALSE(log.Contains("more like it since the last such line"));
 }
 
 TEST_F(MemoryServer, AStoppedQueueReadsNothingButStateIsStillSent)

@@ -1,6 +1,7 @@
 #include <thread>
 #include <vector>
 
+#include "AllocatedViewID.h"
 #include "LogCapture.h"
 #include "NetworkManagerFixture.h"
 #include "Platform/NetKit/NetClock.h"
@@ -12,13 +13,6 @@ namespace
 using NetKit::PeerAddress;
 
 const char* const kCall = "TestCall";
-
-NetworkViewID Allocated(uint32_t id)
-{
-    NetworkViewID viewID;
-    viewID.SetAllocatedID(id);
-    return viewID;
-}
 
 // A call's data: its mode in the first byte, then a marker.
 NetKit::BitStream CallData(uint8_t mode, uint8_t marker)

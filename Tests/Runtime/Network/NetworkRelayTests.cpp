@@ -221,15 +221,21 @@ protected:
     MemoryTransport* transport = nullptr;
 };
 
-TEST_F(MemoryRelayServer, AChallengedClientThatNeverAnswersIsRefusedAfterItsTime)
+TEST_F(MemoryRelayServer, AChallengedClientThatNeverAnswersIsRefusedAfterTheJoinTime)
 {
     ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
     ASSERT_FALSE(LastToRelayedClient().empty());
     EXPECT_EQ(LastToRelayedClient()[0], kMsgRelayedJoinChallenge);
     EXPECT_EQ(manager->GetSession().GetPlayers().size(), 0u);
-    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 3);
+    // Until it answers it takes no slot: clients that never answer keep nobody out.
+    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 4);
 
-    s_FakeTime += 11.0;
+    // It has the transport's join time to answer.
+    const double joinSeconds = NetworkManagerSettings().transport.joinTimeoutMilliseconds / 1000.0;
+    s_FakeTime += joinSeconds - 0.25;
+    manager->NetworkUpdate();
+    EXPECT_EQ(LastToRelayedClient()[0], kMsgRelayedJoinChallenge);
+    s_FakeTime += 0.5;
     manager->NetworkUpdate();
     EXPECT_EQ(LastToRelayedClient(), (std::vector<uint8_t>{kMsgRelayedJoinRefused, NetKit::kMessageConnectionAttemptFailed}));
     EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 4);
@@ -243,21 +249,31 @@ TEST_F(MemoryRelayServer, AChallengedClientThatNeverAnswersIsRefusedAfterItsTime
     EXPECT_EQ(manager->GetSession().GetPlayers().size(), 0u);
 }
 
-TEST_F(MemoryRelayServer, AChallengedClientThatLeavesOrLosesItsProxyFreesItsSlot)
+TEST_F(MemoryRelayServer, AChallengedClientThatLeavesOrLosesItsProxyIsForgotten)
 {
+    std::vector<uint8_t> answer(1 + 32 + 8 + 32, 0);
+    answer[0] = kMsgRelayedJoinAnswer;
     ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
-    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 3);
-    LogCapture log;
-    ArriveRelayed({NetKit::kMessageDisconnectionNotification});
-    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 4);
-    EXPECT_FALSE(log.Contains("not in the connected player list")) << log.Text();
+    {
+        LogCapture log;
+        ArriveRelayed({NetKit::kMessageDisconnectionNotification});
+        EXPECT_FALSE(log.Contains("not in the connected player list")) << log.Text();
+        ArriveRelayed(answer);
+        EXPECT_TRUE(log.Contains("Password answer from relayed client 172.16.0.5:5000 ignored")) << log.Text();
+    }
 
-    // So does one whose proxy went.
+    // So is one whose proxy went.
     ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
-    EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 3);
     const uint8_t lost = NetKit::kMessageConnectionLost;
     transport->Arrive(&lost, 1, kMemoryProxy);
     manager->NetworkUpdate();
+    transport->AddLink(kMemoryProxy, NetKit::PeerGuid());
+    ArriveRelayed(answer);
+    // Not challenged: the wrong answer is neither taken nor refused later.
+    s_FakeTime += 1.0;
+    manager->NetworkUpdate();
+    EXPECT_NE(LastToRelayedClient(), (std::vector<uint8_t>{kMsgRelayedJoinRefused, NetKit::kMessageInvalidPassword}));
+    EXPECT_EQ(manager->GetSession().GetPlayers().size(), 0u);
     EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 4);
 }
 }

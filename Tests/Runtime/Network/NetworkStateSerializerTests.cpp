@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -428,7 +429,8 @@ TEST(NetworkStateSerializer, FloatRunsOfAnyLengthMatchTheirValuesOneByOne)
                     // Values whose low bits are not all zero, so that every bit of a code counts.
                     lastSent[i] = static_cast<float>(i) * 0.5f + 0.1f / static_cast<float>(i + 3);
                     // Unchanged, moved by less than the tolerance, moved by exactly it, moved further,
-                    // a NaN value and a NaN tolerance, by turns; or every value moved further.
+                    // a NaN value and a NaN tolerance, by turns; or every value moved further. A
+                    // value not below its tolerance moved: a NaN value or tolerance moved.
                     const float moves[6] = {0.0f, 0.05f, 0.125f, 3.0f, nan, 1.0f};
                     values[i] = everyValueMoves ? 64.0f + 1.0f / static_cast<float>(i + 7) : lastSent[i] + moves[i % 6];
                     maxDeltas[i] = everyValueMoves ? 0.125f : (i % 6 == 5 ? nan : (i % 7 == 3 ? 0.0f : 0.125f));
@@ -450,7 +452,7 @@ TEST(NetworkStateSerializer, FloatRunsOfAnyLengthMatchTheirValuesOneByOne)
                 for (size_t i = 0; i < count; ++i)
                 {
                     const float last = i < recordedFloats ? lastSent[i] : 0.0f;
-                    const bool changed = maxDeltas[i] <= 0.0f || std::fabs(values[i] - last) >= maxDeltas[i];
+                    const bool changed = maxDeltas[i] <= 0.0f || !(std::fabs(values[i] - last) < maxDeltas[i]);
                     expected.WriteBit(changed);
                     if (changed)
                         expected.WriteFloat(values[i]);
@@ -464,6 +466,9 @@ TEST(NetworkStateSerializer, FloatRunsOfAnyLengthMatchTheirValuesOneByOne)
                 ASSERT_EQ(next.size(), count * sizeof(float));
                 EXPECT_EQ(std::memcmp(next.data(), expectedRecord.data(), next.size()), 0) << where;
                 EXPECT_EQ(writer.GetWritten(), anyChanged);
+                EXPECT_EQ(writer.HasNonFinite(), std::any_of(values.begin(), values.end(), [](float value) {
+                              return !std::isfinite(value);
+                          })) << where;
             }
         }
     }
