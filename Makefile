@@ -50,8 +50,8 @@ ifeq ($(SANITIZER_STAGES)$(SANITIZE)$(TSAN),100)
 endif
 
 # The threaded subsystems' programs under ThreadSanitizer and the damaged-data suite with the
-# readers' programs under AddressSanitizer, in trees that build only those programs; skipped with
-# a line on machines of fewer than 8 cores.
+# readers' programs under AddressSanitizer, in trees that build only those programs; on machines of
+# fewer than 8 cores only the network programs under ThreadSanitizer, with a line.
 sanitizer-stages: deps
 	scripts/sanitizer-stages $(JOBS)
 

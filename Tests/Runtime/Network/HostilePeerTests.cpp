@@ -61,6 +61,14 @@ size_t SecondsSince(HostileClock::time_point start)
     return static_cast<size_t>((elapsed + 999) / 1000);
 }
 
+// A client that joins the server directly, without a password, and has its call answered.
+ClientPlan DirectPlan(uint16_t port)
+{
+    ClientPlan plan;
+    plan.serverPort = port;
+    return plan;
+}
+
 bool HeardServerInitialized(int player)
 {
     const std::vector<int> values = HeardValues("OnServerInitialized");
@@ -186,7 +194,7 @@ TEST_P(HostileSlots, ConnectionsThatNeverJoinKeepNoClientOut)
     LogCapture log;
     // The attack holds what it can for a round and into the next one before the client comes.
     Attack([] { return false; }, milliseconds(2300));
-    ExpectServed({port}, GetParam().name);
+    ExpectServed(DirectPlan(port), GetParam().name);
     EXPECT_GE(log.Count("gave way"), 1) << log.Text();
     EXPECT_LE(static_cast<size_t>(log.Count("gave way")), SecondsSince(start) + 1) << log.Text();
     ExpectGrowthBounded(before);
@@ -320,7 +328,7 @@ TEST_F(HostilePeerTest, AFloodOfReliableMessagesNobodyTakesEndsTheFloodersLinkAl
     EXPECT_TRUE(Attack([&] { return flooder.HasEnded(); }, std::chrono::seconds(6)));
     ExpectGrowthBounded(before);
     server.GetSession().SetMessageQueueRunning(true);
-    ExpectServed({port}, "after the flood");
+    ExpectServed(DirectPlan(port), "after the flood");
     EXPECT_EQ(log.Count("sent more reliable messages than"), 1) << log.Text();
     EXPECT_TRUE(log.Contains(flooderText.c_str())) << log.Text();
     EXPECT_EQ(server.GetSession().FindPlayerByAddress(flooder.GetAddress()), nullptr);
@@ -421,7 +429,7 @@ TEST_F(HostileInstantiate, AServerRefusesItAndNeitherForwardsNorBuffersIt)
     PumpFor(milliseconds(200));
     EXPECT_TRUE(CallsReceived(*late, kInstantiateCall).empty());
     EXPECT_EQ(CountClones(), 0);
-    ExpectServed({port}, "after the instantiation");
+    ExpectServed(DirectPlan(port), "after the instantiation");
     ExpectGrowthBounded(before);
 }
 
@@ -519,7 +527,7 @@ TEST_F(HostilePeerTest, GarbageDatagramsAndGarbageOnAJoinedLinkLeaveTheServerSer
     const HostileClock::time_point start = HostileClock::now();
     LogCapture log;
     Attack([] { return false; }, milliseconds(2000));
-    ExpectServed({port}, "among the garbage");
+    ExpectServed(DirectPlan(port), "among the garbage");
     EXPECT_GT(garbage.GetSent(), 1000u);
     EXPECT_LE(MostEntriesOfOneKind(log.Entries()), SecondsSince(start) + 1) << log.Text();
     ExpectGrowthBounded(before);
