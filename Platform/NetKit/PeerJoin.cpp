@@ -65,7 +65,7 @@ void PeerService::OnConnect(ENetPeer* peer)
     }
     // Links that have not joined cannot keep a connector that would join out: the oldest of them
     // give way, as many as it takes, unless the joined ones fill the slots anyway.
-    const SlotCount slots = CountSlotsExcept(link);
+    const SlotCount slots = CountSlotsExcept(&link);
     const size_t giveWay = std::max(slots.incoming + 1 > maxIncoming ? slots.incoming + 1 - maxIncoming : 0,
                                     slots.held + 1 > m_MaxConnections ? slots.held + 1 - m_MaxConnections : 0);
     if (giveWay > slots.notJoined)

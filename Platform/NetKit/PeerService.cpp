@@ -402,20 +402,36 @@ void PeerService::ExpirePendingSlots(NetTime now)
 void PeerService::MakeRoomForConnect(uint32_t connectID)
 {
     const ENetAddress& from = m_Host->receivedAddress;
+    for (size_t i = 0; i < m_Host->peerCount; ++i)
+    {
+        const ENetPeer& peer = m_Host->peers[i];
+        // A connect sent again for a connection under way takes no slot.
+        if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from.host &&
+            peer.address.port == from.port && peer.connectID == connectID)
+            return;
+    }
+    ENetPeer* const free = FindFreeSlot();
+    if (free == nullptr && !ReclaimSlot("a new one"))
+        return;
+    // ENet takes the first free slot.
+    m_SlotOpened[static_cast<size_t>(FindFreeSlot() - m_Host->peers)] = GetNetTime();
+}
+
+ENetPeer* PeerService::FindFreeSlot() const
+{
+    for (size_t i = 0; i < m_Host->peerCount; ++i)
+        if (m_Host->peers[i].state == ENET_PEER_STATE_DISCONNECTED)
+            return &m_Host->peers[i];
+    return nullptr;
+}
+
+bool PeerService::ReclaimSlot(const char* newcomer)
+{
     ENetPeer* victim = nullptr;
     NetTime oldest = 0;
     for (size_t i = 0; i < m_Host->peerCount; ++i)
     {
         ENetPeer& peer = m_Host->peers[i];
-        if (peer.state == ENET_PEER_STATE_DISCONNECTED)
-        {
-            // ENet takes the first free slot.
-            m_SlotOpened[i] = GetNetTime();
-            return;
-        }
-        // A connect sent again for a connection under way takes no slot.
-        if (peer.address.host == from.host && peer.address.port == from.port && peer.connectID == connectID)
-            return;
         const PeerLink* const link = static_cast<const PeerLink*>(peer.data);
         NetTime since = 0;
         if (IsComingUp(peer))
@@ -431,20 +447,20 @@ void PeerService::MakeRoomForConnect(uint32_t connectID)
         }
     }
     if (victim == nullptr)
-        return;
+        return false;
     const PeerAddress address = ToPeerAddress(victim->address);
     PeerLink* const link = static_cast<PeerLink*>(victim->data);
-    // Silently: the remote hears nothing more, as the network had lost it.
+    // Silently: the remote hears nothing more, as if the network had lost it.
     enet_peer_reset(victim);
     if (link != nullptr)
         RemoveLink(*link);
-    m_SlotOpened[static_cast<size_t>(victim - m_Host->peers)] = GetNetTime();
     char text[256];
     std::snprintf(text, sizeof(text),
                   "NetKit: every connection slot is taken: the oldest connection that had not joined, from %s, gave "
-                  "way to a new one",
-                  address.ToString().c_str());
+                  "way to %s",
+                  address.ToString().c_str(), newcomer);
     AddThrottledError(m_GiveWayLine, text);
+    return true;
 }
 
 void PeerService::AddThrottledError(LineThrottle& throttle, const char* text)
@@ -474,6 +490,9 @@ void PeerService::Publish(bool force)
         links.reserve(m_Links.size());
         for (const OwnedPtr<PeerLink, kMemNetwork>& link : m_Links)
         {
+            // Remotes told no to hold no link the caller sees, nor one its connects count.
+            if (link->state == kLinkRefusing || link->state == kLinkHeldBack)
+                continue;
             LinkInfo info;
             info.address = link->address;
             info.guid = link->remoteGuid;
@@ -586,7 +605,14 @@ void PeerService::StartConnect(PeerCommand& command)
     ENetAddress to;
     to.host = command.address.binaryAddress;
     to.port = command.address.port;
-    ENetPeer* const peer = m_Links.size() < m_MaxConnections ? ConnectOnSettledSlot(to, command.address) : nullptr;
+    ENetPeer* peer = nullptr;
+    if (CountSlotsExcept(nullptr).held < m_MaxConnections)
+    {
+        peer = ConnectOnSettledSlot(to, command.address);
+        // Connections of others that have not joined do not keep this peer's own from starting.
+        if (peer == nullptr && ReclaimSlot("a connect of this peer's"))
+            peer = ConnectOnSettledSlot(to, command.address);
+    }
     if (peer == nullptr)
     {
         ReportEvent(command.address, PeerGuid(), kMessageConnectionAttemptFailed);
@@ -879,13 +905,13 @@ PeerLink* PeerService::FindJoined(const PeerAddress& address)
     return nullptr;
 }
 
-PeerService::SlotCount PeerService::CountSlotsExcept(const PeerLink& except) const
+PeerService::SlotCount PeerService::CountSlotsExcept(const PeerLink* except) const
 {
     SlotCount count;
     for (const OwnedPtr<PeerLink, kMemNetwork>& link : m_Links)
     {
         // Links that are being refused or closed hold no slot.
-        if (link.get() == &except || link->state == kLinkRefusing || link->state == kLinkClosing ||
+        if (link.get() == except || link->state == kLinkRefusing || link->state == kLinkClosing ||
             link->state == kLinkHeldBack)
             continue;
         ++count.held;

@@ -75,6 +75,10 @@ private:
     // A connect datagram arrived: when every ENet slot is taken, the oldest connection that has
     // not joined gives its slot up, so that a connector is always heard.
     void MakeRoomForConnect(uint32_t connectID);
+    _ENetPeer* FindFreeSlot() const;
+    // Frees the ENet slot of the oldest incoming connection that has not joined, for the
+    // newcomer the line names; false when there is none.
+    bool ReclaimSlot(const char* newcomer);
 
     void StartConnect(PeerCommand& command);
     // ENet gives a connect the first free slot. The remote of a link that ended on a slot may
@@ -120,7 +124,8 @@ private:
         size_t notJoined = 0; // of them, those that have not joined (they may give way)
         size_t held = 0;      // links of both directions that hold a connection
     };
-    SlotCount CountSlotsExcept(const PeerLink& link) const;
+    // Of the links other than except (none when null).
+    SlotCount CountSlotsExcept(const PeerLink* except) const;
     bool IsBanned(const PeerAddress& address) const;
 
     void Report(const PeerLink& link, uint8_t id);

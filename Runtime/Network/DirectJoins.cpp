@@ -18,14 +18,20 @@ bool DirectJoins::Forget(const NetKit::PeerAddress& client)
     return true;
 }
 
+size_t DirectJoins::GetCount() const
+{
+    return static_cast<size_t>(
+        std::count_if(m_Waiting.begin(), m_Waiting.end(), [](const Waiting& waiting) { return !waiting.expired; }));
+}
+
 NetKit::NetVector<NetKit::PeerAddress> DirectJoins::TakeExpired(double now)
 {
     NetKit::NetVector<NetKit::PeerAddress> expired;
-    for (const Waiting& waiting : m_Waiting)
-        if (waiting.deadline <= now)
+    for (Waiting& waiting : m_Waiting)
+        if (!waiting.expired && waiting.deadline <= now)
+        {
+            waiting.expired = true;
             expired.push_back(waiting.client);
-    m_Waiting.erase(std::remove_if(m_Waiting.begin(), m_Waiting.end(),
-                                   [now](const Waiting& waiting) { return waiting.deadline <= now; }),
-                    m_Waiting.end());
+        }
     return expired;
 }

@@ -277,3 +277,40 @@ TEST_F(MemoryRelayServer, AChallengedClientThatLeavesOrLosesItsProxyIsForgotten)
     EXPECT_EQ(manager->GetContext().Peer().GetMaximumIncomingConnections(), 4);
 }
 }
+
+namespace
+{
+TEST_F(MemoryRelayServer, DirectClientsStillToSayHelloTakeTheSlotsOfRelayedOnesForTheJoinTimeOnly)
+{
+    std::vector<PeerAddress> direct;
+    for (uint16_t i = 0; i < 4; ++i)
+    {
+        direct.push_back(PeerAddress::FromDotted("10.0.0.9", static_cast<uint16_t>(7000 + i)));
+        transport->AddLink(direct.back(), NetKit::PeerGuid());
+        const uint8_t joined = NetKit::kMessageNewIncomingConnection;
+        transport->Arrive(&joined, 1, direct.back());
+    }
+    manager->NetworkUpdate();
+    ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
+    EXPECT_EQ(LastToRelayedClient(),
+              (std::vector<uint8_t>{kMsgRelayedJoinRefused, NetKit::kMessageNoFreeIncomingConnections}));
+
+    // Past the join time their links are closed and the slots are free again.
+    LogCapture log;
+    s_FakeTime += NetworkManagerSettings().transport.joinTimeoutMilliseconds / 1000.0 + 0.1;
+    manager->NetworkUpdate();
+    for (const PeerAddress& client : direct)
+        EXPECT_FALSE(transport->IsConnected(client));
+    EXPECT_TRUE(log.Contains("joined but said no hello in time: its link was closed")) << log.Text();
+    ArriveRelayed({kMsgClientHello, 0, 0, 0, 1, 0, 0, 0, 1});
+    EXPECT_EQ(LastToRelayedClient()[0], kMsgRelayedJoinChallenge);
+    // Their links' ends, when reported, are no player's.
+    for (const PeerAddress& client : direct)
+    {
+        const uint8_t closed = NetKit::kMessageDisconnectionNotification;
+        transport->Arrive(&closed, 1, client);
+    }
+    manager->NetworkUpdate();
+    EXPECT_FALSE(log.Contains("not in the connected player list")) << log.Text();
+}
+}
