@@ -283,8 +283,8 @@ void PeerService::HoldBackRefusal(PeerLink& link)
     {
         char text[256];
         std::snprintf(text, sizeof(text),
-                      "NetKit: wrong passwords come faster than the %u a second that are answered: the one from %s was "
-                      "dropped unanswered",
+                      "NetKit: wrong passwords come faster than the %u a second that are answered: the attempt from %s "
+                      "ended unanswered, as a failed one",
                       m_Bounds.wrongPasswordAnswersPerSecond, link.address.ToString().c_str());
         AddThrottledError(m_WrongPasswordLine, text);
         enet_peer_disconnect_now(link.peer, DisconnectCode(kMessageConnectionAttemptFailed));

@@ -543,7 +543,7 @@ void NetworkManager::OnRelayedJoinAnswer(const NetKit::PeerAddress& proxy, const
         if (!m_RelayedJoins.HoldBackRefusal(client, m_Context.Now(), answers, waited))
         {
             Log().Error("Wrong passwords of relayed clients come faster than the %u a second that are answered: %s "
-                        "was refused unanswered",
+                        "was refused as a failed attempt, unanswered",
                         answers, client.ToString().c_str());
             RefuseRelayedClient(proxy, client, NetKit::kMessageConnectionAttemptFailed);
         }
