@@ -41,7 +41,7 @@ void CreateScreenManagerIPhone()
         return;
     ScreenManagerIPhone* const screen = TAMSO_NEW(ScreenManagerIPhone, kMemManager)();
     screen->SetDPI(GetDeviceDPI());
-    SetScreenManager(screen);
+    SetScreenManagerIPhone(screen);
 }
 
 void UninstallApplicationLayerServices()

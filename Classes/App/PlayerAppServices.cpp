@@ -93,7 +93,7 @@ void PlayerAppServices::RaiseDisplaysUpdatedEvent()
     ::RaiseDisplaysUpdatedEvent();
 }
 
-OwnedPtr<View, kMemDefault> PlayerAppServices::InitTamsoView()
+OwnedPtr<TamsoView, kMemDefault> PlayerAppServices::InitTamsoView()
 {
     TamsoAppController* const controller = TamsoAppController::GetShared();
     return controller != nullptr ? controller->InitTamsoView() : AppEngineServices::InitTamsoView();

@@ -30,7 +30,7 @@ public:
     void RecreateDisplayList(Screen* const* screens, int count) override;
     void RaiseDisplaysUpdatedEvent() override;
 
-    OwnedPtr<View, kMemDefault> InitTamsoView() override;
+    OwnedPtr<TamsoView, kMemDefault> InitTamsoView() override;
     void ShouldAttachRenderDelegate() override;
     RenderPluginDelegate* GetRenderDelegate() override;
     void OnForcedOrientation(int orientation) override;

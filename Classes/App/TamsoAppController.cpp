@@ -91,16 +91,16 @@ TamsoAppController* TamsoAppController::GetShared()
     return s_Shared;
 }
 
-OwnedPtr<View, kMemDefault> TamsoAppController::InitTamsoViewImpl()
+OwnedPtr<TamsoView, kMemDefault> TamsoAppController::InitTamsoViewImpl()
 {
     const Screen* const main = ScreenList::GetMainScreen();
     return TAMSO_NEW_OWNED(TamsoView, kMemDefault)(main != nullptr ? main->GetBounds() : Rectf(0, 0, 0, 0));
 }
 
-OwnedPtr<View, kMemDefault> TamsoAppController::InitTamsoView()
+OwnedPtr<TamsoView, kMemDefault> TamsoAppController::InitTamsoView()
 {
-    OwnedPtr<View, kMemDefault> view = InitTamsoViewImpl();
-    m_TamsoView = dynamic_cast<TamsoView*>(view.get());
+    OwnedPtr<TamsoView, kMemDefault> view = InitTamsoViewImpl();
+    m_TamsoView = view.get();
     ApplyMainScreenScale(view.get());
     view->SetAutoresizingMask(18);
     return view;
@@ -109,7 +109,9 @@ OwnedPtr<View, kMemDefault> TamsoAppController::InitTamsoView()
 void TamsoAppController::CreateViewHierarchyImpl()
 {
     m_RootView = m_TamsoView;
-    m_RootController = TAMSO_NEW_OWNED(TamsoDefaultViewController, kMemDefault)();
+    OwnedPtr<TamsoDefaultViewController, kMemDefault> controller = TAMSO_NEW_OWNED(TamsoDefaultViewController, kMemDefault)();
+    controller->AssignTamsoView(m_TamsoView);
+    m_RootController = std::move(controller);
 }
 
 void TamsoAppController::CreateViewHierarchy()
@@ -121,8 +123,6 @@ void TamsoAppController::CreateViewHierarchy()
     m_RootView->SetAutoresizingMask(18);
     m_RootController->SetWantsFullScreenLayout(true);
     m_RootController->SetView(m_RootView);
-    if (TamsoViewControllerBase* const base = dynamic_cast<TamsoViewControllerBase*>(m_RootController.get()))
-        base->AssignTamsoView(m_TamsoView);
 }
 
 void TamsoAppController::ShowGameUI(Window* window)

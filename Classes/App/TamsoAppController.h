@@ -49,10 +49,12 @@ public:
     virtual void RepaintDisplayLink();
 
     // Override points: the engine's view, and the root view and controller around it.
-    virtual OwnedPtr<View, kMemDefault> InitTamsoViewImpl();
+    virtual OwnedPtr<TamsoView, kMemDefault> InitTamsoViewImpl();
+    // Sets the root view and controller; a root controller of the TamsoViewControllerBase kind
+    // is handed the engine view by the override that makes it.
     virtual void CreateViewHierarchyImpl();
     // The view made by InitTamsoViewImpl, scaled and resizing with its window.
-    OwnedPtr<View, kMemDefault> InitTamsoView();
+    OwnedPtr<TamsoView, kMemDefault> InitTamsoView();
     void CreateViewHierarchy();
     void ShowGameUI(Window* window);
     void OnForcedOrientation(int orientation);

@@ -36,10 +36,10 @@ void AppEngineServices::OnForcedOrientation(int orientation)
     view->DidRotate();
 }
 
-OwnedPtr<View, kMemDefault> AppEngineServices::InitTamsoView()
+OwnedPtr<TamsoView, kMemDefault> AppEngineServices::InitTamsoView()
 {
     const Screen* const main = ScreenList::GetMainScreen();
-    OwnedPtr<View, kMemDefault> view =
+    OwnedPtr<TamsoView, kMemDefault> view =
         TAMSO_NEW_OWNED(TamsoView, kMemDefault)(main != nullptr ? main->GetBounds() : Rectf(0, 0, 0, 0));
     if (main != nullptr)
         view->SetContentScaleFactor(main->GetScale());

@@ -7,6 +7,7 @@
 
 class RenderPluginDelegate;
 class Screen;
+class TamsoView;
 class View;
 struct LowerResBlitTexture;
 
@@ -50,7 +51,7 @@ public:
     virtual void RaiseDisplaysUpdatedEvent() {}
 
     // The application controller.
-    virtual OwnedPtr<View, kMemDefault> InitTamsoView();
+    virtual OwnedPtr<TamsoView, kMemDefault> InitTamsoView();
     virtual void ShouldAttachRenderDelegate() {}
     virtual RenderPluginDelegate* GetRenderDelegate() { return nullptr; }
     // The view turns its content to the orientation; the default turns the main TamsoView.

@@ -175,9 +175,9 @@ DisplayConnection* DisplayConnection::CreateView(bool useForRendering, bool show
     m_Window->SetScreen(m_Screen);
     if (m_Screen == ScreenList::GetMainScreen())
     {
-        m_View = GetAppEngineServices().InitTamsoView();
-        if (dynamic_cast<TamsoView*>(m_View.get()) == nullptr)
-            ErrorString("You MUST use TamsoView subclass as tamso view");
+        OwnedPtr<TamsoView, kMemDefault> view = GetAppEngineServices().InitTamsoView();
+        m_TamsoView = view.get();
+        m_View = std::move(view);
     }
     else
     {
@@ -211,11 +211,6 @@ void DisplayConnection::ShouldShowWindow(bool show)
         return;
     m_Window->SetHidden(!show);
     m_Window->SetScreen(show ? m_Screen : nullptr);
-}
-
-TamsoView* DisplayConnection::GetTamsoView() const
-{
-    return dynamic_cast<TamsoView*>(m_View.get());
 }
 
 void DisplayConnection::CreateContext(const GLContext* share)

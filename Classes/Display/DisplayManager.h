@@ -77,7 +77,8 @@ public:
     Screen* GetScreen() const { return m_Screen; }
     Window* GetWindow() const { return m_Window.get(); }
     View* GetView() const { return m_View.get(); }
-    TamsoView* GetTamsoView() const;
+    // The main screen's view; null on the others.
+    TamsoView* GetTamsoView() const { return m_TamsoView; }
     TamsoRenderingSurface& GetSurface() { return m_Surface; }
     int GetScreenWidth() const { return static_cast<int>(m_ScreenWidth); }
     int GetScreenHeight() const { return static_cast<int>(m_ScreenHeight); }
@@ -90,6 +91,7 @@ private:
     Screen* m_Screen;
     OwnedPtr<Window, kMemDefault> m_Window;
     OwnedPtr<View, kMemDefault> m_View;
+    TamsoView* m_TamsoView = nullptr;
     float m_ScreenWidth = 0.0f;
     float m_ScreenHeight = 0.0f;
     TamsoRenderingSurface m_Surface;

@@ -8,7 +8,18 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/Log.h"
 
+namespace
+{
+ScreenManagerIPhone* s_ScreenManagerIPhone = nullptr;
+}
+
 ScreenManagerIPhone::ScreenManagerIPhone() = default;
+
+ScreenManagerIPhone::~ScreenManagerIPhone()
+{
+    if (s_ScreenManagerIPhone == this)
+        s_ScreenManagerIPhone = nullptr;
+}
 
 bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool, int)
 {
@@ -70,11 +81,13 @@ void ScreenManagerIPhone::OnAutorotationSettingsChanged()
 
 ScreenManagerIPhone* GetScreenManagerIPhone()
 {
-    return dynamic_cast<ScreenManagerIPhone*>(GetScreenManagerPtr());
+    const ScreenManager* const engine = GetScreenManagerPtr();
+    return engine != nullptr && engine == s_ScreenManagerIPhone ? s_ScreenManagerIPhone : nullptr;
 }
 
 void SetScreenManagerIPhone(ScreenManagerIPhone* manager)
 {
+    s_ScreenManagerIPhone = manager;
     SetScreenManager(manager);
 }
 

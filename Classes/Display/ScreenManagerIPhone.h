@@ -8,6 +8,7 @@ class ScreenManagerIPhone : public ScreenManager
 {
 public:
     ScreenManagerIPhone();
+    ~ScreenManagerIPhone() override;
 
     // Lays the size out for the current orientation; false (and nothing changes) for a size
     // other than the native one when render textures must be powers of two.
