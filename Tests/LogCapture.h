@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 // Captures everything written to the console while it lives; the innermost of nested captures
 // takes the lines.
@@ -14,12 +15,12 @@ public:
     LogCapture() : m_Previous(s_Active)
     {
         s_Active = this;
-        SetLogConsoleHook(this);
+        Seams::Set<ILogConsoleHook>(this);
     }
     ~LogCapture()
     {
         s_Active = m_Previous;
-        SetLogConsoleHook(m_Previous);
+        Seams::Set<ILogConsoleHook>(m_Previous);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

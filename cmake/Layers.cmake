@@ -96,7 +96,8 @@ tamso_private_headers(
           Runtime/Mono/Marshalling/ScriptingStrings.h
           Runtime/Mono/Marshalling/ScriptingExceptions.h
           Runtime/Mono/Invocation/ScriptingExceptionLog.h
-          Runtime/Mono/Marshalling/ScriptingObjects.h)
+          Runtime/Mono/Marshalling/ScriptingObjects.h
+          Runtime/Mono/Marshalling/ScriptRecordOwner.h)
 
 # The folders inside the areas, bottom first (tamso_folder_order): a file includes headers of its
 # own folder and of the folders before it, never of one after it; "." places the directory's own

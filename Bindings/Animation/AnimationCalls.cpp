@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/Animation/Clips/CurveKeyUtilities.h"
 #include "Runtime/Mono/ManagedClasses/CommonScriptingClasses.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Mono/ScriptComponents/ScriptSetSearch.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
@@ -19,6 +20,9 @@
 
 namespace
 {
+typedef LabelledScriptRecord<AnimationCurve, kMemAnimation> ScriptCurveRecord;
+typedef LabelledScriptRecord<AnimationEvent, kMemAnimation> ScriptAnimationEventRecord;
+
 constexpr int kScriptClassID = 114;
 const char* const kEventOwnerField = "m_OwnsData";
 
@@ -68,20 +72,18 @@ AnimationCurve& ManagedCurve(ScriptingObjectPtr curve)
 
 void InitManagedCurve(ScriptingObjectPtr curve, const ScriptingArrayArg<Keyframe>& keys)
 {
-    AnimationCurve* const native = TAMSO_NEW(AnimationCurve, kMemAnimation)(kMemDynamicArray);
-    if (!SetScriptingObjectRecord(curve, native))
-    {
-        TAMSO_DELETE(native, kMemAnimation);
+    AnimationCurve* const native = ScriptCurveRecord::Give(curve, TAMSO_NEW_OWNED(AnimationCurve, kMemAnimation)(kMemDynamicArray))
+                                       ? ScriptCurveRecord::Of(curve)
+                                       : nullptr;
+    if (native == nullptr)
         return;
-    }
     if (keys.size() != 0)
         StoreSortedKeys(*native, keys);
 }
 
 void CleanupManagedCurve(ScriptingObjectPtr curve)
 {
-    if (AnimationCurve* const native = TakeScriptingObjectRecord<AnimationCurve>(curve))
-        TAMSO_DELETE(native, kMemAnimation);
+    ScriptCurveRecord::Release(curve);
 }
 
 int MoveManagedCurveKey(ScriptingObjectPtr curve, int index, const Keyframe& key)
@@ -123,17 +125,14 @@ std::span<const Keyframe> ManagedCurveKeys(ScriptingObjectPtr curve)
 
 void CreateManagedEvent(ScriptingObjectPtr event)
 {
-    AnimationEvent* const record = TAMSO_NEW(AnimationEvent, kMemAnimation)();
-    if (!SetScriptingObjectRecord(event, record))
-        TAMSO_DELETE(record, kMemAnimation);
+    ScriptAnimationEventRecord::Give(event, TAMSO_NEW_OWNED(AnimationEvent, kMemAnimation)());
 }
 
 void DestroyManagedEvent(ScriptingObjectPtr event)
 {
     if (!OwnsEventRecord(event))
         return;
-    if (AnimationEvent* const record = TakeScriptingObjectRecord<AnimationEvent>(event))
-        TAMSO_DELETE(record, kMemAnimation);
+    ScriptAnimationEventRecord::Release(event);
 }
 
 AnimationEvent& ReadableEvent(ScriptingObjectPtr event)

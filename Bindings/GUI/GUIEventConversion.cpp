@@ -4,15 +4,17 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Bindings/GUI/GUIStyleConversion.h"
 #include "Runtime/Mono/Marshalling/LiveRecordRegistry.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 
 namespace
 {
-void Attach(ScriptingObjectPtr managed, InputEvent* record)
+typedef LabelledScriptRecord<InputEvent, kMemNewDelete> ScriptInputEventRecord;
+
+void Attach(ScriptingObjectPtr managed, ScriptInputEventRecord::Owned record)
 {
-    if (!SetScriptingObjectRecord(managed, record, sizeof(InputEvent)))
-        TAMSO_DELETE(record, kMemNewDelete);
+    ScriptInputEventRecord::Give(managed, std::move(record), sizeof(InputEvent));
 }
 }
 
@@ -26,13 +28,13 @@ InputEvent& InputEventOfManaged(ScriptingObjectPtr managed)
 
 void InitManagedEvent(ScriptingObjectPtr managed)
 {
-    Attach(managed, TAMSO_NEW(InputEvent, kMemNewDelete)());
+    Attach(managed, TAMSO_NEW_OWNED(InputEvent, kMemNewDelete)());
 }
 
 void InitManagedEventCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other)
 {
     const InputEvent& source = InputEventOfManaged(other);
-    Attach(managed, TAMSO_NEW(InputEvent, kMemNewDelete)(source));
+    Attach(managed, TAMSO_NEW_OWNED(InputEvent, kMemNewDelete)(source));
 }
 
 void AdoptManagedEvent(ScriptingObjectPtr managed, void* record)
@@ -42,12 +44,12 @@ void AdoptManagedEvent(ScriptingObjectPtr managed, void* record)
     // The checking builds adopt only a record the engine offered for it, once.
     if (kCheckLiveRecords && !ClaimOfferedRecord(record))
         RaiseNullExceptionEmpty();
-    Attach(managed, static_cast<InputEvent*>(record));
+    Attach(managed, ScriptInputEventRecord::Owned(static_cast<InputEvent*>(record)));
 }
 
 void CleanupManagedEvent(ScriptingObjectPtr managed)
 {
-    TAMSO_DELETE(TakeScriptingObjectRecord<InputEvent>(managed), kMemNewDelete);
+    ScriptInputEventRecord::Release(managed);
 }
 
 GUIEventType GetManagedEventType(const InputEvent& event)

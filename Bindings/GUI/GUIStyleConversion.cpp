@@ -6,6 +6,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/Marshalling/LiveRecordRegistry.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
@@ -28,15 +29,14 @@ Record& RecordOf(ScriptingObjectPtr managed)
 template<class Record, class... Arguments>
 void Attach(ScriptingObjectPtr managed, Arguments&&... arguments)
 {
-    Record* const record = TAMSO_NEW(Record, kMemNewDelete)(std::forward<Arguments>(arguments)...);
-    if (!SetScriptingObjectRecord(managed, record, sizeof(Record)))
-        TAMSO_DELETE(record, kMemNewDelete);
+    LabelledScriptRecord<Record, kMemNewDelete>::Give(
+        managed, TAMSO_NEW_OWNED(Record, kMemNewDelete)(std::forward<Arguments>(arguments)...), sizeof(Record));
 }
 
 template<class Record>
 void Cleanup(ScriptingObjectPtr managed)
 {
-    TAMSO_DELETE(TakeScriptingObjectRecord<Record>(managed), kMemNewDelete);
+    LabelledScriptRecord<Record, kMemNewDelete>::Release(managed);
 }
 }
 

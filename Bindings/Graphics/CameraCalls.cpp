@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 // The managed RenderBuffer record: the render texture's instance ID, then the surface pointer.
 static_assert(sizeof(CameraRenderBuffer) == sizeof(void*) * 2 && offsetof(CameraRenderBuffer, surface) == sizeof(void*));
@@ -58,7 +59,7 @@ void SetupCurrentCameraForScripts(Camera* camera)
 
 Vector2f ScreenSizeForScripts()
 {
-    const ScreenManager* const screen = GetScreenManagerPtr();
+    const ScreenManager* const screen = Seams::Get<ScreenManager>();
     if (screen == nullptr)
         return Vector2f(0.0f, 0.0f);
     return Vector2f(static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight()));

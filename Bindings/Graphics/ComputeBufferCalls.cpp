@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
@@ -16,10 +17,7 @@ ComputeBuffer* NativeBuffer(ScriptingObjectPtr managed)
     return ScriptingObjectRecord<ComputeBuffer>(managed);
 }
 
-void SetNativeBuffer(ScriptingObjectPtr managed, ComputeBuffer* buffer)
-{
-    SetScriptingObjectRecord(managed, buffer);
-}
+typedef LabelledScriptRecord<ComputeBuffer, kMemGfxDevice> ScriptBufferRecord;
 
 size_t ArrayBytes(ScriptingArrayPtr data, int elementSize)
 {
@@ -47,18 +45,14 @@ size_t ScriptArrayTransferBytes(size_t length, int elementSize, int realElementS
 
 void InitComputeBuffer(ScriptingObjectPtr self, int count, int stride, ComputeBufferTypeFlags typeFlags)
 {
-    SetNativeBuffer(self, TAMSO_NEW(ComputeBuffer, kMemGfxDevice)(count, stride, typeFlags));
+    ScriptBufferRecord::Give(self, TAMSO_NEW_OWNED(ComputeBuffer, kMemGfxDevice)(count, stride, typeFlags));
 }
 
 void DestroyComputeBuffer(ScriptingObjectPtr self)
 {
-    ComputeBuffer* const buffer = TakeScriptingObjectRecord<ComputeBuffer>(self);
-    if (buffer == nullptr)
-        return;
-    if (Thread::CurrentThreadIsMainThread())
-        TAMSO_DELETE(buffer, kMemGfxDevice);
-    else
-        ComputeBuffer::QueueRelease(buffer);
+    ScriptBufferRecord::Owned buffer = ScriptBufferRecord::Take(self);
+    if (buffer != nullptr && !Thread::CurrentThreadIsMainThread())
+        ComputeBuffer::QueueRelease(buffer.release());
 }
 
 int ComputeBufferCount(ScriptingObjectPtr self)

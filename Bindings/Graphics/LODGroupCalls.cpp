@@ -8,6 +8,7 @@
 #include "Runtime/Filters/LODGroupManager.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Math/Gradient.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Utilities/Log.h"
@@ -86,13 +87,12 @@ void SetLODsForScripts(LODGroup& group, const ScriptingArrayArg<ScriptingLOD>& l
 
 void InitGradientForScripts(ScriptingObjectPtr gradient)
 {
-    SetScriptingObjectRecord(gradient, TAMSO_NEW(Gradient, kMemDefault)());
+    LabelledScriptRecord<Gradient, kMemDefault>::Give(gradient, TAMSO_NEW_OWNED(Gradient, kMemDefault)());
 }
 
 void CleanupGradientForScripts(ScriptingObjectPtr gradient)
 {
-    if (Gradient* const native = gradient != nullptr ? TakeScriptingObjectRecord<Gradient>(gradient) : nullptr)
-        TAMSO_DELETE(native, kMemDefault);
+    LabelledScriptRecord<Gradient, kMemDefault>::Release(gradient);
 }
 
 ColorRGBAf EvaluateGradientForScripts(ScriptingObjectPtr gradient, float time)

@@ -1,6 +1,7 @@
 #include "Bindings/Graphics/MaterialPropertyBlockCalls.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -22,13 +23,13 @@ MaterialPropertyBlock& PropertyBlockOfManaged(ScriptingObjectPtr managed)
 
 void InitPropertyBlock(ScriptingObjectPtr managed)
 {
-    SetScriptingObjectRecord(managed, TAMSO_NEW(MaterialPropertyBlock, kMemDynamicArray)());
+    CountedScriptRecord<MaterialPropertyBlock>::Give(managed, CountedScriptRecord<MaterialPropertyBlock>::Owned(
+                                                                  TAMSO_NEW(MaterialPropertyBlock, kMemDynamicArray)()));
 }
 
 void DestroyPropertyBlock(ScriptingObjectPtr managed)
 {
-    if (MaterialPropertyBlock* const block = managed != nullptr ? TakeScriptingObjectRecord<MaterialPropertyBlock>(managed) : nullptr)
-        block->Release();
+    CountedScriptRecord<MaterialPropertyBlock>::Release(managed);
 }
 
 void AddPropertyBlockFloat(ScriptingObjectPtr managed, int nameID, float value)

@@ -1,6 +1,7 @@
 #include "Bindings/Navigation/NavMeshPathCalls.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
@@ -17,20 +18,17 @@ NavMeshPathData* PathData(ScriptingObjectPtr path)
     return ScriptingObjectRecord<NavMeshPathData>(path);
 }
 
-void SetPathData(ScriptingObjectPtr path, NavMeshPathData* data)
-{
-    SetScriptingObjectRecord(path, data);
-}
+typedef LabelledScriptRecord<NavMeshPathData, kMemNewDelete> ScriptPathRecord;
 }
 
 void ConstructNavMeshPath(ScriptingObjectPtr path)
 {
-    SetPathData(path, TAMSO_NEW(NavMeshPathData, kMemNewDelete)());
+    ScriptPathRecord::Give(path, TAMSO_NEW_OWNED(NavMeshPathData, kMemNewDelete)());
 }
 
 void DestroyNavMeshPath(ScriptingObjectPtr path)
 {
-    TAMSO_DELETE(TakeScriptingObjectRecord<NavMeshPathData>(path), kMemNewDelete);
+    ScriptPathRecord::Release(path);
 }
 
 std::vector<Vector3f> CalculateNavMeshPathCorners(ScriptingObjectPtr path)

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/Marshalling/ScriptingStrings.h"
@@ -83,13 +84,12 @@ void ConstructPing(ScriptingObjectPtr self, const ScriptingStringArg& address)
     PingTime::Reference ping = PingTime::Create(address.c_str());
     GetNetworkManager().GetServices().QueuePing(*ping);
     // The script object keeps the creator's reference; its finalizer releases it.
-    SetScriptingObjectRecord(self, ping.Detach());
+    CountedScriptRecord<PingTime>::Give(self, CountedScriptRecord<PingTime>::Owned(ping.Detach()));
 }
 
 void DestroyManagedPing(ScriptingObjectPtr self)
 {
-    if (PingTime* const ping = TakeScriptingObjectRecord<PingTime>(self))
-        ping->Release();
+    CountedScriptRecord<PingTime>::Release(self);
 }
 
 bool ManagedPingIsDone(ScriptingObjectPtr self)

@@ -20,6 +20,7 @@
 #include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkStateSerializer.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -470,6 +471,6 @@ NetworkScriptCalls s_NetworkScriptCalls;
 
 void InstallNetworkScripting()
 {
-    SetINetworkScriptCalls(&s_NetworkScriptCalls);
-    SetINetworkInstantiateMessages(&s_NetworkScriptCalls);
+    Seams::Set<INetworkScriptCalls>(&s_NetworkScriptCalls);
+    Seams::Set<INetworkInstantiateMessages>(&s_NetworkScriptCalls);
 }

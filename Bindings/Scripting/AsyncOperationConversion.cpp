@@ -2,6 +2,7 @@
 
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 
@@ -24,12 +25,8 @@ ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation, Scri
     if (operation == nullptr)
         return nullptr;
     ScriptingObjectPtr managed = klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
-    if (!SetScriptingObjectRecord(managed, operation))
-    {
-        operation->Release();
-        return nullptr;
-    }
-    return managed;
+    return CountedScriptRecord<AsyncOperation>::Give(managed, CountedScriptRecord<AsyncOperation>::Owned(operation)) ? managed
+                                                                                                                : nullptr;
 }
 
 AsyncOperation& AsyncOperationOfManaged(ScriptingObjectPtr managed)
@@ -39,6 +36,5 @@ AsyncOperation& AsyncOperationOfManaged(ScriptingObjectPtr managed)
 
 void ReleaseManagedAsyncOperation(ScriptingObjectPtr managed)
 {
-    if (AsyncOperation* operation = TakeScriptingObjectRecord<AsyncOperation>(managed))
-        operation->Release();
+    CountedScriptRecord<AsyncOperation>::Release(managed);
 }

@@ -1,6 +1,7 @@
 #include "Bindings/Scripting/MonoBehaviourCalls.h"
 
 #include "Runtime/Mono/Coroutines/Coroutine.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
@@ -32,5 +33,5 @@ ScriptingObjectPtr StartCoroutineOfScriptByName(ScriptingObjectPtr self, const S
 
 void ReleaseCoroutineOfManaged(ScriptingObjectPtr coroutine)
 {
-    ReleaseManagedCoroutine(TakeScriptingObjectRecord<Coroutine>(coroutine));
+    ScriptRecordOwner<Coroutine, ManagedCoroutineRelease>::Release(coroutine);
 }

@@ -3,6 +3,7 @@
 #include "Bindings/Physics2D/Collision2DConversion.h"
 #include "Bindings/Physics/CollisionConversion.h"
 #include "Runtime/Mono/Marshalling/ScriptRecordConversion.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -25,10 +26,10 @@ BindingRecordConversion s_Conversion;
 
 void InstallScriptRecordConversion()
 {
-    SetIScriptRecordConversion(&s_Conversion);
+    Seams::Set<IScriptRecordConversion>(&s_Conversion);
 }
 
 void RemoveScriptRecordConversion()
 {
-    SetIScriptRecordConversion(nullptr);
+    Seams::Set<IScriptRecordConversion>(nullptr);
 }

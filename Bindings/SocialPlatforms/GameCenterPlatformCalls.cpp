@@ -1,8 +1,11 @@
 #include "Bindings/SocialPlatforms/GameCenterPlatformCalls.h"
 
+#include <utility>
+
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
@@ -22,29 +25,29 @@ GcLeaderboardRecord* RecordOf(ScriptingObjectPtr leaderboard)
     return ScriptingObjectRecord<GcLeaderboardRecord>(leaderboard);
 }
 
-void StoreRecord(ScriptingObjectPtr leaderboard, GcLeaderboardRecord* record)
+// A record ends with its board and the weak handle of its managed object.
+struct GcLeaderboardRelease
 {
-    SetScriptingObjectRecord(leaderboard, record);
-}
+    void operator()(GcLeaderboardRecord* record) const
+    {
+        TAMSO_DELETE(record->leaderboard, kMemManager);
+        if (record->managed != 0)
+            ScriptingGCHandleFree(record->managed);
+        TAMSO_DELETE(record, kMemManager);
+    }
+};
 
-void ReleaseRecord(GcLeaderboardRecord* record)
-{
-    if (record == nullptr)
-        return;
-    TAMSO_DELETE(record->leaderboard, kMemManager);
-    if (record->managed != 0)
-        ScriptingGCHandleFree(record->managed);
-    TAMSO_DELETE(record, kMemManager);
-}
+typedef ScriptRecordOwner<GcLeaderboardRecord, GcLeaderboardRelease> ScriptLeaderboardRecord;
 
 void LoadLeaderboard(ScriptingObjectPtr leaderboard, const GameCenterLeaderboardQuery& query)
 {
-    ReleaseRecord(RecordOf(leaderboard));
-    GcLeaderboardRecord* const record = TAMSO_NEW(GcLeaderboardRecord, kMemManager)();
+    ScriptLeaderboardRecord::Release(leaderboard);
+    ScriptLeaderboardRecord::Owned record(TAMSO_NEW(GcLeaderboardRecord, kMemManager)());
     // Weak: the record must not keep the leaderboard it belongs to alive.
     record->managed = mono_gchandle_new_weakref(AsMono(leaderboard), false);
-    StoreRecord(leaderboard, record);
-    record->leaderboard = GetGameCenterService().LoadLeaderboard(query, leaderboard);
+    if (!ScriptLeaderboardRecord::Give(leaderboard, std::move(record)))
+        return;
+    RecordOf(leaderboard)->leaderboard = GetGameCenterService().LoadLeaderboard(query, leaderboard);
 }
 }
 
@@ -133,5 +136,5 @@ bool IsGcLeaderboardLoading(ScriptingObjectPtr leaderboard)
 
 void DisposeGcLeaderboard(ScriptingObjectPtr leaderboard)
 {
-    ReleaseRecord(TakeScriptingObjectRecord<GcLeaderboardRecord>(leaderboard));
+    ScriptLeaderboardRecord::Release(leaderboard);
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
@@ -145,7 +146,7 @@ void EnableTerrainInstance(void* terrain)
     if (instance == nullptr)
         return;
     instance->OnEnable();
-    if (ITerrainManager* const manager = GetITerrainManager())
+    if (ITerrainManager* const manager = Seams::Get<ITerrainManager>())
         manager->AddTerrainAndSetActive(*instance);
 }
 
@@ -154,7 +155,7 @@ void DisableTerrainInstance(void* terrain)
     TerrainInstance* const instance = TerrainOfScript(terrain);
     if (instance == nullptr)
         return;
-    if (ITerrainManager* const manager = GetITerrainManager())
+    if (ITerrainManager* const manager = Seams::Get<ITerrainManager>())
         manager->RemoveTerrain(*instance);
     instance->OnDisable();
     instance->FlushRenderers();
@@ -217,7 +218,7 @@ Vector3f GetTerrainPosition(void* terrain)
 
 MonoBehaviour* GetActiveTerrainComponent()
 {
-    const ITerrainManager* const manager = GetITerrainManager();
+    const ITerrainManager* const manager = Seams::Get<ITerrainManager>();
     const TerrainInstance* const active = manager != nullptr ? manager->GetActiveTerrain() : nullptr;
     return active != nullptr ? FindTerrainComponent(*active) : nullptr;
 }
@@ -225,7 +226,7 @@ MonoBehaviour* GetActiveTerrainComponent()
 dynamic_array<MonoBehaviour*> GetActiveTerrainComponents()
 {
     dynamic_array<MonoBehaviour*> components(kMemTempAlloc);
-    if (const ITerrainManager* const manager = GetITerrainManager())
+    if (const ITerrainManager* const manager = Seams::Get<ITerrainManager>())
         for (const TerrainInstance* const terrain : manager->GetActiveTerrains())
             components.push_back(FindTerrainComponent(*terrain));
     return components;

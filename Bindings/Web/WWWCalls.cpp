@@ -10,12 +10,14 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/WWWCached.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureImageLoading.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -25,10 +27,7 @@ WWW* NativeWWW(ScriptingObjectPtr managed)
     return ScriptingObjectRecord<WWW>(managed);
 }
 
-void SetNativeWWW(ScriptingObjectPtr managed, WWW* download)
-{
-    SetScriptingObjectRecord(managed, download);
-}
+typedef CountedScriptRecord<WWW> ScriptWWWRecord;
 
 constexpr char kNoCrossDomainPolicy[] = "No valid crossdomain policy available to allow access";
 constexpr int kCachedDownloadType = 2;
@@ -101,34 +100,26 @@ void InitManagedWWW(ScriptingObjectPtr self, const ScriptingStringArg& url, cons
             request.postData = &kNoBytes;
     }
     request.headers = headerText.empty() ? nullptr : headerText.c_str();
-    WWW* const previous = NativeWWW(self);
-    SetNativeWWW(self, CreateWWW(request));
-    if (previous != nullptr)
-        previous->Release();
+    const ScriptWWWRecord::Owned previous = ScriptWWWRecord::Take(self);
+    ScriptWWWRecord::Give(self, ScriptWWWRecord::Owned(CreateWWW(request)));
 }
 
 void ConstructCachedWWW(ScriptingObjectPtr self, const ScriptingStringArg& url, int version, uint32_t crc)
 {
-    WWW* const previous = NativeWWW(self);
-    SetNativeWWW(self, new WWWCached(static_cast<const char*>(url), version, crc));
-    if (previous != nullptr)
-        previous->Release();
+    const ScriptWWWRecord::Owned previous = ScriptWWWRecord::Take(self);
+    ScriptWWWRecord::Give(self, ScriptWWWRecord::Owned(new WWWCached(static_cast<const char*>(url), version, crc)));
 }
 
 void DestroyManagedWWW(ScriptingObjectPtr self, bool cancel)
 {
-    WWW* const download = NativeWWW(self);
-    if (download == nullptr)
-        return;
-    SetNativeWWW(self, nullptr);
-    if (cancel)
+    const ScriptWWWRecord::Owned download = ScriptWWWRecord::Take(self);
+    if (download != nullptr && cancel)
         download->Cancel();
-    download->Release();
 }
 
 void ReleaseManagedWWWFromFinalizer(ScriptingObjectPtr self)
 {
-    ReleaseWWWOnMainThread(TakeScriptingObjectRecord<WWW>(self));
+    ReleaseWWWOnMainThread(ScriptWWWRecord::Take(self).release());
 }
 
 WWW& WWWOfManaged(ScriptingObjectPtr self)
@@ -201,7 +192,7 @@ void LoadManagedWWWImageIntoTexture(ScriptingObjectPtr self, const ScriptingObje
 AudioClip* GetManagedWWWAudioClip(ScriptingObjectPtr self, bool threeD, bool stream, AudioKit::SoundType audioType)
 {
     WWW& download = WWWOfManaged(self);
-    IAudio* const audio = GetIAudio();
+    IAudio* const audio = Seams::Get<IAudio>();
     if (audio == nullptr || RefusedAsCached(download))
         return nullptr;
     return audio->CreateAudioClipFromWWW(download, threeD, stream, audioType);
@@ -210,7 +201,7 @@ AudioClip* GetManagedWWWAudioClip(ScriptingObjectPtr self, bool threeD, bool str
 AudioClip* GetManagedWWWOggVorbis(ScriptingObjectPtr self)
 {
     WWW& download = WWWOfManaged(self);
-    IAudio* const audio = GetIAudio();
+    IAudio* const audio = Seams::Get<IAudio>();
     if (audio == nullptr || RefusedAsCached(download) || !download.IsDone())
         return nullptr;
     return audio->CreateAudioClipOGGFromWWW(download);

@@ -8,10 +8,11 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IAdvertisingClock> Seams::Slot<IAdvertisingClock>{"IAdvertisingClock", SeamNeed::kTests};
+
 namespace
 {
-constinit Seam<IRealtimeClock> s_Clock{"IRealtimeClock (advertising)", SeamNeed::kOptional};
-const SeamListing s_ClockListing{s_Clock};
+const SeamListing s_ClockListing{Seams::Slot<IAdvertisingClock>};
 
 double EngineRealtime()
 {
@@ -44,14 +45,9 @@ AdKit::BannerNetwork& GetBannerNetwork()
     return s_Network;
 }
 
-void SetAdvertisingClock(IRealtimeClock* clock)
-{
-    s_Clock.Set(clock);
-}
-
 void UpdateAdvertising()
 {
-    IRealtimeClock* const clock = s_Clock.Get();
+    IRealtimeClock* const clock = Seams::Get<IAdvertisingClock>();
     GetAdService().Update(clock != nullptr ? clock->GetRealtime() : EngineRealtime());
     ReleaseDroppedInterstitials();
     ReleaseDroppedBanners();

@@ -5,6 +5,7 @@
 #include "Platform/AdKit/CachedNetwork.h"
 #include "Platform/AdKit/SessionNetwork.h"
 #include "Runtime/Threads/RealtimeClock.h"
+#include "Runtime/Utilities/Seam.h"
 
 // The advertising clients of the process, over one advertising service whose events reach the
 // game objects they name as plug-in messages (SendMessageQueue.h), delivered by the player loop
@@ -17,8 +18,14 @@ AdKit::CachedNetwork& GetCachedNetwork();
 AdKit::SessionNetwork& GetSessionNetwork();
 AdKit::BannerNetwork& GetBannerNetwork();
 
-// The clock the service runs on in place of the engine's real time; null goes back to it.
-void SetAdvertisingClock(IRealtimeClock* clock);
+// The clock the service runs on in place of the engine's real time: a test's.
+class IAdvertisingClock : public IRealtimeClock
+{
+protected:
+    ~IAdvertisingClock() = default;
+};
+template<> Seam<IAdvertisingClock> Seams::Slot<IAdvertisingClock>;
+
 // The work that came due, then the platform interstitials whose scripts let go of them.
 void UpdateAdvertising();
 

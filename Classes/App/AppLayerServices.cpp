@@ -10,6 +10,7 @@
 #include "Classes/Input/TouchTable.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/Services/ApplicationLayerServices.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -32,12 +33,12 @@ AppLayerServices s_LayerServices;
 
 void InstallApplicationLayerServices()
 {
-    SetApplicationLayerServices(&s_LayerServices);
+    Seams::Set<ApplicationLayerServices>(&s_LayerServices);
 }
 
 void CreateScreenManagerIPhone()
 {
-    if (GetScreenManagerPtr() != nullptr)
+    if (Seams::Get<ScreenManager>() != nullptr)
         return;
     ScreenManagerIPhone* const screen = TAMSO_NEW(ScreenManagerIPhone, kMemManager)();
     screen->SetDPI(GetDeviceDPI());
@@ -46,5 +47,5 @@ void CreateScreenManagerIPhone()
 
 void UninstallApplicationLayerServices()
 {
-    SetApplicationLayerServices(nullptr);
+    Seams::Set<ApplicationLayerServices>(nullptr);
 }

@@ -37,6 +37,7 @@
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -90,7 +91,7 @@ void AppLayerInit()
     if (std::ftell(stdout) < 0)
     {
         openlog("tamso-player", LOG_PID, LOG_USER);
-        SetLogConsoleHook(&s_SystemLog);
+        Seams::Set<ILogConsoleHook>(&s_SystemLog);
     }
     LoadGameControllerFramework();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Classes/Advertising/Advertising.h"
+#include "Classes/App/TamsoAppController.h"
 #include "Classes/Base/FrameState.h"
 #include "Classes/Input/MotionSensors.h"
 #include "Classes/Input/TouchTable.h"
@@ -11,14 +12,11 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Misc/Player/PlayerLoop.h"
-#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 constexpr double kRefreshRate = 60.0;
 
-constinit Seam<IPlayerQuitObserver> s_QuitObserver{"IPlayerQuitObserver", SeamNeed::kOptional};
-const SeamListing s_QuitObserverListing{s_QuitObserver};
 
 bool IsQuitRequested()
 {
@@ -35,8 +33,8 @@ void PlayerStep()
     PlayerLoop(false, true, nullptr);
     if (!IsQuitRequested())
         return;
-    IPlayerQuitObserver* const observer = s_QuitObserver.Get();
-    const int status = observer != nullptr ? observer->WillQuit() : 0;
+    TamsoAppController* const controller = TamsoAppController::GetShared();
+    const int status = controller != nullptr ? controller->WillQuit() : 0;
     PlayerCleanup(true, true);
     PlayerStaticCleanup();
     std::exit(status);
@@ -81,9 +79,4 @@ int GetStartupTargetFrameRate()
 int StartupDisplayLinkInterval(int rate)
 {
     return static_cast<int>(kRefreshRate / static_cast<double>(static_cast<float>(rate)));
-}
-
-void SetPlayerQuitObserver(IPlayerQuitObserver* observer)
-{
-    s_QuitObserver.Set(observer);
 }

@@ -4,8 +4,10 @@
 // interface, run a frame, quit and pace the display link; the state they keep is the frame state
 // of the base (FrameState.h). Main thread only.
 
-// The advertising clients' due work, then one engine frame unless the engine is paused. When the scripts asked to quit, the player is
-// cleaned up afterwards and the process exits with status 0.
+// The advertising clients' due work, then one engine frame unless the engine is paused. When the
+// scripts asked to quit, the shared application controller is told (TamsoAppController::WillQuit),
+// the player is cleaned up afterwards and the process exits with the status the controller gave,
+// 0 without one.
 void PlayerStep();
 // The per-frame input poll unless the engine is paused.
 void PlayerUpdateInput();
@@ -20,18 +22,3 @@ void SetDisplayLinkFrameRate(int rate);
 int GetStartupTargetFrameRate();
 // (int)(60 / rate) for the start-up rate.
 int StartupDisplayLinkInterval(int rate);
-
-// Told just before a quit asked for by the scripts cleans the player up: the player program's
-// run report.
-class IPlayerQuitObserver
-{
-public:
-    // The status the process then exits with.
-    virtual int WillQuit() = 0;
-
-protected:
-    ~IPlayerQuitObserver() = default;
-};
-
-// Null removes it: the process exits with status 0.
-void SetPlayerQuitObserver(IPlayerQuitObserver* observer);

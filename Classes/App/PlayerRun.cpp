@@ -36,6 +36,7 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 const char* const kPlayerUsage =
@@ -58,7 +59,7 @@ double RunLoopTime()
 }
 
 // The engine's and the media players' real time on the headless run loop's virtual clock.
-class RunLoopRealtime final : public IRealtimeClock
+class RunLoopRealtime final : public IMediaClock
 {
 public:
     double GetRealtime() override { return RunLoopTime(); }
@@ -104,11 +105,10 @@ bool ParseCount(const char* text, int& value)
 
 // The player's controller: counts the display-link frames, asks for the screenshots, ends the
 // run after the asked frames and leaves the summary, also when the scripts quit.
-class PlayerAppController : public TamsoAppController, public IPlayerQuitObserver
+class PlayerAppController : public TamsoAppController
 {
 public:
     explicit PlayerAppController(const PlayerRunOptions& options) : m_Options(options) {}
-    ~PlayerAppController() override { SetPlayerQuitObserver(nullptr); }
 
     void PreStartTamso() override
     {
@@ -119,7 +119,6 @@ public:
             layer->SetPresenter(&m_Window);
             layer->AddFrameSink(&m_Window);
         }
-        SetPlayerQuitObserver(this);
     }
 
     int WillQuit() override { return WriteSummary() ? 0 : 1; }
@@ -213,7 +212,7 @@ private:
         const PhysicsManager* const physics = GetPhysicsManagerPtr();
         const unsigned long long physicsSteps = physics != nullptr ? physics->GetFixedStepCount() : 0;
         const unsigned long long physicsMessages = physics != nullptr ? physics->GetReportMessageCount() : 0;
-        const ITerrainManager* const terrain = GetITerrainManager();
+        const ITerrainManager* const terrain = Seams::Get<ITerrainManager>();
         const unsigned long long detailMeshes = terrain != nullptr ? terrain->GetDetailMeshBuildCount() : 0;
         PrintConsole("Frames: %d in %.3f s (%.3f ms per frame); game time %.4f s, %d time-manager frames\n", m_Frames,
                      seconds, millisecondsPerFrame, gameTime, timeFrames);
@@ -322,8 +321,8 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     s_Clock = &runLoop;
     if (!realTime)
     {
-        SetRealtimeClock(&s_RunLoopRealtime);
-        SetMediaClock(&s_RunLoopRealtime);
+        Seams::Set<IRealtimeClock>(&s_RunLoopRealtime);
+        Seams::Set<IMediaClock>(&s_RunLoopRealtime);
     }
     AudioKit::SetPlatformAudio(PlatformAudioFor(options));
     ScreenList::ResetWithMainScreen(kScreenPointWidth, kScreenPointHeight, kScreenScale);
@@ -347,8 +346,8 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     // Media completions, observations and camera frames reach the main thread once a turn.
     runLoop.AddObserver([](double) { MediaMainQueue::Get().Drain(); });
     const int status = application.Run(controller);
-    SetRealtimeClock(nullptr);
-    SetMediaClock(nullptr);
+    Seams::Set<IRealtimeClock>(nullptr);
+    Seams::Set<IMediaClock>(nullptr);
     AudioKit::SetPlatformAudio(AudioKit::PlatformAudio());
     SetAppEngineServices(nullptr);
     UninstallCrashReporter();

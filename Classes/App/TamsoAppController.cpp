@@ -28,6 +28,7 @@
 #include "Platform/Display/Window.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -75,7 +76,7 @@ TamsoAppController::TamsoAppController()
 TamsoAppController::~TamsoAppController()
 {
     if (m_GameCenter)
-        SetGameCenterService(nullptr);
+        Seams::Set<GameCenterService>(nullptr);
     StopMotionSensors();
     ReleaseStartupViews();
     if (GetMainDisplayLink() == m_DisplayLink.get())
@@ -185,7 +186,7 @@ void TamsoAppController::StartTamso(Application& application)
     }
     m_Social = std::make_unique<SocialService>(SocialServiceDef());
     m_GameCenter = std::make_unique<GameCenter>(*m_Social, GameCenterDef());
-    SetGameCenterService(m_GameCenter.get());
+    Seams::Set<GameCenterService>(m_GameCenter.get());
     DisplayManager::Instance().UpdateDisplayListInTamso();
     if (const ViewController* const splash = GetMainWindow()->GetRootViewController())
         SyncOrientationFromViewController(*splash);
@@ -338,7 +339,7 @@ void TamsoAppController::WillTerminate(Application&)
 {
     Say("-> applicationWillTerminate()");
     PostAppLifecycleEvent(kAppWillTerminate);
-    SetGameCenterService(nullptr);
+    Seams::Set<GameCenterService>(nullptr);
     m_GameCenter.reset();
     m_Social.reset();
     PlayerTerminate();

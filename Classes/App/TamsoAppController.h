@@ -47,6 +47,9 @@ public:
     void Repaint();
     // The display link's target: nothing while resigned; a frame, then the other displays.
     virtual void RepaintDisplayLink();
+    // Told just before a quit asked for by the scripts cleans the player up (FrameDriver.h):
+    // the status the process then exits with.
+    virtual int WillQuit() { return 0; }
 
     // Override points: the engine's view, and the root view and controller around it.
     virtual OwnedPtr<TamsoView, kMemDefault> InitTamsoViewImpl();

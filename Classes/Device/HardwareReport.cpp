@@ -15,6 +15,7 @@
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -124,7 +125,7 @@ HardwareReportValues GatherHardwareReportValues()
     values.cpuCount = GetProcessorCount();
     values.ramMB = GetPhysicalMemoryMB();
     values.vramMB = static_cast<int>(caps.videoMemoryMB);
-    if (const ScreenManager* screen = GetScreenManagerPtr())
+    if (const ScreenManager* screen = Seams::Get<ScreenManager>())
     {
         values.screenWidth = static_cast<unsigned>(screen->GetWidth());
         values.screenHeight = static_cast<unsigned>(screen->GetHeight());

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GLES20/QueryGLExtension.h"
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -486,7 +487,7 @@ GfxDevice* CreatePlatformGfxDevice()
     GetAppEngineServices().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
     if (!IsGLES2Api(api) || main->GetSurface().context == nullptr)
         return nullptr;
-    SetIMainDisplaySurface(&s_MainDisplaySurface);
+    Seams::Set<IMainDisplaySurface>(&s_MainDisplaySurface);
     // The device stays the engine's current device for the rest of the process.
     return CreateGLES20GfxDevice(GLES2HostInfo(), &GetMainDisplayPresenter()).release();
 }

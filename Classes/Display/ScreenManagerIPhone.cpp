@@ -7,6 +7,7 @@
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -81,14 +82,14 @@ void ScreenManagerIPhone::OnAutorotationSettingsChanged()
 
 ScreenManagerIPhone* GetScreenManagerIPhone()
 {
-    const ScreenManager* const engine = GetScreenManagerPtr();
+    const ScreenManager* const engine = Seams::Get<ScreenManager>();
     return engine != nullptr && engine == s_ScreenManagerIPhone ? s_ScreenManagerIPhone : nullptr;
 }
 
 void SetScreenManagerIPhone(ScreenManagerIPhone* manager)
 {
     s_ScreenManagerIPhone = manager;
-    SetScreenManager(manager);
+    Seams::Set<ScreenManager>(manager);
 }
 
 void GetScreenManagerResolution(int* width, int* height)

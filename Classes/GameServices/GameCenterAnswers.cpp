@@ -1,8 +1,10 @@
 #include "Classes/GameServices/GameCenterAnswers.h"
 
+#include <utility>
 #include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Embedding/ScriptingGC.h"
@@ -36,17 +38,6 @@ void CallInstanceMethod(MonoObject* object, const char* name, void** arguments)
         LogScriptingException(AsScripting(raised), 0, "");
 }
 
-// One answer waiting for the main thread: its target (none for a static method), its method and
-// its arguments, each held by a strong handle (0 for null).
-struct PostedAnswer
-{
-    ScriptingGCHandle target = 0;
-    const char* method = nullptr;
-    bool hasArguments = false;
-    std::vector<ScriptingGCHandle> arguments;
-    std::vector<bool> boxed;
-};
-
 ScriptingGCHandle Hold(MonoObject* object)
 {
     return object != nullptr ? mono_gchandle_new(object, false) : 0;
@@ -57,42 +48,54 @@ MonoObject* Held(ScriptingGCHandle handle)
     return handle != 0 ? mono_gchandle_get_target(handle) : nullptr;
 }
 
-void RunAnswer(void* context)
+// One answer waiting for the main thread: its target (none for a static method), its method and
+// its arguments, each held by a strong handle (0 for null) until the answer is destroyed.
+class PostedAnswer final : public PostedGameCenterCall
 {
-    const PostedAnswer& answer = *static_cast<const PostedAnswer*>(context);
-    std::vector<void*> arguments(answer.arguments.size());
-    for (size_t i = 0; i < arguments.size(); ++i)
+public:
+    PostedAnswer() = default;
+    PostedAnswer(const PostedAnswer&) = delete;
+    PostedAnswer& operator=(const PostedAnswer&) = delete;
+    ~PostedAnswer() override
     {
-        MonoObject* const argument = Held(answer.arguments[i]);
-        arguments[i] = answer.boxed[i] && argument != nullptr ? mono_object_unbox(argument) : argument;
+        if (target != 0)
+            mono_gchandle_free(target);
+        for (ScriptingGCHandle handle : arguments)
+        {
+            if (handle != 0)
+                mono_gchandle_free(handle);
+        }
     }
-    void** const list = answer.hasArguments ? arguments.data() : nullptr;
-    if (answer.target == 0)
-    {
-        CallGameCenterCallbackNow(answer.method, list);
-        return;
-    }
-    if (MonoObject* const target = Held(answer.target))
-        CallInstanceMethod(target, answer.method, list);
-}
 
-void ReleaseAnswer(void* context)
-{
-    PostedAnswer* const answer = static_cast<PostedAnswer*>(context);
-    if (answer->target != 0)
-        mono_gchandle_free(answer->target);
-    for (ScriptingGCHandle handle : answer->arguments)
+    void Run() override
     {
-        if (handle != 0)
-            mono_gchandle_free(handle);
+        std::vector<void*> values(arguments.size());
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            MonoObject* const argument = Held(arguments[i]);
+            values[i] = boxed[i] && argument != nullptr ? mono_object_unbox(argument) : argument;
+        }
+        void** const list = hasArguments ? values.data() : nullptr;
+        if (target == 0)
+        {
+            CallGameCenterCallbackNow(method, list);
+            return;
+        }
+        if (MonoObject* const held = Held(target))
+            CallInstanceMethod(held, method, list);
     }
-    TAMSO_DELETE(answer, kMemManager);
-}
+
+    ScriptingGCHandle target = 0;
+    const char* method = nullptr;
+    bool hasArguments = false;
+    std::vector<ScriptingGCHandle> arguments;
+    std::vector<bool> boxed;
+};
 
 // Holds the arguments as the method's parameters take them and posts the call.
 void Post(MonoObject* target, MonoMethod* method, const char* name, void** arguments)
 {
-    PostedAnswer* const answer = TAMSO_NEW(PostedAnswer, kMemManager)();
+    OwnedPtr<PostedAnswer, kMemManager> answer = TAMSO_NEW_OWNED(PostedAnswer, kMemManager)();
     answer->target = Hold(target);
     answer->method = name;
     answer->hasArguments = arguments != nullptr;
@@ -111,7 +114,7 @@ void Post(MonoObject* target, MonoMethod* method, const char* name, void** argum
             ++index;
         }
     }
-    PostGameCenterCall({&RunAnswer, &ReleaseAnswer, answer});
+    PostGameCenterCall(std::move(answer));
 }
 }
 

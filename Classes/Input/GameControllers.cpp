@@ -17,7 +17,7 @@ bool s_LoadAttempted = false;
 std::optional<GameControllerList> s_Controllers;
 unsigned char s_PauseFlags[kPauseFlagCount] = {};
 
-void OnControllerPaused(GameController& controller, void*)
+void OnControllerPaused(GameController& controller)
 {
     if (!s_Controllers)
         return;
@@ -57,7 +57,7 @@ void ReportGamepad(int joystick, const Gamepad& pad)
 void PollController(int joystick, GameController& controller)
 {
     if (!controller.HasPausedHandler())
-        controller.SetPausedHandler(&OnControllerPaused, nullptr);
+        controller.SetPausedHandler(&OnControllerPaused);
     if (const ExtendedGamepad* const extended = controller.GetExtendedGamepad())
     {
         SetJoystickAxis(joystick, 0, extended->leftThumbstick.xAxis.value);

@@ -3,6 +3,7 @@
 #include "Classes/Input/Keyboard.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Utilities/Log.h"
@@ -17,9 +18,12 @@ OnScreenKeyboard* HandleOf(ScriptingObjectPtr keyboard)
     return ScriptingObjectRecord<OnScreenKeyboard>(keyboard);
 }
 
+typedef LabelledScriptRecord<OnScreenKeyboard, kMemDefault> ScriptKeyboardRecord;
+
+// On the main thread: the handle a finalizer took ends.
 void DeleteHandle(void* handle)
 {
-    TAMSO_DELETE(static_cast<OnScreenKeyboard*>(handle), kMemDefault);
+    ScriptKeyboardRecord::Owned(static_cast<OnScreenKeyboard*>(handle));
 }
 }
 
@@ -31,11 +35,9 @@ void CreateScriptKeyboard(ScriptingObjectPtr keyboard, const ScriptKeyboardArgum
         ErrorString(FormatString("Unknown on-screen keyboard type %d", arguments.keyboardType).c_str());
         return;
     }
-    OnScreenKeyboard* const handle = TAMSO_NEW(OnScreenKeyboard, kMemDefault)(
-        text, arguments.keyboardType, arguments.autocorrection != 0, arguments.multiline != 0, arguments.secure != 0,
-        arguments.alert != 0, placeholder);
-    if (!SetScriptingObjectRecord(keyboard, handle))
-        TAMSO_DELETE(handle, kMemDefault);
+    ScriptKeyboardRecord::Give(keyboard, TAMSO_NEW_OWNED(OnScreenKeyboard, kMemDefault)(
+                                             text, arguments.keyboardType, arguments.autocorrection != 0,
+                                             arguments.multiline != 0, arguments.secure != 0, arguments.alert != 0, placeholder));
 }
 
 void CreateLegacyScriptKeyboard(ScriptingObjectPtr keyboard, const LegacyScriptKeyboardArguments& arguments)
@@ -48,12 +50,12 @@ void CreateLegacyScriptKeyboard(ScriptingObjectPtr keyboard, const LegacyScriptK
 
 void DestroyScriptKeyboard(ScriptingObjectPtr keyboard)
 {
-    TAMSO_DELETE(TakeScriptingObjectRecord<OnScreenKeyboard>(keyboard), kMemDefault);
+    ScriptKeyboardRecord::Release(keyboard);
 }
 
 void ReleaseScriptKeyboardFromFinalizer(ScriptingObjectPtr keyboard)
 {
-    if (OnScreenKeyboard* const handle = TakeScriptingObjectRecord<OnScreenKeyboard>(keyboard))
+    if (OnScreenKeyboard* const handle = ScriptKeyboardRecord::Take(keyboard).release())
         DeviceInput::PerformOnMainThread(&DeleteHandle, handle);
 }
 

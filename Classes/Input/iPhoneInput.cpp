@@ -5,6 +5,7 @@
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -23,7 +24,7 @@ constinit InputManagerKeys s_InputManagerKeys;
 
 void ConnectDeviceInput()
 {
-    DeviceInput::SetKeyHandler(&s_InputManagerKeys);
+    Seams::Set<DeviceInput::IKeyHandler>(&s_InputManagerKeys);
 }
 
 InputManager* GetInputManagerIfLoaded()

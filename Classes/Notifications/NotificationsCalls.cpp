@@ -7,6 +7,7 @@
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
@@ -40,16 +41,23 @@ ScriptingObjectPtr Wrap(const char* className, const Record& record)
 {
     ScriptingClassPtr const klass = GetEngineScriptingClass(className);
     ScriptingObjectPtr const object = klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
-    Record* const owned = TAMSO_NEW(Record, kMemDefault)(record);
-    if (!SetScriptingObjectRecord(object, owned))
-        TAMSO_DELETE(owned, kMemDefault);
+    LabelledScriptRecord<Record, kMemDefault>::Give(object, TAMSO_NEW_OWNED(Record, kMemDefault)(record));
     return object;
 }
 
+// On the main thread: the record a finalizer took ends.
 template <class Record>
 void DeleteRecord(void* record)
 {
-    TAMSO_DELETE(static_cast<Record*>(record), kMemDefault);
+    typename LabelledScriptRecord<Record, kMemDefault>::Owned(static_cast<Record*>(record));
+}
+
+// The finalizer's release: the record leaves its object at once and ends on the main thread.
+template <class Record>
+void ReleaseOnMainThread(ScriptingObjectPtr object)
+{
+    if (Record* const record = LabelledScriptRecord<Record, kMemDefault>::Take(object).release())
+        DeviceInput::PerformOnMainThread(&DeleteRecord<Record>, record);
 }
 
 // The platform notification of a script object handed to the platform; null raises.
@@ -72,9 +80,8 @@ ScriptingObjectPtr UserInfoOrRaise(const PropertyList* userInfo)
 
 void InitLocalNotificationWrapper(ScriptingObjectPtr notification)
 {
-    LocalNotificationRef* const ref = TAMSO_NEW(LocalNotificationRef, kMemDefault)(MakeLocalNotificationRef());
-    if (!SetScriptingObjectRecord(notification, ref))
-        TAMSO_DELETE(ref, kMemDefault);
+    LabelledScriptRecord<LocalNotificationRef, kMemDefault>::Give(
+        notification, TAMSO_NEW_OWNED(LocalNotificationRef, kMemDefault)(MakeLocalNotificationRef()));
 }
 
 double GetLocalNotificationFireDate(ScriptingObjectPtr notification)
@@ -180,13 +187,12 @@ void SetLocalNotificationUserInfo(ScriptingObjectPtr notification, ScriptingObje
 
 void DestroyLocalNotification(ScriptingObjectPtr notification)
 {
-    TAMSO_DELETE(TakeScriptingObjectRecord<LocalNotificationRef>(notification), kMemDefault);
+    LabelledScriptRecord<LocalNotificationRef, kMemDefault>::Release(notification);
 }
 
 void ReleaseLocalNotificationFromFinalizer(ScriptingObjectPtr notification)
 {
-    if (LocalNotificationRef* const ref = TakeScriptingObjectRecord<LocalNotificationRef>(notification))
-        DeviceInput::PerformOnMainThread(&DeleteRecord<LocalNotificationRef>, ref);
+    ReleaseOnMainThread<LocalNotificationRef>(notification);
 }
 
 ScriptingStringPtr GetRemoteNotificationAlertBody(ScriptingObjectPtr notification)
@@ -221,13 +227,12 @@ ScriptingObjectPtr GetRemoteNotificationUserInfo(ScriptingObjectPtr notification
 
 void DestroyRemoteNotification(ScriptingObjectPtr notification)
 {
-    TAMSO_DELETE(TakeScriptingObjectRecord<RemoteNotificationData>(notification), kMemDefault);
+    LabelledScriptRecord<RemoteNotificationData, kMemDefault>::Release(notification);
 }
 
 void ReleaseRemoteNotificationFromFinalizer(ScriptingObjectPtr notification)
 {
-    if (RemoteNotificationData* const data = TakeScriptingObjectRecord<RemoteNotificationData>(notification))
-        DeviceInput::PerformOnMainThread(&DeleteRecord<RemoteNotificationData>, data);
+    ReleaseOnMainThread<RemoteNotificationData>(notification);
 }
 
 ScriptingObjectPtr LocalNotificationForScripts(int index)

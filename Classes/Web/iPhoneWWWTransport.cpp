@@ -5,6 +5,7 @@
 
 #include "Classes/Web/iPhoneWWW.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 WWWRequestHeaders ParseWWWRequestHeaders(const char* lines)
 {
@@ -32,13 +33,13 @@ WWWRequestHeaders ParseWWWRequestHeaders(const char* lines)
 
 iPhoneWWWTransport::iPhoneWWWTransport()
 {
-    SetWWWTransport(this);
+    Seams::Set<WWWTransport>(this);
 }
 
 iPhoneWWWTransport::~iPhoneWWWTransport()
 {
-    if (GetWWWTransport() == this)
-        SetWWWTransport(nullptr);
+    if (Seams::Get<WWWTransport>() == this)
+        Seams::Set<WWWTransport>(nullptr);
 }
 
 WWW* iPhoneWWWTransport::Create(const WWWRequest& request)

@@ -15,6 +15,8 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<DeviceInput::IKeyHandler> Seams::Slot<DeviceInput::IKeyHandler>{"DeviceInput::IKeyHandler", SeamNeed::kRequired};
+
 namespace
 {
 struct PendingTask
@@ -23,8 +25,7 @@ struct PendingTask
     void* context;
 };
 
-constinit Seam<DeviceInput::IKeyHandler> s_KeyHandler{"DeviceInput::IKeyHandler", SeamNeed::kRequired};
-const SeamListing s_KeyHandlerListing{s_KeyHandler};
+const SeamListing s_KeyHandlerListing{Seams::Slot<DeviceInput::IKeyHandler>};
 RecordedInput s_Recording;
 size_t s_NextEvent = 0;
 double s_RecordingStart = 0.0;
@@ -129,14 +130,9 @@ void RunMainThreadTasks()
 
 namespace DeviceInput
 {
-void SetKeyHandler(IKeyHandler* handler)
-{
-    s_KeyHandler.Set(handler);
-}
-
 bool SetKey(const char* keyName, bool down)
 {
-    IKeyHandler* const handler = s_KeyHandler.Get();
+    IKeyHandler* const handler = Seams::Get<DeviceInput::IKeyHandler>();
     return handler != nullptr && handler->SetKeyState(keyName, down);
 }
 

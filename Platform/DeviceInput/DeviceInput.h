@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DeviceInput/InputRecording.h"
+#include "Runtime/Utilities/Seam.h"
 
 // The device's input as each turn of the run loop delivers it: the recorded input (headless)
 // to the touch screen, motion, location, controller and keyboard hardware, the motion readings
@@ -20,8 +21,6 @@ protected:
     ~IKeyHandler() = default;
 };
 
-// Null removes it.
-void SetKeyHandler(IKeyHandler* handler);
 // Gives the key handler the key; false when there is no handler or it does not know the name.
 bool SetKey(const char* keyName, bool down);
 
@@ -40,3 +39,5 @@ void PerformOnMainThread(MainThreadTask task, void* context);
 // No recording, no tasks, the hardware at rest and the clock at 0.
 void Reset();
 }
+
+template<> Seam<DeviceInput::IKeyHandler> Seams::Slot<DeviceInput::IKeyHandler>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Runtime/Allocator/OwnedPtr.h"
 
@@ -39,10 +40,9 @@ GameController::GameController(int deviceID, bool extended, bool attached, const
 {
 }
 
-void GameController::SetPausedHandler(ControllerPausedHandler handler, void* userData)
+void GameController::SetPausedHandler(ControllerPausedHandler handler)
 {
-    m_PausedHandler = handler;
-    m_PausedUserData = userData;
+    m_PausedHandler = std::move(handler);
 }
 
 void GameController::SetControl(RecordedPadControl control, bool pressed, float value)
@@ -70,7 +70,7 @@ void GameController::SetAxis(RecordedPadAxis axis, float value)
 void GameController::PressPause()
 {
     if (m_PausedHandler != nullptr)
-        m_PausedHandler(*this, m_PausedUserData);
+        m_PausedHandler(*this);
 }
 
 namespace GameControllerFramework

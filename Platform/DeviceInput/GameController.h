@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Platform/DeviceInput/InputRecording.h"
 #include "Runtime/Allocator/OwnedVector.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -48,7 +50,8 @@ struct ExtendedGamepad : Gamepad
 };
 
 class GameController;
-typedef void (*ControllerPausedHandler)(GameController& controller, void* userData);
+// What a controller's pause button does, set by the application layer per controller.
+typedef std::function<void(GameController& controller)> ControllerPausedHandler;
 
 // One connected controller. Its state changes as its device reports; the pause button only
 // calls the paused handler. Main thread only.
@@ -65,7 +68,7 @@ public:
     const ExtendedGamepad* GetExtendedGamepad() const { return m_Extended ? &m_State : nullptr; }
 
     bool HasPausedHandler() const { return m_PausedHandler != nullptr; }
-    void SetPausedHandler(ControllerPausedHandler handler, void* userData);
+    void SetPausedHandler(ControllerPausedHandler handler);
 
     // Reports from the device. Thumbstick axes and triggers of a basic controller are ignored.
     void SetControl(RecordedPadControl control, bool pressed, float value);
@@ -78,8 +81,7 @@ private:
     bool m_Attached;
     EngineString m_VendorName;
     ExtendedGamepad m_State;
-    ControllerPausedHandler m_PausedHandler = nullptr;
-    void* m_PausedUserData = nullptr;
+    ControllerPausedHandler m_PausedHandler;
 };
 
 // The framework owns the controllers; readers see them as plain pointers.

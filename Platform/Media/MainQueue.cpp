@@ -5,10 +5,11 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IMediaClock> Seams::Slot<IMediaClock>{"IMediaClock", SeamNeed::kOptional};
+
 namespace
 {
-constinit Seam<IRealtimeClock> s_Clock{"IRealtimeClock (media)", SeamNeed::kOptional};
-const SeamListing s_ClockListing{s_Clock};
+const SeamListing s_ClockListing{Seams::Slot<IMediaClock>};
 }
 
 MediaMainQueue& MediaMainQueue::Get()
@@ -67,12 +68,8 @@ bool MediaMainQueue::HasPendingTasks() const
 
 double MediaClockNow()
 {
-    if (IRealtimeClock* const clock = s_Clock.Get())
+    if (IRealtimeClock* const clock = Seams::Get<IMediaClock>())
         return clock->GetRealtime();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void SetMediaClock(IRealtimeClock* clock)
-{
-    s_Clock.Set(clock);
-}

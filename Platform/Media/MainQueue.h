@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Threads/RealtimeClock.h"
+#include "Runtime/Utilities/Seam.h"
 
 // The media layer's main queue: work handed to the main thread from any thread (completions,
 // observations, camera frames of non-readable textures) and tickers that run on every drain.
@@ -36,7 +37,14 @@ private:
     int m_NextTicker = 1;
 };
 
+// The clock that players run on in place of the monotonic one (its seam is filled on the main
+// thread only).
+class IMediaClock : public IRealtimeClock
+{
+protected:
+    ~IMediaClock() = default;
+};
+template<> Seam<IMediaClock> Seams::Slot<IMediaClock>;
+
 // Seconds on the clock that players run on: the monotonic clock unless another is set.
 double MediaClockNow();
-// Null restores the monotonic clock. Main thread only.
-void SetMediaClock(IRealtimeClock* clock);

@@ -14,6 +14,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Textures/WebCamTexture.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -152,7 +153,7 @@ void RegisterAudioClasses(void*)
 void RegisterAudioModule(ModuleRegistry& registry)
 {
     registry.RegisterModule({&RegisterAudioClasses, [] {}});
-    SetIAudio(&s_Module);
+    Seams::Set<IAudio>(&s_Module);
 }
 
 void InstallAudioModule()

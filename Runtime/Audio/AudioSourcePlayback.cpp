@@ -16,6 +16,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 // The source's playbacks: main channel and one-shots, pause and schedule, time, the 3D updates
@@ -474,7 +475,7 @@ std::optional<AudioSource::Placement> AudioSource::MeasurePlacement() const
     Placement placement;
     placement.position = transform->GetPosition();
     const Tamso::Component* body = gameObject->QueryComponentDerivedFrom(ClassID_Rigidbody);
-    if (IPhysics* physics = GetIPhysics(); body != nullptr && physics != nullptr)
+    if (IPhysics* physics = Seams::Get<IPhysics>(); body != nullptr && physics != nullptr)
         placement.bodyVelocity = physics->GetRigidbodyVelocity(*body);
     else if (const TimeManager* time = GetTimeManagerPtr())
         placement.inverseDeltaTime = time->GetInvDeltaTime();

@@ -2,18 +2,10 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IAnimationBindingRegistry> Seams::Slot<IAnimationBindingRegistry>{"IAnimationBindingRegistry", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IAnimationBindingRegistry> s_Registry{"IAnimationBindingRegistry", SeamNeed::kRequired};
-const SeamListing s_RegistryListing{s_Registry};
+const SeamListing s_RegistryListing{Seams::Slot<IAnimationBindingRegistry>};
 }
 
-IAnimationBindingRegistry* GetAnimationBindingRegistry()
-{
-    return s_Registry.Get();
-}
-
-void SetAnimationBindingRegistry(IAnimationBindingRegistry* registry)
-{
-    s_Registry.Set(registry);
-}

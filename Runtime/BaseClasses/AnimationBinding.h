@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Seam.h"
 
 class Object;
 class IAnimationBinding;
@@ -50,6 +51,5 @@ public:
     virtual ~IAnimationBindingRegistry() = default;
     virtual void RegisterBinding(int classID, int customBindingType, const IAnimationBinding* binding) = 0;
 };
+template<> Seam<IAnimationBindingRegistry> Seams::Slot<IAnimationBindingRegistry>;
 
-IAnimationBindingRegistry* GetAnimationBindingRegistry();
-void SetAnimationBindingRegistry(IAnimationBindingRegistry* registry);

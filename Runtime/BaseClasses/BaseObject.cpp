@@ -11,6 +11,7 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -127,7 +128,7 @@ const EngineString& Object::GetClassName() const
 
 void Object::SetCachedScriptingObject(ScriptingObjectPtr object)
 {
-    IScriptingHost* host = GetScriptingHost();
+    IScriptingHost* host = Seams::Get<IScriptingHost>();
     if (object != nullptr)
     {
         m_ScriptingGCHandle = host != nullptr ? host->GCHandleNew(object) : 0;
@@ -340,7 +341,7 @@ void DestroyAndDeleteObject(Object* object)
         return;
     if (object->IsPersistent())
     {
-        if (IPersistentObjectStore* store = GetPersistentObjectStore())
+        if (IPersistentObjectStore* store = Seams::Get<IPersistentObjectStore>())
             store->MakeObjectUnpersistent(object->GetInstanceID(), 1);
     }
     ObjectLifetimeLock lock;
@@ -365,7 +366,7 @@ void DeleteObjectInternal(Object* object)
 
 void UnloadObject(int instanceID)
 {
-    if (IPersistentObjectStore* store = GetPersistentObjectStore())
+    if (IPersistentObjectStore* store = Seams::Get<IPersistentObjectStore>())
         store->MakeObjectUnpersistent(instanceID, 0);
     DeleteObject(Object::IDToPointer(instanceID));
 }
@@ -374,7 +375,7 @@ Object* ReadObjectByInstanceID(int instanceID)
 {
     if (instanceID <= 0)
         return nullptr;
-    IPersistentObjectStore* store = GetPersistentObjectStore();
+    IPersistentObjectStore* store = Seams::Get<IPersistentObjectStore>();
     return store != nullptr ? store->ReadObject(instanceID) : nullptr;
 }
 
@@ -393,7 +394,7 @@ Object* InstanceIDToObjectThreadSafe(int instanceID)
         if (Object* object = s_IDToObject->Find(instanceID))
             return object;
     }
-    IPersistentObjectStore* store = GetPersistentObjectStore();
+    IPersistentObjectStore* store = Seams::Get<IPersistentObjectStore>();
     return store != nullptr ? store->ReadObjectThreaded(instanceID) : nullptr;
 }
 
@@ -401,7 +402,7 @@ bool IsObjectAvailable(int instanceID)
 {
     if (Object::IDToPointer(instanceID) != nullptr)
         return true;
-    IPersistentObjectStore* store = GetPersistentObjectStore();
+    IPersistentObjectStore* store = Seams::Get<IPersistentObjectStore>();
     return store != nullptr && store->IsObjectAvailable(instanceID);
 }
 

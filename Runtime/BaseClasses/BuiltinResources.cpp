@@ -2,23 +2,14 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IBuiltinResources> Seams::Slot<IBuiltinResources>{"IBuiltinResources", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IBuiltinResources> s_Resources{"IBuiltinResources", SeamNeed::kRequired};
-const SeamListing s_ResourcesListing{s_Resources};
-}
-
-IBuiltinResources* GetIBuiltinResources()
-{
-    return s_Resources.Get();
-}
-
-void SetIBuiltinResources(IBuiltinResources* resources)
-{
-    s_Resources.Set(resources);
+const SeamListing s_ResourcesListing{Seams::Slot<IBuiltinResources>};
 }
 
 Object* FindRegisteredBuiltinResource(int classID, const char* name)
 {
-    return s_Resources.Get() != nullptr && name != nullptr ? s_Resources.Get()->GetBuiltinResource(classID, name) : nullptr;
+    return Seams::Get<IBuiltinResources>() != nullptr && name != nullptr ? Seams::Get<IBuiltinResources>()->GetBuiltinResource(classID, name) : nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 class Object;
 
 // The built-in resources the player loads at its graphics start-up, for the subsystems below the
@@ -15,8 +17,7 @@ public:
 protected:
     ~IBuiltinResources() = default;
 };
+template<> Seam<IBuiltinResources> Seams::Slot<IBuiltinResources>;
 
-IBuiltinResources* GetIBuiltinResources();
-void SetIBuiltinResources(IBuiltinResources* resources);
 // The registered lookup's answer; null for a null name and while none is registered.
 Object* FindRegisteredBuiltinResource(int classID, const char* name);

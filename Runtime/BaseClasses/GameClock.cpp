@@ -2,18 +2,10 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IGameClock> Seams::Slot<IGameClock>{"IGameClock", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IGameClock> s_Clock{"IGameClock", SeamNeed::kRequired};
-const SeamListing s_ClockListing{s_Clock};
+const SeamListing s_ClockListing{Seams::Slot<IGameClock>};
 }
 
-IGameClock* GetIGameClock()
-{
-    return s_Clock.Get();
-}
-
-void SetIGameClock(IGameClock* clock)
-{
-    s_Clock.Set(clock);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 // The time manager's clock as the subsystems beside and below it read it: delayed calls fall due
 // by its game time and frame count, the input's key repeat and axis smoothing step by its delta
 // time. The time manager's class registers it; while none is registered all three read 0.
@@ -15,6 +17,5 @@ public:
 protected:
     ~IGameClock() = default;
 };
+template<> Seam<IGameClock> Seams::Slot<IGameClock>;
 
-IGameClock* GetIGameClock();
-void SetIGameClock(IGameClock* clock);

@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Threads/JobFunction.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // The interfaces of the optional subsystems as the core sees them: one global pointer each, set
@@ -53,6 +55,7 @@ public:
 protected:
     ~IAudio() = default;
 };
+template<> Seam<IAudio> Seams::Slot<IAudio>;
 
 class Matrix4x4f;
 struct ContactRecord;
@@ -132,6 +135,7 @@ public:
     virtual void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
                                       const Vector4f* tangents, int byteStride) = 0;
 };
+template<> Seam<IPhysics> Seams::Slot<IPhysics>;
 
 // The 2D physics world's share of the player loop, in its hook order.
 class IPhysics2D
@@ -145,6 +149,8 @@ public:
     // Before the first fixed step of a frame: the simulated poses back on the transforms.
     virtual void ResetInterpolations() = 0;
 };
+// Stored only: no core code reads it.
+template<> Seam<IPhysics2D> Seams::Slot<IPhysics2D>;
 
 struct Ray;
 struct RaycastSegment;
@@ -174,6 +180,7 @@ public:
     // As the physics manager's ray query; the hit's segment index is left as it was.
     virtual bool RaycastClosest(const Ray& ray, float maxDistance, uint32_t layerMask, Hit& hit) = 0;
 };
+template<> Seam<IRaycast> Seams::Slot<IRaycast>;
 
 namespace velmoro
 {
@@ -195,7 +202,7 @@ public:
     virtual bool CalculateBoneMatrices(Tamso::Component& animator, const uint16_t* boneIndices, int count, Matrix4x4f* output) = 0;
     // The job function taking a SkinningJobData (Runtime/BaseClasses/SkinningJobData.h); it
     // returns 0.
-    virtual int (*GetSkinningJob())(void* data) = 0;
+    virtual JobFunction GetSkinningJob() = 0;
     // output[b] = the first avatar skeleton node whose ID is hashes[b], stopping at the first
     // bone without one (logged; later entries keep their values). False without an optimized
     // hierarchy or an avatar skeleton, or when a bone has no node; true for count 0.
@@ -204,6 +211,7 @@ public:
 protected:
     ~IAnimation() = default;
 };
+template<> Seam<IAnimation> Seams::Slot<IAnimation>;
 
 class Heightmap;
 class Object;
@@ -253,6 +261,7 @@ public:
     // created, those dropped since included; empty patches make none.
     virtual uint64_t GetDetailMeshBuildCount() const = 0;
 };
+template<> Seam<ITerrainManager> Seams::Slot<ITerrainManager>;
 
 // One state of a legacy animation component as networking synchronises it: 12 bytes.
 struct NetworkAnimationState
@@ -278,20 +287,5 @@ public:
     // fade) and times.
     virtual void SetNetworkAnimationStates(Tamso::Component& animation, const NetworkAnimationState* states, int count) = 0;
 };
-
-IAudio* GetIAudio();
-void SetIAudio(IAudio* audio);
-IPhysics* GetIPhysics();
-void SetIPhysics(IPhysics* physics);
-// Stored only: no core code reads it.
-IPhysics2D* GetIPhysics2D();
-void SetIPhysics2D(IPhysics2D* physics);
-IRaycast* GetIRaycast();
-void SetIRaycast(IRaycast* raycast);
-IAnimation* GetIAnimation();
-void SetIAnimation(IAnimation* animation);
-ITerrainManager* GetITerrainManager();
-void SetITerrainManager(ITerrainManager* terrain);
-IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
-void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+template<> Seam<IAnimationStateNetworkProvider> Seams::Slot<IAnimationStateNetworkProvider>;
 

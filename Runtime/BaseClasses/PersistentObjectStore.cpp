@@ -2,18 +2,10 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IPersistentObjectStore> Seams::Slot<IPersistentObjectStore>{"IPersistentObjectStore", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IPersistentObjectStore> s_PersistentObjectStore{"IPersistentObjectStore", SeamNeed::kRequired};
-const SeamListing s_PersistentObjectStoreListing{s_PersistentObjectStore};
+const SeamListing s_PersistentObjectStoreListing{Seams::Slot<IPersistentObjectStore>};
 }
 
-IPersistentObjectStore* GetPersistentObjectStore()
-{
-    return s_PersistentObjectStore.Get();
-}
-
-void SetPersistentObjectStore(IPersistentObjectStore* store)
-{
-    s_PersistentObjectStore.Set(store);
-}

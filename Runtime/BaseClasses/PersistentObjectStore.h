@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 class Object;
 
 // What the object model needs of the persistent manager, which loads objects from serialized files.
@@ -18,6 +20,5 @@ public:
     virtual Object* ReadObjectThreaded(int instanceID) = 0;
     virtual bool IsObjectAvailable(int instanceID) = 0;
 };
+template<> Seam<IPersistentObjectStore> Seams::Slot<IPersistentObjectStore>;
 
-IPersistentObjectStore* GetPersistentObjectStore();
-void SetPersistentObjectStore(IPersistentObjectStore* store);

@@ -7,20 +7,11 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IScriptingHost> Seams::Slot<IScriptingHost>{"IScriptingHost", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IScriptingHost> s_ScriptingHost{"IScriptingHost", SeamNeed::kRequired};
-const SeamListing s_ScriptingHostListing{s_ScriptingHost};
-}
-
-IScriptingHost* GetScriptingHost()
-{
-    return s_ScriptingHost.Get();
-}
-
-void SetScriptingHost(IScriptingHost* host)
-{
-    s_ScriptingHost.Set(host);
+const SeamListing s_ScriptingHostListing{Seams::Slot<IScriptingHost>};
 }
 
 void RaiseTamsoException(const char* format, ...)
@@ -31,8 +22,8 @@ void RaiseTamsoException(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(message, sizeof(message), format, args);
     va_end(args);
-    if (s_ScriptingHost.Get() != nullptr)
-        s_ScriptingHost.Get()->RaiseTamsoException(message);
+    if (Seams::Get<IScriptingHost>() != nullptr)
+        Seams::Get<IScriptingHost>()->RaiseTamsoException(message);
     ErrorString(message);
     std::abort();
 }

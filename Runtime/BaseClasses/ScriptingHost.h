@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Seam.h"
 
 class Object;
 
@@ -70,10 +71,7 @@ public:
     virtual ScriptingArrayPtr GetRequiredComponentTypesOfClass(ScriptingClassPtr klass) = 0;
     virtual ScriptingArrayPtr GetRequiredComponentTypesOfScriptComponent(Object& component) = 0;
 };
-
-// The installed host, or null.
-IScriptingHost* GetScriptingHost();
-void SetScriptingHost(IScriptingHost* host);
+template<> Seam<IScriptingHost> Seams::Slot<IScriptingHost>;
 
 // Formats the message and raises it through the host; without a host it logs the message and aborts.
 [[noreturn]] void RaiseTamsoException(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -10,10 +10,11 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<WWWTransport> Seams::Slot<WWWTransport>{"WWWTransport", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<WWWTransport> s_Transport{"WWWTransport", SeamNeed::kRequired};
-const SeamListing s_TransportListing{s_Transport};
+const SeamListing s_TransportListing{Seams::Slot<WWWTransport>};
 }
 
 WWW::~WWW()
@@ -126,22 +127,12 @@ double CalculateETA(int downloaded, int total, double startTime)
     return rate > 0.0 ? remaining / rate : 0.0;
 }
 
-void SetWWWTransport(WWWTransport* transport)
-{
-    s_Transport.Set(transport);
-}
-
-WWWTransport* GetWWWTransport()
-{
-    return s_Transport.Get();
-}
-
 WWW* CreateWWW(const WWWRequest& request)
 {
-    if (s_Transport.Get() == nullptr)
+    if (Seams::Get<WWWTransport>() == nullptr)
     {
         ErrorString("No download transport is installed");
         return nullptr;
     }
-    return s_Transport.Get()->Create(request);
+    return Seams::Get<WWWTransport>()->Create(request);
 }

@@ -6,6 +6,7 @@
 
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Seam.h"
 
 class AudioClip;
 class WebStream;
@@ -139,9 +140,7 @@ public:
     // A started download with reference count 1.
     virtual WWW* Create(const WWWRequest& request) = 0;
 };
-// Not owned; null takes it away.
-void SetWWWTransport(WWWTransport* transport);
-WWWTransport* GetWWWTransport();
+template<> Seam<WWWTransport> Seams::Slot<WWWTransport>;
 
 // A new platform download, or null (with the error logged) while no transport was handed over.
 WWW* CreateWWW(const WWWRequest& request);

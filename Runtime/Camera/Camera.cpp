@@ -26,6 +26,7 @@
 #include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -58,7 +59,7 @@ void GetSurfaceSize(RenderSurfaceHandle surface, int& width, int& height)
         height = surface.object->height;
         return;
     }
-    const ScreenManager* const screen = GetScreenManagerPtr();
+    const ScreenManager* const screen = Seams::Get<ScreenManager>();
     width = screen != nullptr ? screen->GetWidth() : 0;
     height = screen != nullptr ? screen->GetHeight() : 0;
 }
@@ -188,9 +189,9 @@ void Camera::InitializeClass()
 {
     RegisterFieldRenaming("Camera", "is ortho graphic", "orthographic");
     RegisterMessageCallback(kClassID, kOnTransformChanged, &Camera::OnTransformChanged, kMessageParamInt);
-    SetIRenderTextureCameras(&s_RenderTextureCameras);
-    SetIScriptImageFilters(&s_ScriptImageFilters);
-    ShaderScript::SetGrabPassServices(&s_GrabPassServices);
+    Seams::Set<IRenderTextureCameras>(&s_RenderTextureCameras);
+    Seams::Set<IScriptImageFilters>(&s_ScriptImageFilters);
+    Seams::Set<ShaderScript::GrabPassServices>(&s_GrabPassServices);
 }
 
 void Camera::OnTransformChanged(Object* receiver, int, MessageData&)

@@ -2,24 +2,15 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<ICameraGUILayer> Seams::Slot<ICameraGUILayer>{"ICameraGUILayer", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<ICameraGUILayer> s_GUILayer{"ICameraGUILayer", SeamNeed::kRequired};
-const SeamListing s_GUILayerListing{s_GUILayer};
-}
-
-ICameraGUILayer* GetICameraGUILayer()
-{
-    return s_GUILayer.Get();
-}
-
-void SetICameraGUILayer(ICameraGUILayer* layer)
-{
-    s_GUILayer.Set(layer);
+const SeamListing s_GUILayerListing{Seams::Slot<ICameraGUILayer>};
 }
 
 void RenderCameraGUILayer(Camera& camera)
 {
-    if (s_GUILayer.Get() != nullptr)
-        s_GUILayer.Get()->RenderGUILayer(camera);
+    if (Seams::Get<ICameraGUILayer>() != nullptr)
+        Seams::Get<ICameraGUILayer>()->RenderGUILayer(camera);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 class Camera;
 
 // The screen GUI a camera draws over its image belongs to an area above the cameras, which
@@ -13,8 +15,7 @@ public:
 protected:
     ~ICameraGUILayer() = default;
 };
-ICameraGUILayer* GetICameraGUILayer();
-void SetICameraGUILayer(ICameraGUILayer* layer);
+template<> Seam<ICameraGUILayer> Seams::Slot<ICameraGUILayer>;
 
 // The registered drawing; nothing while none is registered.
 void RenderCameraGUILayer(Camera& camera);

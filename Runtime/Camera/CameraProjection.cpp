@@ -11,6 +11,7 @@
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -62,7 +63,7 @@ void FlipRectForBackBuffer(const GfxDevice& device, RectInt& rect)
 {
     if (device.GetActiveRenderTexture() != nullptr)
         return;
-    const ScreenManager* const screen = GetScreenManagerPtr();
+    const ScreenManager* const screen = Seams::Get<ScreenManager>();
     const int height = screen != nullptr ? screen->GetHeight() : 0;
     const int top = height - rect.y - rect.height;
     const int bottom = height - rect.y;

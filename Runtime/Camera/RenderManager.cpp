@@ -12,14 +12,15 @@
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IParticleSync> Seams::Slot<IParticleSync>{"IParticleSync", SeamNeed::kRequired};
+template<> constinit Seam<IRendererTransformChanges> Seams::Slot<IRendererTransformChanges>{"IRendererTransformChanges", SeamNeed::kRequired};
+
 namespace
 {
 constexpr int kRenderFlagSetupTargetAndViewport = 2;
 
 constinit OwnedPtr<RenderManager, kMemNewDelete> s_RenderManager;
-constinit Seam<IParticleSync> s_ParticleSync{"IParticleSync", SeamNeed::kRequired};
-constinit Seam<IRendererTransformChanges> s_TransformChanges{"IRendererTransformChanges", SeamNeed::kRequired};
-const SeamListing s_RenderManagerSeams{s_ParticleSync, s_TransformChanges};
+const SeamListing s_RenderManagerSeams{Seams::Slot<IParticleSync>, Seams::Slot<IRendererTransformChanges>};
 
 void RemoveID(RenderManager::CameraList& list, int instanceID)
 {
@@ -220,42 +221,22 @@ RenderManager& GetRenderManager()
 void InitializeRenderManager()
 {
     s_RenderManager = TAMSO_NEW_OWNED(RenderManager, kMemNewDelete)();
-    SetIScriptRenderObjectList(&s_ScriptRenderObjectList);
+    Seams::Set<IScriptRenderObjectList>(&s_ScriptRenderObjectList);
 }
 
 int CleanupRenderManager()
 {
-    SetIScriptRenderObjectList(nullptr);
+    Seams::Set<IScriptRenderObjectList>(nullptr);
     DestroyOwned(s_RenderManager);
     return 0;
 }
 
-IParticleSync* GetIParticleSync()
-{
-    return s_ParticleSync.Get();
-}
-
-void SetIParticleSync(IParticleSync* particles)
-{
-    s_ParticleSync.Set(particles);
-}
-
-IRendererTransformChanges* GetIRendererTransformChanges()
-{
-    return s_TransformChanges.Get();
-}
-
-void SetIRendererTransformChanges(IRendererTransformChanges* changes)
-{
-    s_TransformChanges.Set(changes);
-}
-
 void UpdateAllRenderers()
 {
-    if (s_ParticleSync.Get() != nullptr)
-        s_ParticleSync.Get()->SyncJobs();
-    if (s_TransformChanges.Get() != nullptr)
-        s_TransformChanges.Get()->FlushTransformChanges();
+    if (Seams::Get<IParticleSync>() != nullptr)
+        Seams::Get<IParticleSync>()->SyncJobs();
+    if (Seams::Get<IRendererTransformChanges>() != nullptr)
+        Seams::Get<IRendererTransformChanges>()->FlushTransformChanges();
 }
 
 MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, int materialInstanceID,

@@ -8,6 +8,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Utilities/Seam.h"
 
 class Camera;
 class Mesh;
@@ -115,6 +116,7 @@ public:
 protected:
     ~IParticleSync() = default;
 };
+template<> Seam<IParticleSync> Seams::Slot<IParticleSync>;
 
 class IRendererTransformChanges
 {
@@ -124,11 +126,8 @@ public:
 protected:
     ~IRendererTransformChanges() = default;
 };
+template<> Seam<IRendererTransformChanges> Seams::Slot<IRendererTransformChanges>;
 
-IParticleSync* GetIParticleSync();
-void SetIParticleSync(IParticleSync* particles);
-IRendererTransformChanges* GetIRendererTransformChanges();
-void SetIRendererTransformChanges(IRendererTransformChanges* changes);
 
 // Makes renderer data current before culling: the particle sync, then the renderers' pending
 // transform changes; a part not registered is skipped.

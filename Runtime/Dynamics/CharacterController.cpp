@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -270,7 +271,7 @@ CharacterController::CollisionFlags CharacterController::Move(const Vector3f& di
     s_HitReport.TakeRecords(records);
     const bool wasBlocked = IsImmediateDestroyBlocked();
     SetImmediateDestroyBlocked(true);
-    IScriptRecordConversion* const conversion = GetIScriptRecordConversion();
+    IScriptRecordConversion* const conversion = Seams::Get<IScriptRecordConversion>();
     for (const ControllerHitRecord& record : records)
     {
         MessageData data;

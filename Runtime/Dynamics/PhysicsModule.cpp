@@ -30,6 +30,7 @@
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/WheelCollider.h"
+#include "Runtime/Utilities/Seam.h"
 
 void PhysicsModule::SetRigidbodyState(Tamso::Component& rigidbody, const RigidbodyState& state)
 {
@@ -90,7 +91,7 @@ void PhysicsModule::SetCapsuleColliderHeight(Tamso::Component& capsule, float he
 
 ScriptingObjectPtr PhysicsModule::ConvertCollisionToScripting(const ContactRecord& contact)
 {
-    IScriptRecordConversion* const conversion = GetIScriptRecordConversion();
+    IScriptRecordConversion* const conversion = Seams::Get<IScriptRecordConversion>();
     return conversion != nullptr ? conversion->ConvertCollision(contact) : nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 // The physics world outside the manager: the SDK and its scenes exist from the class's
 // initialization to its cleanup, before and after any manager.
@@ -128,17 +129,17 @@ void PhysicsManager::InitializeClass()
     hooks.physicsResetInterpolations = &PhysicsManager::ResetInterpolations;
     GetGlobalCallbacks().didDestroyWorld.Register(&PhysicsManager::RecreateScenesIfEmpty);
     s_Raycast = TAMSO_NEW_OWNED(PhysicsRaycast, kMemPhysics)();
-    SetIRaycast(s_Raycast.get());
+    Seams::Set<IRaycast>(s_Raycast.get());
     s_Module = TAMSO_NEW_OWNED(PhysicsModule, kMemPhysics)();
-    SetIPhysics(s_Module.get());
+    Seams::Set<IPhysics>(s_Module.get());
 }
 
 void PhysicsManager::CleanupClass()
 {
     GetGlobalCallbacks().didDestroyWorld.Unregister(&PhysicsManager::RecreateScenesIfEmpty);
-    SetIPhysics(nullptr);
+    Seams::Set<IPhysics>(nullptr);
     DestroyOwned(s_Module);
-    SetIRaycast(nullptr);
+    Seams::Set<IRaycast>(nullptr);
     DestroyOwned(s_Raycast);
     if (s_SDK == nullptr)
         return;

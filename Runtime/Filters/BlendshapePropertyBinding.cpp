@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Filters/Mesh/BlendShapeChannels.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -83,7 +84,7 @@ void CreateBlendshapePropertyBinding()
 {
     DestroyBlendshapePropertyBinding();
     s_Binding = TAMSO_NEW_OWNED(BlendshapePropertyBinding, kMemBaseObject)();
-    if (IAnimationBindingRegistry* const registry = GetAnimationBindingRegistry())
+    if (IAnimationBindingRegistry* const registry = Seams::Get<IAnimationBindingRegistry>())
         registry->RegisterBinding(ClassID(SkinnedMeshRenderer), kBlendShapeWeightBinding, s_Binding.get());
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Filters/LODGroup.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -156,13 +157,13 @@ void CreateLODGroupManager()
 {
     DestroyLODGroupManager();
     s_Manager = TAMSO_NEW_OWNED(LODGroupManager, kMemRenderer)();
-    SetILODGroupManager(s_Manager.get());
+    Seams::Set<ILODGroupManager>(s_Manager.get());
 }
 
 void DestroyLODGroupManager()
 {
     if (s_Manager == nullptr)
         return;
-    SetILODGroupManager(nullptr);
+    Seams::Set<ILODGroupManager>(nullptr);
     DestroyOwned(s_Manager);
 }

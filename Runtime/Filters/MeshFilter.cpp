@@ -10,10 +10,11 @@
 #include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IMeshFilterChangeListener> Seams::Slot<IMeshFilterChangeListener>{"IMeshFilterChangeListener", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IMeshFilterChangeListener> s_MeshChangeListener{"IMeshFilterChangeListener", SeamNeed::kRequired};
-const SeamListing s_MeshChangeListenerListing{s_MeshChangeListener};
+const SeamListing s_MeshChangeListenerListing{Seams::Slot<IMeshFilterChangeListener>};
 
 MeshRenderer* FindMeshRenderer(const Tamso::GameObject& gameObject)
 {
@@ -60,7 +61,7 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
         return;
     if (MeshRenderer* const renderer = FindMeshRenderer(*gameObject))
         renderer->SetSharedMesh(m_Mesh);
-    if (IMeshFilterChangeListener* const listener = s_MeshChangeListener.Get())
+    if (IMeshFilterChangeListener* const listener = Seams::Get<IMeshFilterChangeListener>())
         listener->OnMeshChanged(*this);
 }
 
@@ -71,13 +72,8 @@ void MeshFilter::SetSharedMeshObject(Mesh* mesh, MeshRenderer* renderer)
         return;
     if (renderer != nullptr)
         renderer->SetSharedMeshObject(mesh);
-    if (IMeshFilterChangeListener* const listener = s_MeshChangeListener.Get())
+    if (IMeshFilterChangeListener* const listener = Seams::Get<IMeshFilterChangeListener>())
         listener->OnMeshChanged(*this);
-}
-
-void MeshFilter::SetMeshChangeListener(IMeshFilterChangeListener* listener)
-{
-    s_MeshChangeListener.Set(listener);
 }
 
 Mesh* MeshFilter::GetInstantiatedMesh()

@@ -4,6 +4,7 @@
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Utilities/Seam.h"
 
 class MeshRenderer;
 
@@ -18,6 +19,7 @@ public:
 protected:
     ~IMeshFilterChangeListener() = default;
 };
+template<> Seam<IMeshFilterChangeListener> Seams::Slot<IMeshFilterChangeListener>;
 
 // The component that names the mesh its game object shows, and hands it to the game object's
 // mesh renderer (class MeshRenderer exactly) whenever it changes, after load and when a
@@ -50,7 +52,6 @@ public:
 
     // Told of every change of a filter's mesh, for the components above this layer that follow
     // it (the mesh particle emitter); one at a time, none by default.
-    static void SetMeshChangeListener(IMeshFilterChangeListener* listener);
 
 private:
     PPtr<Mesh> m_Mesh;

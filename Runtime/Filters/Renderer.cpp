@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -88,7 +89,7 @@ void Renderer::InitializeClass()
 {
     RegisterMessageCallback(ClassID(Renderer), kOnTransformChanged, &Renderer::OnTransformChanged);
     RegisterMessageCallback(ClassID(Renderer), kOnLayersChanged, &Renderer::OnLayersChanged);
-    SetIRendererTransformChanges(&s_RendererTransformChanges);
+    Seams::Set<IRendererTransformChanges>(&s_RendererTransformChanges);
     RegisterRendererComponents();
     CreateRendererAnimationBindings();
 }
@@ -125,7 +126,7 @@ void DestroyFallbackRenderingTransform()
 void Renderer::CleanupClass()
 {
     DestroyRendererAnimationBindings();
-    SetIRendererTransformChanges(nullptr);
+    Seams::Set<IRendererTransformChanges>(nullptr);
     UnregisterRendererComponents();
     DestroyFallbackRenderingTransform();
     s_TransformChanges.Clear();

@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -182,7 +183,7 @@ void CreateRendererAnimationBindings()
     DestroyRendererAnimationBindings();
     s_MaterialReference = TAMSO_NEW_OWNED(RendererAnimationBinding, kMemBaseObject)();
     s_MaterialProperty = TAMSO_NEW_OWNED(RendererMaterialAnimationBinding, kMemBaseObject)();
-    if (IAnimationBindingRegistry* const registry = GetAnimationBindingRegistry())
+    if (IAnimationBindingRegistry* const registry = Seams::Get<IAnimationBindingRegistry>())
     {
         registry->RegisterBinding(ClassID(Renderer), kRendererMaterialReferenceBinding, s_MaterialReference.get());
         registry->RegisterBinding(ClassID(Renderer), kRendererMaterialPropertyBinding, s_MaterialProperty.get());

@@ -6,6 +6,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Scene/RendererComponents.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -33,11 +34,11 @@ RendererComponents s_RendererComponents;
 
 void RegisterRendererComponents()
 {
-    SetIRendererComponents(&s_RendererComponents);
+    Seams::Set<IRendererComponents>(&s_RendererComponents);
 }
 
 void UnregisterRendererComponents()
 {
-    if (GetIRendererComponents() == &s_RendererComponents)
-        SetIRendererComponents(nullptr);
+    if (Seams::Get<IRendererComponents>() == &s_RendererComponents)
+        Seams::Set<IRendererComponents>(nullptr);
 }

@@ -24,6 +24,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -351,7 +352,7 @@ void SkinnedMeshRenderer::BindToAnimator()
         return;
     }
     Tamso::Component* const animator = FindAnimatorInAncestors(*this);
-    IAnimation* const animation = GetIAnimation();
+    IAnimation* const animation = Seams::Get<IAnimation>();
     if (animator == nullptr || animation == nullptr)
         return;
     m_BoundAnimator = animator;
@@ -367,7 +368,7 @@ bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int count)
     {
         if (m_SkeletonIndices.empty())
             BindToAnimator();
-        IAnimation* const animation = GetIAnimation();
+        IAnimation* const animation = Seams::Get<IAnimation>();
         if (m_SkeletonIndices.empty() || m_BoundAnimator == nullptr || animation == nullptr ||
             int(m_SkeletonIndices.size()) < count)
             return false;
@@ -406,7 +407,7 @@ bool SkinnedMeshRenderer::PrepareSkinningJob(const Matrix4x4f& base, Matrix4x4f*
         return false;
     if (m_SkeletonIndices.empty())
         BindToAnimator();
-    IAnimation* const animation = GetIAnimation();
+    IAnimation* const animation = Seams::Get<IAnimation>();
     if (m_SkeletonIndices.empty() || m_BoundAnimator == nullptr || animation == nullptr || int(m_SkeletonIndices.size()) < count)
         return false;
     const velmoro::SkeletonPose* const pose = animation->GetGlobalSkeletonPose(*m_BoundAnimator);
@@ -645,10 +646,10 @@ namespace
 // group, waited for.
 void RunSkinningJobs(dynamic_array<SkinningJobData>& poseJobs)
 {
-    IAnimation* const animation = GetIAnimation();
+    IAnimation* const animation = Seams::Get<IAnimation>();
     if (poseJobs.empty() || animation == nullptr)
         return;
-    int (*const job)(void*) = animation->GetSkinningJob();
+    const JobFunction job = animation->GetSkinningJob();
     JobScheduler* const scheduler = GetJobScheduler();
     const JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(int(poseJobs.size())) : -1;
     for (SkinningJobData& data : poseJobs)
@@ -694,7 +695,7 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool forRendering, RendererList
     device.GetFrameFlagA();
     if (forRendering)
         return;
-    IPhysics* const physics = GetIPhysics();
+    IPhysics* const physics = Seams::Get<IPhysics>();
     for (size_t i = 0; i < renderers.size(); ++i)
     {
         const SkinningDescription& job = jobs[i];

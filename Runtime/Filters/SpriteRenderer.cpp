@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -111,7 +112,7 @@ void SpriteRenderer::InitializeClass()
     s_MainTexTexelSize.Init("_MainTex_TexelSize");
     GetGlobalCallbacks().didInitializeEngineGraphics.Register(&SpriteRenderer::LoadDefaultSpriteMaterial);
     s_SpriteBinding = TAMSO_NEW_OWNED(SpriteRendererAnimationBinding, kMemBaseObject)();
-    if (IAnimationBindingRegistry* const registry = GetAnimationBindingRegistry())
+    if (IAnimationBindingRegistry* const registry = Seams::Get<IAnimationBindingRegistry>())
         registry->RegisterBinding(ClassID(SpriteRenderer), kSpriteRendererSpriteBinding, s_SpriteBinding.get());
     BatchRoutines routines = GetRenderLoopBatchRoutines();
     routines.sprites = &SpriteRenderer::RenderMultiple;

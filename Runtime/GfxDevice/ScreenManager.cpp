@@ -3,10 +3,11 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<ScreenManager> Seams::Slot<ScreenManager>{"ScreenManager", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<ScreenManager> s_ScreenManager{"ScreenManager", SeamNeed::kRequired};
-const SeamListing s_ScreenManagerListing{s_ScreenManager};
+const SeamListing s_ScreenManagerListing{Seams::Slot<ScreenManager>};
 
 int RoundToInt(float value)
 {
@@ -106,22 +107,12 @@ void ScreenManager::SetDefaultOrientation(int playerSettingsOrientation)
 
 ScreenManager& GetScreenManager()
 {
-    return *s_ScreenManager.Get();
-}
-
-ScreenManager* GetScreenManagerPtr()
-{
-    return s_ScreenManager.Get();
-}
-
-void SetScreenManager(ScreenManager* manager)
-{
-    s_ScreenManager.Set(manager);
+    return *Seams::Get<ScreenManager>();
 }
 
 void ReleaseScreenManager()
 {
-    ScreenManager* const manager = s_ScreenManager.Get();
-    s_ScreenManager.Set(nullptr);
+    ScreenManager* const manager = Seams::Get<ScreenManager>();
+    Seams::Set<ScreenManager>(nullptr);
     TAMSO_DELETE(manager, kMemManager);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 struct Resolution
@@ -125,10 +126,9 @@ private:
     int m_Orientation = kScreenPortrait;
     int m_RequestedOrientation = kScreenOrientationUnknown;
 };
+template<> Seam<ScreenManager> Seams::Slot<ScreenManager>;
 
 // The screen manager handed over; GetScreenManagerPtr is null before and after.
 ScreenManager& GetScreenManager();
-ScreenManager* GetScreenManagerPtr();
-void SetScreenManager(ScreenManager* manager);
 // Engine shut-down: destroys the manager handed over and clears it.
 void ReleaseScreenManager();

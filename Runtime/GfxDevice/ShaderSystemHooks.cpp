@@ -5,11 +5,12 @@
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
+template<> constinit Seam<IShaderPropertyNames> Seams::Slot<IShaderPropertyNames>{"IShaderPropertyNames", SeamNeed::kRequired};
+template<> constinit Seam<IGlslFogPatch> Seams::Slot<IGlslFogPatch>{"IGlslFogPatch", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IShaderPropertyNames> s_PropertyNames{"IShaderPropertyNames", SeamNeed::kRequired};
-constinit Seam<IGlslFogPatch> s_FogPatch{"IGlslFogPatch", SeamNeed::kRequired};
-const SeamListing s_ShaderSystemHooksSeams{s_PropertyNames, s_FogPatch};
+const SeamListing s_ShaderSystemHooksSeams{Seams::Slot<IShaderPropertyNames>, Seams::Slot<IGlslFogPatch>};
 }
 
 int FindBuiltinShaderPropertyIndex(const char* name)
@@ -25,20 +26,10 @@ int FindBuiltinShaderPropertyIndex(const char* name)
     return -1;
 }
 
-IShaderPropertyNames* GetIShaderPropertyNames()
-{
-    return s_PropertyNames.Get();
-}
-
-void SetIShaderPropertyNames(IShaderPropertyNames* names)
-{
-    s_PropertyNames.Set(names);
-}
-
 int GetShaderPropertyIndex(const char* name)
 {
-    if (s_PropertyNames.Get() != nullptr)
-        return s_PropertyNames.Get()->GetPropertyIndex(name);
+    if (Seams::Get<IShaderPropertyNames>() != nullptr)
+        return Seams::Get<IShaderPropertyNames>()->GetPropertyIndex(name);
     const int index = FindBuiltinShaderPropertyIndex(name);
     if (index != -1)
         return index;
@@ -46,17 +37,7 @@ int GetShaderPropertyIndex(const char* name)
     return -1;
 }
 
-IGlslFogPatch* GetIGlslFogPatch()
-{
-    return s_FogPatch.Get();
-}
-
-void SetIGlslFogPatch(IGlslFogPatch* patch)
-{
-    s_FogPatch.Set(patch);
-}
-
 bool PatchGlslFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings)
 {
-    return s_FogPatch.Get() != nullptr && s_FogPatch.Get()->PatchFog(vertex, fragment, fogMode, roomForVaryings);
+    return Seams::Get<IGlslFogPatch>() != nullptr && Seams::Get<IGlslFogPatch>()->PatchFog(vertex, fragment, fogMode, roomForVaryings);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Seam.h"
 
 // What the device's GPU programs need from the shader system, which is built above the device
 // and installs its services here at start-up.
@@ -38,8 +39,7 @@ public:
 protected:
     ~IShaderPropertyNames() = default;
 };
-IShaderPropertyNames* GetIShaderPropertyNames();
-void SetIShaderPropertyNames(IShaderPropertyNames* names);
+template<> Seam<IShaderPropertyNames> Seams::Slot<IShaderPropertyNames>;
 int GetShaderPropertyIndex(const char* name);
 
 // The fog variants of GLSL programs. While none is registered nothing is patched (every fog
@@ -54,6 +54,5 @@ public:
 protected:
     ~IGlslFogPatch() = default;
 };
-IGlslFogPatch* GetIGlslFogPatch();
-void SetIGlslFogPatch(IGlslFogPatch* patch);
+template<> Seam<IGlslFogPatch> Seams::Slot<IGlslFogPatch>;
 bool PatchGlslFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings);

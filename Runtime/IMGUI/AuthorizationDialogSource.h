@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 class MonoBehaviour;
 
 // The script component whose dialog answers a pending user-authorization request: the
@@ -13,6 +15,6 @@ public:
 protected:
     ~IAuthorizationDialogSource() = default;
 };
+// Empty: no dialog is ever pending.
+template<> Seam<IAuthorizationDialogSource> Seams::Slot<IAuthorizationDialogSource>;
 
-// Null empties the seam: no dialog is ever pending.
-void SetAuthorizationDialogSource(IAuthorizationDialogSource* source);

@@ -9,6 +9,7 @@
 #include "Runtime/Scene/InputEvent.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -228,7 +229,7 @@ void GUIClipState::LoadDeviceState(const GUIClipEntry& entry) const
         targetWidth = static_cast<float>(target->GetPixelWidth());
         targetHeight = static_cast<float>(target->GetPixelHeight());
     }
-    else if (const ScreenManager* const screen = GetScreenManagerPtr())
+    else if (const ScreenManager* const screen = Seams::Get<ScreenManager>())
     {
         targetWidth = static_cast<float>(screen->GetWidth());
         targetHeight = static_cast<float>(screen->GetHeight());

@@ -15,6 +15,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace
@@ -64,12 +65,12 @@ GUILayer::GUILayer(MemLabelId label, ObjectCreationMode mode) : Behaviour(label,
 void GUILayer::InitializeClass()
 {
     s_Registry = TAMSO_NEW_OWNED(GUIElementRegistry, kMemRenderer)();
-    SetICameraGUILayer(&s_CameraGUILayer);
+    Seams::Set<ICameraGUILayer>(&s_CameraGUILayer);
 }
 
 void GUILayer::CleanupClass()
 {
-    SetICameraGUILayer(nullptr);
+    Seams::Set<ICameraGUILayer>(nullptr);
     ReleaseGUIResources();
     DestroyOwned(s_Registry);
 }

@@ -9,6 +9,8 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IAuthorizationDialogSource> Seams::Slot<IAuthorizationDialogSource>{"IAuthorizationDialogSource", SeamNeed::kRequired};
+
 namespace
 {
 constexpr int kLayoutModeNone = 0;
@@ -19,8 +21,7 @@ constexpr uint16_t kBackTabCharacter = 25;
 
 OwnedPtr<GUIManager, kMemManager> s_Manager;
 OwnedPtr<GUIState, kMemManager> s_State;
-constinit Seam<IAuthorizationDialogSource> s_DialogSource{"IAuthorizationDialogSource", SeamNeed::kRequired};
-const SeamListing s_DialogSourceListing{s_DialogSource};
+const SeamListing s_DialogSourceListing{Seams::Slot<IAuthorizationDialogSource>};
 
 ObjectGUIState& ObjectStateOf(MonoBehaviour& script)
 {
@@ -255,7 +256,7 @@ void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
     InputEvent& event = state.GetEvent();
     const int eventType = event.type;
 
-    IAuthorizationDialogSource* const source = s_DialogSource.Get();
+    IAuthorizationDialogSource* const source = Seams::Get<IAuthorizationDialogSource>();
     MonoBehaviour* const dialog = source != nullptr ? source->GetAuthorizationDialog() : nullptr;
     if (dialog == nullptr && m_Scripts.Empty())
     {
@@ -309,11 +310,6 @@ void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
     m_SortedScripts.clear();
 }
 
-void SetAuthorizationDialogSource(IAuthorizationDialogSource* source)
-{
-    s_DialogSource.Set(source);
-}
-
 void InitGUIManager()
 {
     if (s_Manager != nullptr)
@@ -321,16 +317,16 @@ void InitGUIManager()
     s_Manager = TAMSO_NEW_OWNED(GUIManager, kMemManager)();
     s_State = TAMSO_NEW_OWNED(GUIState, kMemManager)();
     GUIState::GetSharedIDs() = GUISharedIDs();
-    SetIScriptGUI(&s_ScriptGUI);
-    SetIGUIModalWindow(&s_GUIModalWindow);
+    Seams::Set<IScriptGUI>(&s_ScriptGUI);
+    Seams::Set<IGUIModalWindow>(&s_GUIModalWindow);
 }
 
 void CleanupGUIManager()
 {
     if (s_Manager == nullptr)
         return;
-    SetIScriptGUI(nullptr);
-    SetIGUIModalWindow(nullptr);
+    Seams::Set<IScriptGUI>(nullptr);
+    Seams::Set<IGUIModalWindow>(nullptr);
     s_State.reset();
     s_Manager.reset();
 }

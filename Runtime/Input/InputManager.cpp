@@ -10,14 +10,15 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IGUIModalWindow> Seams::Slot<IGUIModalWindow>{"IGUIModalWindow", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IGUIModalWindow> s_ModalWindow{"IGUIModalWindow", SeamNeed::kRequired};
-const SeamListing s_ModalWindowListing{s_ModalWindow};
+const SeamListing s_ModalWindowListing{Seams::Slot<IGUIModalWindow>};
 
 float GetInputDeltaTime()
 {
-    IGameClock* const clock = GetIGameClock();
+    IGameClock* const clock = Seams::Get<IGameClock>();
     return clock != nullptr ? clock->GetDeltaTime() : 0.0f;
 }
 
@@ -352,7 +353,7 @@ void InputManager::ResetInput()
 
 bool InputManager::GetEatKeyPressOnTextFieldFocus() const
 {
-    return m_EatKeyPressOnTextFieldFocus || (s_ModalWindow.Get() != nullptr && s_ModalWindow.Get()->HasModalWindow());
+    return m_EatKeyPressOnTextFieldFocus || (Seams::Get<IGUIModalWindow>() != nullptr && Seams::Get<IGUIModalWindow>()->HasModalWindow());
 }
 
 void InputManager::MakeDefault()
@@ -384,16 +385,6 @@ InputManager& GetInputManager()
 InputManager* GetInputManagerPtr()
 {
     return static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerSlot));
-}
-
-IGUIModalWindow* GetIGUIModalWindow()
-{
-    return s_ModalWindow.Get();
-}
-
-void SetIGUIModalWindow(IGUIModalWindow* window)
-{
-    s_ModalWindow.Set(window);
 }
 
 void RegisterInputManagerClass()

@@ -9,6 +9,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Utilities/Seam.h"
 
 class InputManager;
 
@@ -168,9 +169,8 @@ public:
 protected:
     ~IGUIModalWindow() = default;
 };
+template<> Seam<IGUIModalWindow> Seams::Slot<IGUIModalWindow>;
 
-IGUIModalWindow* GetIGUIModalWindow();
-void SetIGUIModalWindow(IGUIModalWindow* window);
 
 // Supplies the class to the engine's class list, with the key-name tables as its class data.
 void RegisterInputManagerClass();

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/NavMesh/Core/NavGeometry.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
+#include "Runtime/Utilities/Seam.h"
 
 void HeightMeshQuery::Init(const dynamic_array<HeightmapData>* heightmaps, float verticalOffset)
 {
@@ -47,7 +48,7 @@ NavStatus HeightMeshQuery::GetHeight(const NavMeshTile* tile, const NavMeshPoly*
 
     bool terrainFound = false;
     float terrainHeight = -std::numeric_limits<float>::infinity();
-    const ITerrainManager* const terrain = GetITerrainManager();
+    const ITerrainManager* const terrain = Seams::Get<ITerrainManager>();
     if (m_Heightmaps != nullptr && terrain != nullptr)
     {
         const Vector3f point(p[0], p[1], p[2]);

@@ -13,10 +13,11 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IPublicAddressQuery> Seams::Slot<IPublicAddressQuery>{"IPublicAddressQuery", SeamNeed::kTests};
+
 namespace
 {
-constinit Seam<IPublicAddressQuery> s_PublicAddressQuery{"IPublicAddressQuery", SeamNeed::kOptional};
-const SeamListing s_PublicAddressQueryListing{s_PublicAddressQuery};
+const SeamListing s_PublicAddressQueryListing{Seams::Slot<IPublicAddressQuery>};
 
 void PrintSystemError(const char* message)
 {
@@ -105,14 +106,9 @@ bool HavePublicAddress(const AddressTexts& addresses)
     return false;
 }
 
-void SetPublicAddressQuery(IPublicAddressQuery* query)
-{
-    s_PublicAddressQuery.Set(query);
-}
-
 bool HavePublicAddress()
 {
-    IPublicAddressQuery* const query = s_PublicAddressQuery.Get();
+    IPublicAddressQuery* const query = Seams::Get<IPublicAddressQuery>();
     return query != nullptr ? query->HavePublicAddress() : HavePublicAddress(GetInterfaceAddresses());
 }
 

@@ -4,6 +4,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Seam.h"
 
 typedef std::vector<EngineString, stl_allocator<EngineString, kMemNetwork>> AddressTexts;
 
@@ -30,9 +31,9 @@ public:
 protected:
     ~IPublicAddressQuery() = default;
 };
+// Empty: the interfaces' addresses. Main thread only.
+template<> Seam<IPublicAddressQuery> Seams::Slot<IPublicAddressQuery>;
 
-// Null goes back to the interfaces. Main thread only.
-void SetPublicAddressQuery(IPublicAddressQuery* query);
 // The query's answer, else whether any interface address is public.
 bool HavePublicAddress();
 // The address the system sends from towards probeAddress (a UDP socket connected to its port

@@ -23,6 +23,8 @@
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
+template<> constinit Seam<INetworkInstantiateMessages> Seams::Slot<INetworkInstantiateMessages>{"INetworkInstantiateMessages", SeamNeed::kRequired};
+
 namespace
 {
 const char* const kRequestViewIDBatch = "__RPCRequestViewIDBatch";
@@ -35,8 +37,7 @@ constexpr uint8_t kWholeGameObject = 255;
 // The fewest bits one view ID takes in its compact form.
 constexpr size_t kMinViewIDBits = 16;
 
-constinit Seam<INetworkInstantiateMessages> s_InstantiateMessages{"INetworkInstantiateMessages", SeamNeed::kRequired};
-const SeamListing s_InstantiateMessagesListing{s_InstantiateMessages};
+const SeamListing s_InstantiateMessagesListing{Seams::Slot<INetworkInstantiateMessages>};
 
 // What one instantiation carries.
 struct InstantiateData
@@ -143,16 +144,6 @@ Tamso::GameObject* GameObjectOf(Object* object)
     Tamso::Component* const component = DynamicCastToComponent(object);
     return component != nullptr ? component->GetGameObject() : nullptr;
 }
-}
-
-INetworkInstantiateMessages* GetINetworkInstantiateMessages()
-{
-    return s_InstantiateMessages.Get();
-}
-
-void SetINetworkInstantiateMessages(INetworkInstantiateMessages* messages)
-{
-    s_InstantiateMessages.Set(messages);
 }
 
 NetworkInstantiation::NetworkInstantiation(NetworkContext& context, const NetworkSession& session, RPCRouter& rpc,
@@ -466,7 +457,7 @@ Object* NetworkInstantiation::InstantiateFromData(const uint8_t* bytes, uint32_t
                       owner != nullptr ? owner->GetName() : "");
             continue;
         }
-        if (INetworkInstantiateMessages* const messages = s_InstantiateMessages.Get())
+        if (INetworkInstantiateMessages* const messages = Seams::Get<INetworkInstantiateMessages>())
             messages->OnNetworkInstantiate(*component, info);
     }
     return clone;

@@ -15,6 +15,7 @@
 #include "Runtime/Network/ViewIDBatchAllocator.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/GUID.h"
+#include "Runtime/Utilities/Seam.h"
 
 struct NetworkMessageInfo;
 class NetworkSession;
@@ -39,8 +40,7 @@ public:
 protected:
     ~INetworkInstantiateMessages() = default;
 };
-INetworkInstantiateMessages* GetINetworkInstantiateMessages();
-void SetINetworkInstantiateMessages(INetworkInstantiateMessages* messages);
+template<> Seam<INetworkInstantiateMessages> Seams::Slot<INetworkInstantiateMessages>;
 
 // The network manager's view IDs and network instantiation: the batches of view IDs handed out
 // over two reserved calls, and objects instantiated and destroyed on every peer over the two

@@ -3,6 +3,7 @@
 #include "Platform/NetKit/BitStream.h"
 #include "Runtime/Mono/Embedding/ScriptingHandles.h"
 #include "Runtime/Network/NetworkMessageInfo.h"
+#include "Runtime/Utilities/Seam.h"
 
 class MonoBehaviour;
 class NetworkStateSerializer;
@@ -34,5 +35,4 @@ public:
 protected:
     ~INetworkScriptCalls() = default;
 };
-INetworkScriptCalls* GetINetworkScriptCalls();
-void SetINetworkScriptCalls(INetworkScriptCalls* calls);
+template<> Seam<INetworkScriptCalls> Seams::Slot<INetworkScriptCalls>;

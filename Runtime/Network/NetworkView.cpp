@@ -21,6 +21,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -42,7 +43,7 @@ bool AllFinite(std::initializer_list<float> values)
 // Reading, false when a value read is not a finite number: nothing is applied then.
 bool SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& serializer)
 {
-    IPhysics* const physics = GetIPhysics();
+    IPhysics* const physics = Seams::Get<IPhysics>();
     if (physics == nullptr)
         return true;
     RigidbodyState state{};
@@ -101,7 +102,7 @@ bool SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& ser
 NetworkView::PayloadResult SerializeAnimation(Tamso::Component& animation, NetworkStateSerializer& serializer,
                                               NetKit::BitStream& stream, const Object& view)
 {
-    IAnimationStateNetworkProvider* const provider = GetIAnimationStateNetworkProvider();
+    IAnimationStateNetworkProvider* const provider = Seams::Get<IAnimationStateNetworkProvider>();
     if (provider == nullptr)
         return NetworkView::PayloadResult::kNothing;
     const int count = provider->GetNetworkAnimationStateCount(animation);
@@ -622,7 +623,7 @@ void NetworkView::SerializeScriptState(MonoBehaviour& script, NetworkStateSerial
     ScriptingMethod* const method = script.GetMethod(kSerializeNetworkViewSlot);
     if (gameObject == nullptr || !gameObject->IsActive() || script.GetInstance() == nullptr || method == nullptr)
         return;
-    INetworkScriptCalls* const calls = GetINetworkScriptCalls();
+    INetworkScriptCalls* const calls = Seams::Get<INetworkScriptCalls>();
     if (calls == nullptr)
         return;
     calls->SerializeScriptState(script, *method, serializer, info);

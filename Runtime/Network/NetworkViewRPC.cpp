@@ -17,6 +17,8 @@
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
+template<> constinit Seam<INetworkScriptCalls> Seams::Slot<INetworkScriptCalls>{"INetworkScriptCalls", SeamNeed::kRequired};
+
 namespace
 {
 
@@ -35,8 +37,7 @@ public:
 };
 
 RPCNameRegistration s_NameRegistration;
-constinit Seam<INetworkScriptCalls> s_ScriptCalls{"INetworkScriptCalls", SeamNeed::kRequired};
-const SeamListing s_ScriptCallsListing{s_ScriptCalls};
+const SeamListing s_ScriptCallsListing{Seams::Slot<INetworkScriptCalls>};
 
 enum MethodLookup
 {
@@ -90,7 +91,7 @@ MonoBehaviour* ScriptOfID(int instanceID)
 bool PackRPCCall(const Tamso::GameObject& gameObject, const char* name, NetKit::BitStream& stream,
                  ScriptingArrayPtr arguments, const NetworkView& view)
 {
-    INetworkScriptCalls* const calls = GetINetworkScriptCalls();
+    INetworkScriptCalls* const calls = Seams::Get<INetworkScriptCalls>();
     bool found = false;
     for (const int id : ScriptComponentIDs(gameObject))
     {
@@ -127,7 +128,7 @@ void InvokeRPCOnGameObject(const Tamso::GameObject& gameObject, const char* name
     info.sender = manager.GetSession().GetPlayerIDFromAddress(sender);
     info.viewID = viewID;
     const size_t start = stream.GetReadOffset();
-    INetworkScriptCalls* const calls = GetINetworkScriptCalls();
+    INetworkScriptCalls* const calls = Seams::Get<INetworkScriptCalls>();
     const EngineString gameObjectName = gameObject.GetName();
     const int viewInstance = view.GetInstanceID();
     bool found = false;
@@ -188,24 +189,14 @@ bool WriteViewID(NetKit::BitStream& stream, const NetworkView& view, const char*
 }
 }
 
-INetworkScriptCalls* GetINetworkScriptCalls()
-{
-    return s_ScriptCalls.Get();
-}
-
-void SetINetworkScriptCalls(INetworkScriptCalls* calls)
-{
-    s_ScriptCalls.Set(calls);
-}
-
 void InstallRPCNameRegistration()
 {
-    SetIScriptRPCMethods(&s_NameRegistration);
+    Seams::Set<IScriptRPCMethods>(&s_NameRegistration);
 }
 
 void RemoveRPCNameRegistration()
 {
-    SetIScriptRPCMethods(nullptr);
+    Seams::Set<IScriptRPCMethods>(nullptr);
 }
 
 void RegisterRPCName(const char* name)

@@ -23,6 +23,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Prefetch.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -340,7 +341,7 @@ void Physics2DManager::ResetInterpolations()
 void InitializePhysics2D()
 {
     s_State.manager = TAMSO_NEW_OWNED(Physics2DManager, kMemPhysics)();
-    SetIPhysics2D(s_State.manager.get());
+    Seams::Set<IPhysics2D>(s_State.manager.get());
 
     s_State.world = TAMSO_NEW_OWNED(b2World, kMemPhysics)(b2Vec2(0.0f, -9.81f));
     s_State.listener = TAMSO_NEW_OWNED(CollisionListener2D, kMemPhysics)();
@@ -361,7 +362,7 @@ void CleanupPhysics2D()
     DestroyOwned(s_State.world);
     s_State.groundBody = nullptr;
     DestroyOwned(s_State.listener);
-    SetIPhysics2D(nullptr);
+    Seams::Set<IPhysics2D>(nullptr);
     DestroyOwned(s_State.manager);
 }
 

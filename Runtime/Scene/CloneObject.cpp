@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
 #include "Runtime/Serialize/Streams/StreamedBinaryWrite.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 using Tamso::Component;
@@ -126,7 +127,7 @@ int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, Trans
 Object* CloneObjectShell(Object& source)
 {
     Object* const shell = Object::Produce(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefault);
-    IScriptingHost* const host = GetScriptingHost();
+    IScriptingHost* const host = Seams::Get<IScriptingHost>();
     if (shell != nullptr && DynamicCastToMonoBehaviour(shell) != nullptr && host != nullptr)
         host->PrepareScriptShell(*shell, source);
     return shell;

@@ -5,6 +5,7 @@
 #include "Runtime/Scene/ComponentRequirements.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 using Tamso::Component;
@@ -201,7 +202,7 @@ Component* AddComponentChecked(GameObject& gameObject, int classID, Object* scri
 
     if (classID == ClassID(MonoBehaviour))
     {
-        IScriptingHost* const host = GetScriptingHost();
+        IScriptingHost* const host = Seams::Get<IScriptingHost>();
         if (script == nullptr || host == nullptr)
         {
             SetError(error, "Can't add script behaviour because the script couldn't be found.");
@@ -244,7 +245,7 @@ Component* ProduceAndAddComponent(GameObject& gameObject, int classID, Object* s
     if (IsScriptComponentClass(classID))
     {
         const int instanceID = component->GetInstanceID();
-        if (IScriptingHost* const host = GetScriptingHost())
+        if (IScriptingHost* const host = Seams::Get<IScriptingHost>())
             host->SetScript(*component, script != nullptr ? script->GetInstanceID() : 0, nullptr);
         if (Object::IDToPointer(instanceID) == nullptr)
             return nullptr;
@@ -262,7 +263,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, EngineSt
     const int classID = Object::StringToClassID(name);
     if (classID >= 0 && Object::IsDerivedFromClassID(classID, ClassID(Component)))
         return AddComponent(gameObject, classID, nullptr, error);
-    IScriptingHost* const host = GetScriptingHost();
+    IScriptingHost* const host = Seams::Get<IScriptingHost>();
     if (Object* const script = host != nullptr ? host->FindScriptByClassName(name) : nullptr)
         return AddComponent(gameObject, ClassID(MonoBehaviour), script, error);
     if (classID < 0)
@@ -274,7 +275,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, EngineSt
 
 bool IsComponentOfScriptClass(Component* component, ScriptingClassPtr managedClass)
 {
-    IScriptingHost* const host = GetScriptingHost();
+    IScriptingHost* const host = Seams::Get<IScriptingHost>();
     if (component == nullptr || managedClass == nullptr || host == nullptr)
         return false;
     const ScriptingClassPtr own = IsScriptComponentClass(component->GetClassID())
@@ -299,7 +300,7 @@ bool CanRemoveComponent(Component& component, EngineString* error)
         return false;
     }
 
-    IScriptingHost* const host = GetScriptingHost();
+    IScriptingHost* const host = Seams::Get<IScriptingHost>();
     const int classID = component.GetClassID();
     const bool isScript = IsScriptComponentClass(classID);
     const ScriptingClassPtr scriptClass = isScript && host != nullptr ? host->GetScriptComponentClass(component) : nullptr;

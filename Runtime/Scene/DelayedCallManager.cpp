@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameClock.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace
@@ -16,13 +17,13 @@ constexpr int kNodeBubbleSize = 0x8000;
 
 double CurTime()
 {
-    IGameClock* const clock = GetIGameClock();
+    IGameClock* const clock = Seams::Get<IGameClock>();
     return clock != nullptr ? clock->GetCurTime() : 0.0;
 }
 
 int FrameCount()
 {
-    IGameClock* const clock = GetIGameClock();
+    IGameClock* const clock = Seams::Get<IGameClock>();
     return clock != nullptr ? clock->GetFrameCount() : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 using Tamso::Component;
 using Tamso::GameObject;
@@ -18,7 +19,7 @@ void LogScriptError(const EngineString& error, int instanceID)
 
 ScriptingObjectPtr WrapperOf(Component& component)
 {
-    IScriptingHost* const host = GetScriptingHost();
+    IScriptingHost* const host = Seams::Get<IScriptingHost>();
     return host != nullptr ? host->GetOrCreateScriptingWrapper(&component) : nullptr;
 }
 }
@@ -42,7 +43,7 @@ ScriptingObjectPtr AddComponentFromScript(GameObject& gameObject, const char* cl
 
 ScriptingObjectPtr AddComponentWithTypeFromScript(GameObject& gameObject, ScriptingObjectPtr systemType)
 {
-    IScriptingHost* const host = GetScriptingHost();
+    IScriptingHost* const host = Seams::Get<IScriptingHost>();
     const ScriptingClassPtr klass = host != nullptr ? host->GetClassFromSystemType(systemType) : nullptr;
     if (klass == nullptr)
         return nullptr;

@@ -15,12 +15,13 @@
 using Tamso::Component;
 using Tamso::GameObject;
 
+template<> constinit Seam<ITagNames> Seams::Slot<ITagNames>{"ITagNames", SeamNeed::kRequired};
+
 namespace
 {
 constexpr uint16_t kMainCameraTag = 5;
 
-constinit Seam<ITagNames> s_TagNames{"ITagNames", SeamNeed::kRequired};
-const SeamListing s_TagNamesListing{s_TagNames};
+const SeamListing s_TagNamesListing{Seams::Slot<ITagNames>};
 
 GameObject& NewNamedGameObject(const char* name, HideFlags hideFlags)
 {
@@ -156,7 +157,7 @@ Component* QueryComponentByTypeOrScript(GameObject& gameObject, int classID, Obj
 {
     if (classID != ClassID(MonoBehaviour))
         return gameObject.QueryComponentDerivedFrom(classID);
-    IScriptingHost* const host = GetScriptingHost();
+    IScriptingHost* const host = Seams::Get<IScriptingHost>();
     if (script == nullptr || host == nullptr)
         return nullptr;
     const ScriptingClassPtr scriptClass = host->GetScriptClass(*script);
@@ -211,7 +212,7 @@ EngineString ObjectToDebugString(Object* object)
     EngineString typeName;
     if (object->GetClassID() == ClassID(MonoBehaviour))
     {
-        if (IScriptingHost* const host = GetScriptingHost())
+        if (IScriptingHost* const host = Seams::Get<IScriptingHost>())
             typeName = host->GetScriptComponentTypeName(*object);
     }
     else
@@ -221,21 +222,11 @@ EngineString ObjectToDebugString(Object* object)
     return FormatString("%s (%s)", object->GetName(), typeName.c_str());
 }
 
-void SetITagNames(ITagNames* names)
-{
-    s_TagNames.Set(names);
-}
-
-ITagNames* GetITagNames()
-{
-    return s_TagNames.Get();
-}
-
 int StringToTagOrRaise(ScriptingStringPtr name)
 {
-    IScriptingHost* const host = GetScriptingHost();
+    IScriptingHost* const host = Seams::Get<IScriptingHost>();
     const EngineString text = host != nullptr ? host->ScriptingStringArgToStdString(name) : EngineString();
-    const int tag = s_TagNames.Get() != nullptr ? s_TagNames.Get()->StringToTag(text.c_str()) : -1;
+    const int tag = Seams::Get<ITagNames>() != nullptr ? Seams::Get<ITagNames>()->StringToTag(text.c_str()) : -1;
     if (tag == -1)
         RaiseTamsoException("Tag: %s is not defined!", text.c_str());
     return tag;

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Behaviour;
@@ -70,8 +71,7 @@ public:
 protected:
     ~ITagNames() = default;
 };
-ITagNames* GetITagNames();
-void SetITagNames(ITagNames* names);
+template<> Seam<ITagNames> Seams::Slot<ITagNames>;
 // The tag index of a managed string; an undefined tag raises "Tag: %s is not defined!" in the
 // calling script.
 int StringToTagOrRaise(ScriptingStringPtr name);

@@ -7,6 +7,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 using Tamso::Component;
 using Tamso::GameObject;
@@ -26,7 +27,7 @@ GameObject* GameObjectOf(Transform* transform)
 
 void DestroyComponentWithChecks(Component& component, bool force)
 {
-    IScriptingHost* const host = GetScriptingHost();
+    IScriptingHost* const host = Seams::Get<IScriptingHost>();
     if (Object::IsDerivedFromClassID(component.GetClassID(), ClassID(MonoBehaviour)) && host != nullptr &&
         host->IsScriptComponentBeingDestroyed(component))
     {
@@ -132,7 +133,7 @@ void AppendForDeletion(Object& object, DeletionList& list)
 {
     if (object.IsPersistent())
     {
-        if (IPersistentObjectStore* const store = GetPersistentObjectStore())
+        if (IPersistentObjectStore* const store = Seams::Get<IPersistentObjectStore>())
             store->MakeObjectUnpersistent(object.GetInstanceID(), 1);
     }
     list.push_back(&object);

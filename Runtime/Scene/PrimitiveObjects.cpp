@@ -5,6 +5,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/RendererComponents.h"
+#include "Runtime/Utilities/Seam.h"
 
 using Tamso::Component;
 using Tamso::GameObject;
@@ -41,7 +42,7 @@ void FitCollider(GameObject& gameObject, ColliderFit fit)
     if (fit == kCapsuleHeightTwo)
     {
         Component* const capsule = gameObject.QueryComponentDerivedFrom(ClassID(CapsuleCollider));
-        if (IPhysics* physics = GetIPhysics(); capsule != nullptr && physics != nullptr)
+        if (IPhysics* physics = Seams::Get<IPhysics>(); capsule != nullptr && physics != nullptr)
             physics->SetCapsuleColliderHeight(*capsule, kCapsuleHeight);
     }
     else if (fit == kRefitCollider)
@@ -59,7 +60,7 @@ GameObject* CreatePrimitive(PrimitiveType type)
     const PrimitiveRecipe& recipe = kPrimitives[type];
     GameObject& gameObject = CreateGameObject(recipe.name, "MeshFilter", recipe.collider, "MeshRenderer", nullptr);
 
-    IRendererComponents* const components = GetIRendererComponents();
+    IRendererComponents* const components = Seams::Get<IRendererComponents>();
     if (Component* const filter = gameObject.QueryComponentDerivedFrom(ClassID(MeshFilter)); filter != nullptr && components != nullptr)
         components->SetMeshFilterMesh(*filter, FindRegisteredBuiltinResource(ClassID(Mesh), recipe.mesh));
     FitCollider(gameObject, recipe.fit);

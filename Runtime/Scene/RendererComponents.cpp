@@ -2,18 +2,10 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IRendererComponents> Seams::Slot<IRendererComponents>{"IRendererComponents", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IRendererComponents> s_Components{"IRendererComponents", SeamNeed::kRequired};
-const SeamListing s_ComponentsListing{s_Components};
+const SeamListing s_ComponentsListing{Seams::Slot<IRendererComponents>};
 }
 
-IRendererComponents* GetIRendererComponents()
-{
-    return s_Components.Get();
-}
-
-void SetIRendererComponents(IRendererComponents* components)
-{
-    s_Components.Set(components);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 class Mesh;
 class Object;
 namespace Tamso
@@ -28,6 +30,5 @@ public:
 protected:
     ~IRendererComponents() = default;
 };
+template<> Seam<IRendererComponents> Seams::Slot<IRendererComponents>;
 
-IRendererComponents* GetIRendererComponents();
-void SetIRendererComponents(IRendererComponents* components);

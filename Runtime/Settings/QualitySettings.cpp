@@ -11,13 +11,14 @@
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
+template<> constinit Seam<QualitySettingsTargets> Seams::Slot<QualitySettingsTargets>{"QualitySettingsTargets", SeamNeed::kRequired};
+
 namespace
 {
 const char* const kQualityPreferenceKey = "TamsoGraphicsQuality";
 constexpr int kDefaultLevel = 3;
 
-constinit Seam<QualitySettingsTargets> s_Targets{"QualitySettingsTargets", SeamNeed::kRequired};
-const SeamListing s_TargetsListing{s_Targets};
+const SeamListing s_TargetsListing{Seams::Slot<QualitySettingsTargets>};
 
 // 1, 2 or 4: clamped to 1..4, and 3 becomes 2.
 int ClampToOneTwoOrFour(int value)
@@ -123,11 +124,6 @@ void QualitySetting::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 
-void SetQualitySettingsTargets(QualitySettingsTargets* targets)
-{
-    s_Targets.Set(targets);
-}
-
 QualitySettings::QualitySettings(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 
 template<class TransferFunction>
@@ -206,16 +202,16 @@ void QualitySettings::SelectLevel(int index, bool allowSurfaceChange)
 void QualitySettings::ApplyCurrentLevel(int previousIndex, bool allowSurfaceChange)
 {
     const QualitySetting* level = GetCurrent();
-    if (level == nullptr || s_Targets.Get() == nullptr)
+    if (level == nullptr || Seams::Get<QualitySettingsTargets>() == nullptr)
         return;
-    s_Targets.Get()->SetAnisotropicFiltering(static_cast<AnisotropicFiltering>(level->anisotropicTextures));
-    s_Targets.Get()->SetMasterTextureLimit(level->textureQuality, true);
+    Seams::Get<QualitySettingsTargets>()->SetAnisotropicFiltering(static_cast<AnisotropicFiltering>(level->anisotropicTextures));
+    Seams::Get<QualitySettingsTargets>()->SetMasterTextureLimit(level->textureQuality, true);
     // The player's game world is always playing: the stripped levels are never used.
     const int maximumLODLevel = std::max(level->maximumLODLevel, m_StrippedMaximumLODLevel);
-    if (s_Targets.Get()->HasLODGroupManager())
+    if (Seams::Get<QualitySettingsTargets>()->HasLODGroupManager())
     {
-        s_Targets.Get()->SetLODBias(level->lodBias);
-        s_Targets.Get()->SetMaximumLODLevel(maximumLODLevel);
+        Seams::Get<QualitySettingsTargets>()->SetLODBias(level->lodBias);
+        Seams::Get<QualitySettingsTargets>()->SetMaximumLODLevel(maximumLODLevel);
     }
     if (!allowSurfaceChange || previousIndex < 0 || static_cast<size_t>(previousIndex) >= m_QualitySettings.size())
         return;
@@ -333,14 +329,14 @@ float GetQualityShadowDistance()
 
 void ReapplyScreenResolution()
 {
-    if (s_Targets.Get() == nullptr)
+    if (Seams::Get<QualitySettingsTargets>() == nullptr)
         return;
-    const ScreenResolutionState screen = s_Targets.Get()->GetScreenResolutionState();
+    const ScreenResolutionState screen = Seams::Get<QualitySettingsTargets>()->GetScreenResolutionState();
     const int width = screen.pendingWidth != -1 ? screen.pendingWidth : screen.width;
     const int height = screen.pendingHeight != -1 ? screen.pendingHeight : screen.height;
     const bool fullScreen = screen.pendingFullScreen != -1 ? screen.pendingFullScreen == 1 : screen.fullScreen;
     const int refreshRate = screen.pendingRefreshRate != -1 ? screen.pendingRefreshRate : screen.refreshRate;
-    s_Targets.Get()->RequestResolution(width, height, fullScreen, refreshRate);
+    Seams::Get<QualitySettingsTargets>()->RequestResolution(width, height, fullScreen, refreshRate);
 }
 
 void RegisterQualitySettingsClass()

@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Settings/AnisotropicFiltering.h"
 #include "Runtime/Settings/QualityEnums.h"
+#include "Runtime/Utilities/Seam.h"
 
 class StoredValueCheck;
 
@@ -68,8 +69,8 @@ public:
     virtual ScreenResolutionState GetScreenResolutionState() const = 0;
     virtual void RequestResolution(int width, int height, bool fullScreen, int refreshRate) = 0;
 };
+template<> Seam<QualitySettingsTargets> Seams::Slot<QualitySettingsTargets>;
 
-void SetQualitySettingsTargets(QualitySettingsTargets* targets);
 
 // The quality levels and the one in force (class 47, manager-context slot 11). The chosen level
 // is remembered in the player preferences under "TamsoGraphicsQuality". Main thread only.

@@ -8,6 +8,7 @@
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -36,12 +37,12 @@ TagNames s_TagNames;
 void CreateTagTables()
 {
     s_Tables = TAMSO_NEW_OWNED(TagTables, kMemPermanent)();
-    SetITagNames(&s_TagNames);
+    Seams::Set<ITagNames>(&s_TagNames);
 }
 
 void DestroyTagTables()
 {
-    SetITagNames(nullptr);
+    Seams::Set<ITagNames>(nullptr);
     DestroyOwned(s_Tables);
 }
 

@@ -13,6 +13,8 @@
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
+template<> constinit Seam<IRealtimeClock> Seams::Slot<IRealtimeClock>{"IRealtimeClock", SeamNeed::kOptional};
+
 namespace
 {
 constexpr double kResumeStep = 0.02;
@@ -22,12 +24,11 @@ constexpr float kMaximumFixedDelta = 10.0F;
 constexpr float kMaximumTimeScale = 100.0F;
 constexpr float kDefaultTimeScale = 1.0F;
 
-constinit Seam<IRealtimeClock> s_RealtimeClock{"IRealtimeClock", SeamNeed::kOptional};
-const SeamListing s_RealtimeClockListing{s_RealtimeClock};
+const SeamListing s_RealtimeClockListing{Seams::Slot<IRealtimeClock>};
 
 double RealtimeNow()
 {
-    IRealtimeClock* const clock = s_RealtimeClock.Get();
+    IRealtimeClock* const clock = Seams::Get<IRealtimeClock>();
     return clock != nullptr ? clock->GetRealtime() : GetTimeSinceStartup();
 }
 
@@ -268,13 +269,8 @@ TimeManager* GetTimeManagerPtr()
     return static_cast<TimeManager*>(GetManagerPtrFromContext(kTimeManagerSlot));
 }
 
-void SetRealtimeClock(IRealtimeClock* clock)
-{
-    s_RealtimeClock.Set(clock);
-}
-
 void RegisterTimeManagerClass()
 {
     RegisterClassImplementation<TimeManager>();
-    SetIGameClock(&s_Clock);
+    Seams::Set<IGameClock>(&s_Clock);
 }

@@ -101,9 +101,6 @@ float CalcInvDeltaTime(float delta);
 TimeManager& GetTimeManager();
 TimeManager* GetTimeManagerPtr();
 
-// Where real time comes from when it is not GetTimeSinceStartup; null goes back to it.
-void SetRealtimeClock(IRealtimeClock* clock);
-
 // Supplies the class to the engine's class list; the input axes and the delayed calls read their
 // time from the manager in context slot 7 from then on.
 void RegisterTimeManagerClass();

@@ -9,6 +9,8 @@
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<ShaderScript::GrabPassServices> Seams::Slot<ShaderScript::GrabPassServices>{"GrabPassServices", SeamNeed::kRequired};
+
 namespace ShaderScript
 {
 namespace
@@ -22,8 +24,7 @@ struct NamedGrab
     Texture* texture;
 };
 
-constinit Seam<GrabPassServices> s_Services{"GrabPassServices", SeamNeed::kRequired};
-const SeamListing s_ServicesListing{s_Services};
+const SeamListing s_ServicesListing{Seams::Slot<ShaderScript::GrabPassServices>};
 Texture* s_UnnamedGrab = nullptr;
 dynamic_array<NamedGrab> s_NamedGrabs(kMemShader);
 
@@ -74,24 +75,14 @@ void Publish(int name, Texture* texture, const GrabCamera& camera)
 }
 }
 
-void SetGrabPassServices(GrabPassServices* services)
-{
-    s_Services.Set(services);
-}
-
-GrabPassServices* GetGrabPassServices()
-{
-    return s_Services.Get();
-}
-
 void ApplyGrabPass(int grabTextureName)
 {
     GrabCamera camera;
-    if (s_Services.Get() == nullptr || !s_Services.Get()->GetCurrentCamera(camera))
+    if (Seams::Get<ShaderScript::GrabPassServices>() == nullptr || !Seams::Get<ShaderScript::GrabPassServices>()->GetCurrentCamera(camera))
         return;
     int width = 0;
     int height = 0;
-    if (!s_Services.Get()->GetActiveRenderTextureSize(width, height))
+    if (!Seams::Get<ShaderScript::GrabPassServices>()->GetActiveRenderTextureSize(width, height))
     {
         width = RoundToInt(camera.pixelWidth);
         height = RoundToInt(camera.pixelHeight);
@@ -108,22 +99,22 @@ void ApplyGrabPass(int grabTextureName)
     {
         name = UnnamedGrabTextureName();
         if (s_UnnamedGrab != nullptr)
-            s_Services.Get()->ReleaseTemporaryTexture(s_UnnamedGrab);
-        s_UnnamedGrab = s_Services.Get()->GetTemporaryTexture(width, height, format);
+            Seams::Get<ShaderScript::GrabPassServices>()->ReleaseTemporaryTexture(s_UnnamedGrab);
+        s_UnnamedGrab = Seams::Get<ShaderScript::GrabPassServices>()->GetTemporaryTexture(width, height, format);
         texture = s_UnnamedGrab;
         if (texture != nullptr)
-            s_Services.Get()->GrabPixels(texture, x, y, grabWidth, grabHeight);
+            Seams::Get<ShaderScript::GrabPassServices>()->GrabPixels(texture, x, y, grabWidth, grabHeight);
     }
     else
     {
         texture = FindNamedGrab(grabTextureName);
         if (texture == nullptr)
         {
-            texture = s_Services.Get()->GetTemporaryTexture(width, height, format);
+            texture = Seams::Get<ShaderScript::GrabPassServices>()->GetTemporaryTexture(width, height, format);
             if (texture != nullptr)
             {
                 s_NamedGrabs.push_back(NamedGrab{grabTextureName, texture});
-                s_Services.Get()->GrabPixels(texture, x, y, grabWidth, grabHeight);
+                Seams::Get<ShaderScript::GrabPassServices>()->GrabPixels(texture, x, y, grabWidth, grabHeight);
             }
         }
     }
@@ -133,12 +124,12 @@ void ApplyGrabPass(int grabTextureName)
 
 void ReleaseGrabTextures()
 {
-    if (s_Services.Get() != nullptr)
+    if (Seams::Get<ShaderScript::GrabPassServices>() != nullptr)
     {
         for (const NamedGrab& grab : s_NamedGrabs)
-            s_Services.Get()->ReleaseTemporaryTexture(grab.texture);
+            Seams::Get<ShaderScript::GrabPassServices>()->ReleaseTemporaryTexture(grab.texture);
         if (s_UnnamedGrab != nullptr)
-            s_Services.Get()->ReleaseTemporaryTexture(s_UnnamedGrab);
+            Seams::Get<ShaderScript::GrabPassServices>()->ReleaseTemporaryTexture(s_UnnamedGrab);
     }
     s_NamedGrabs.clear();
     s_UnnamedGrab = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Utilities/Seam.h"
 
 class Texture;
 
@@ -43,10 +44,6 @@ public:
     virtual void GrabPixels(Texture* texture, int x, int y, int width, int height) = 0;
 };
 
-// Installs the services (not taken); null removes them.
-void SetGrabPassServices(GrabPassServices* services);
-GrabPassServices* GetGrabPassServices();
-
 // Copies the current camera's picture into the grab texture and publishes it as the global
 // texture of the name (-1: "_GrabTexture") sampled in screen space. The unnamed texture is grabbed
 // anew every time; a named one once per frame, every pass of that name seeing the same picture.
@@ -56,3 +53,5 @@ void ReleaseGrabTextures();
 // Engine teardown: forgets the grab textures without handing them back.
 void ResetGrabTextures();
 }
+
+template<> Seam<ShaderScript::GrabPassServices> Seams::Slot<ShaderScript::GrabPassServices>;

@@ -15,6 +15,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace ShaderScript
 {
@@ -97,9 +98,9 @@ void InitShaderScript()
     s_GlobalMaximumLOD = INT_MAX;
     s_GlobalProperties = TAMSO_NEW_SHARED(PropertySheet, kMemShader)(kMemShader);
     ResetDefaultTexEnvs();
-    SetIShaderPropertyNames(&s_ShaderPropertyNames);
-    SetIGlobalTextureProperties(&s_GlobalTextureProperties);
-    SetIGlslFogPatch(&s_GlslFogPatch);
+    Seams::Set<IShaderPropertyNames>(&s_ShaderPropertyNames);
+    Seams::Set<IGlobalTextureProperties>(&s_GlobalTextureProperties);
+    Seams::Set<IGlslFogPatch>(&s_GlslFogPatch);
 }
 
 void CleanupShaderScript()
@@ -111,9 +112,9 @@ void CleanupShaderScript()
     context.shaderName.clear();
     context.shaderName.shrink_to_fit();
     ParserStateStack().swap(context.states);
-    SetIShaderPropertyNames(nullptr);
-    SetIGlobalTextureProperties(nullptr);
-    SetIGlslFogPatch(nullptr);
+    Seams::Set<IShaderPropertyNames>(nullptr);
+    Seams::Set<IGlobalTextureProperties>(nullptr);
+    Seams::Set<IGlslFogPatch>(nullptr);
 }
 
 void InitializeShaderScriptGlobals()

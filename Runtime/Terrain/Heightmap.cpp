@@ -9,6 +9,7 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -65,7 +66,7 @@ Heightmap::~Heightmap()
             first->RemoveFromList();
     }
     if (m_Heightfield != nullptr)
-        if (IPhysics* const physics = GetIPhysics())
+        if (IPhysics* const physics = Seams::Get<IPhysics>())
             physics->ReleaseHeightField(m_Heightfield);
     m_Colliders.Clear();
 }
@@ -266,7 +267,7 @@ void Heightmap::SetHeights(int xBase, int yBase, int width, int height, const fl
                 samples[size_t(j) + size_t(i) * size_t(height)] = material | uint16_t(h);
         }
     if (m_Heightfield != nullptr && count != 0)
-        if (IPhysics* const physics = GetIPhysics())
+        if (IPhysics* const physics = Seams::Get<IPhysics>())
         {
             PhysicsKit::HeightFieldRegion region;
             region.firstRow = uint32_t(xBase);
@@ -420,7 +421,7 @@ PhysicsKit::HeightFieldDesc Heightmap::BuildHeightfieldDesc(dynamic_array<uint32
 
 void Heightmap::CreateHeightfield()
 {
-    IPhysics* const physics = GetIPhysics();
+    IPhysics* const physics = Seams::Get<IPhysics>();
     if (physics == nullptr || m_Heights.empty())
         return;
     if (m_Heightfield != nullptr)
@@ -434,7 +435,7 @@ void Heightmap::CreateHeightfield()
 
 void Heightmap::UpdateHeightfield()
 {
-    IPhysics* const physics = GetIPhysics();
+    IPhysics* const physics = Seams::Get<IPhysics>();
     if (m_Heightfield == nullptr || physics == nullptr)
         return;
     dynamic_array<uint32_t> samples(kMemTempAlloc);

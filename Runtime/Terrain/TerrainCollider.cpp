@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -89,7 +90,7 @@ bool TerrainCollider::CreateShape(const Rigidbody* ignore)
 {
     ReleaseShape();
     TerrainData* const terrainData = m_TerrainData;
-    ITerrainManager* const terrains = GetITerrainManager();
+    ITerrainManager* const terrains = Seams::Get<ITerrainManager>();
     if (terrainData == nullptr || terrains == nullptr)
         return false;
     Heightmap& heightmap = terrainData->GetHeightmap();
@@ -117,7 +118,7 @@ bool TerrainCollider::CreateShape(const Rigidbody* ignore)
 
 void TerrainCollider::CreateTreeColliders(const TerrainData& terrainData)
 {
-    ITerrainManager& terrains = *GetITerrainManager();
+    ITerrainManager& terrains = *Seams::Get<ITerrainManager>();
     const uint16_t actorGroup = TreeActorGroup(GetGameObject()->GetSupportedMessages());
     const Vector3f size = terrains.GetHeightmapSize(terrainData.GetHeightmap());
     const Vector3f position = GetGameObject()->GetTransform()->GetPosition();

@@ -14,6 +14,7 @@
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ TerrainInstance::TerrainInstance(Tamso::GameObject* gameObject)
 TerrainInstance::~TerrainInstance()
 {
     FlushRenderers();
-    if (ITerrainManager* const manager = GetITerrainManager())
+    if (ITerrainManager* const manager = Seams::Get<ITerrainManager>())
         manager->RemoveTerrain(*this);
     TerrainRegistry::Remove(m_Handle);
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TreeRenderer.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -217,12 +218,12 @@ void CreateTerrainManager()
     if (s_TerrainManager != nullptr)
         return;
     s_TerrainManager = TAMSO_NEW_OWNED(TerrainManager, kMemTerrain)();
-    SetITerrainManager(s_TerrainManager.get());
+    Seams::Set<ITerrainManager>(s_TerrainManager.get());
 }
 
 void DestroyTerrainManager()
 {
-    if (GetITerrainManager() == s_TerrainManager.get())
-        SetITerrainManager(nullptr);
+    if (Seams::Get<ITerrainManager>() == s_TerrainManager.get())
+        Seams::Set<ITerrainManager>(nullptr);
     DestroyOwned(s_TerrainManager);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Text/UTF16String.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -122,7 +123,7 @@ void TextMesh::SetupMeshRenderer()
     if (gameObject == nullptr || !gameObject->IsActive())
         return;
     Tamso::Component* const renderer = gameObject->QueryComponentExactType(ClassID(MeshRenderer));
-    IRendererComponents* const components = GetIRendererComponents();
+    IRendererComponents* const components = Seams::Get<IRendererComponents>();
     if (renderer != nullptr && components != nullptr)
         components->SetMeshRendererMesh(*renderer, *GetMesh());
 }

@@ -14,11 +14,12 @@
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
+template<> constinit Seam<IRenderTextureCameras> Seams::Slot<IRenderTextureCameras>{"IRenderTextureCameras", SeamNeed::kRequired};
+template<> constinit Seam<IGlobalTextureProperties> Seams::Slot<IGlobalTextureProperties>{"IGlobalTextureProperties", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IRenderTextureCameras> s_Cameras{"IRenderTextureCameras", SeamNeed::kRequired};
-constinit Seam<IGlobalTextureProperties> s_GlobalProperties{"IGlobalTextureProperties", SeamNeed::kRequired};
-const SeamListing s_RenderTextureSeams{s_Cameras, s_GlobalProperties};
+const SeamListing s_RenderTextureSeams{Seams::Slot<IRenderTextureCameras>, Seams::Slot<IGlobalTextureProperties>};
 
 bool s_Enabled = true;
 RenderTexture* s_First = nullptr;
@@ -44,33 +45,13 @@ int DepthBytesPerPixel(int depthFormat)
 Rectf BackBufferRect()
 {
     Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
-    if (IRenderTextureCameras* const cameras = GetIRenderTextureCameras(); cameras != nullptr && cameras->GetWindowRect(rect))
+    if (IRenderTextureCameras* const cameras = Seams::Get<IRenderTextureCameras>(); cameras != nullptr && cameras->GetWindowRect(rect))
         return rect;
-    const ScreenManager* const screen = GetScreenManagerPtr();
+    const ScreenManager* const screen = Seams::Get<ScreenManager>();
     if (screen != nullptr)
         rect = Rectf(0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight()));
     return rect;
 }
-}
-
-IRenderTextureCameras* GetIRenderTextureCameras()
-{
-    return s_Cameras.Get();
-}
-
-void SetIRenderTextureCameras(IRenderTextureCameras* cameras)
-{
-    s_Cameras.Set(cameras);
-}
-
-IGlobalTextureProperties* GetIGlobalTextureProperties()
-{
-    return s_GlobalProperties.Get();
-}
-
-void SetIGlobalTextureProperties(IGlobalTextureProperties* properties)
-{
-    s_GlobalProperties.Set(properties);
 }
 
 RenderTexture::RenderTexture(MemLabelId label, ObjectCreationMode mode)
@@ -438,7 +419,7 @@ bool RenderTexture::SetActiveBuffers(const ActiveBuffersDesc& desc)
             // A device that draws the back buffer upside down counts rows from the top.
             if (!device.UsesOpenGLTextureCoords())
             {
-                const ScreenManager* const screen = GetScreenManagerPtr();
+                const ScreenManager* const screen = Seams::Get<ScreenManager>();
                 y = (screen != nullptr ? screen->GetHeight() : height) - y - height;
             }
             device.SetViewport(x, y, width, height);
@@ -516,8 +497,8 @@ void RenderTexture::CorrectVerticalTexelSize(bool shouldBePositive)
 
 void RenderTexture::SetGlobalShaderProperty(const char* name)
 {
-    if (s_GlobalProperties.Get() != nullptr)
-        s_GlobalProperties.Get()->SetGlobalTexture(name, *this);
+    if (Seams::Get<IGlobalTextureProperties>() != nullptr)
+        Seams::Get<IGlobalTextureProperties>()->SetGlobalTexture(name, *this);
 }
 
 void RenderTexture::SetEnabled(bool enabled)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Utilities/Seam.h"
 
 class RenderTexture;
 
@@ -19,6 +20,7 @@ public:
 protected:
     ~IRenderTextureCameras() = default;
 };
+template<> Seam<IRenderTextureCameras> Seams::Slot<IRenderTextureCameras>;
 
 // What a render texture published as a global shader property needs of the shader layer; the
 // shader globals register it at their start-up. While none is registered publishing does nothing.
@@ -32,8 +34,5 @@ public:
 protected:
     ~IGlobalTextureProperties() = default;
 };
+template<> Seam<IGlobalTextureProperties> Seams::Slot<IGlobalTextureProperties>;
 
-IRenderTextureCameras* GetIRenderTextureCameras();
-void SetIRenderTextureCameras(IRenderTextureCameras* cameras);
-IGlobalTextureProperties* GetIGlobalTextureProperties();
-void SetIGlobalTextureProperties(IGlobalTextureProperties* properties);

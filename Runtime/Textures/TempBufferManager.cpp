@@ -11,6 +11,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -76,7 +77,7 @@ RenderTexture* TempBufferManager::GetTempBuffer(const TempBufferRequest& origina
 
     if (request.width < 1 || request.height <= 0)
     {
-        IRenderTextureCameras* const cameras = GetIRenderTextureCameras();
+        IRenderTextureCameras* const cameras = Seams::Get<IRenderTextureCameras>();
         if (cube || cameras == nullptr || !cameras->GetCurrentCameraPixelSize(request.width, request.height))
             return nullptr;
     }

@@ -11,6 +11,8 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<ITextureReloadListener> Seams::Slot<ITextureReloadListener>{"ITextureReloadListener", SeamNeed::kRequired};
+
 namespace
 {
 const int kDefaultForcedMinAniso = 9;
@@ -22,8 +24,7 @@ int s_ForcedMinAniso = kDefaultForcedMinAniso;
 int s_GlobalMaxAniso = kDefaultGlobalMaxAniso;
 int s_UserMinAniso = 1;
 int s_UserMaxAniso = kDefaultGlobalMaxAniso;
-constinit Seam<ITextureReloadListener> s_ReloadListener{"ITextureReloadListener", SeamNeed::kRequired};
-const SeamListing s_ReloadListenerListing{s_ReloadListener};
+const SeamListing s_ReloadListenerListing{Seams::Slot<ITextureReloadListener>};
 
 template<class Visit>
 void ForEachTexture(bool sorted, Visit visit)
@@ -196,7 +197,7 @@ void Texture::SetMasterTextureLimit(int limit, bool reloadNow)
         texture.ReleaseDeviceTexture(false);
         texture.RecreateDeviceTexture();
     });
-    if (ITextureReloadListener* const listener = s_ReloadListener.Get())
+    if (ITextureReloadListener* const listener = Seams::Get<ITextureReloadListener>())
         listener->OnTexturesReloaded(true, true);
 }
 
@@ -213,13 +214,8 @@ void Texture::ReloadAll(bool unload, bool reload, bool forceUnload)
         if (reload)
             texture.RecreateDeviceTexture();
     });
-    if (ITextureReloadListener* const listener = s_ReloadListener.Get())
+    if (ITextureReloadListener* const listener = Seams::Get<ITextureReloadListener>())
         listener->OnTexturesReloaded(unload, reload);
-}
-
-void Texture::SetReloadListener(ITextureReloadListener* listener)
-{
-    s_ReloadListener.Set(listener);
 }
 
 void Texture::SetAnisotropicFiltering(AnisotropicFiltering mode)

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Serialize/Transfer/ObjectSerialize.h"
 #include "Runtime/Settings/AnisotropicFiltering.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ImageRef;
@@ -72,6 +73,7 @@ public:
 protected:
     ~ITextureReloadListener() = default;
 };
+template<> Seam<ITextureReloadListener> Seams::Slot<ITextureReloadListener>;
 
 class Texture : public NamedObject
 {
@@ -139,7 +141,6 @@ public:
     static void ReloadAll(bool unload, bool reload, bool forceUnload);
     // Told by ReloadAll and the master-limit reload, for the textures of other systems; null
     // removes it.
-    static void SetReloadListener(ITextureReloadListener* listener);
     static void SetAnisotropicFiltering(AnisotropicFiltering mode);
     static AnisotropicFiltering GetAnisotropicFiltering();
     // -1 for either means its default (9 and 16).

@@ -14,6 +14,7 @@
 #include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -249,7 +250,7 @@ void Texture2D::ReadPixels(const TextureReadPixelsDesc& desc)
     }
     // The back buffer is read in window coordinates.
     Rectf window;
-    IRenderTextureCameras* const cameras = GetIRenderTextureCameras();
+    IRenderTextureCameras* const cameras = Seams::Get<IRenderTextureCameras>();
     if (device.GetActiveRenderTexture() == nullptr && cameras != nullptr && cameras->GetWindowRect(window))
     {
         region.x += static_cast<int>(window.x);

@@ -6,6 +6,7 @@
 #include "Runtime/Textures/VideoTextureCacheHelpers.h"
 #include "Runtime/Textures/WebCamDevices.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 WebCamTexture::WebCamTexture(MemLabelId label, ObjectCreationMode mode) : BaseVideoTexture(label, mode)
 {
@@ -102,7 +103,7 @@ void WebCamTexture::Update()
 int WebCamTexture::GetVideoRotationAngle() const
 {
     const bool front = m_Controller != nullptr && m_Controller->IsFrontFacing();
-    const ScreenManager* screen = GetScreenManagerPtr();
+    const ScreenManager* screen = Seams::Get<ScreenManager>();
     switch (screen != nullptr ? screen->GetScreenOrientation() : 0)
     {
     case 1: return 90;

@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Threads/JobFunction.h"
 #include "Runtime/Threads/Semaphore.h"
 
 class Thread;
 
 // Index into the scheduler's group table; -1 = none.
 typedef int JobGroupID;
-typedef int (*JobFunction)(void* userData);
 // Works on the items [begin, end) of a range.
 typedef void (*JobRangeFunction)(void* userData, int begin, int end);
 

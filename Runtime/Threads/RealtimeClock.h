@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 // A clock of monotonic seconds that stands in for the system's: the headless player's virtual
 // clock, or a test's.
 class IRealtimeClock
@@ -10,3 +12,4 @@ public:
 protected:
     ~IRealtimeClock() = default;
 };
+template<> Seam<IRealtimeClock> Seams::Slot<IRealtimeClock>;

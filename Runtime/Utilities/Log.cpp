@@ -7,14 +7,14 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<ILogConsoleHook> Seams::Slot<ILogConsoleHook>{"ILogConsoleHook", SeamNeed::kOptional};
+template<> constinit Seam<ILogCallback> Seams::Slot<ILogCallback>{"ILogCallback", SeamNeed::kOptional};
+template<> constinit Seam<ILogPreprocessHook> Seams::Slot<ILogPreprocessHook>{"ILogPreprocessHook", SeamNeed::kTests};
+
 namespace
 {
 // Hooks are set on the main thread and read by any thread that logs.
-constinit Seam<ILogConsoleHook> s_ConsoleHook{"ILogConsoleHook", SeamNeed::kOptional};
-constinit Seam<ILogCallback> s_LogCallback{"ILogCallback", SeamNeed::kOptional};
-constinit Seam<ILogPreprocessHook> s_PreprocessHook{"ILogPreprocessHook", SeamNeed::kOptional};
-const SeamListing s_LogSeams{s_ConsoleHook, s_LogCallback, s_PreprocessHook};
-std::atomic<bool> s_LogCallbackThreadSafe{false};
+const SeamListing s_LogSeams{Seams::Slot<ILogConsoleHook>, Seams::Slot<ILogCallback>, Seams::Slot<ILogPreprocessHook>};
 thread_local bool t_InsideLog = false;
 
 void WriteConsole(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -59,7 +59,7 @@ int LogStringToConsole(const char* message, int errorNumber, const char* file, i
     std::string stackTrace;
     std::string consoleStackTrace;
     std::string fileName = file != nullptr ? file : "";
-    if (ILogPreprocessHook* const preprocess = s_PreprocessHook.Get())
+    if (ILogPreprocessHook* const preprocess = Seams::Get<ILogPreprocessHook>())
         preprocess->PreprocessLogEntry(message, stackTrace, consoleStackTrace, errorNumber, fileName, line, mode, instanceID);
 
     const LogType type = LogTypeForMode(mode);
@@ -67,8 +67,8 @@ int LogStringToConsole(const char* message, int errorNumber, const char* file, i
         return 0;
     t_InsideLog = true;
 
-    ILogCallback* const callback = s_LogCallback.Get();
-    if (callback != nullptr && (s_LogCallbackThreadSafe.load(std::memory_order_acquire) || Thread::CurrentThreadIsMainThread()))
+    ILogCallback* const callback = Seams::Get<ILogCallback>();
+    if (callback != nullptr && (callback->IsThreadSafe() || Thread::CurrentThreadIsMainThread()))
         callback->OnLogEntry(message, stackTrace, type);
 
     std::string consoleText = message;
@@ -98,7 +98,7 @@ int LogStringToConsole(const char* message, int errorNumber, const char* file, i
 
 void ConsoleVPrintf(int level, const char* format, va_list args)
 {
-    if (ILogConsoleHook* const hook = s_ConsoleHook.Get())
+    if (ILogConsoleHook* const hook = Seams::Get<ILogConsoleHook>())
     {
         va_list copy;
         va_copy(copy, args);
@@ -143,14 +143,5 @@ void PrintConsoleLines(const char* text, int width)
     }
 }
 
-void SetLogConsoleHook(ILogConsoleHook* hook) { s_ConsoleHook.Set(hook); }
-
-void SetLogCallback(ILogCallback* callback, bool threadSafe)
-{
-    s_LogCallbackThreadSafe.store(threadSafe, std::memory_order_release);
-    s_LogCallback.Set(callback);
-}
-
-void SetLogPreprocessHook(ILogPreprocessHook* hook) { s_PreprocessHook.Set(hook); }
 
 std::string GetConsoleLogPath() { return std::string(); }

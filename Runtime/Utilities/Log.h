@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 #include <cstdarg>
 #include <string>
 
@@ -57,16 +59,20 @@ public:
 protected:
     ~ILogConsoleHook() = default;
 };
+template<> Seam<ILogConsoleHook> Seams::Slot<ILogConsoleHook>;
 
-// Told of every log entry with its stack trace and log type: the scripts' log handler.
+// Told of every log entry with its stack trace and log type: the scripts' log handler. One that
+// is not thread-safe hears only the main thread's entries.
 class ILogCallback
 {
 public:
     virtual void OnLogEntry(const std::string& message, const std::string& stackTrace, LogType type) = 0;
+    virtual bool IsThreadSafe() const = 0;
 
 protected:
     ~ILogCallback() = default;
 };
+template<> Seam<ILogCallback> Seams::Slot<ILogCallback>;
 
 // Sees every log entry first: fills in its two stack traces (both empty on the way in) and may
 // change its file name and line.
@@ -79,6 +85,7 @@ public:
 protected:
     ~ILogPreprocessHook() = default;
 };
+template<> Seam<ILogPreprocessHook> Seams::Slot<ILogPreprocessHook>;
 
 // The single log entry. Returns 0.
 int LogStringToConsole(const char* message, int errorNumber, const char* file, int line, int mode,
@@ -91,11 +98,6 @@ void PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void ConsoleVPrintf(int level, const char* format, va_list args);
 void PrintConsoleLines(const char* text, int width = -1);
 
-// Each installs its hook, or removes it with null; main thread only. A callback that is not
-// thread-safe hears only the main thread's entries.
-void SetLogConsoleHook(ILogConsoleHook* hook);
-void SetLogCallback(ILogCallback* callback, bool threadSafe);
-void SetLogPreprocessHook(ILogPreprocessHook* hook);
 std::string GetConsoleLogPath();
 
 inline const char* LogMessageText(const char* text) { return text; }

@@ -10,12 +10,24 @@
 // layer reads the slot and skips its call while the slot is empty. Every seam is listed in one
 // process-wide list as its file is initialized, with its name and what the player needs of it,
 // so that start-up and its tests can check the whole set without a list of their own.
+//
+// There is one seam per interface, reached by every layer as Seams::Get<IInterface>() and
+// filled with Seams::Set<IInterface>(implementation). The header of the interface declares it
+// after the interface,
+//
+//     template<> Seam<IRenderTextureCameras> Seams::Slot<IRenderTextureCameras>;
+//
+// and one source of the layer that reads it defines it, with its name and need, and lists it:
+//
+//     template<> constinit Seam<IRenderTextureCameras> Seams::Slot<IRenderTextureCameras>{"IRenderTextureCameras", SeamNeed::kRequired};
+//     const SeamListing s_RenderTextureSeams{Seams::Slot<IRenderTextureCameras>};
 
 // What the player needs of a seam once its start-up has finished.
 enum class SeamNeed : uint8_t
 {
     kRequired,  // filled by start-up and kept filled while the player runs
     kOptional,  // filled only by some programs or only while a caller asks for it
+    kTests,     // filled only by test programs, with a stand-in: the player leaves it empty
     kUnused,    // kept for the layout of its table: nothing fills it or reads it in this player
 };
 
@@ -59,6 +71,30 @@ public:
 
 private:
     std::atomic<Interface*> m_Target{nullptr};
+};
+
+// Every seam of an interface, by its type.
+class Seams
+{
+public:
+    Seams() = delete;
+
+    // Null while the seam is empty.
+    template<class Interface>
+    static Interface* Get()
+    {
+        return Slot<Interface>.Get();
+    }
+    // Null empties the seam.
+    template<class Interface>
+    static void Set(Interface* target)
+    {
+        Slot<Interface>.Set(target);
+    }
+
+    // Declared beside each interface and defined by the source of the layer that reads it.
+    template<class Interface>
+    static Seam<Interface> Slot;
 };
 
 // A field of a table of hooks, listed as a seam of its own: the table keeps its layout, the

@@ -30,13 +30,14 @@
 #include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 // The advertising clock of the tests; it only goes forward, across tests too.
 double s_Now = 0.0;
 
-class TestClock final : public IRealtimeClock
+class TestClock final : public IAdvertisingClock
 {
 public:
     double GetRealtime() override { return s_Now; }
@@ -66,7 +67,7 @@ protected:
         ReleaseStandardUserDefaults();
         SetPlayerPause(kPlayerRunning);
         InterfaceState::SetIdiom(kUserInterfaceIdiomPad);
-        SetAdvertisingClock(&s_TestClock);
+        Seams::Set<IAdvertisingClock>(&s_TestClock);
         Advance(0.0);
         GetSendMessageQueue().Drain([](const QueuedMessage&) {});
         Delivered().clear();
@@ -75,7 +76,7 @@ protected:
     {
         SetPlayerPause(kPlayerRunning);
         InterfaceState::SetIdiom(kUserInterfaceIdiomPhone);
-        SetAdvertisingClock(nullptr);
+        Seams::Set<IAdvertisingClock>(nullptr);
         ReleaseStandardUserDefaults();
         ResetSystemFolders();
     }

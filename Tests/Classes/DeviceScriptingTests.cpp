@@ -15,6 +15,7 @@
 #include "Platform/DeviceInput/LocationManager.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Screen.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/ScriptCalls.h"
 
 namespace
@@ -111,7 +112,7 @@ std::string ReadAds(const char* member)
 }
 
 // The engine's view on a 320 x 480 screen, a tablet, the advertising clock of the test.
-class AdsForScripts : public testing::Test, public IRealtimeClock
+class AdsForScripts : public testing::Test, public IAdvertisingClock
 {
 protected:
     AdsForScripts() : m_Screen(320, 480)
@@ -120,7 +121,7 @@ protected:
         DisplayManager::Initialize();
         DisplayManager::Instance().GetMainDisplay()->CreateView(true, false);
         InterfaceState::SetIdiom(kUserInterfaceIdiomPad);
-        SetAdvertisingClock(this);
+        Seams::Set<IAdvertisingClock>(this);
         Advance(0.0);
         FirePendingAppEvents();
     }
@@ -128,7 +129,7 @@ protected:
     {
         ReadAds("DropBanner");
         Advance(0.0);
-        SetAdvertisingClock(nullptr);
+        Seams::Set<IAdvertisingClock>(nullptr);
         InterfaceState::SetIdiom(kUserInterfaceIdiomPhone);
         DisplayManager::Release();
     }

@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ protected:
     void TearDown() override
     {
         DisplayManager::Release();
-        SetIMainDisplaySurface(nullptr);
+        Seams::Set<IMainDisplaySurface>(nullptr);
         SetGfxDevice(nullptr);
         device.reset();
         SetScreenManagerIPhone(nullptr);

@@ -87,6 +87,21 @@ TEST(ApplicationLayerAnswers, TheLanguageAndReachabilityScriptsReadAreTheDevices
     UninstallApplicationLayerServices();
 }
 
+// The shared controller of the lifecycle tests: it prints the frame it hears of a scripts' quit
+// after, and answers with its status.
+class QuitReportingController final : public TamsoAppController
+{
+public:
+    int WillQuit() override
+    {
+        std::fprintf(stderr, "quit after frame %u\n", GetPlayerFrameCounter());
+        std::fflush(stderr);
+        return quitStatus;
+    }
+
+    int quitStatus = 0;
+};
+
 // The player state the lifecycle touches: build settings, time and input managers in their slots,
 // the preferences in a Library folder of the test's own, a controller and an application that
 // is not running.
@@ -121,7 +136,7 @@ protected:
     InputManagerSlot<TimeManager> m_Time{kTimeManagerSlot};
     RunLoop m_Loop{kRunLoopVirtualTime};
     Application m_Application{m_Loop};
-    TamsoAppController m_Controller;
+    QuitReportingController m_Controller;
 };
 
 TEST_F(ControllerLifecycle, ResigningPausesInTheBackgroundAndBecomingActiveResumesEachWithASync)
@@ -173,38 +188,17 @@ TEST_F(ControllerLifecycle, APausedEngineRunsNeitherInputNorFrame)
     EXPECT_EQ(GetPlayerFrameCounter(), frames + 1);
 }
 
-// A quit observer that prints the frame it hears of the quit after, and answers with its status.
-class QuitReport final : public IPlayerQuitObserver
-{
-public:
-    explicit QuitReport(int status) : m_Status(status) {}
-    int WillQuit() override
-    {
-        std::fprintf(stderr, "quit after frame %u\n", GetPlayerFrameCounter());
-        std::fflush(stderr);
-        return m_Status;
-    }
-
-private:
-    int m_Status;
-};
-
 TEST_F(ControllerLifecycle, AQuitRequestedByTheScriptsEndsTheProcessWithStatusZeroAfterTheFrame)
 {
     m_Input->m_ShouldQuit = true;
-    QuitReport report(0);
-    SetPlayerQuitObserver(&report);
     const uint32_t frames = GetPlayerFrameCounter();
     EXPECT_EXIT(PlayerStep(), testing::ExitedWithCode(0), "quit after frame " + std::to_string(frames + 1));
-    SetPlayerQuitObserver(nullptr);
 }
 
 TEST_F(ControllerLifecycle, AQuitWhoseReportFailedEndsTheProcessWithTheObserversStatus)
 {
     m_Input->m_ShouldQuit = true;
-    QuitReport failed(1);
-    SetPlayerQuitObserver(&failed);
+    m_Controller.quitStatus = 1;
     EXPECT_EXIT(PlayerStep(), testing::ExitedWithCode(1), "");
-    SetPlayerQuitObserver(nullptr);
 }
 }

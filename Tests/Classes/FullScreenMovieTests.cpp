@@ -19,12 +19,13 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "InputTestEnvironment.h"
 #include "MovieAppController.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 // Full-screen movies from a bundle of the test's own, on a clock the test moves, with the
 // player state the pause touches.
-class FullScreenMovieTest : public testing::Test, public IRealtimeClock
+class FullScreenMovieTest : public testing::Test, public IMediaClock
 {
 protected:
     double GetRealtime() override { return m_Now; }
@@ -38,13 +39,13 @@ protected:
         std::filesystem::copy_file(WriteFixtureMovie("intro.y4m", 4, 2, 10, 10, 1, kY4MChroma420),
                                    m_Folder.Path() + "/Data/Raw/intro.y4m",
                                    std::filesystem::copy_options::overwrite_existing);
-        SetMediaClock(this);
+        Seams::Set<IMediaClock>(this);
     }
     void TearDown() override
     {
         StopFullScreenMovie();
         Drain();
-        SetMediaClock(nullptr);
+        Seams::Set<IMediaClock>(nullptr);
         SetPlayerPause(kPlayerRunning);
         ReleaseStandardUserDefaults();
         ResetSystemFolders();

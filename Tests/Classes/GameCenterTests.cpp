@@ -15,6 +15,7 @@
 #include "Bindings/SocialPlatforms/GameCenterPlatformCalls.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/ScriptCalls.h"
 
 namespace
@@ -56,7 +57,7 @@ protected:
 
     void TearDown() override
     {
-        SetGameCenterService(nullptr);
+        Seams::Set<GameCenterService>(nullptr);
         m_Social.reset();
         m_Glue.reset();
         SetGameCenterCallbackClass(nullptr);
@@ -67,7 +68,7 @@ protected:
     {
         m_Social = std::make_unique<SocialService>(def);
         m_Glue = std::make_unique<GameCenter>(*m_Social, glue);
-        SetGameCenterService(m_Glue.get());
+        Seams::Set<GameCenterService>(m_Glue.get());
     }
 
     void SignIn()
@@ -156,7 +157,7 @@ TEST(GameCenterWithoutService, TheFirstUseAloneWarnsThatTheServiceIsMissing)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            SetGameCenterService(nullptr);
+            Seams::Set<GameCenterService>(nullptr);
             LogCapture capture;
             for (int i = 0; i < 3; ++i)
                 EXPECT_FALSE(IsGameCenterPlayerAuthenticated());

@@ -9,6 +9,7 @@
 #include "Platform/Display/GLView.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ protected:
     {
         ClearViewTouchPolicy(&m_Banner);
         TouchScreen::SetRootView(nullptr);
-        DeviceInput::SetKeyHandler(nullptr);
+        Seams::Set<DeviceInput::IKeyHandler>(nullptr);
         DeviceInput::Reset();
         ResetTouchInput();
         SetInputRootView(nullptr);

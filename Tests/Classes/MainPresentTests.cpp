@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ protected:
         SetMainPresentSuppressed(false);
         SetAppResigned(false);
         DisplayManager::Release();
-        SetIMainDisplaySurface(nullptr);
+        Seams::Set<IMainDisplaySurface>(nullptr);
         SetGfxDevice(nullptr);
         m_Device.reset();
         SetScreenManagerIPhone(nullptr);

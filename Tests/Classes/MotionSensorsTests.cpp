@@ -16,6 +16,7 @@
 #include "Platform/Display/View.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -230,7 +231,7 @@ TEST_F(MotionSensorsTest, ARecordedRunDrivesTheSamplesTouchesAndJoysticksFrameBy
         ~Wiring()
         {
             TouchScreen::SetRootView(nullptr);
-            DeviceInput::SetKeyHandler(nullptr);
+            Seams::Set<DeviceInput::IKeyHandler>(nullptr);
             GameControllerFramework::DisconnectAll();
             ResetGameControllers();
         }

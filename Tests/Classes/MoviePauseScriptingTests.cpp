@@ -19,6 +19,7 @@
 #include "Runtime/Scene/GameObjectScripting.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/ScriptCalls.h"
 
 namespace
@@ -27,7 +28,7 @@ using AppScriptingTest::TakeTrace;
 
 // A one-second movie in the bundle, on a clock the test moves, and an active game object whose
 // script records the pause messages it receives.
-class MoviePauseForScripts : public testing::Test, public IRealtimeClock
+class MoviePauseForScripts : public testing::Test, public IMediaClock
 {
 protected:
     double GetRealtime() override { return m_Now; }
@@ -39,7 +40,7 @@ protected:
         std::filesystem::copy_file(WriteFixtureMovie("pause.y4m", 4, 2, 10, 10, 1, kY4MChroma420),
                                    m_Folder.Path() + "/Data/Raw/pause.y4m",
                                    std::filesystem::copy_options::overwrite_existing);
-        SetMediaClock(this);
+        Seams::Set<IMediaClock>(this);
         m_Receiver = &CreateGameObjectFromScript("Pause Receiver");
         MonoClass* const receiver = AppScriptingTest::AppClass("PauseReceiver");
         ASSERT_NE(AddComponentWithTypeFromScript(*m_Receiver, ScriptingClassToSystemType(AsScripting(receiver))), nullptr);
@@ -49,7 +50,7 @@ protected:
     {
         StopFullScreenMovie();
         Drain();
-        SetMediaClock(nullptr);
+        Seams::Set<IMediaClock>(nullptr);
         SetPlayerPause(kPlayerRunning);
         DestroyObjectWithChecks(m_Receiver, true);
         ResetSystemFolders();

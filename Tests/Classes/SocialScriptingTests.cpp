@@ -11,6 +11,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/ScriptCalls.h"
 
 namespace
@@ -47,7 +48,7 @@ protected:
     {
         if (m_Social)
             m_Social->WaitForHandlers();
-        SetGameCenterService(nullptr);
+        Seams::Set<GameCenterService>(nullptr);
         m_Glue.reset();
         m_Social.reset();
         ClearGameCenterCallbacks();
@@ -59,7 +60,7 @@ protected:
     {
         m_Social = std::make_unique<SocialService>(def);
         m_Glue = std::make_unique<GameCenter>(*m_Social, glue);
-        SetGameCenterService(m_Glue.get());
+        Seams::Set<GameCenterService>(m_Glue.get());
     }
 
     static std::string Read(const char* member, std::vector<void*> arguments = {})

@@ -6,6 +6,7 @@
 #include "Platform/Media/MainQueue.h"
 #include "Platform/Media/MovieFixtures.h"
 #include "Runtime/Textures/VideoTextureCacheHelpers.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ struct CountingDelegate : VideoPlayerDelegate
 };
 
 // A player over a 10-frame, 10 fps movie on a clock the test moves; both texture paths.
-class VideoPlayerTests : public ::testing::TestWithParam<bool>, public IRealtimeClock
+class VideoPlayerTests : public ::testing::TestWithParam<bool>, public IMediaClock
 {
 protected:
     double GetRealtime() override { return m_Now; }
@@ -26,14 +27,14 @@ protected:
     {
         ASSERT_TRUE(m_GL.Create(4, 4));
         SetVideoTextureCacheSupported(GetParam());
-        SetMediaClock(this);
+        Seams::Set<IMediaClock>(this);
         m_Player.delegate = &m_Delegate;
     }
     void TearDown() override
     {
         m_Player.unloadPlayer();
         MediaMainQueue::Get().Drain();
-        SetMediaClock(nullptr);
+        Seams::Set<IMediaClock>(nullptr);
         SetVideoTextureCacheSupported(true);
     }
 

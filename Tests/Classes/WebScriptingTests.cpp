@@ -9,6 +9,7 @@
 #include "LogCapture.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/ScriptCalls.h"
 #include "Support/ScriptedDownloads.h"
 
@@ -40,8 +41,8 @@ public:
         std::string headers;
     };
 
-    HeldTransport() { SetWWWTransport(this); }
-    ~HeldTransport() override { SetWWWTransport(nullptr); }
+    HeldTransport() { Seams::Set<WWWTransport>(this); }
+    ~HeldTransport() override { Seams::Set<WWWTransport>(nullptr); }
 
     WWW* Create(const WWWRequest& request) override
     {

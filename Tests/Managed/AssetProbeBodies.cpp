@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Mono/ScriptComponents/ScriptSetSearch.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -137,12 +138,12 @@ void UseFakeBundleAccess(bool use)
     access.memoryBytes = -1;
     access.lastClass.clear();
     access.unloaded = false;
-    SetAssetBundleAccess(use ? &GetFakeBundleAccess() : nullptr);
+    Seams::Set<AssetBundleAccess>(use ? &GetFakeBundleAccess() : nullptr);
 }
 
 void UseFakeCachingAccess(bool use)
 {
-    SetCachingAccess(use ? &s_FakeCache : nullptr);
+    Seams::Set<CachingAccess>(use ? &s_FakeCache : nullptr);
 }
 
 void TestGameCenter::Authenticate()
@@ -181,7 +182,7 @@ void UseTestGameCenterService(bool use)
 {
     GetTestGameCenter().requests = 0;
     GetTestGameCenter().authenticated = false;
-    SetGameCenterService(use ? &GetTestGameCenter() : nullptr);
+    Seams::Set<GameCenterService>(use ? &GetTestGameCenter() : nullptr);
 }
 
 void SetGameCenterAnswerClass(ScriptingObjectPtr systemType)

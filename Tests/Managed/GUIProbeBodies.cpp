@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace
@@ -104,7 +105,7 @@ void ResetGUIProbeState()
     SetGUIProbeComposition("");
     CleanupGUIManager();
     InitGUIManager();
-    SetAuthorizationDialogSource(&GetUserAuthorizationManager());
+    Seams::Set<IAuthorizationDialogSource>(&GetUserAuthorizationManager());
     GUIState::GetSharedIDs().hotControl = 0;
     s_ObjectState = ObjectGUIState();
     ReleaseGUIResources();
@@ -130,12 +131,12 @@ void SendGUIProbeEvent(int type, const Vector2f& mouse)
 void HoldGUIProbeClock(double seconds)
 {
     s_HeldClock = seconds;
-    SetRealtimeClock(&s_HeldClockSource);
+    Seams::Set<IRealtimeClock>(&s_HeldClockSource);
 }
 
 void UseRealGUIProbeClock()
 {
-    SetRealtimeClock(nullptr);
+    Seams::Set<IRealtimeClock>(nullptr);
 }
 
 void QueueGUIProbePress()

@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/BuiltinResourceFunction.h"
 #include "Support/CaseTables.h"
 #include "Support/ScriptingStartup.h"
@@ -57,9 +58,9 @@ public:
         TestSupport::StartScripting({&RegisterGUICalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
                                      TAMSO_TEST_DATA_DIR, "ManagedGUITests.dll", &SupplyGUIClasses});
         MakeGUIProbeServices();
-        SetScreenManager(TAMSO_NEW(ScreenManager, kMemManager)());
+        Seams::Set<ScreenManager>(TAMSO_NEW(ScreenManager, kMemManager)());
         GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
-        SetIBuiltinResources(&s_GUIProbeBuiltins);
+        Seams::Set<IBuiltinResources>(&s_GUIProbeBuiltins);
         InitGUIManager();
         // Skins are scriptable objects: their script is the engine's GUISkin class.
         MonoScript::CreateForClass(FindScriptingBindingClass("TamsoEngine", "GUISkin"));

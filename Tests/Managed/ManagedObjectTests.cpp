@@ -16,6 +16,7 @@
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Settings/TagsAndLayers.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/CaseTables.h"
 #include "Support/SceneObjectsScope.h"
 #include "Support/ScriptedDownloads.h"
@@ -88,12 +89,12 @@ protected:
         DelayedCallTime() = 0.0;
         m_Scene.emplace(TestSupport::FunctionGameClock{[] { return DelayedCallTime(); }, [] { return static_cast<int>(DelayedCallTime()); }});
         RunningTableLog() = &m_Log;
-        SetLogPreprocessHook(&LogEntryRecorder());
+        Seams::Set<ILogPreprocessHook>(&LogEntryRecorder());
     }
 
     void TearDown() override
     {
-        SetLogPreprocessHook(nullptr);
+        Seams::Set<ILogPreprocessHook>(nullptr);
         RunningTableLog() = nullptr;
         m_Scene.reset();
     }
@@ -150,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
 class RecordingTransport final : public WWWTransport
 {
 public:
-    RecordingTransport() { SetWWWTransport(this); }
-    ~RecordingTransport() override { SetWWWTransport(nullptr); }
+    RecordingTransport() { Seams::Set<WWWTransport>(this); }
+    ~RecordingTransport() override { Seams::Set<WWWTransport>(nullptr); }
 
     WWW* Create(const WWWRequest& request) override
     {

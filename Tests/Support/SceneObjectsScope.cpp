@@ -1,3 +1,4 @@
+#include "Runtime/Utilities/Seam.h"
 #include "Support/SceneObjectsScope.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -7,7 +8,7 @@ namespace TestSupport
 {
 SceneObjectsScope::SceneObjectsScope(const FunctionGameClock& clock) : m_Clock(clock)
 {
-    SetIGameClock(&m_Clock);
+    Seams::Set<IGameClock>(&m_Clock);
     m_DelayedCalls =
         static_cast<DelayedCallManager*>(Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
     SetManagerPtrInContext(kDelayedCallManagerSlot, m_DelayedCalls);
@@ -25,6 +26,6 @@ SceneObjectsScope::~SceneObjectsScope()
     }
     SetManagerPtrInContext(kDelayedCallManagerSlot, nullptr);
     DeleteObject(m_DelayedCalls);
-    SetIGameClock(nullptr);
+    Seams::Set<IGameClock>(nullptr);
 }
 }

@@ -1,3 +1,4 @@
+#include "Runtime/Utilities/Seam.h"
 #include "Support/ScriptedDownloads.h"
 
 #include <algorithm>
@@ -49,13 +50,13 @@ void ScriptedDownload::BlockUntilDone()
 
 ScriptedTransport::ScriptedTransport()
 {
-    SetWWWTransport(this);
+    Seams::Set<WWWTransport>(this);
 }
 
 ScriptedTransport::~ScriptedTransport()
 {
-    if (GetWWWTransport() == this)
-        SetWWWTransport(nullptr);
+    if (Seams::Get<WWWTransport>() == this)
+        Seams::Set<WWWTransport>(nullptr);
 }
 
 void ScriptedTransport::Serve(const std::string& url, std::vector<uint8_t> body, size_t piece)

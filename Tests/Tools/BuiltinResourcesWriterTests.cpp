@@ -21,6 +21,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/BuiltinResourceFunction.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
@@ -191,12 +192,12 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     EXPECT_EQ(alpha[side / 2], 0);
     EXPECT_GT(alpha[(side / 2) * side + side / 4], alpha[(side / 2) * side + side / 8]);
     s_Table = &table;
-    SetIBuiltinResources(&s_TableLookup);
+    Seams::Set<IBuiltinResources>(&s_TableLookup);
     RenderSettings* const renderSettings =
         static_cast<RenderSettings*>(Object::Produce(ClassID(RenderSettings), 0, kMemManager, kCreateObjectDefault));
     EXPECT_EQ(renderSettings->GetSpotCookie(), cookie);
     EXPECT_EQ(renderSettings->GetSpotCookie(), cookie);
-    SetIBuiltinResources(nullptr);
+    Seams::Set<IBuiltinResources>(nullptr);
     DestroyAndDeleteObject(renderSettings);
 }
 }

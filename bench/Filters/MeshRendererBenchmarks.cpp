@@ -35,6 +35,7 @@
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Seam.h"
 
 // 1,000 small cubes with 8 materials drawn on llvmpipe through the mesh renderer's batch routine,
 // material by material: with dynamic batching on, with it off, and statically batched into one
@@ -316,7 +317,7 @@ public:
         m_Device->SetViewport(0, 0, kFrameWidth, kFrameHeight);
         ShaderScript::InitShaderScript();
         m_Screen.SetScreenSize(float(kFrameWidth), float(kFrameHeight));
-        SetScreenManager(&m_Screen);
+        Seams::Set<ScreenManager>(&m_Screen);
         InitializeRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(kFrameWidth), float(kFrameHeight)));
         CreateTempBufferManager();
@@ -363,7 +364,7 @@ public:
         GetTempBufferManager().ReleaseAll();
         DestroyTempBufferManager();
         CleanupRenderManager();
-        SetScreenManager(nullptr);
+        Seams::Set<ScreenManager>(nullptr);
         ReleaseErrorShader();
         SetGfxDevice(nullptr);
     }

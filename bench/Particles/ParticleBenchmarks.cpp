@@ -24,6 +24,7 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/NullPhysics.h"
 #include "Support/ObjectModelStartup.h"
 
@@ -71,7 +72,7 @@ void StartEngine()
             static_cast<QualitySettings*>(Object::Produce(ClassID(QualitySettings), 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerPtrInContext(kQualitySettingsSlot, quality);
         quality->Reset();
-        SetIPhysics(&s_Physics);
+        Seams::Set<IPhysics>(&s_Physics);
         time->Update();
         time->Update();
         return true;

@@ -23,6 +23,7 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/ObjectModelStartup.h"
 
 // 5,000 particles falling onto a field of boxes of the physics scene, colliding at medium quality
@@ -155,7 +156,7 @@ void DirectCasts(benchmark::State& state, const std::vector<RaycastSegment>& seg
 {
     const size_t count = segments.size();
     std::vector<IRaycast::Hit> hits(segments.size());
-    IRaycast& raycast = *GetIRaycast();
+    IRaycast& raycast = *Seams::Get<IRaycast>();
     for (auto _ : state)
     {
         const int hitCount = raycast.Raycast(segments.data(), static_cast<int>(segments.size()), hits.data(), ~0u, false);

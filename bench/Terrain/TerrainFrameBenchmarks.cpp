@@ -59,6 +59,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Seam.h"
 
 // A frame of a 513 x 513 terrain (two splats) seen by a perspective camera at 640 x 960 on
 // llvmpipe: the terrain manager's pass (LOD selection, restriction, patch renderers), culling,
@@ -161,7 +162,7 @@ public:
         m_Mapper->Reset();
         SetManagerPtrInContext(kScriptMapperSlot, m_Mapper);
         m_Screen.SetScreenSize(float(kFrameWidth), float(kFrameHeight));
-        SetScreenManager(&m_Screen);
+        Seams::Set<ScreenManager>(&m_Screen);
         InitializeRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(kFrameWidth), float(kFrameHeight)));
         CreateTempBufferManager();
@@ -184,7 +185,7 @@ public:
             return;
         if (m_Terrain != nullptr)
         {
-            GetITerrainManager()->RemoveTerrain(*m_Terrain);
+            Seams::Get<ITerrainManager>()->RemoveTerrain(*m_Terrain);
             TAMSO_DELETE(m_Terrain, kMemTerrain);
         }
         for (Tamso::GameObject* gameObject : m_GameObjects)
@@ -202,7 +203,7 @@ public:
         GetTempBufferManager().ReleaseAll();
         DestroyTempBufferManager();
         CleanupRenderManager();
-        SetScreenManager(nullptr);
+        Seams::Set<ScreenManager>(nullptr);
         SetManagerPtrInContext(kScriptMapperSlot, nullptr);
         DestroyAndDeleteObject(m_Mapper);
         ReleaseErrorShader();
@@ -326,7 +327,7 @@ private:
         m_Terrain = TAMSO_NEW(TerrainInstance, kMemTerrain)(&holder);
         m_Terrain->SetTerrainData(PPtr<TerrainData>(m_Data));
         m_Terrain->OnEnable();
-        GetITerrainManager()->AddTerrainAndSetActive(*m_Terrain);
+        Seams::Get<ITerrainManager>()->AddTerrainAndSetActive(*m_Terrain);
     }
 
     HeadlessGLContext m_Context;

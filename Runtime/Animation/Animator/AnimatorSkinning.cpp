@@ -16,7 +16,9 @@
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Threads/JobFunction.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -54,7 +56,7 @@ public:
         Animator* const self = AsAnimator(animator);
         return self != nullptr && CalculateBoneMatricesFromAnimator(*self, boneIndices, output, count);
     }
-    int (*GetSkinningJob())(void* data) override { return &SkinningMatricesJob; }
+    JobFunction GetSkinningJob() override { return &SkinningMatricesJob; }
     bool MapBonesToSkeleton(Tamso::Component& animator, const uint32_t* hashes, int count, uint16_t* output) override;
 };
 
@@ -91,13 +93,13 @@ void CreateAnimatorSkinningModule()
 {
     DestroyAnimatorSkinningModule();
     s_Module = TAMSO_NEW_OWNED(AnimatorSkinning, kMemAnimation)();
-    SetIAnimation(s_Module.get());
+    Seams::Set<IAnimation>(s_Module.get());
 }
 
 void DestroyAnimatorSkinningModule()
 {
-    if (GetIAnimation() == s_Module.get())
-        SetIAnimation(nullptr);
+    if (Seams::Get<IAnimation>() == s_Module.get())
+        Seams::Set<IAnimation>(nullptr);
     DestroyOwned(s_Module);
 }
 

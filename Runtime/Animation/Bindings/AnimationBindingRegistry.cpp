@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -289,14 +290,14 @@ void ClearAnimatorScriptPropertyTables()
 void CreateAnimationBindingRegistry()
 {
     s_AnimatorBindingRegistry = TAMSO_NEW_OWNED(AnimationBindingRegistry, kMemAnimation)();
-    SetAnimationBindingRegistry(s_AnimatorBindingRegistry.get());
+    Seams::Set<IAnimationBindingRegistry>(s_AnimatorBindingRegistry.get());
     GetGlobalCallbacks().didChangeAnimationBindings.Register(&ClearAnimatorScriptPropertyTables);
 }
 
 void DestroyAnimationBindingRegistry()
 {
     GetGlobalCallbacks().didChangeAnimationBindings.Unregister(&ClearAnimatorScriptPropertyTables);
-    SetAnimationBindingRegistry(nullptr);
+    Seams::Set<IAnimationBindingRegistry>(nullptr);
     DestroyOwned(s_AnimatorBindingRegistry);
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -30,7 +31,7 @@ bool AddEventArgument(ScriptingInvocation& invocation, ScriptingMethod* method, 
         invocation.arguments.AddString(event.data.c_str());
     else if (parameter == classes.floatSingle)
         invocation.arguments.AddFloat(event.floatParameter);
-    else if (parameter == classes.int32 || GetScriptingHost()->ScriptingClassIsEnum(parameter))
+    else if (parameter == classes.int32 || Seams::Get<IScriptingHost>()->ScriptingClassIsEnum(parameter))
         invocation.arguments.AddInt(event.intParameter);
     else if (classes.animationEvent != nullptr && parameter == classes.animationEvent)
     {
@@ -38,7 +39,7 @@ bool AddEventArgument(ScriptingInvocation& invocation, ScriptingMethod* method, 
         managedEvent = CreateBorrowingScriptingShell(classes.animationEvent, &event);
         invocation.arguments.AddObject(managedEvent);
     }
-    else if (classes.engineObject != nullptr && (parameter == classes.engineObject || GetScriptingHost()->ScriptingClassIsSubclassOf(parameter, classes.engineObject)))
+    else if (classes.engineObject != nullptr && (parameter == classes.engineObject || Seams::Get<IScriptingHost>()->ScriptingClassIsSubclassOf(parameter, classes.engineObject)))
         invocation.arguments.AddObject(ScriptingObjectFromInstanceID(event.objectReferenceParameter.GetInstanceID()));
     else
         return false;

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -109,7 +110,7 @@ void CreateAnimationManager()
 {
     s_AnimationManager = TAMSO_NEW_OWNED(AnimationManager, kMemAnimation)();
     s_NetworkProvider = TAMSO_NEW_OWNED(AnimationStateNetworkProvider, kMemAnimation)();
-    SetIAnimationStateNetworkProvider(s_NetworkProvider.get());
+    Seams::Set<IAnimationStateNetworkProvider>(s_NetworkProvider.get());
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.legacyAnimationUpdate = &UpdateLegacyAnimations;
 }
@@ -118,7 +119,7 @@ void DestroyAnimationManager()
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.legacyAnimationUpdate = nullptr;
-    SetIAnimationStateNetworkProvider(nullptr);
+    Seams::Set<IAnimationStateNetworkProvider>(nullptr);
     DestroyOwned(s_NetworkProvider);
     DestroyOwned(s_AnimationManager);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 #include <cstdint>
 
 struct CullingParameters;
@@ -12,6 +14,5 @@ public:
     virtual int GetLODGroupCount() const = 0;
     virtual void CalculateLODMasks(const CullingParameters& parameters, uint8_t* masks, float* fades) = 0;
 };
+template<> Seam<ILODGroupManager> Seams::Slot<ILODGroupManager>;
 
-ILODGroupManager* GetILODGroupManager();
-void SetILODGroupManager(ILODGroupManager* manager);

@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -129,7 +130,7 @@ bool FlareManager::IsVisible(const Camera& camera, const FlareEntry& entry) cons
         direction = entry.position - cameraPosition;
         distance = Magnitude(direction);
     }
-    IRaycast* const raycast = GetIRaycast();
+    IRaycast* const raycast = Seams::Get<IRaycast>();
     if (raycast == nullptr)
         return true;
     const float length = Magnitude(direction);

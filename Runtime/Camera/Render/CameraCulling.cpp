@@ -11,6 +11,7 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Utilities/Seam.h"
 
 CullResults::CullResults() = default;
 CullResults::~CullResults() = default;
@@ -50,7 +51,7 @@ void PrepareSceneCullingParameters(const Camera& camera, const CameraCullingPara
     scene.renderers[kCameraIntermediateRenderers] = camera.GetIntermediateRenderers().GetCullData();
     results.terrainNodes.clear();
     results.terrainBounds.clear();
-    if (ITerrainManager* const terrain = GetITerrainManager())
+    if (ITerrainManager* const terrain = Seams::Get<ITerrainManager>())
         terrain->GatherTreeRenderNodes(results);
     scene.renderers[kTerrainRenderers] = {results.terrainBounds.data(), results.terrainNodes.data(),
                                           results.terrainNodes.size()};
@@ -65,7 +66,7 @@ void PrepareSceneCullingParameters(const Camera& camera, const CameraCullingPara
     scene.excludeLightmappedShadowCasters = false;
     scene.cullPerObjectLights = true;
 
-    if (ILODGroupManager* const lods = GetILODGroupManager())
+    if (ILODGroupManager* const lods = Seams::Get<ILODGroupManager>())
     {
         const int count = lods->GetLODGroupCount();
         scene.lodMasks.resize_initialized(count, 0);
@@ -108,7 +109,7 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     if (!active && (parameters.cullFlags & kCullFlagForceEvenIfCameraIsNotActive) == 0)
         return;
 
-    ITerrainManager* const terrain = GetITerrainManager();
+    ITerrainManager* const terrain = Seams::Get<ITerrainManager>();
     if (GetCullingMask() != 0 && terrain != nullptr)
         terrain->PrepareTerrainsForCamera(GetCullingMask());
     if (RendererScene* const scene = GetRendererScenePtr())

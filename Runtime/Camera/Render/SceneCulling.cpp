@@ -11,20 +11,11 @@
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<ILODGroupManager> Seams::Slot<ILODGroupManager>{"ILODGroupManager", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<ILODGroupManager> s_LODGroupManager{"ILODGroupManager", SeamNeed::kRequired};
-const SeamListing s_LODGroupManagerListing{s_LODGroupManager};
-}
-
-ILODGroupManager* GetILODGroupManager()
-{
-    return s_LODGroupManager.Get();
-}
-
-void SetILODGroupManager(ILODGroupManager* manager)
-{
-    s_LODGroupManager.Set(manager);
+const SeamListing s_LODGroupManagerListing{Seams::Slot<ILODGroupManager>};
 }
 
 void VisibleNode::SetTransformInfo(const TransformInfo& info)

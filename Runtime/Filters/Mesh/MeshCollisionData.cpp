@@ -1,9 +1,10 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Utilities/Seam.h"
 
 void Mesh::PrepareCollisionData()
 {
-    IPhysics* const physics = GetIPhysics();
+    IPhysics* const physics = Seams::Get<IPhysics>();
     if (physics == nullptr)
         return;
     const auto cook = [&](int kind) {
@@ -24,7 +25,7 @@ void Mesh::FinishCollisionData(AwakeFromLoadMode awakeMode)
         m_CollisionStale = true;
     if ((awakeMode & kDidLoadThreaded) == 0)
         return;
-    IPhysics* const physics = GetIPhysics();
+    IPhysics* const physics = Seams::Get<IPhysics>();
     if (physics == nullptr)
         return;
     for (int kind : {kTriangleCollisionMesh, kConvexCollisionMesh})
@@ -43,7 +44,7 @@ PhysicsKit::CollisionMesh* Mesh::GetCollisionMesh(int kind)
     CollisionSlot& slot = m_Collision[kind];
     if (slot.mesh != nullptr)
         return slot.mesh;
-    IPhysics* const physics = GetIPhysics();
+    IPhysics* const physics = Seams::Get<IPhysics>();
     if (physics == nullptr)
         return nullptr;
     if (slot.cooked != nullptr)
@@ -71,7 +72,7 @@ void Mesh::MarkCollisionStale()
 
 void Mesh::ReleaseCollisionData()
 {
-    IPhysics* const physics = GetIPhysics();
+    IPhysics* const physics = Seams::Get<IPhysics>();
     CollisionSlot& triangles = m_Collision[kTriangleCollisionMesh];
     CollisionSlot& convex = m_Collision[kConvexCollisionMesh];
     if (physics != nullptr)

@@ -9,6 +9,8 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IMainDisplaySurface> Seams::Slot<IMainDisplaySurface>{"IMainDisplaySurface", SeamNeed::kRequired};
+
 namespace
 {
 struct ActiveRenderTargets
@@ -25,8 +27,7 @@ RenderSurfaceGLES20 s_BackBufferDepth;
 ActiveRenderTargets s_Active;
 GLuint s_DefaultFramebuffer = 0;
 bool s_DefaultFramebufferKnown = false;
-constinit Seam<IMainDisplaySurface> s_MainDisplay{"IMainDisplaySurface", SeamNeed::kRequired};
-const SeamListing s_MainDisplayListing{s_MainDisplay};
+const SeamListing s_MainDisplayListing{Seams::Slot<IMainDisplaySurface>};
 
 struct ColorStorage
 {
@@ -523,7 +524,7 @@ void GrabIntoRenderTextureGLES(RenderSurfaceHandle destination, int x, int y, in
     RenderSurfaceHandle temporary;
     GLint bound = -1;
     const RenderSurfaceGLES20* const display =
-        s_MainDisplay.Get() != nullptr ? ToSurfaceGLES(s_MainDisplay.Get()->GetColorBuffer()) : nullptr;
+        Seams::Get<IMainDisplaySurface>() != nullptr ? ToSurfaceGLES(Seams::Get<IMainDisplaySurface>()->GetColorBuffer()) : nullptr;
     if (IsActiveTargetMultisampled() && HasAppleMSAA() && display != nullptr)
     {
         if (x == 0 && y == 0 && width == display->width && height == display->height)
@@ -582,7 +583,7 @@ bool ActiveTargetHasColor()
 bool IsActiveTargetMultisampled()
 {
     if (IsBackBufferActive())
-        return s_MainDisplay.Get() != nullptr && s_MainDisplay.Get()->UsesMSAA();
+        return Seams::Get<IMainDisplaySurface>() != nullptr && Seams::Get<IMainDisplaySurface>()->UsesMSAA();
     return s_Active.colors[0]->samples > 1;
 }
 
@@ -685,12 +686,3 @@ void SetDefaultFramebufferGLES(GLuint framebuffer)
     s_DefaultFramebuffer = framebuffer;
 }
 
-IMainDisplaySurface* GetIMainDisplaySurface()
-{
-    return s_MainDisplay.Get();
-}
-
-void SetIMainDisplaySurface(IMainDisplaySurface* display)
-{
-    s_MainDisplay.Set(display);
-}

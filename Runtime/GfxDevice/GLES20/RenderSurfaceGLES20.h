@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceDescs.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Utilities/Seam.h"
 
 // The record behind every render-surface handle of the GLES2 device.
 struct RenderSurfaceGLES20 : RenderSurfaceBase
@@ -74,5 +75,4 @@ public:
 protected:
     ~IMainDisplaySurface() = default;
 };
-IMainDisplaySurface* GetIMainDisplaySurface();
-void SetIMainDisplaySurface(IMainDisplaySurface* display);
+template<> Seam<IMainDisplaySurface> Seams::Slot<IMainDisplaySurface>;

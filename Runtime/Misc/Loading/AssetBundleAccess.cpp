@@ -6,11 +6,12 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<AssetBundleAccess> Seams::Slot<AssetBundleAccess>{"AssetBundleAccess", SeamNeed::kRequired};
+
 namespace
 {
 AssetBundleAccess s_BuiltinBundleAccess;
-constinit Seam<AssetBundleAccess> s_BundleAccess{"AssetBundleAccess", SeamNeed::kRequired};
-const SeamListing s_BundleAccessListing{s_BundleAccess};
+const SeamListing s_BundleAccessListing{Seams::Slot<AssetBundleAccess>};
 }
 
 Object* AssetBundleCreateRequest::GetAssetBundle() const
@@ -63,13 +64,8 @@ void AssetBundleAccess::Unload(AssetBundle&, bool)
 
 AssetBundleAccess& GetAssetBundleAccess()
 {
-    AssetBundleAccess* const access = s_BundleAccess.Get();
+    AssetBundleAccess* const access = Seams::Get<AssetBundleAccess>();
     return access != nullptr ? *access : s_BuiltinBundleAccess;
-}
-
-void SetAssetBundleAccess(AssetBundleAccess* access)
-{
-    s_BundleAccess.Set(access);
 }
 
 Object* ResolveAssetBundleReference(int instanceID)

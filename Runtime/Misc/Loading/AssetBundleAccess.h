@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Misc/Loading/AsyncOperation.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class AssetBundle;
@@ -56,11 +57,10 @@ public:
     virtual AsyncOperation* LoadAsync(AssetBundle& bundle, std::string_view name);
     virtual void Unload(AssetBundle& bundle, bool unloadAllLoadedObjects);
 };
+template<> Seam<AssetBundleAccess> Seams::Slot<AssetBundleAccess>;
 
 // The access handed over (not owned), or the built-in one.
 AssetBundleAccess& GetAssetBundleAccess();
-// Null goes back to the built-in access.
-void SetAssetBundleAccess(AssetBundleAccess* access);
 
 // The object of a bundle's instance ID: 0 gives null; a live object, else one read from its file.
 Object* ResolveAssetBundleReference(int instanceID);

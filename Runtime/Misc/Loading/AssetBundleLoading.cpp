@@ -12,6 +12,7 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -495,5 +496,5 @@ void AssetBundleLoader::Unload(AssetBundle& bundle, bool unloadAllLoadedObjects)
 
 void InstallAssetBundleLoader()
 {
-    SetAssetBundleAccess(&s_Loader);
+    Seams::Set<AssetBundleAccess>(&s_Loader);
 }

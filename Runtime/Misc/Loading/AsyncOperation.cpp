@@ -4,6 +4,7 @@
 #include "Runtime/Mono/Coroutines/Coroutine.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Utilities/Seam.h"
 
 AsyncOperation::~AsyncOperation() = default;
 
@@ -84,5 +85,5 @@ CoroutineOperationWaits s_CoroutineOperationWaits;
 
 void InstallCoroutineOperationWaits()
 {
-    SetICoroutineOperationWaits(&s_CoroutineOperationWaits);
+    Seams::Set<ICoroutineOperationWaits>(&s_CoroutineOperationWaits);
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -178,7 +179,7 @@ void InitializeBuiltinResources()
     if (s_BuiltinResourceManager == nullptr)
         return;
     RegisterBuiltinResources(*s_BuiltinResourceManager);
-    SetIBuiltinResources(&s_BuiltinResourceLookup);
+    Seams::Set<IBuiltinResources>(&s_BuiltinResourceLookup);
 }
 
 Object* FindBuiltinResource(int classID, const char* name)
@@ -193,7 +194,7 @@ void CreateBuiltinResourceManager()
 
 void DestroyBuiltinResourceManager()
 {
-    if (GetIBuiltinResources() == &s_BuiltinResourceLookup)
-        SetIBuiltinResources(nullptr);
+    if (Seams::Get<IBuiltinResources>() == &s_BuiltinResourceLookup)
+        Seams::Set<IBuiltinResources>(nullptr);
     DestroyOwned(s_BuiltinResourceManager);
 }

@@ -4,11 +4,12 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<CachingAccess> Seams::Slot<CachingAccess>{"CachingAccess", SeamNeed::kRequired};
+
 namespace
 {
 CachingAccess s_BuiltinCaching;
-constinit Seam<CachingAccess> s_Caching{"CachingAccess", SeamNeed::kRequired};
-const SeamListing s_CachingListing{s_Caching};
+const SeamListing s_CachingListing{Seams::Slot<CachingAccess>};
 }
 
 bool CachingAccess::CleanCache()
@@ -91,13 +92,8 @@ void CachingAccess::ResetNoBackupFlag(std::string_view, int)
 
 CachingAccess& GetCachingAccess()
 {
-    CachingAccess* const access = s_Caching.Get();
+    CachingAccess* const access = Seams::Get<CachingAccess>();
     return access != nullptr ? *access : s_BuiltinCaching;
-}
-
-void SetCachingAccess(CachingAccess* access)
-{
-    s_Caching.Set(access);
 }
 
 int IndexBytesUsed(int64_t bytes)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Seam.h"
 
 // What the managed Caching calls reach. The caching manager hands its own over at start-up;
 // until then, and in programs without it, the built-in access is an empty cache that keeps the
@@ -50,8 +51,7 @@ private:
     int m_ExpirationDelay = 12960000;
     bool m_Enabled = true;
 };
+template<> Seam<CachingAccess> Seams::Slot<CachingAccess>;
 
 // The access handed over (not owned), or the built-in one.
 CachingAccess& GetCachingAccess();
-// Null goes back to the built-in access.
-void SetCachingAccess(CachingAccess* access);

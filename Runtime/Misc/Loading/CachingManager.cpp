@@ -6,6 +6,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Streaming/BundleCachePaths.h"
 #include "Runtime/Streaming/BundleFolderInfo.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -195,14 +196,14 @@ void DestroyCachingManager()
     if (s_Manager == nullptr)
         return;
     if (&GetCachingAccess() == s_Manager)
-        SetCachingAccess(nullptr);
+        Seams::Set<CachingAccess>(nullptr);
     TAMSO_DELETE(s_Manager, kMemFile);
     s_Manager = nullptr;
 }
 
 void InstallCachingManager()
 {
-    SetCachingAccess(&GetCachingManager());
+    Seams::Set<CachingAccess>(&GetCachingManager());
 }
 
 void StartCachingManager()

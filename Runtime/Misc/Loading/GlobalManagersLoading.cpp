@@ -12,6 +12,8 @@
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
+template<> constinit Seam<IGlobalManagersRebind> Seams::Slot<IGlobalManagersRebind>{"IGlobalManagersRebind", SeamNeed::kRequired};
+
 namespace
 {
 constexpr int kPreloadedSlots[] = {kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot, kGraphicsSettingsSlot,
@@ -19,8 +21,7 @@ constexpr int kPreloadedSlots[] = {kPlayerSettingsSlot, kInputManagerSlot, kBuil
 constexpr int kFirstLevelSlot = kFirstLevelManagerSlot;
 constexpr AwakeFromLoadMode kLevelAwakeMode = kDidLoadFromDisk | kDidLoadThreaded;
 
-constinit Seam<IGlobalManagersRebind> s_Rebind{"IGlobalManagersRebind", SeamNeed::kRequired};
-const SeamListing s_RebindListing{s_Rebind};
+const SeamListing s_RebindListing{Seams::Slot<IGlobalManagersRebind>};
 
 int SlotClassID(int slot)
 {
@@ -42,8 +43,8 @@ Object* CreateManagerFromCode(int classID)
 // managers that have none or several.
 EngineString ResetManagerContextFromLoadedObjects()
 {
-    if (s_Rebind.Get() != nullptr)
-        s_Rebind.Get()->WillRebindGlobalManagers();
+    if (Seams::Get<IGlobalManagersRebind>() != nullptr)
+        Seams::Get<IGlobalManagersRebind>()->WillRebindGlobalManagers();
     dynamic_array<Object*> loaded(kMemTempAlloc);
     Object::FindAllDerivedObjectPointers(ClassID(GameManager), &loaded, 0);
 
@@ -71,16 +72,6 @@ EngineString ResetManagerContextFromLoadedObjects()
     }
     return errors;
 }
-}
-
-IGlobalManagersRebind* GetIGlobalManagersRebind()
-{
-    return s_Rebind.Get();
-}
-
-void SetIGlobalManagersRebind(IGlobalManagersRebind* rebind)
-{
-    s_Rebind.Set(rebind);
 }
 
 void CollectGlobalManagersInFile(const char* path, dynamic_array<ManagerInFile>& managers)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class AwakeAfterLoadQueue;
@@ -47,5 +48,4 @@ public:
 protected:
     ~IGlobalManagersRebind() = default;
 };
-IGlobalManagersRebind* GetIGlobalManagersRebind();
-void SetIGlobalManagersRebind(IGlobalManagersRebind* rebind);
+template<> Seam<IGlobalManagersRebind> Seams::Slot<IGlobalManagersRebind>;

@@ -38,6 +38,7 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -177,7 +178,7 @@ void LoadLevelIntoScene(int levelIndex, const char* levelPath, AwakeAfterLoadQue
         }
     }
 
-    if (IAudio* audio = GetIAudio())
+    if (IAudio* audio = Seams::Get<IAudio>())
         audio->OnLevelLoad();
     DestroyWorldObjects();
     for (const int instanceID : flagged)

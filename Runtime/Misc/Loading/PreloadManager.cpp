@@ -13,6 +13,7 @@
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -307,5 +308,5 @@ PreloadAssemblyReloadStep s_AssemblyReloadStep;
 
 void InstallPreloadAssemblyReloadStep()
 {
-    SetIAssemblyReloadSteps(&s_AssemblyReloadStep);
+    Seams::Set<IAssemblyReloadSteps>(&s_AssemblyReloadStep);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/Coroutines/Coroutine.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Serialize/Files/PPtr.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -80,5 +81,5 @@ CoroutineDownloadWaits s_CoroutineDownloadWaits;
 
 void InstallCoroutineDownloadWaits()
 {
-    SetICoroutineDownloadWaits(&s_CoroutineDownloadWaits);
+    Seams::Set<ICoroutineDownloadWaits>(&s_CoroutineDownloadWaits);
 }

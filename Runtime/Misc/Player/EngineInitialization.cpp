@@ -23,6 +23,7 @@
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -96,7 +97,7 @@ bool InitializeEngine()
 
     CreateMessageHandler();
     InitializeManagerContext();
-    SetIGlobalManagersRebind(&s_GlobalManagersRebind);
+    Seams::Set<IGlobalManagersRebind>(&s_GlobalManagersRebind);
     CreateTempBufferManager();
     Object::CallInitializeClassCallbacks();
     PlayerQualityTargets::Install();
@@ -115,7 +116,7 @@ void CleanupEngine()
     WaitForScreenshotWriter();
     PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
-    SetAssetBundleAccess(nullptr);
+    Seams::Set<AssetBundleAccess>(nullptr);
     DestroyCachingManager();
     PlayerSubsystems::CleanupGUI();
     DestroyMessageIdentifierList();

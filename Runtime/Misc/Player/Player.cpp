@@ -46,6 +46,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -200,14 +201,14 @@ bool PlayerPrepareQuit(bool force)
     if (!force && input != nullptr && !input->m_ShouldQuit)
         return false;
 
-    if (IAudio* audio = GetIAudio())
+    if (IAudio* audio = Seams::Get<IAudio>())
         audio->StopVideoTextures();
     for (const int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
     {
         if (Object* manager = GetManagerPtrFromContext(slot))
             static_cast<GameManager*>(manager)->NetworkShutdown();
     }
-    if (ScreenManager* screen = GetScreenManagerPtr())
+    if (ScreenManager* screen = Seams::Get<ScreenManager>())
     {
         screen->SetShowCursor(true);
         screen->SetCursorInsideWindow(false);

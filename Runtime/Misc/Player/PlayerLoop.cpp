@@ -30,6 +30,7 @@
 #include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -83,7 +84,7 @@ void RunFixedSteps(TimeManager& time, const PlayerLoopHooks& hooks)
             CallHook(hooks.physics2DResetInterpolations);
             firstStep = false;
         }
-        if (IAudio* audio = GetIAudio())
+        if (IAudio* audio = Seams::Get<IAudio>())
             audio->FixedUpdate();
         GetFixedBehaviourManager().Update();
         CallHook(hooks.animatorFixedPass1);
@@ -157,7 +158,7 @@ void UpdateScriptsAndAnimation(bool performRendering, PlayerLoopHookEvent* hookE
     GetParticleSystemDriver().BeginUpdateAll();
     GetLateBehaviourManager().Update();
     UpdateDelayedCalls(kDelayedCallAfterUpdate);
-    if (IAudio* audio = GetIAudio())
+    if (IAudio* audio = Seams::Get<IAudio>())
         audio->Update();
     UpdateLegacyParticleEmitters();
     if (performRendering && PlayerDevice::IsReadyToRender())
@@ -180,7 +181,7 @@ void RenderFrame(bool batchMode, bool deviceValid)
 {
     if (PlayerDevice::IsReadyToRender())
     {
-        if (IAudio* audio = GetIAudio())
+        if (IAudio* audio = Seams::Get<IAudio>())
             audio->UpdateVideoTextures();
     }
     UpdateAllRenderers();
@@ -202,7 +203,7 @@ void RenderFrame(bool batchMode, bool deviceValid)
 void UpdateFrameEnd(InputManager* input, bool textFieldInputBeforeGUI)
 {
     PlayerSubsystems::ExpireUnusedGUILayouts();
-    if (ScreenManager* screen = GetScreenManagerPtr())
+    if (ScreenManager* screen = Seams::Get<ScreenManager>())
         screen->ApplyRequestedResolution();
     if (input != nullptr)
         input->EndFrame();
@@ -303,7 +304,7 @@ void UpdateMouseInsideWindow()
     const InputManager* input = GetInputManagerPtr();
     if (input == nullptr)
         return;
-    ScreenManager* const screen = GetScreenManagerPtr();
+    ScreenManager* const screen = Seams::Get<ScreenManager>();
     if (screen == nullptr)
         return;
     const float x = input->m_MousePosition.x;

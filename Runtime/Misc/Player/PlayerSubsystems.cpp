@@ -5,6 +5,7 @@
 #include "Runtime/Misc/Services/UserAuthorization.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace PlayerSubsystems
 {
@@ -21,12 +22,12 @@ void CleanupShaders()
 void InitializeGUI()
 {
     InitGUIManager();
-    SetAuthorizationDialogSource(&GetUserAuthorizationManager());
+    Seams::Set<IAuthorizationDialogSource>(&GetUserAuthorizationManager());
 }
 
 void CleanupGUI()
 {
-    SetAuthorizationDialogSource(nullptr);
+    Seams::Set<IAuthorizationDialogSource>(nullptr);
     CleanupGUIManager();
 }
 

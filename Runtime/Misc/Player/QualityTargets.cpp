@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ public:
     ScreenResolutionState GetScreenResolutionState() const override
     {
         ScreenResolutionState state;
-        const ScreenManager* const screen = GetScreenManagerPtr();
+        const ScreenManager* const screen = Seams::Get<ScreenManager>();
         if (screen == nullptr)
             return state;
         state.pendingWidth = screen->GetRequestedWidth();
@@ -44,7 +45,7 @@ public:
     }
     void RequestResolution(int width, int height, bool fullScreen, int refreshRate) override
     {
-        if (ScreenManager* const screen = GetScreenManagerPtr())
+        if (ScreenManager* const screen = Seams::Get<ScreenManager>())
             screen->RequestResolution(width, height, fullScreen, refreshRate);
     }
 };
@@ -56,11 +57,11 @@ namespace PlayerQualityTargets
 {
 void Install()
 {
-    SetQualitySettingsTargets(&s_Targets);
+    Seams::Set<QualitySettingsTargets>(&s_Targets);
 }
 
 void Remove()
 {
-    SetQualitySettingsTargets(nullptr);
+    Seams::Set<QualitySettingsTargets>(nullptr);
 }
 }

@@ -3,11 +3,12 @@
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<ApplicationLayerServices> Seams::Slot<ApplicationLayerServices>{"ApplicationLayerServices", SeamNeed::kRequired};
+
 namespace
 {
 ApplicationLayerServices s_BuiltinServices;
-constinit Seam<ApplicationLayerServices> s_Services{"ApplicationLayerServices", SeamNeed::kRequired};
-const SeamListing s_ServicesListing{s_Services};
+const SeamListing s_ServicesListing{Seams::Slot<ApplicationLayerServices>};
 }
 
 void ApplicationLayerServices::DeliverGameCenterCallback()
@@ -17,10 +18,6 @@ void ApplicationLayerServices::DeliverGameCenterCallback()
 
 ApplicationLayerServices& GetApplicationLayerServices()
 {
-    return s_Services.Get() != nullptr ? *s_Services.Get() : s_BuiltinServices;
+    return Seams::Get<ApplicationLayerServices>() != nullptr ? *Seams::Get<ApplicationLayerServices>() : s_BuiltinServices;
 }
 
-void SetApplicationLayerServices(ApplicationLayerServices* services)
-{
-    s_Services.Set(services);
-}

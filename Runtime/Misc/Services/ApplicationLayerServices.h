@@ -2,6 +2,7 @@
 
 #include "Runtime/Misc/Services/NetworkReachability.h"
 #include "Runtime/Misc/Services/SystemLanguage.h"
+#include "Runtime/Utilities/Seam.h"
 
 // What the player calls in the application layer above it: the script events raised by the
 // system, queued plug-in messages, the keyboard, the touch and sensor state, statistics, the
@@ -31,8 +32,7 @@ public:
     virtual SystemLanguage GetSystemLanguage() { return kSystemLanguageUnknown; }
     virtual NetworkReachability GetInternetReachability() { return kNotReachable; }
 };
+template<> Seam<ApplicationLayerServices> Seams::Slot<ApplicationLayerServices>;
 
 // The services handed over (not owned), or the built-in ones that do nothing.
 ApplicationLayerServices& GetApplicationLayerServices();
-// Null goes back to the built-in services.
-void SetApplicationLayerServices(ApplicationLayerServices* services);

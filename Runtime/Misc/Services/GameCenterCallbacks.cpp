@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <utility>
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
@@ -18,14 +19,8 @@ struct QueuedAnswer
 {
     const char* method = nullptr;
     int value = kGameCenterNoArgument;
-    PostedGameCenterCall call;
+    OwnedPtr<PostedGameCenterCall, kMemManager> call;
 };
-
-void Release(const PostedGameCenterCall& call)
-{
-    if (call.release != nullptr)
-        call.release(call.context);
-}
 
 struct AnswerQueue
 {
@@ -47,14 +42,14 @@ void QueueGameCenterCallback(const char* method, int value)
 {
     AnswerQueue& queue = Queue();
     Mutex::AutoLock lock(queue.mutex);
-    queue.entries.push_back({method, value, {}});
+    queue.entries.push_back({method, value, nullptr});
 }
 
-void PostGameCenterCall(const PostedGameCenterCall& call)
+void PostGameCenterCall(OwnedPtr<PostedGameCenterCall, kMemManager> call)
 {
     AnswerQueue& queue = Queue();
     Mutex::AutoLock lock(queue.mutex);
-    queue.entries.push_back({nullptr, kGameCenterNoArgument, call});
+    queue.entries.push_back({nullptr, kGameCenterNoArgument, std::move(call)});
 }
 
 // Each entry is taken under the lock and runs outside it: an answer may take locks of its own
@@ -69,7 +64,7 @@ void DeliverGameCenterCallback()
             Mutex::AutoLock lock(queue.mutex);
             if (queue.entries.empty())
                 return;
-            answer = queue.entries.front();
+            answer = std::move(queue.entries.front());
             queue.entries.pop_front();
         }
         if (answer.method != nullptr)
@@ -77,9 +72,8 @@ void DeliverGameCenterCallback()
             CallGameCenterCallbackNow(answer.method, answer.value);
             return;
         }
-        if (answer.call.run != nullptr)
-            answer.call.run(answer.call.context);
-        Release(answer.call);
+        if (answer.call != nullptr)
+            answer.call->Run();
     }
 }
 
@@ -87,8 +81,6 @@ void ClearGameCenterCallbacks()
 {
     AnswerQueue& queue = Queue();
     Mutex::AutoLock lock(queue.mutex);
-    for (const QueuedAnswer& answer : queue.entries)
-        Release(answer.call);
     queue.entries.clear();
 }
 

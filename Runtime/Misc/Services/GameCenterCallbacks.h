@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Mono/Embedding/ScriptingHandles.h"
 
@@ -28,15 +29,15 @@ void CallGameCenterCallbackNow(const char* method, void** arguments);
 
 // A call another thread made for the main thread: run there, then released, in order with the
 // queued entries and ahead of the first queued entry that follows it (a delivery runs every call
-// posted before the entry it delivers). A call the queue drops unrun is only released.
-struct PostedGameCenterCall
+// posted before the entry it delivers). A call the queue drops unrun is only destroyed.
+class PostedGameCenterCall
 {
-    void (*run)(void* context) = nullptr;
-    void (*release)(void* context) = nullptr;
-    void* context = nullptr;
+public:
+    virtual ~PostedGameCenterCall() = default;
+    virtual void Run() = 0;
 };
-// Any thread.
-void PostGameCenterCall(const PostedGameCenterCall& call);
+// Any thread: the queue takes the call over.
+void PostGameCenterCall(OwnedPtr<PostedGameCenterCall, kMemManager> call);
 
 // Remembers the calling thread's domain for the direct calls of other threads; only the first
 // call counts. Main thread.

@@ -10,14 +10,15 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<GameCenterService> Seams::Slot<GameCenterService>{"GameCenterService", SeamNeed::kRequired};
+
 namespace
 {
 // The text of every failure without GameKit, where the platform would give its own.
 constexpr const char* kUnavailable = "GameCenter is not available on this device";
 constexpr int kPlayerImageSize = 76;
 
-constinit Seam<GameCenterService> s_Service{"GameCenterService", SeamNeed::kRequired};
-const SeamListing s_ServiceListing{s_Service};
+const SeamListing s_ServiceListing{Seams::Slot<GameCenterService>};
 
 // An empty array of one of the GameCenter records, or null when the managed class is missing.
 ScriptingObjectPtr EmptyRecordArray(ScriptingClassPtr CommonScriptingClasses::*record)
@@ -110,18 +111,13 @@ void GameCenterService::SetLocalPlayerImage(Texture2D* image)
 
 GameCenterService& GetGameCenterService()
 {
-    if (s_Service.Get() != nullptr)
-        return *s_Service.Get();
+    if (Seams::Get<GameCenterService>() != nullptr)
+        return *Seams::Get<GameCenterService>();
     static GameCenterService builtin = [] {
         PrintConsole("Warning, GameCenter is not supported on this device\n");
         return GameCenterService();
     }();
     return builtin;
-}
-
-void SetGameCenterService(GameCenterService* service)
-{
-    s_Service.Set(service);
 }
 
 Texture2D* CreateGameCenterPlayerImage()

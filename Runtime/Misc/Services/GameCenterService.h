@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/Seam.h"
 
 class Texture2D;
 
@@ -81,12 +82,11 @@ private:
     PPtr<Texture2D> m_LocalPlayerImage;
     bool m_ShowCompletionBanner = false;
 };
+template<> Seam<GameCenterService> Seams::Slot<GameCenterService>;
 
 // The service handed over (not owned), or the built-in one; the first use of the built-in one
 // prints "Warning, GameCenter is not supported on this device\n".
 GameCenterService& GetGameCenterService();
-// Null goes back to the built-in service.
-void SetGameCenterService(GameCenterService* service);
 
 // A new 76 x 76 ARGB32 texture without mipmaps, its pixels as allocated: the image of a player
 // without photo. Made on another thread, its device upload is queued for the main thread.

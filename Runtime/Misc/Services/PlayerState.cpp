@@ -9,6 +9,7 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -21,11 +22,11 @@ void SetPlayerPause(PlayerPauseState state)
     if (state == s_PauseState || (s_PauseState == kPlayerPausedInBackground && state == kPlayerPaused) ||
         GetBuildSettingsPtr() == nullptr)
         return;
-    if (IAudio* audio = GetIAudio())
+    if (IAudio* audio = Seams::Get<IAudio>())
         audio->SetPause(state != kPlayerRunning);
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetResumed();
-    ScreenManager* const screen = GetScreenManagerPtr();
+    ScreenManager* const screen = Seams::Get<ScreenManager>();
     if (state == kPlayerPausedInBackground && screen != nullptr)
     {
         screen->SetCursorInsideWindow(false);

@@ -6,12 +6,16 @@
 #include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/Invocation/ScriptingMethods.h"
+#include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
+
+template<> constinit Seam<ICoroutineOperationWaits> Seams::Slot<ICoroutineOperationWaits>{"ICoroutineOperationWaits", SeamNeed::kRequired};
+template<> constinit Seam<ICoroutineDownloadWaits> Seams::Slot<ICoroutineDownloadWaits>{"ICoroutineDownloadWaits", SeamNeed::kRequired};
 
 namespace
 {
@@ -20,9 +24,7 @@ const int kNextFrameMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
 const int kFixedStepMode = kDelayedCallFixedStep;
 const int kEndOfFrameMode = kDelayedCallEndOfFrame;
 
-constinit Seam<ICoroutineOperationWaits> s_OperationWaits{"ICoroutineOperationWaits", SeamNeed::kRequired};
-constinit Seam<ICoroutineDownloadWaits> s_DownloadWaits{"ICoroutineDownloadWaits", SeamNeed::kRequired};
-const SeamListing s_CoroutineSeams{s_OperationWaits, s_DownloadWaits};
+const SeamListing s_CoroutineSeams{Seams::Slot<ICoroutineOperationWaits>, Seams::Slot<ICoroutineDownloadWaits>};
 
 // The managed Coroutine object is finalized on the runtime's finalizer thread: the hand-over of
 // a finished record between it and the main thread happens under this lock.
@@ -93,12 +95,12 @@ void WaitForCoroutine(Coroutine& coroutine, Coroutine* other)
 void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation)
 {
     ++coroutine.refCount;
-    if (s_OperationWaits.Get()->IsOperationDone(operation))
+    if (Seams::Get<ICoroutineOperationWaits>()->IsOperationDone(operation))
     {
         ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
         return;
     }
-    if (s_OperationWaits.Get()->HasWaitingCoroutine(operation))
+    if (Seams::Get<ICoroutineOperationWaits>()->HasWaitingCoroutine(operation))
     {
         ErrorStringWithID("This asynchronous operation is already being yielded from another coroutine. An asynchronous "
                           "operation can only be yielded once.",
@@ -106,9 +108,9 @@ void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation)
         ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
         return;
     }
-    s_OperationWaits.Get()->ResumeWhenDone(operation, coroutine);
+    Seams::Get<ICoroutineOperationWaits>()->ResumeWhenDone(operation, coroutine);
     coroutine.asyncOperation = &operation;
-    s_OperationWaits.Get()->RetainOperation(operation);
+    Seams::Get<ICoroutineOperationWaits>()->RetainOperation(operation);
 }
 
 void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
@@ -138,13 +140,13 @@ void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
     if (IsInstanceOf(klass, common.www))
     {
         WWW* const download = FirstField<WWW*>(yielded);
-        if (download == nullptr || s_DownloadWaits.Get() == nullptr)
+        if (download == nullptr || Seams::Get<ICoroutineDownloadWaits>() == nullptr)
             return;
         ++coroutine.refCount;
-        s_DownloadWaits.Get()->ResumeWhenDownloaded(*download, coroutine);
+        Seams::Get<ICoroutineDownloadWaits>()->ResumeWhenDownloaded(*download, coroutine);
         return;
     }
-    if (IsInstanceOf(klass, common.asyncOperation) && s_OperationWaits.Get() != nullptr)
+    if (IsInstanceOf(klass, common.asyncOperation) && Seams::Get<ICoroutineOperationWaits>() != nullptr)
     {
         if (AsyncOperation* const operation = FirstField<AsyncOperation*>(yielded))
         {
@@ -200,26 +202,6 @@ void RunCoroutineStep(Coroutine& coroutine)
 }
 }
 
-ICoroutineOperationWaits* GetICoroutineOperationWaits()
-{
-    return s_OperationWaits.Get();
-}
-
-void SetICoroutineOperationWaits(ICoroutineOperationWaits* waits)
-{
-    s_OperationWaits.Set(waits);
-}
-
-ICoroutineDownloadWaits* GetICoroutineDownloadWaits()
-{
-    return s_DownloadWaits.Get();
-}
-
-void SetICoroutineDownloadWaits(ICoroutineDownloadWaits* waits)
-{
-    s_DownloadWaits.Set(waits);
-}
-
 Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethod* method)
 {
     const CommonScriptingClasses& common = CommonClasses();
@@ -260,7 +242,7 @@ ScriptingObjectPtr CreateManagedCoroutine(Coroutine* coroutine)
     if (klass == nullptr)
         return nullptr;
     ScriptingObjectPtr managed = ScriptingObjectNew(klass);
-    if (!SetScriptingObjectRecord(managed, coroutine))
+    if (!ScriptRecordOwner<Coroutine, ManagedCoroutineRelease>::Give(managed, ScriptRecordOwner<Coroutine, ManagedCoroutineRelease>::Owned(coroutine)))
         return nullptr;
     coroutine->isReferencedByManagedObject = true;
     return managed;
@@ -312,10 +294,10 @@ void ReleaseCoroutine(void* userData)
         coroutine->waitingOn = nullptr;
     }
     coroutine->listNode.RemoveFromList();
-    if (AsyncOperation* const operation = coroutine->asyncOperation; operation != nullptr && s_OperationWaits.Get() != nullptr)
+    if (AsyncOperation* const operation = coroutine->asyncOperation; operation != nullptr && Seams::Get<ICoroutineOperationWaits>() != nullptr)
     {
-        s_OperationWaits.Get()->ForgetWaitingCoroutine(*operation);
-        s_OperationWaits.Get()->ReleaseOperation(*operation);
+        Seams::Get<ICoroutineOperationWaits>()->ForgetWaitingCoroutine(*operation);
+        Seams::Get<ICoroutineOperationWaits>()->ReleaseOperation(*operation);
         coroutine->asyncOperation = nullptr;
     }
     ScriptingGCHandleFree(coroutine->handle);

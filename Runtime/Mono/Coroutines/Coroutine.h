@@ -5,6 +5,7 @@
 #include "Runtime/Mono/Embedding/ScriptingHandles.h"
 #include "Runtime/Mono/Invocation/ScriptDelayedCalls.h"
 #include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Utilities/Seam.h"
 
 class AsyncOperation;
 class MonoBehaviour;
@@ -47,6 +48,11 @@ Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerat
 ScriptingObjectPtr CreateManagedCoroutine(Coroutine* coroutine);
 // The managed object's finalizer: deletes a finished record, or lets it delete itself later.
 void ReleaseManagedCoroutine(Coroutine* coroutine);
+// How the record a managed Coroutine holds goes (ScriptRecordOwner.h).
+struct ManagedCoroutineRelease
+{
+    void operator()(Coroutine* coroutine) const { ReleaseManagedCoroutine(coroutine); }
+};
 
 // The continuation every waiter is given: the next step when the object is still the record's
 // component, else "Coroutine continue failure".
@@ -78,6 +84,7 @@ public:
 protected:
     ~ICoroutineOperationWaits() = default;
 };
+template<> Seam<ICoroutineOperationWaits> Seams::Slot<ICoroutineOperationWaits>;
 
 // What a coroutine that yields a download (the native object of a managed WWW) waits on; the
 // download code registers it at start-up. While none is registered such a yield ends the step
@@ -95,8 +102,5 @@ public:
 protected:
     ~ICoroutineDownloadWaits() = default;
 };
+template<> Seam<ICoroutineDownloadWaits> Seams::Slot<ICoroutineDownloadWaits>;
 
-ICoroutineOperationWaits* GetICoroutineOperationWaits();
-void SetICoroutineOperationWaits(ICoroutineOperationWaits* waits);
-ICoroutineDownloadWaits* GetICoroutineDownloadWaits();
-void SetICoroutineDownloadWaits(ICoroutineDownloadWaits* waits);

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/Invocation/ScriptingMethods.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -62,7 +63,7 @@ void MonoBehaviour::StopCoroutineByName(const char* name)
 {
     void* const userData = const_cast<char*>(name);
     CancelScriptDelayedCalls(GetInstanceID(), &ContinueCoroutine, &CoroutineHasMethodName, userData);
-    if (ICoroutineDownloadWaits* downloads = GetICoroutineDownloadWaits())
+    if (ICoroutineDownloadWaits* downloads = Seams::Get<ICoroutineDownloadWaits>())
         downloads->CancelDownloadPolls(GetInstanceID(), name);
 
     for (ListNode<Coroutine>* node = m_ActiveCoroutines.End()->GetPrev(); node != m_ActiveCoroutines.End();
@@ -81,7 +82,7 @@ void MonoBehaviour::StopAllCoroutines()
     if (m_ActiveCoroutines.Empty())
         return;
     CancelScriptDelayedCalls(GetInstanceID(), &ContinueCoroutine, nullptr, nullptr);
-    if (ICoroutineDownloadWaits* downloads = GetICoroutineDownloadWaits())
+    if (ICoroutineDownloadWaits* downloads = Seams::Get<ICoroutineDownloadWaits>())
         downloads->CancelDownloadPolls(GetInstanceID(), nullptr);
     while (!m_ActiveCoroutines.Empty())
         StopCoroutineRecord(m_ActiveCoroutines.Front()->GetOwner());

@@ -25,23 +25,14 @@
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
+template<> constinit Seam<IAssemblyReloadSteps> Seams::Slot<IAssemblyReloadSteps>{"IAssemblyReloadSteps", SeamNeed::kRequired};
+
 namespace
 {
 // The source file name the manager's entries carry.
 const char* const kManagerFile = "Runtime/Mono/MonoManager";
 
-constinit Seam<IAssemblyReloadSteps> s_ReloadSteps{"IAssemblyReloadSteps", SeamNeed::kRequired};
-const SeamListing s_ReloadStepsListing{s_ReloadSteps};
-}
-
-IAssemblyReloadSteps* GetIAssemblyReloadSteps()
-{
-    return s_ReloadSteps.Get();
-}
-
-void SetIAssemblyReloadSteps(IAssemblyReloadSteps* steps)
-{
-    s_ReloadSteps.Set(steps);
+const SeamListing s_ReloadStepsListing{Seams::Slot<IAssemblyReloadSteps>};
 }
 
 MonoManager::MonoManager(MemLabelId label, ObjectCreationMode mode)
@@ -133,8 +124,8 @@ MonoManager::AssemblyMask MonoManager::GetAvailableAssemblies() const
 bool MonoManager::BeginReloadAssembly()
 {
     PrintConsole("Begin MonoManager ReloadAssembly\n");
-    if (s_ReloadSteps.Get() != nullptr)
-        s_ReloadSteps.Get()->FinishBackgroundLoading();
+    if (Seams::Get<IAssemblyReloadSteps>() != nullptr)
+        Seams::Get<IAssemblyReloadSteps>()->FinishBackgroundLoading();
     m_ReloadStartTime = GetTimeSinceStartup();
     if (std::any_of(m_ScriptImages.begin(), m_ScriptImages.end(), [](ScriptingImagePtr image) { return image != nullptr; }))
         ErrorString("Reload Assembly may not be called multiple times in the player");

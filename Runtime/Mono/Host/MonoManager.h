@@ -4,6 +4,7 @@
 
 #include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
 #include "Runtime/Serialize/Transfer/ObjectSerialize.h"
+#include "Runtime/Utilities/Seam.h"
 
 // The script manager of the Mono runtime (class 116, manager-context slot 5): loads the engine's
 // managed assembly and the game's script assemblies from the data folder's "Managed" folder and
@@ -70,5 +71,4 @@ public:
 protected:
     ~IAssemblyReloadSteps() = default;
 };
-IAssemblyReloadSteps* GetIAssemblyReloadSteps();
-void SetIAssemblyReloadSteps(IAssemblyReloadSteps* steps);
+template<> Seam<IAssemblyReloadSteps> Seams::Slot<IAssemblyReloadSteps>;

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Mono/ScriptComponents/ScriptSetSearch.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -105,12 +106,12 @@ MonoScriptingHost s_Host;
 
 void InstallMonoScriptingHost()
 {
-    SetScriptingHost(&s_Host);
+    Seams::Set<IScriptingHost>(&s_Host);
 }
 
 void UninstallMonoScriptingHost()
 {
-    if (GetScriptingHost() == &s_Host)
-        SetScriptingHost(nullptr);
+    if (Seams::Get<IScriptingHost>() == &s_Host)
+        Seams::Set<IScriptingHost>(nullptr);
     ClearBoundScriptingObjects();
 }

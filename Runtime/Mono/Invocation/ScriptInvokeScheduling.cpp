@@ -8,13 +8,14 @@
 #include "Runtime/Mono/Invocation/ScriptDelayedCalls.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IScriptMethodByNameCall> Seams::Slot<IScriptMethodByNameCall>{"IScriptMethodByNameCall", SeamNeed::kRequired};
+
 namespace
 {
 // Run by the delayed-call passes of the fixed step and after Update and LateUpdate.
 const int kScriptInvokeMode = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
 
-constinit Seam<IScriptMethodByNameCall> s_CallByName{"IScriptMethodByNameCall", SeamNeed::kRequired};
-const SeamListing s_CallByNameListing{s_CallByName};
+const SeamListing s_CallByNameListing{Seams::Slot<IScriptMethodByNameCall>};
 
 char* CopyMethodName(std::string_view methodName)
 {
@@ -35,14 +36,9 @@ bool SameMethodName(void* callUserData, void* userData)
 }
 }
 
-void SetScriptMethodByNameCall(IScriptMethodByNameCall* call)
-{
-    s_CallByName.Set(call);
-}
-
 void InvokeDelayedScriptMethod(Object* component, void* methodName)
 {
-    IScriptMethodByNameCall* const call = s_CallByName.Get();
+    IScriptMethodByNameCall* const call = Seams::Get<IScriptMethodByNameCall>();
     if (call != nullptr && component != nullptr)
         call->CallMethodByName(*component, static_cast<const char*>(methodName));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Utilities/Seam.h"
+
 #include <string_view>
 
 class Object;
@@ -17,9 +19,7 @@ public:
 protected:
     ~IScriptMethodByNameCall() = default;
 };
-
-// Null removes it.
-void SetScriptMethodByNameCall(IScriptMethodByNameCall* call);
+template<> Seam<IScriptMethodByNameCall> Seams::Slot<IScriptMethodByNameCall>;
 
 // A repeat rate neither 0 nor above 0.00001 raises the engine's exception; 0 calls once. Names
 // compare exactly, byte for byte; each entry keeps its own copy of the name.

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -12,6 +13,9 @@ namespace
 class ScriptLogForwarding final : public ILogCallback
 {
 public:
+    explicit constexpr ScriptLogForwarding(bool threaded) : m_Threaded(threaded) {}
+
+    bool IsThreadSafe() const override { return m_Threaded; }
     void OnLogEntry(const std::string& message, const std::string& stackTrace, LogType type) override
     {
         ScriptingManager* manager = GetScriptingManagerPtr();
@@ -27,12 +31,17 @@ public:
         ScriptingObjectPtr exception = nullptr;
         invocation.Invoke(&exception);
     }
+
+private:
+    const bool m_Threaded;
 };
 
-constinit ScriptLogForwarding s_ScriptLogForwarding;
+constinit ScriptLogForwarding s_ThreadedScriptLogForwarding{true};
+constinit ScriptLogForwarding s_MainThreadScriptLogForwarding{false};
 }
 
 void SetScriptingLogCallbackDefined(bool defined, bool threaded)
 {
-    SetLogCallback(defined ? &s_ScriptLogForwarding : nullptr, threaded);
+    ScriptLogForwarding* const forwarding = threaded ? &s_ThreadedScriptLogForwarding : &s_MainThreadScriptLogForwarding;
+    Seams::Set<ILogCallback>(defined ? forwarding : nullptr);
 }

@@ -2,18 +2,10 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IScriptRecordConversion> Seams::Slot<IScriptRecordConversion>{"IScriptRecordConversion", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IScriptRecordConversion> s_Conversion{"IScriptRecordConversion", SeamNeed::kRequired};
-const SeamListing s_ConversionListing{s_Conversion};
+const SeamListing s_ConversionListing{Seams::Slot<IScriptRecordConversion>};
 }
 
-void SetIScriptRecordConversion(IScriptRecordConversion* conversion)
-{
-    s_Conversion.Set(conversion);
-}
-
-IScriptRecordConversion* GetIScriptRecordConversion()
-{
-    return s_Conversion.Get();
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Utilities/Seam.h"
 
 class CharacterController;
 struct Collision2DRecord;
@@ -23,7 +24,5 @@ public:
 protected:
     ~IScriptRecordConversion() = default;
 };
+template<> Seam<IScriptRecordConversion> Seams::Slot<IScriptRecordConversion>;
 
-// Null removes the conversion. Main thread only.
-void SetIScriptRecordConversion(IScriptRecordConversion* conversion);
-IScriptRecordConversion* GetIScriptRecordConversion();

@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -68,9 +69,9 @@ MonoBehaviour::~MonoBehaviour()
         ReleaseScriptInstance();
         StopAllCoroutines();
     }
-    if (IScriptGUI* gui = GetIScriptGUI(); m_GUIState != nullptr && gui != nullptr)
+    if (IScriptGUI* gui = Seams::Get<IScriptGUI>(); m_GUIState != nullptr && gui != nullptr)
         gui->DestroyGUIState(m_GUIState);
-    if (IAudio* audio = GetIAudio(); m_AudioFilter != nullptr && audio != nullptr)
+    if (IAudio* audio = Seams::Get<IAudio>(); m_AudioFilter != nullptr && audio != nullptr)
         audio->DestroyAudioCustomFilter(m_AudioFilter);
 }
 
@@ -97,15 +98,15 @@ void MonoBehaviour::InitializeClass()
 {
     RegisterAllMessagesCallback(kClassID, &MonoBehaviour::HandleNotifyMessage, &MonoBehaviour::CanHandleNotifyMessage);
     RegisterFieldRenaming("GUISkin", "customStyles", "m_CustomStyles");
-    SetScriptMethodByNameCall(&s_MethodByNameCall);
-    AwakeAfterLoadQueue::SetScriptExecutionOrder(&s_ScriptExecutionOrder);
+    Seams::Set<IScriptMethodByNameCall>(&s_MethodByNameCall);
+    Seams::Set<IScriptExecutionOrder>(&s_ScriptExecutionOrder);
     CreateMonoBehaviourPropertyBinding();
 }
 
 void MonoBehaviour::CleanupClass()
 {
-    SetScriptMethodByNameCall(nullptr);
-    AwakeAfterLoadQueue::SetScriptExecutionOrder(nullptr);
+    Seams::Set<IScriptMethodByNameCall>(nullptr);
+    Seams::Set<IScriptExecutionOrder>(nullptr);
     DestroyMonoBehaviourPropertyBinding();
 }
 
@@ -359,9 +360,9 @@ void MonoBehaviour::AddToBehaviourManagers()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
     if (GetMethod(kLateUpdateSlot) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
-    if (IScriptRenderObjectList* list = GetIScriptRenderObjectList(); GetMethod(kRenderObjectSlot) != nullptr && list != nullptr)
+    if (IScriptRenderObjectList* list = Seams::Get<IScriptRenderObjectList>(); GetMethod(kRenderObjectSlot) != nullptr && list != nullptr)
         list->AddToRenderObjectList(m_RenderNode);
-    if (IScriptGUI* gui = GetIScriptGUI(); GetMethod(kGUISlot) != nullptr && gui != nullptr)
+    if (IScriptGUI* gui = Seams::Get<IScriptGUI>(); GetMethod(kGUISlot) != nullptr && gui != nullptr)
         gui->AddToGUIList(m_GUINode);
 }
 
@@ -375,7 +376,7 @@ void MonoBehaviour::AddImageFilterToCamera()
 {
     ScriptingMethod* renderImage = GetMethod(kRenderImageFilterSlot);
     Tamso::Component* camera = renderImage != nullptr ? GetCamera() : nullptr;
-    IScriptImageFilters* const filters = GetIScriptImageFilters();
+    IScriptImageFilters* const filters = Seams::Get<IScriptImageFilters>();
     if (camera == nullptr || filters == nullptr)
         return;
     const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
@@ -388,7 +389,7 @@ void MonoBehaviour::AddImageFilterToCamera()
 void MonoBehaviour::RemoveImageFilterFromCamera()
 {
     Tamso::Component* camera = GetMethod(kRenderImageFilterSlot) != nullptr ? GetCamera() : nullptr;
-    if (IScriptImageFilters* filters = GetIScriptImageFilters(); camera != nullptr && filters != nullptr)
+    if (IScriptImageFilters* filters = Seams::Get<IScriptImageFilters>(); camera != nullptr && filters != nullptr)
         filters->RemoveImageFilter(*camera, *this, &MonoBehaviour::RenderImageFilter);
 }
 
@@ -474,14 +475,14 @@ void MonoBehaviour::CallOnRenderObject()
 
 ObjectGUIState* MonoBehaviour::GetGUIState()
 {
-    if (IScriptGUI* gui = GetIScriptGUI(); m_GUIState == nullptr && gui != nullptr)
+    if (IScriptGUI* gui = Seams::Get<IScriptGUI>(); m_GUIState == nullptr && gui != nullptr)
         m_GUIState = gui->CreateGUIState();
     return m_GUIState;
 }
 
 AudioKit::DSP* MonoBehaviour::GetOrCreateFilterDSP()
 {
-    IAudio* const audio = GetIAudio();
+    IAudio* const audio = Seams::Get<IAudio>();
     if (audio == nullptr)
         return nullptr;
     if (m_AudioFilter == nullptr && GetMethod(kAudioFilterReadSlot) != nullptr && IsGameObjectActive())
@@ -493,14 +494,14 @@ AudioKit::DSP* MonoBehaviour::GetOrCreateFilterDSP()
 
 AudioKit::DSP* MonoBehaviour::GetFilterDSP() const
 {
-    IAudio* const audio = GetIAudio();
+    IAudio* const audio = Seams::Get<IAudio>();
     return m_AudioFilter != nullptr && audio != nullptr ? audio->GetDSPFromAudioCustomFilter(m_AudioFilter) : nullptr;
 }
 
 void MonoBehaviour::SetFilterBypass(bool bypass)
 {
     AudioKit::DSP* const dsp = GetOrCreateFilterDSP();
-    if (IAudio* audio = GetIAudio(); dsp != nullptr && audio != nullptr)
+    if (IAudio* audio = Seams::Get<IAudio>(); dsp != nullptr && audio != nullptr)
         audio->SetBypassOnDSP(dsp, bypass);
 }
 

@@ -14,6 +14,7 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -116,7 +117,7 @@ bool ConvertArgument(const ScriptingMethod* method, ScriptingObjectPtr argument,
 
 void AddMessageArgument(ScriptingInvocation& invocation, const MessageData& data)
 {
-    IScriptRecordConversion* const conversion = GetIScriptRecordConversion();
+    IScriptRecordConversion* const conversion = Seams::Get<IScriptRecordConversion>();
     switch (data.type)
     {
     case kMessageParamNone:
@@ -314,7 +315,7 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
     if (GetInstance() == nullptr)
         return false;
 
-    IScriptGUI* const guiPass = GetIScriptGUI();
+    IScriptGUI* const guiPass = Seams::Get<IScriptGUI>();
     ObjectGUIState* const componentState = GetGUIState();
     ObjectGUIState* const savedState = guiPass != nullptr ? guiPass->BeginGUIPass(componentState) : nullptr;
     const auto eventUsed = [guiPass] { return guiPass != nullptr && guiPass->GetCurrentEventType() == kUsedEventType; };

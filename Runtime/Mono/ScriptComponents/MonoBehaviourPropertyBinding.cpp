@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Utilities/CRC32.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ void CreateMonoBehaviourPropertyBinding()
 {
     DestroyMonoBehaviourPropertyBinding();
     s_Binding = TAMSO_NEW_OWNED(MonoBehaviourPropertyBinding, kMemBaseObject)();
-    if (IAnimationBindingRegistry* const registry = GetAnimationBindingRegistry())
+    if (IAnimationBindingRegistry* const registry = Seams::Get<IAnimationBindingRegistry>())
         registry->RegisterBinding(ClassID(MonoBehaviour), kMonoBehaviourPropertyBinding, s_Binding.get());
 }
 

@@ -19,14 +19,15 @@ const char* const ScriptMethodNames[kScriptMethodSlotCount] = {
     "Start",   "Main",          "OnRenderImage",     "OnDrawGizmos",  "OnGUI",
     "OnValidate", "OnSerializeNetworkView", "OnNetworkInstantiate", "OnDestroy", "OnAudioFilterRead"};
 
+template<> constinit Seam<IScriptRPCMethods> Seams::Slot<IScriptRPCMethods>{"IScriptRPCMethods", SeamNeed::kRequired};
+
 namespace
 {
 // Script checks carry this mode and file; their identifier is the script manager's instance ID.
 const int kScriptCheckMode = 0x804;
 const char* const kCacheFile = "Runtime/Mono/MonoScriptCache";
 
-constinit Seam<IScriptRPCMethods> s_RPCMethods{"IScriptRPCMethods", SeamNeed::kRequired};
-const SeamListing s_RPCMethodsListing{s_RPCMethods};
+const SeamListing s_RPCMethodsListing{Seams::Slot<IScriptRPCMethods>};
 
 // Runtime type codes of the message parameters that are plain values.
 const int kBooleanTypeCode = MONO_TYPE_BOOLEAN;
@@ -190,12 +191,12 @@ ScriptingMethod* CheckedMessageMethod(const MessageIdentifier& message, Scriptin
 
 void ReportRPCMethods(const MonoScriptCache& cache, const CommonScriptingClasses& common)
 {
-    if (s_RPCMethods.Get() == nullptr || common.rpc == nullptr)
+    if (Seams::Get<IScriptRPCMethods>() == nullptr || common.rpc == nullptr)
         return;
     for (const auto& [name, method] : cache.methodCache)
     {
         if (ScriptingMethodHasAttribute(method, common.rpc))
-            s_RPCMethods.Get()->AddRPCMethod(name);
+            Seams::Get<IScriptRPCMethods>()->AddRPCMethod(name);
     }
 }
 }
@@ -341,12 +342,3 @@ bool CheckScriptMethodSignature(const ScriptingMethod* method, ScriptingClassPtr
     return true;
 }
 
-IScriptRPCMethods* GetIScriptRPCMethods()
-{
-    return s_RPCMethods.Get();
-}
-
-void SetIScriptRPCMethods(IScriptRPCMethods* methods)
-{
-    s_RPCMethods.Set(methods);
-}

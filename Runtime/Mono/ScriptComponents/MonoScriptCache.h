@@ -8,6 +8,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Mono/ManagedClasses/ScriptingMethod.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Object;
@@ -107,5 +108,4 @@ public:
 protected:
     ~IScriptRPCMethods() = default;
 };
-IScriptRPCMethods* GetIScriptRPCMethods();
-void SetIScriptRPCMethods(IScriptRPCMethods* methods);
+template<> Seam<IScriptRPCMethods> Seams::Slot<IScriptRPCMethods>;

@@ -2,17 +2,12 @@
 
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IScriptRenderObjectList> Seams::Slot<IScriptRenderObjectList>{"IScriptRenderObjectList", SeamNeed::kRequired};
+template<> constinit Seam<IScriptImageFilters> Seams::Slot<IScriptImageFilters>{"IScriptImageFilters", SeamNeed::kRequired};
+template<> constinit Seam<IScriptGUI> Seams::Slot<IScriptGUI>{"IScriptGUI", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IScriptRenderObjectList> s_RenderObjectList{"IScriptRenderObjectList", SeamNeed::kRequired};
-constinit Seam<IScriptImageFilters> s_ImageFilters{"IScriptImageFilters", SeamNeed::kRequired};
-constinit Seam<IScriptGUI> s_GUI{"IScriptGUI", SeamNeed::kRequired};
-const SeamListing s_ScriptComponentHooksSeams{s_RenderObjectList, s_ImageFilters, s_GUI};
+const SeamListing s_ScriptComponentHooksSeams{Seams::Slot<IScriptRenderObjectList>, Seams::Slot<IScriptImageFilters>, Seams::Slot<IScriptGUI>};
 }
 
-IScriptRenderObjectList* GetIScriptRenderObjectList() { return s_RenderObjectList.Get(); }
-void SetIScriptRenderObjectList(IScriptRenderObjectList* list) { s_RenderObjectList.Set(list); }
-IScriptImageFilters* GetIScriptImageFilters() { return s_ImageFilters.Get(); }
-void SetIScriptImageFilters(IScriptImageFilters* filters) { s_ImageFilters.Set(filters); }
-IScriptGUI* GetIScriptGUI() { return s_GUI.Get(); }
-void SetIScriptGUI(IScriptGUI* gui) { s_GUI.Set(gui); }

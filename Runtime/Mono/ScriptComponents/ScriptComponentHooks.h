@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Utilities/Seam.h"
 
 class MonoBehaviour;
 class Object;
@@ -25,6 +26,7 @@ public:
 protected:
     ~IScriptRenderObjectList() = default;
 };
+template<> Seam<IScriptRenderObjectList> Seams::Slot<IScriptRenderObjectList>;
 
 // A camera's image filters: the filter is called with (component, source, destination).
 class IScriptImageFilters
@@ -39,6 +41,7 @@ public:
 protected:
     ~IScriptImageFilters() = default;
 };
+template<> Seam<IScriptImageFilters> Seams::Slot<IScriptImageFilters>;
 
 // The immediate-mode GUI: the GUI manager's OnGUI list (the component unlinks its node itself), a
 // component's own control-ID state, which the component owns, and the GUI pass around its OnGUI.
@@ -60,10 +63,5 @@ public:
 protected:
     ~IScriptGUI() = default;
 };
+template<> Seam<IScriptGUI> Seams::Slot<IScriptGUI>;
 
-IScriptRenderObjectList* GetIScriptRenderObjectList();
-void SetIScriptRenderObjectList(IScriptRenderObjectList* list);
-IScriptImageFilters* GetIScriptImageFilters();
-void SetIScriptImageFilters(IScriptImageFilters* filters);
-IScriptGUI* GetIScriptGUI();
-void SetIScriptGUI(IScriptGUI* gui);

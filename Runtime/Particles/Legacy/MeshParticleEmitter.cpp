@@ -9,6 +9,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -120,13 +121,13 @@ IMPLEMENT_OBJECT_SERIALIZE(MeshParticleEmitter)
 void MeshParticleEmitter::InitializeClass()
 {
     GetGlobalCallbacks().didLoadLevel.Register(&MeshParticleEmitter::ResetRandom);
-    MeshFilter::SetMeshChangeListener(&s_MeshFilterFollower);
+    Seams::Set<IMeshFilterChangeListener>(&s_MeshFilterFollower);
 }
 
 void MeshParticleEmitter::CleanupClass()
 {
     GetGlobalCallbacks().didLoadLevel.Unregister(&MeshParticleEmitter::ResetRandom);
-    MeshFilter::SetMeshChangeListener(nullptr);
+    Seams::Set<IMeshFilterChangeListener>(nullptr);
 }
 
 void MeshParticleEmitter::ResetRandom()

@@ -8,6 +8,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -58,7 +59,7 @@ void WorldParticleCollider::Reset()
 
 void WorldParticleCollider::CollideParticles(ParticleArray& particles, LegacyParticleInfo& info, float dt)
 {
-    IRaycast* const raycast = GetIRaycast();
+    IRaycast* const raycast = Seams::Get<IRaycast>();
     Tamso::GameObject* const gameObject = GetGameObject();
     if (raycast == nullptr || gameObject == nullptr)
         return;

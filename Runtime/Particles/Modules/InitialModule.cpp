@@ -8,6 +8,7 @@
 #include "Runtime/Particles/Data/ParticleArrays.h"
 #include "Runtime/Particles/Data/ParticleRandom.h"
 #include "Runtime/Particles/Data/ParticleSystemState.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -95,7 +96,7 @@ Vector3f InitialModule::GetGravity(const ParticleSystemSettings& settings, const
     Vector3f scene = runtime.sceneGravity;
     if (!runtime.inJob)
     {
-        IPhysics* const physics = GetIPhysics();
+        IPhysics* const physics = Seams::Get<IPhysics>();
         if (physics == nullptr)
             return Vector3f::zero;
         scene = physics->GetGravity();

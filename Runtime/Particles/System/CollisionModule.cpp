@@ -15,6 +15,7 @@
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Particles/System/SubEmitterEmission.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -353,7 +354,7 @@ void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
         queried = true;
         FindPlaneHits(m_Planes, particleRadius, query, results);
     }
-    else if (IRaycast* const raycast = GetIRaycast())
+    else if (IRaycast* const raycast = Seams::Get<IRaycast>())
     {
         queried = true;
         const size_t castFrom = useCache ? start : first;

@@ -27,6 +27,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -396,7 +397,7 @@ void ParticleSystem::ReadRendererAndScene()
     m_Runtime.rendererStretched = renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretched;
     m_Runtime.rendererVelocityScale = renderer != nullptr ? renderer->GetVelocityScale() : 0.0f;
     m_Runtime.rendererLengthScale = renderer != nullptr ? renderer->GetLengthScale() : 0.0f;
-    IPhysics* const physics = GetIPhysics();
+    IPhysics* const physics = Seams::Get<IPhysics>();
     m_Runtime.sceneGravity = physics != nullptr ? physics->GetGravity() : Vector3f::zero;
 }
 

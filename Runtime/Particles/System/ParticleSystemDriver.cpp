@@ -17,6 +17,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -171,7 +172,7 @@ ParticleSystemDriver& GetParticleSystemDriver()
 
 void InstallParticleJobSync(bool installed)
 {
-    SetIParticleSync(installed ? &s_ParticleJobSync : nullptr);
+    Seams::Set<IParticleSync>(installed ? &s_ParticleJobSync : nullptr);
 }
 
 void ParticleSystemDriver::Add(ParticleSystem& system)

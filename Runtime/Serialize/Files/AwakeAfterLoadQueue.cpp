@@ -7,10 +7,11 @@
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/Seam.h"
 
+template<> constinit Seam<IScriptExecutionOrder> Seams::Slot<IScriptExecutionOrder>{"IScriptExecutionOrder", SeamNeed::kRequired};
+
 namespace
 {
-constinit Seam<IScriptExecutionOrder> s_ScriptExecutionOrder{"IScriptExecutionOrder", SeamNeed::kRequired};
-const SeamListing s_ScriptExecutionOrderListing{s_ScriptExecutionOrder};
+const SeamListing s_ScriptExecutionOrderListing{Seams::Slot<IScriptExecutionOrder>};
 }
 
 AwakeAfterLoadQueue::AwakeAfterLoadQueue(MemLabelId label)
@@ -122,15 +123,10 @@ void AwakeAfterLoadQueue::Clear()
 int AwakeAfterLoadQueue::GetScriptExecutionOrder(int instanceID)
 {
     Object* object = PPtrToObject(instanceID);
-    IScriptExecutionOrder* const order = s_ScriptExecutionOrder.Get();
+    IScriptExecutionOrder* const order = Seams::Get<IScriptExecutionOrder>();
     if (object == nullptr || object->GetClassID() != ClassID(MonoBehaviour) || order == nullptr)
         return 0;
     return order->GetExecutionOrder(*object);
-}
-
-void AwakeAfterLoadQueue::SetScriptExecutionOrder(IScriptExecutionOrder* order)
-{
-    s_ScriptExecutionOrder.Set(order);
 }
 
 void AwakeAfterLoadQueue::InvokeAwake(Object& object, AwakeFromLoadMode awakeMode)

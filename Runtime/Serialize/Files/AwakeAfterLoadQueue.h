@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/AwakeFromLoadMode.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Object;
@@ -16,6 +17,7 @@ public:
 protected:
     ~IScriptExecutionOrder() = default;
 };
+template<> Seam<IScriptExecutionOrder> Seams::Slot<IScriptExecutionOrder>;
 
 // Objects that come into existence together (a loaded file, a clone, an activated hierarchy)
 // are collected here and awoken after all of them exist, bucket by bucket in dependency order:
@@ -72,7 +74,6 @@ public:
 
     // 0 when the ID does not resolve, names no script behaviour, or no order is installed.
     static int GetScriptExecutionOrder(int instanceID);
-    static void SetScriptExecutionOrder(IScriptExecutionOrder* order);
     static void InvokeAwake(Object& object, AwakeFromLoadMode awakeMode);
 
 private:

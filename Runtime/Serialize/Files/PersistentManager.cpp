@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/TypeTrees/AllowedTypeNameConversions.h"
 #include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ PersistentManager::PersistentManager(int cacheBlockCount)
     : m_CacheBlockCount(cacheBlockCount)
 {
     s_PersistentManager = this;
-    SetPersistentObjectStore(this);
+    Seams::Set<IPersistentObjectStore>(this);
     SetPersistentManagerIdentifierMapper(this);
     RegisterAllowedTypeNameConversions();
 }
@@ -52,7 +53,7 @@ PersistentManager::~PersistentManager()
     if (s_PersistentManager == this)
     {
         s_PersistentManager = nullptr;
-        SetPersistentObjectStore(nullptr);
+        Seams::Set<IPersistentObjectStore>(nullptr);
         SetPersistentManagerIdentifierMapper(nullptr);
     }
 }

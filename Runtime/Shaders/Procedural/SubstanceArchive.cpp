@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 SubstanceArchive::SubstanceArchive(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
 
@@ -77,12 +78,12 @@ constinit ProceduralTextureReload s_ProceduralTextureReload;
 void CreateSubstanceSystemCallback()
 {
     CreateSubstanceSystem();
-    Texture::SetReloadListener(&s_ProceduralTextureReload);
+    Seams::Set<ITextureReloadListener>(&s_ProceduralTextureReload);
 }
 
 void DestroySubstanceSystemCallback()
 {
-    Texture::SetReloadListener(nullptr);
+    Seams::Set<ITextureReloadListener>(nullptr);
     DestroySubstanceSystem();
 }
 }

@@ -6,6 +6,7 @@
 #include "Platform/Network/ConnectionService.h"
 #include "Runtime/Streaming/FileStream.h"
 #include "Runtime/Streaming/WebStream.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Tools/DataBuilder/WebStreamPacker.h"
 
@@ -123,12 +124,12 @@ TEST_F(TransportDownloads, TheRequestsPostDataAndHeaderLinesReachTheServer)
 
 TEST(TransportInstallation, TheTransportIsHandedOverForItsLifetime)
 {
-    EXPECT_EQ(GetWWWTransport(), nullptr);
+    EXPECT_EQ(Seams::Get<WWWTransport>(), nullptr);
     {
         const iPhoneWWWTransport transport;
-        EXPECT_EQ(GetWWWTransport(), &transport);
+        EXPECT_EQ(Seams::Get<WWWTransport>(), &transport);
     }
-    EXPECT_EQ(GetWWWTransport(), nullptr);
+    EXPECT_EQ(Seams::Get<WWWTransport>(), nullptr);
     LogCapture log;
     WWWRequest request;
     request.url = "http://127.0.0.1:1/none";

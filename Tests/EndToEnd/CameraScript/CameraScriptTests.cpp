@@ -11,6 +11,7 @@
 #include "Bindings/AllInternalCalls.h"
 #include "Classes/App/InternalCalls.h"
 #include "CameraProbeBodies.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/PlayerTestStartup.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Files/TemporaryFolder.h"
@@ -74,7 +75,7 @@ public:
         // Scripts make textures of every kind.
         RegisterTextureAndLightmapClasses();
         ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_CAMERA_SCRIPT_APP, &RegisterCalls));
-        SetScreenManager(new PhoneScreen);
+        Seams::Set<ScreenManager>(new PhoneScreen);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "Classes/App/TamsoAppController.h"
 #include "Platform/Display/ViewController.h"
 #include "Platform/Display/InterfaceState.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/PlayerTestStartup.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Files/TemporaryFolder.h"
@@ -40,7 +41,7 @@ const double kAdSecondsPerFrame = 0.05;
 
 double s_AdNow = 0.0;
 
-class AdClock final : public IRealtimeClock
+class AdClock final : public IAdvertisingClock
 {
 public:
     double GetRealtime() override { return s_AdNow; }
@@ -96,12 +97,12 @@ public:
         setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
         setenv("TAMSO_DEVICE_MODEL", "iPad3,4", 1);
         InterfaceState::SetIdiom(kUserInterfaceIdiomPad);
-        SetAdvertisingClock(&s_AdClock);
+        Seams::Set<IAdvertisingClock>(&s_AdClock);
         RunInitializeCallbacks();
         RegisterScriptClasses();
         InstallAudioModule();
         ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_GAME_SCRIPT_CASES_APP, &RegisterCalls));
-        SetScreenManager(new PhoneScreen);
+        Seams::Set<ScreenManager>(new PhoneScreen);
         InstallApplicationLayerServices();
         m_App.emplace();
     }

@@ -5,6 +5,7 @@
 
 #include "Bindings/AllInternalCalls.h"
 #include "Classes/App/InternalCalls.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
@@ -53,11 +54,11 @@ void LoadMaze(LogCapture& capture)
     static TemporaryFolder home;
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
     // The splash lays its picture over a screen of the device's size.
-    if (GetScreenManagerPtr() == nullptr)
+    if (Seams::Get<ScreenManager>() == nullptr)
     {
         ScreenManager* const screen = new ScreenManager;
         screen->SetScreenSize(640.0f, 960.0f);
-        SetScreenManager(screen);
+        Seams::Set<ScreenManager>(screen);
     }
 
     ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_BUNDLE_FOLDER, &RegisterAllInternalCalls)) << capture.Text();

@@ -6,14 +6,14 @@
 
 #include "Classes/App/AppStartup.h"
 #include "Classes/App/PlayerRun.h"
-#include "Runtime/BaseClasses/GlobalCallbacks.h"
-#include "Runtime/BaseClasses/PlayerLoopHooks.h"
+#include "Classes/Base/FrameState.h"
+#include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Utilities/Seam.h"
 
 namespace
 {
-// Each listed seam as it stood at the first frame, once the start-up has finished.
+// Each listed seam as it stood once the start-up had finished.
 struct SeamState
 {
     std::string name;
@@ -30,28 +30,25 @@ void RecordSeams()
         s_Seams.push_back({seam->GetName(), seam->GetNeed(), seam->IsFilled()});
 }
 
-// The navigation hook runs once every frame: the first frame's call records the seams first.
-PlayerLoopHook s_NavMeshUpdate = nullptr;
-
-void RecordSeamsThenUpdateNavMesh()
+// A task for the main thread that records the seams in the first run-loop turn after the engine
+// has started, handing itself on until then: the probe fills no seam of its own.
+void RecordSeamsOnceStarted(void*)
 {
-    RecordSeams();
-    if (s_NavMeshUpdate != nullptr)
-        s_NavMeshUpdate();
+    if (IsEngineStarted())
+        RecordSeams();
+    else
+        DeviceInput::PerformOnMainThread(&RecordSeamsOnceStarted, nullptr);
 }
 
-void ProbeFirstFrame()
-{
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    s_NavMeshUpdate = hooks.navMeshUpdate;
-    hooks.navMeshUpdate = &RecordSeamsThenUpdateNavMesh;
-}
+// Every seam, table field and callback list of the player program: a seam added or removed
+// is counted here too.
+constexpr size_t kListedSeamCount = 85;
 
 TEST(PlayerSeams, EveryRequiredSeamIsFilledByTheEndOfStartUp)
 {
     const TemporaryFolder home;
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
-    GetGlobalCallbacks().didInitializeEngineGraphics.Register(&ProbeFirstFrame);
+    DeviceInput::PerformOnMainThread(&RecordSeamsOnceStarted, nullptr);
     AppLayerInit();
     char program[] = "tamso-player";
     char* arguments[] = {program, nullptr};
@@ -62,13 +59,16 @@ TEST(PlayerSeams, EveryRequiredSeamIsFilledByTheEndOfStartUp)
     options.frames = 2;
     ASSERT_EQ(RunPlayerApplication(options), 0);
 
-    ASSERT_FALSE(s_Seams.empty()) << "the player never ran a frame";
+    ASSERT_FALSE(s_Seams.empty()) << "the player never started";
+    EXPECT_EQ(s_Seams.size(), kListedSeamCount);
     for (const SeamState& seam : s_Seams)
     {
         if (seam.need == SeamNeed::kRequired)
             EXPECT_TRUE(seam.filled) << seam.name << " is empty after start-up";
         else if (seam.need == SeamNeed::kUnused)
             EXPECT_FALSE(seam.filled) << seam.name << " is marked unused but filled";
+        else if (seam.need == SeamNeed::kTests)
+            EXPECT_FALSE(seam.filled) << seam.name << " is filled only by tests but filled by the player";
     }
 }
 }

@@ -11,6 +11,7 @@
 #include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/View.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -91,7 +92,7 @@ protected:
         DeviceInput::Reset();
         m_Root.AddSubview(&m_Button);
         TouchScreen::SetRootView(&m_Root);
-        DeviceInput::SetKeyHandler(&s_KeyRecorder);
+        Seams::Set<DeviceInput::IKeyHandler>(&s_KeyRecorder);
         s_Touches.clear();
         s_Keys.clear();
         s_Readings.clear();
@@ -101,7 +102,7 @@ protected:
         m_Motion.StopAccelerometerUpdates();
         DeviceInput::Reset();
         TouchScreen::SetRootView(nullptr);
-        DeviceInput::SetKeyHandler(nullptr);
+        Seams::Set<DeviceInput::IKeyHandler>(nullptr);
     }
 
     void StartAccelerometer(double interval)
@@ -299,7 +300,7 @@ TEST_F(DeviceInputTest, ThePauseButtonOnlyCallsThePausedHandler)
 {
     GameController& pad = GameControllerFramework::Connect(1, true, true, "V");
     int pauses = 0;
-    pad.SetPausedHandler([](GameController&, void* count) { ++*static_cast<int*>(count); }, &pauses);
+    pad.SetPausedHandler([&pauses](GameController&) { ++pauses; });
     DeviceInput::SetRecording(Parse("tamso-input 1\n0 pad pause 1\n0 pad pause 1\n"));
     DeviceInput::AdvanceTo(0.0);
     EXPECT_EQ(2, pauses);

@@ -14,6 +14,7 @@
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Screen.h"
 #include "Platform/Display/Window.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -174,12 +175,12 @@ protected:
     {
         DeviceInput::Reset();
         InterfaceState::Reset();
-        DeviceInput::SetKeyHandler(&s_SDLKeyRecorder);
+        Seams::Set<DeviceInput::IKeyHandler>(&s_SDLKeyRecorder);
         s_SDLKeys.clear();
     }
     ~SDLInputTest() override
     {
-        DeviceInput::SetKeyHandler(nullptr);
+        Seams::Set<DeviceInput::IKeyHandler>(nullptr);
         InterfaceState::Reset();
         DeviceInput::Reset();
     }
@@ -235,7 +236,7 @@ TEST_F(SDLInputTest, ControllerEventsReachTheControllerOfTheirDevice)
 {
     GameController& pad = GameControllerFramework::Connect(42, true, true, "Pad");
     int pauses = 0;
-    pad.SetPausedHandler([](GameController&, void* count) { ++*static_cast<int*>(count); }, &pauses);
+    pad.SetPausedHandler([&pauses](GameController&) { ++pauses; });
     SDL_Event event = {};
     event.type = SDL_CONTROLLERBUTTONDOWN;
     event.cbutton.which = 42;

@@ -3,22 +3,23 @@
 #include "MovieFixtures.h"
 #include "Platform/Media/MainQueue.h"
 #include "Platform/Media/MoviePlayer.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
 // Players run on a clock the test moves.
-class PlaybackTests : public ::testing::Test, public IRealtimeClock
+class PlaybackTests : public ::testing::Test, public IMediaClock
 {
 protected:
     double GetRealtime() override { return m_Now; }
     void SetUp() override
     {
-        SetMediaClock(this);
+        Seams::Set<IMediaClock>(this);
     }
     void TearDown() override
     {
         MediaMainQueue::Get().Drain();
-        SetMediaClock(nullptr);
+        Seams::Set<IMediaClock>(nullptr);
     }
 
     std::shared_ptr<PlayerItem> LoadedItem(const std::string& name, int frames)

@@ -10,6 +10,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -109,10 +110,10 @@ int main()
     Check(!manager.AreAllocatorsActive(), "after clean-up the allocators are not active");
     Check(EveryLabelUses(manager, fallback), "after clean-up every label uses the fallback heap");
 
-    SetLogConsoleHook(&s_ConsoleWriteCounter);
+    Seams::Set<ILogConsoleHook>(&s_ConsoleWriteCounter);
     FreeWithLabel(late, kMemDefault);
     FreeWithLabel(temp, kMemTempAlloc);
-    SetLogConsoleHook(nullptr);
+    Seams::Set<ILogConsoleHook>(nullptr);
     Check(s_ConsoleWrites == 0, "after clean-up an unclaimed block is left alone quietly");
     int* after = new int(3);
     Check(fallback->Contains(after), "after clean-up new is served by the fallback heap");

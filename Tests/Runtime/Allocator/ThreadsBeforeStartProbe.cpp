@@ -9,6 +9,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ void* AllocateAndFree(void*)
 
 int main()
 {
-    SetLogConsoleHook(&s_ConsoleWriteCounter);
+    Seams::Set<ILogConsoleHook>(&s_ConsoleWriteCounter);
     {
         Thread threads[kThreads];
         for (Thread& thread : threads)
@@ -54,7 +55,7 @@ int main()
         for (Thread& thread : threads)
             thread.WaitForExit();
     }
-    SetLogConsoleHook(nullptr);
+    Seams::Set<ILogConsoleHook>(nullptr);
 
     int failures = 0;
     const auto check = [&failures](bool holds, const char* what) {
@@ -70,9 +71,9 @@ int main()
     check(!manager.AreAllocatorsActive(), "the threads install no allocators");
 
     Thread::RecordCurrentThreadAsMain();
-    SetLogConsoleHook(&s_ConsoleWriteCounter);
+    Seams::Set<ILogConsoleHook>(&s_ConsoleWriteCounter);
     InitializeMemory();
-    SetLogConsoleHook(nullptr);
+    Seams::Set<ILogConsoleHook>(nullptr);
     check(s_ConsoleWrites.load() == 0, "the main thread installs the allocators without an error");
     check(manager.AreAllocatorsActive(), "the allocators are active");
     check(std::strcmp(manager.GetAllocator(kMemDefault)->GetName(), "ALLOC_DEFAULT") == 0, "label 0 uses ALLOC_DEFAULT");

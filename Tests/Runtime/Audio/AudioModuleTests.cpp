@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/BaseClasses/WWW.h"
+#include "Runtime/Utilities/Seam.h"
 
 using namespace AudioTest;
 
@@ -61,7 +62,7 @@ protected:
     void SetUp() override
     {
         RegisterAudioModule(m_Registry);
-        m_Audio = GetIAudio();
+        m_Audio = Seams::Get<IAudio>();
         ASSERT_NE(m_Audio, nullptr);
     }
     void TearDown() override
@@ -70,7 +71,7 @@ protected:
             DeleteObject(clip);
         for (TestDownload* download : m_Downloads)
             download->Release();
-        SetIAudio(nullptr);
+        Seams::Set<IAudio>(nullptr);
     }
     TestDownload& Download(const char* url, std::vector<uint8_t> bytes, float progress = 1.0F)
     {

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/NullPhysics.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
@@ -573,7 +574,7 @@ public:
 TEST_F(AudioSourceTest, ARigidBodyGivesTheVelocityAndTheFixedStep)
 {
     FixedSpeedPhysics physics;
-    SetIPhysics(&physics);
+    Seams::Set<IPhysics>(&physics);
     AudioClip& clip = ToneClip(44100, true);
     Tamso::GameObject& gameObject = MakeGameObject("Ball");
     Tamso::Component& body = *static_cast<Tamso::Component*>(Object::Produce(ClassID(Rigidbody), 0, kMemBaseObject, kCreateObjectDefault));
@@ -595,7 +596,7 @@ TEST_F(AudioSourceTest, ARigidBodyGivesTheVelocityAndTheFixedStep)
     EXPECT_EQ(velocity.x, 0.0F);
     EXPECT_EQ(velocity.z, -7.0F);
     EXPECT_EQ(physics.asked, &body);
-    SetIPhysics(nullptr);
+    Seams::Set<IPhysics>(nullptr);
     DestroyObjectWithChecks(&body);
 }
 

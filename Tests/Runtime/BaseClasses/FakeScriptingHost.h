@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Utilities/Seam.h"
 
 // A scripting host for tests: managed objects are plain tokens, handles are counted, wrappers are
 // made on demand, and a raised exception becomes a C++ exception the test can catch.
@@ -19,8 +20,8 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    FakeScriptingHost() : m_Previous(GetScriptingHost()) { SetScriptingHost(this); }
-    ~FakeScriptingHost() override { SetScriptingHost(m_Previous); }
+    FakeScriptingHost() : m_Previous(Seams::Get<IScriptingHost>()) { Seams::Set<IScriptingHost>(this); }
+    ~FakeScriptingHost() override { Seams::Set<IScriptingHost>(m_Previous); }
 
     // A distinct fake managed object.
     ScriptingObjectPtr NewManagedObject()

@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
+#include "Runtime/Utilities/Seam.h"
 #include "TestObjects.h"
 
 namespace
@@ -28,8 +29,8 @@ int NewInstanceID()
 class RecordingStore : public IPersistentObjectStore
 {
 public:
-    RecordingStore() { SetPersistentObjectStore(this); }
-    ~RecordingStore() override { SetPersistentObjectStore(nullptr); }
+    RecordingStore() { Seams::Set<IPersistentObjectStore>(this); }
+    ~RecordingStore() override { Seams::Set<IPersistentObjectStore>(nullptr); }
 
     void MakeObjectUnpersistent(int instanceID, int mode) override { unpersisted.push_back({instanceID, mode}); }
     Object* ReadObject(int instanceID) override

@@ -1,11 +1,12 @@
 #include "CameraFixture.h"
+#include "Runtime/Utilities/Seam.h"
 
 void CameraFixture::SetUp()
 {
     InitializeRenderManager();
     Manager().SetWindowRect(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
     screen.SetScreenSize(1024.0f, 768.0f);
-    SetScreenManager(&screen);
+    Seams::Set<ScreenManager>(&screen);
 }
 
 void CameraFixture::TearDown()
@@ -13,7 +14,7 @@ void CameraFixture::TearDown()
     for (auto id = m_Objects.rbegin(); id != m_Objects.rend(); ++id)
         DeleteObject(Object::IDToPointer(*id));
     m_Objects.clear();
-    SetScreenManager(nullptr);
+    Seams::Set<ScreenManager>(nullptr);
     CleanupRenderManager();
 }
 

@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/MesaDeviceFixture.h"
 
 namespace
@@ -13,11 +14,11 @@ protected:
     {
         MesaDeviceFixture::SetUp();
         screen.SetScreenSize(100.0f, 480.0f);
-        SetScreenManager(&screen);
+        Seams::Set<ScreenManager>(&screen);
     }
     void TearDown() override
     {
-        SetScreenManager(nullptr);
+        Seams::Set<ScreenManager>(nullptr);
         MesaDeviceFixture::TearDown();
     }
     ScreenManager screen;

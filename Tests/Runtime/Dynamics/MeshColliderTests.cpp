@@ -16,6 +16,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -295,8 +296,8 @@ TEST_F(MeshColliderTest, TheModuleAnswersForTheMeshAndTheMaterial)
     ice.Reset();
     ice.AwakeAfterLoad(kDefaultAwakeFromLoad);
     floor.SetMaterial(PPtr<PhysicMaterial>(&ice));
-    EXPECT_EQ(GetIPhysics()->GetMeshColliderMesh(floor), mesh.GetInstanceID());
-    EXPECT_EQ(GetIPhysics()->GetColliderMaterial(floor), ice.GetInstanceID());
+    EXPECT_EQ(Seams::Get<IPhysics>()->GetMeshColliderMesh(floor), mesh.GetInstanceID());
+    EXPECT_EQ(Seams::Get<IPhysics>()->GetColliderMaterial(floor), ice.GetInstanceID());
 }
 
 TEST_F(MeshColliderTest, FieldsFollowTheColliderBase)

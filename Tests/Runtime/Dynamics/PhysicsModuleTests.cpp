@@ -11,6 +11,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ class PhysicsModuleTest : public DynamicsFixture
 protected:
     IPhysics& Physics()
     {
-        IPhysics* physics = GetIPhysics();
+        IPhysics* physics = Seams::Get<IPhysics>();
         EXPECT_NE(physics, nullptr);
         return *physics;
     }

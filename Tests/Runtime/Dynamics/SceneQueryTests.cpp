@@ -10,6 +10,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Geometry/RaycastBatch.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -106,7 +107,7 @@ TEST_F(SceneQueryTest, TriggersMeetRaysOnlyWhileRaycastsHitTriggers)
 {
     BoxCollider& zone = MakeBox("Zone", Vector3f(5.0f, 0.0f, 0.0f));
     zone.SetIsTrigger(true);
-    IRaycast& raycast = *GetIRaycast();
+    IRaycast& raycast = *Seams::Get<IRaycast>();
     const Ray ray(Vector3f(0.0f, 0.0f, 0.0f), kRight);
     const RaycastSegment segment{0, Vector3f(0, 0, 0), Vector3f(10, 0, 0)};
     IRaycast::Hit hits[1];
@@ -214,7 +215,7 @@ TEST_F(SceneQueryTest, ABatchGivesTheNearestSolidHitPerSegmentInSegmentOrder)
         {7, Vector3f(0, 9, 0), Vector3f(10, 9, 0)},
     };
     IRaycast::Hit hits[4];
-    ASSERT_EQ(GetIRaycast()->Raycast(segments, 4, hits, ~0u, false), 2);
+    ASSERT_EQ(Seams::Get<IRaycast>()->Raycast(segments, 4, hits, ~0u, false), 2);
     EXPECT_EQ(hits[0].segmentIndex, 0);
     EXPECT_EQ(hits[0].colliderInstanceID, bodyBox.GetInstanceID());
     EXPECT_EQ(hits[0].bodyInstanceID, body.GetInstanceID());
@@ -225,9 +226,9 @@ TEST_F(SceneQueryTest, ABatchGivesTheNearestSolidHitPerSegmentInSegmentOrder)
     EXPECT_TRUE(CompareApproximately(hits[1].normal, Vector3f(-1.0f, 0.0f, 0.0f), 1e-5f));
 
     // Static colliders only: the body's box is left out.
-    ASSERT_EQ(GetIRaycast()->Raycast(segments, 4, hits, ~0u, true), 1);
+    ASSERT_EQ(Seams::Get<IRaycast>()->Raycast(segments, 4, hits, ~0u, true), 1);
     EXPECT_EQ(hits[0].segmentIndex, 2);
-    EXPECT_EQ(GetIRaycast()->Raycast(segments, 4, hits, 0u, false), 0);
+    EXPECT_EQ(Seams::Get<IRaycast>()->Raycast(segments, 4, hits, 0u, false), 0);
 }
 
 TEST_F(SceneQueryTest, BatchesFromSeveralThreadsGiveTheHitsOfOne)
@@ -242,7 +243,7 @@ TEST_F(SceneQueryTest, BatchesFromSeveralThreadsGiveTheHitsOfOne)
     }
     const int count = static_cast<int>(segments.size());
     std::vector<IRaycast::Hit> expected(segments.size());
-    const int expectedCount = GetIRaycast()->Raycast(segments.data(), count, expected.data(), ~0u, false);
+    const int expectedCount = Seams::Get<IRaycast>()->Raycast(segments.data(), count, expected.data(), ~0u, false);
     ASSERT_EQ(expectedCount, 40);
 
     std::vector<std::vector<IRaycast::Hit>> results(4, std::vector<IRaycast::Hit>(segments.size()));
@@ -251,7 +252,7 @@ TEST_F(SceneQueryTest, BatchesFromSeveralThreadsGiveTheHitsOfOne)
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 20; ++round)
-                counts[t] = GetIRaycast()->Raycast(segments.data(), count, results[t].data(), ~0u, false);
+                counts[t] = Seams::Get<IRaycast>()->Raycast(segments.data(), count, results[t].data(), ~0u, false);
         });
     for (std::thread& thread : threads)
         thread.join();

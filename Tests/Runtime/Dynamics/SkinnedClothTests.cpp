@@ -13,6 +13,7 @@
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/Seam.h"
 
 using Tamso::SkinnedCloth;
 
@@ -36,7 +37,7 @@ std::vector<SkinnedVertex> SkinnedFrom(const Mesh& mesh, const Vector3f& offset 
 // Hands the frame to the cloth through the physics module, as the skinning pass does.
 void Feed(SkinnedCloth& cloth, std::vector<SkinnedVertex>& vertices)
 {
-    GetIPhysics()->SkinnedClothSkinning(cloth, &vertices[0].position, &vertices[0].normal, nullptr, sizeof(SkinnedVertex));
+    Seams::Get<IPhysics>()->SkinnedClothSkinning(cloth, &vertices[0].position, &vertices[0].normal, nullptr, sizeof(SkinnedVertex));
 }
 
 float FarthestFrom(const std::vector<SkinnedVertex>& simulated, const std::vector<SkinnedVertex>& skinned)

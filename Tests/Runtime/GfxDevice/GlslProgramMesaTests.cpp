@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GLES20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -58,11 +59,11 @@ protected:
         MesaProgramTest::SetUp();
         s_PatchCalls = 0;
         s_PatchSucceeds = true;
-        SetIGlslFogPatch(&s_FogColorPatch);
+        Seams::Set<IGlslFogPatch>(&s_FogColorPatch);
     }
     void TearDown() override
     {
-        SetIGlslFogPatch(nullptr);
+        Seams::Set<IGlslFogPatch>(nullptr);
         sub.reset();
         MesaProgramTest::TearDown();
     }

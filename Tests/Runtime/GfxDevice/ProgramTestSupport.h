@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderSystemHooks.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/MesaDeviceFixture.h"
 #include "FakeShaderProperties.h"
 
@@ -27,9 +28,9 @@ public:
     ScopedPropertyNames()
     {
         Names().clear();
-        SetIShaderPropertyNames(this);
+        Seams::Set<IShaderPropertyNames>(this);
     }
-    ~ScopedPropertyNames() { SetIShaderPropertyNames(nullptr); }
+    ~ScopedPropertyNames() { Seams::Set<IShaderPropertyNames>(nullptr); }
     ScopedPropertyNames(const ScopedPropertyNames&) = delete;
     ScopedPropertyNames& operator=(const ScopedPropertyNames&) = delete;
 

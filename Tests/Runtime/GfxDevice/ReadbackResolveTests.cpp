@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ protected:
         caps().hasAppleMSAA = true;
         gl.resolvableProcs = {"glRenderbufferStorageMultisampleAPPLE", "glResolveMultisampleFramebufferAPPLE"};
         LoadGLExtensionEntryPoints();
-        SetIMainDisplaySurface(&s_Display);
+        Seams::Set<IMainDisplaySurface>(&s_Display);
         gl.integers[GL_FRAMEBUFFER_BINDING] = 7;
         gl.integers[GL_IMPLEMENTATION_COLOR_READ_FORMAT] = GL_RGBA;
         gl.integers[GL_IMPLEMENTATION_COLOR_READ_TYPE] = GL_UNSIGNED_BYTE;
@@ -38,7 +39,7 @@ protected:
     }
     ~MultisampledReadbackTests() override
     {
-        SetIMainDisplaySurface(nullptr);
+        Seams::Set<IMainDisplaySurface>(nullptr);
         gl.resolvableProcs.clear();
         LoadGLExtensionEntryPoints();
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -148,9 +149,9 @@ TEST(ScreenManager, AutorotationBitsAndDefaultOrientations)
 TEST(ScreenManager, TheHandedOverManagerIsTheOneReached)
 {
     RecordingScreen screen;
-    SetScreenManager(&screen);
+    Seams::Set<ScreenManager>(&screen);
     EXPECT_EQ(&GetScreenManager(), &screen);
-    SetScreenManager(nullptr);
-    EXPECT_EQ(GetScreenManagerPtr(), nullptr);
+    Seams::Set<ScreenManager>(nullptr);
+    EXPECT_EQ(Seams::Get<ScreenManager>(), nullptr);
 }
 }

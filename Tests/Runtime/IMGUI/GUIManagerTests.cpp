@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -225,7 +226,7 @@ TEST_F(GUIManagerTest, AScriptRemovedDuringAPassIsNotRunAgain)
 TEST_F(GUIManagerTest, MouseDownsMouseUpsAndKeyDownsRecordTheLastInputTime)
 {
     s_Now = 100.0;
-    SetRealtimeClock(&s_FakeClock);
+    Seams::Set<IRealtimeClock>(&s_FakeClock);
     TimeManager* const time =
         static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerPtrInContext(kTimeManagerSlot, time);
@@ -249,7 +250,7 @@ TEST_F(GUIManagerTest, MouseDownsMouseUpsAndKeyDownsRecordTheLastInputTime)
     }
     SetManagerPtrInContext(kTimeManagerSlot, nullptr);
     DestroyAndDeleteObject(time);
-    SetRealtimeClock(nullptr);
+    Seams::Set<IRealtimeClock>(nullptr);
 }
 
 TEST_F(GUIManagerTest, APendingAuthorizationDialogIsTheOnlyReceiver)
@@ -259,11 +260,11 @@ TEST_F(GUIManagerTest, APendingAuthorizationDialogIsTheOnlyReceiver)
     RemoveScript(dialog);
     TestDialogSource source;
     source.dialog = &dialog;
-    SetAuthorizationDialogSource(&source);
+    Seams::Set<IAuthorizationDialogSource>(&source);
     RepaintNow();
     EXPECT_EQ(TakeTrace(), (Trace{"dialog:8", "dialog:7"}));
     source.dialog = nullptr;
     RepaintNow();
     EXPECT_EQ(TakeTrace(), (Trace{"script:8", "script:7"}));
-    SetAuthorizationDialogSource(nullptr);
+    Seams::Set<IAuthorizationDialogSource>(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 std::vector<std::string> GUIManagerFixture::s_Trace;
 
@@ -14,7 +15,7 @@ NativeGUIScript::NativeGUIScript(std::string scriptName)
 
 bool NativeGUIScript::DoGUI(int, int)
 {
-    IScriptGUI& gui = *GetIScriptGUI();
+    IScriptGUI& gui = *Seams::Get<IScriptGUI>();
     ObjectGUIState* const saved = gui.BeginGUIPass(GetGUIState());
     GUIState& state = ::GetGUIState();
     seen.push_back(state.GetEvent().type);
@@ -27,12 +28,12 @@ bool NativeGUIScript::DoGUI(int, int)
 
 GUILogEntries::GUILogEntries()
 {
-    SetLogPreprocessHook(this);
+    Seams::Set<ILogPreprocessHook>(this);
 }
 
 GUILogEntries::~GUILogEntries()
 {
-    SetLogPreprocessHook(nullptr);
+    Seams::Set<ILogPreprocessHook>(nullptr);
 }
 
 void GUILogEntries::PreprocessLogEntry(const std::string& message, std::string&, std::string&, int, std::string& file, int&,

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Mono/Embedding/ScriptingHandles.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ protected:
         ASSERT_TRUE(s_Registered);
         InitGUIManager();
         m_Screen.SetScreenSize(320.0F, 480.0F);
-        SetScreenManager(&m_Screen);
+        Seams::Set<ScreenManager>(&m_Screen);
         ScriptComponentTest::SetUp();
     }
     void TearDown() override
@@ -33,7 +34,7 @@ protected:
         for (NativeGUIScript* script : m_NativeScripts)
             DestroyAndDeleteObject(script);
         ScriptComponentTest::TearDown();
-        SetScreenManager(nullptr);
+        Seams::Set<ScreenManager>(nullptr);
         CleanupGUIManager();
     }
 

@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/BuiltinResourceFunction.h"
 
 namespace
@@ -60,7 +61,7 @@ void GUITestFixture::SetUp()
     InitializeRenderManager();
     GetRenderManager().SetWindowRect(Rectf(0.0F, 0.0F, kTargetSize, kTargetSize));
     screen.SetScreenSize(kTargetSize, kTargetSize);
-    SetScreenManager(&screen);
+    Seams::Set<ScreenManager>(&screen);
 
     for (const char* name : kBuiltinShaders)
     {
@@ -103,7 +104,7 @@ void GUITestFixture::SetUp()
     m_Font->SetMaterial(m_FontMaterial);
     s_Builtins[{ClassID(Font), "Arial.ttf"}] = m_Font;
     s_BuiltinsAvailable = true;
-    SetIBuiltinResources(&s_BuiltinLookup);
+    Seams::Set<IBuiltinResources>(&s_BuiltinLookup);
 
     Tamso::GameObject& cameraObject = MakeGameObject();
     camera = &Add<Camera>(cameraObject);
@@ -118,8 +119,8 @@ void GUITestFixture::TearDown()
         DeleteObject(*object);
     m_Objects.clear();
     s_Builtins.clear();
-    SetIBuiltinResources(nullptr);
-    SetScreenManager(nullptr);
+    Seams::Set<IBuiltinResources>(nullptr);
+    Seams::Set<ScreenManager>(nullptr);
     CleanupRenderManager();
     MesaDeviceFixture::TearDown();
 }

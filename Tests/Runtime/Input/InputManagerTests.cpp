@@ -3,6 +3,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/BaseClasses/GameClock.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
+#include "Runtime/Utilities/Seam.h"
 #include "SettingsTestHelpers.h"
 
 namespace
@@ -33,12 +34,12 @@ protected:
     InputManagerTest() : m_Input(kInputManagerSlot)
     {
         s_DeltaTime = 1.0f / 60.0f;
-        SetIGameClock(&s_FrameTime);
+        Seams::Set<IGameClock>(&s_FrameTime);
     }
     ~InputManagerTest() override
     {
-        SetIGameClock(nullptr);
-        SetIGUIModalWindow(nullptr);
+        Seams::Set<IGameClock>(nullptr);
+        Seams::Set<IGUIModalWindow>(nullptr);
     }
 
     void Frames(int count)
@@ -319,7 +320,7 @@ TEST_F(InputManagerTest, EatKeyPressIsForcedWhileTheGUIShowsAModalWindow)
     m_Input->m_EatKeyPressOnTextFieldFocus = false;
     EXPECT_FALSE(m_Input->GetEatKeyPressOnTextFieldFocus());
     s_ModalWindow = true;
-    SetIGUIModalWindow(&s_TestModalWindow);
+    Seams::Set<IGUIModalWindow>(&s_TestModalWindow);
     EXPECT_TRUE(m_Input->GetEatKeyPressOnTextFieldFocus());
 }
 

@@ -90,6 +90,7 @@ class LoggedTypes final : public ILogCallback
 {
 public:
     void OnLogEntry(const std::string&, const std::string&, LogType type) override { types.push_back(type); }
+    bool IsThreadSafe() const override { return true; }
 
     std::vector<LogType> types;
 };
@@ -97,14 +98,14 @@ public:
 TEST(MathInternalCalls, LookRotationOfAZeroVectorLogsOncePerCallAndGivesTheIdentity)
 {
     LoggedTypes logged;
-    SetLogCallback(&logged, true);
+    Seams::Set<ILogCallback>(&logged);
     LogCapture capture;
     for (int call = 1; call <= 2; ++call)
     {
         EXPECT_EQ(LookRotationForScripts(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f)), Quaternionf::identity());
         EXPECT_EQ(capture.Count("Look rotation viewing vector is zero"), call) << capture.Text();
     }
-    SetLogCallback(nullptr, false);
+    Seams::Set<ILogCallback>(nullptr);
     EXPECT_EQ(capture.Count("Look rotation viewing vector is zero\n \n(Filename:  Line: 63)"), 2) << capture.Text();
     EXPECT_EQ(logged.types, (std::vector<LogType>{kLogTypeLog, kLogTypeLog}));
 }

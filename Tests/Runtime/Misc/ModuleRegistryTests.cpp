@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -91,16 +92,16 @@ public:
 
 TEST(ModuleInterfaces, NullUntilTheSubsystemSetsItsInterface)
 {
-    EXPECT_EQ(GetIAudio(), nullptr);
-    EXPECT_EQ(GetIPhysics(), nullptr);
-    EXPECT_EQ(GetIRaycast(), nullptr);
-    EXPECT_EQ(GetIAnimation(), nullptr);
-    EXPECT_EQ(GetITerrainManager(), nullptr);
-    EXPECT_EQ(GetIAnimationStateNetworkProvider(), nullptr);
+    EXPECT_EQ(Seams::Get<IAudio>(), nullptr);
+    EXPECT_EQ(Seams::Get<IPhysics>(), nullptr);
+    EXPECT_EQ(Seams::Get<IRaycast>(), nullptr);
+    EXPECT_EQ(Seams::Get<IAnimation>(), nullptr);
+    EXPECT_EQ(Seams::Get<ITerrainManager>(), nullptr);
+    EXPECT_EQ(Seams::Get<IAnimationStateNetworkProvider>(), nullptr);
     TestAudio audio;
-    SetIAudio(&audio);
-    EXPECT_EQ(GetIAudio(), &audio);
-    SetIAudio(nullptr);
+    Seams::Set<IAudio>(&audio);
+    EXPECT_EQ(Seams::Get<IAudio>(), &audio);
+    Seams::Set<IAudio>(nullptr);
 }
 
 TEST(ModuleInterfaces, ColorSpaceIsUnknownBeforeThePlayerSettingsExist)

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Invocation/ScriptInvokeScheduling.h"
 #include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Utilities/Seam.h"
 #include "ScriptingTestEnvironment.h"
 #include "ScriptingTestObjects.h"
 #include "Support/FunctionGameClock.h"
@@ -42,17 +43,17 @@ protected:
         s_Time = 0.0;
         s_Frame = 0;
         s_CalledMethods.clear();
-        SetIGameClock(&s_Clock);
+        Seams::Set<IGameClock>(&s_Clock);
         SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
-        SetScriptMethodByNameCall(&s_CalledMethodsRecorder);
+        Seams::Set<IScriptMethodByNameCall>(&s_CalledMethodsRecorder);
         s_Component = m_Component;
     }
     void TearDown() override
     {
-        SetScriptMethodByNameCall(nullptr);
+        Seams::Set<IScriptMethodByNameCall>(nullptr);
         SetManagerPtrInContext(kDelayedCallManagerSlot, nullptr);
         DeleteObject(m_Manager);
-        SetIGameClock(nullptr);
+        Seams::Set<IGameClock>(nullptr);
         DestroyAndDeleteObject(m_Component);
     }
 

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "NetworkManagerFixture.h"
 #include "Runtime/Network/NetworkAddresses.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Tools/NetServices/ConnectionTesterService.h"
 
 namespace
@@ -33,7 +34,7 @@ protected:
         NetworkManager& manager = MakeManager();
         manager.SetClock(&FakeClock);
         m_Machine.havePublicAddress = havePublicAddress;
-        SetPublicAddressQuery(&m_Machine);
+        Seams::Set<IPublicAddressQuery>(&m_Machine);
         manager.GetServices().SetConnectionTesterAddress(LoopbackAddress(m_Service.GetPort()));
         return manager;
     }
@@ -49,7 +50,7 @@ protected:
     {
         m_Running.reset();
         m_Service.Stop();
-        SetPublicAddressQuery(nullptr);
+        Seams::Set<IPublicAddressQuery>(nullptr);
         NetworkManagerTest::TearDown();
     }
 
@@ -137,7 +138,7 @@ TEST_F(ConnectionTesterTest, ATestWithoutAnAnswerTimesOutAfterAMinute)
 {
     NetworkManager& manager = MakeManager();
     manager.SetClock(&FakeClock);
-    SetPublicAddressQuery(&m_Machine);
+    Seams::Set<IPublicAddressQuery>(&m_Machine);
     // No tester listens there.
     manager.GetServices().SetConnectionTesterAddress(LoopbackAddress(9));
     EXPECT_EQ(manager.TestConnection(true, true), kTesterUndetermined);

@@ -9,6 +9,7 @@
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/MemoryTransport.h"
 
 namespace
@@ -421,11 +422,11 @@ TEST_F(MemoryServerWithClient, ScriptsOfTheCloneHearTheyWereInstantiated)
         std::vector<NetworkMessageInfo> heard;
     } listener;
     std::vector<NetworkMessageInfo>& heard = listener.heard;
-    SetINetworkInstantiateMessages(&listener);
+    Seams::Set<INetworkInstantiateMessages>(&listener);
     ArriveCall(*transport, kInstantiate, InstantiateData(0, {}), kClient);
     manager->NetworkUpdate();
     manager->GetInstantiation().Instantiate(*prefab, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0);
-    SetINetworkInstantiateMessages(nullptr);
+    Seams::Set<INetworkInstantiateMessages>(nullptr);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].sender, 1);
     EXPECT_GT(heard[0].timeStamp, 0.0);

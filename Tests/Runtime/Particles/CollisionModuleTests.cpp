@@ -10,6 +10,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -151,8 +152,8 @@ public:
 class WorldCollisionTest : public CollisionModuleTest
 {
 protected:
-    WorldCollisionTest() { SetIRaycast(&floor); }
-    ~WorldCollisionTest() override { SetIRaycast(nullptr); }
+    WorldCollisionTest() { Seams::Set<IRaycast>(&floor); }
+    ~WorldCollisionTest() override { Seams::Set<IRaycast>(nullptr); }
 
     ParticleSystem& WorldSystem(size_t count, CollisionModule::Quality quality)
     {

@@ -5,6 +5,7 @@
 #include "ParticleTestSupport.h"
 #include "Runtime/Particles/Data/ParticleRandom.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -151,7 +152,7 @@ TEST(InitialModule, GravityIsTurnedIntoTheSystemsSpaceWhenParticlesMoveWithIt)
     EXPECT_EQ(Vector3f(-5, 0, 0), module.GetGravity(settings, runtime));
     settings.moveWithTransform = false;
     EXPECT_EQ(Vector3f(0, -5, 0), module.GetGravity(settings, runtime));
-    SetIPhysics(nullptr);
+    Seams::Set<IPhysics>(nullptr);
     EXPECT_EQ(Vector3f::zero, module.GetGravity(settings, runtime));
 }
 

@@ -21,6 +21,7 @@
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -402,8 +403,8 @@ public:
 class LegacyColliderTest : public LegacyParticleTest
 {
 protected:
-    LegacyColliderTest() { SetIRaycast(&floor); }
-    ~LegacyColliderTest() override { SetIRaycast(nullptr); }
+    LegacyColliderTest() { Seams::Set<IRaycast>(&floor); }
+    ~LegacyColliderTest() override { Seams::Set<IRaycast>(nullptr); }
 
     // An emitter whose one particle falls at 10 units a second from just above the floor.
     EllipsoidParticleEmitter& FallingParticle(float energy = 5.0f)

@@ -17,6 +17,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/VertexColourShader.h"
 
 namespace
@@ -32,7 +33,7 @@ protected:
     {
         MeshDrawingTest::SetUp();
         screen.SetScreenSize(static_cast<float>(Size()), static_cast<float>(Size()));
-        SetScreenManager(&screen);
+        Seams::Set<ScreenManager>(&screen);
         InitializeRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(Size()), static_cast<float>(Size())));
         CreateTempBufferManager();
@@ -54,7 +55,7 @@ protected:
         DestroyLightManager();
         MeshDrawingTest::TearDown();
         CleanupRenderManager();
-        SetScreenManager(nullptr);
+        Seams::Set<ScreenManager>(nullptr);
     }
 
     // A system that emits nothing by itself, drawn with the material.

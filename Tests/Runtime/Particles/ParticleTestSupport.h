@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Particles/System/ParticleSystem.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/NullPhysics.h"
 
 namespace Tamso
@@ -64,8 +65,8 @@ public:
 class PhysicsScope
 {
 public:
-    explicit PhysicsScope(IPhysics& physics) { SetIPhysics(&physics); }
-    ~PhysicsScope() { SetIPhysics(nullptr); }
+    explicit PhysicsScope(IPhysics& physics) { Seams::Set<IPhysics>(&physics); }
+    ~PhysicsScope() { Seams::Set<IPhysics>(nullptr); }
     PhysicsScope(const PhysicsScope&) = delete;
     PhysicsScope& operator=(const PhysicsScope&) = delete;
 };

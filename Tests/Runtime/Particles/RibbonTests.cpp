@@ -18,6 +18,7 @@
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/FunctionGameClock.h"
 
 namespace
@@ -51,13 +52,13 @@ public:
     {
         MeshDrawingEnvironment::SetUp();
         SetManagerPtrInContext(kTimeManagerSlot, Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
-        SetIGameClock(&m_Clock);
+        Seams::Set<IGameClock>(&m_Clock);
         SetManagerPtrInContext(kDelayedCallManagerSlot,
                                Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
     }
     void TearDown() override
     {
-        SetIGameClock(nullptr);
+        Seams::Set<IGameClock>(nullptr);
         MeshDrawingEnvironment::TearDown();
     }
 
@@ -109,7 +110,7 @@ protected:
     {
         MeshDrawingTest::SetUp();
         screen.SetScreenSize(static_cast<float>(Size()), static_cast<float>(Size()));
-        SetScreenManager(&screen);
+        Seams::Set<ScreenManager>(&screen);
         InitializeRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(Size()), static_cast<float>(Size())));
         Tamso::GameObject& holder = NewGameObject("Camera", nullptr);
@@ -127,7 +128,7 @@ protected:
     {
         MeshDrawingTest::TearDown();
         CleanupRenderManager();
-        SetScreenManager(nullptr);
+        Seams::Set<ScreenManager>(nullptr);
     }
 
     LineRenderer& NewLine()

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/FunctionGameClock.h"
 
 namespace
@@ -60,7 +61,7 @@ protected:
         s_Frame = 0;
         s_Runs.clear();
         s_OnRun = nullptr;
-        SetIGameClock(&s_Clock);
+        Seams::Set<IGameClock>(&s_Clock);
         m_Manager = static_cast<DelayedCallManager*>(
             Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
         SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
@@ -73,7 +74,7 @@ protected:
         s_OnRun = nullptr;
         DeleteObject(Object::IDToPointer(m_TargetInstanceID));
         DeleteObject(m_Manager);
-        SetIGameClock(nullptr);
+        Seams::Set<IGameClock>(nullptr);
     }
 
     void Schedule(const char* name, float delay, int mode, float repeatRate = 0.0F,

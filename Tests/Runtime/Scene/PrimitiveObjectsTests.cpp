@@ -3,6 +3,7 @@
 
 #include "Runtime/Scene/PrimitiveObjects.h"
 #include "Runtime/Scene/RendererComponents.h"
+#include "Runtime/Utilities/Seam.h"
 #include "SceneOpsFixture.h"
 #include "SceneTestClasses.h"
 #include "Support/BuiltinResourceFunction.h"
@@ -66,15 +67,15 @@ protected:
         s_Log = ServiceLog();
         s_Mesh = &MakeAsset<TestMesh>("mesh");
         s_Material = &MakeAsset<TestMaterial>("Default-Diffuse");
-        SetIBuiltinResources(&s_Builtins);
-        SetIRendererComponents(&s_RendererComponents);
-        SetIPhysics(&s_Physics);
+        Seams::Set<IBuiltinResources>(&s_Builtins);
+        Seams::Set<IRendererComponents>(&s_RendererComponents);
+        Seams::Set<IPhysics>(&s_Physics);
     }
     void TearDown() override
     {
-        SetIPhysics(nullptr);
-        SetIRendererComponents(nullptr);
-        SetIBuiltinResources(nullptr);
+        Seams::Set<IPhysics>(nullptr);
+        Seams::Set<IRendererComponents>(nullptr);
+        Seams::Set<IBuiltinResources>(nullptr);
         SceneOpsFixture::TearDown();
     }
 };

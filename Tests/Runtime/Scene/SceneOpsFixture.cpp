@@ -1,3 +1,4 @@
+#include "Runtime/Utilities/Seam.h"
 #include "SceneOpsFixture.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -10,7 +11,7 @@ void SceneOpsFixture::SetUp()
 {
     s_Time = 0.0;
     s_Frame = 0;
-    SetIGameClock(&m_Clock);
+    Seams::Set<IGameClock>(&m_Clock);
     m_Manager = static_cast<DelayedCallManager*>(
         Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
     SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
@@ -19,7 +20,7 @@ void SceneOpsFixture::SetUp()
 void SceneOpsFixture::TearDown()
 {
     DeleteObject(m_Manager);
-    SetIGameClock(nullptr);
+    Seams::Set<IGameClock>(nullptr);
     for (const int classID : {ClassID(Component), ClassID(EditorExtension)})
     {
         dynamic_array<Object*> objects(kMemTempAlloc);

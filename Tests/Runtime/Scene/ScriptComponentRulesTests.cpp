@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/FakeScriptingHost.h"
 #include "Runtime/Scene/GameObjectScripting.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Utilities/Seam.h"
 #include "SceneOpsFixture.h"
 #include "SceneTestClasses.h"
 
@@ -239,7 +240,7 @@ TEST_F(ScriptRulesTest, UndefinedTagRaisesInTheScript)
     public:
         int StringToTag(const char* name) override { return std::string(name) == "Player" ? 6 : -1; }
     } tags;
-    SetITagNames(&tags);
+    Seams::Set<ITagNames>(&tags);
     EXPECT_EQ(StringToTagOrRaise(reinterpret_cast<ScriptingStringPtr>(const_cast<char*>("Player"))), 6);
     try
     {
@@ -250,6 +251,6 @@ TEST_F(ScriptRulesTest, UndefinedTagRaisesInTheScript)
     {
         EXPECT_STREQ(raised.what(), "Tag: Ghost is not defined!");
     }
-    SetITagNames(nullptr);
+    Seams::Set<ITagNames>(nullptr);
 }
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Utilities/Seam.h"
 #include "SerializeTestObjects.h"
 
 namespace
@@ -23,10 +24,10 @@ TableExecutionOrder s_TableExecutionOrder;
 class AwakeAfterLoadQueueTest : public testing::Test
 {
 protected:
-    void SetUp() override { AwakeAfterLoadQueue::SetScriptExecutionOrder(&s_TableExecutionOrder); }
+    void SetUp() override { Seams::Set<IScriptExecutionOrder>(&s_TableExecutionOrder); }
     void TearDown() override
     {
-        AwakeAfterLoadQueue::SetScriptExecutionOrder(nullptr);
+        Seams::Set<IScriptExecutionOrder>(nullptr);
         s_ExecutionOrders.clear();
         for (Object* object : m_Objects)
             DeleteObject(object);
@@ -137,6 +138,6 @@ TEST_F(AwakeAfterLoadQueueTest, ExecutionOrderIsZeroWithoutAResolvableScript)
     EXPECT_EQ(AwakeAfterLoadQueue::GetScriptExecutionOrder(70), 5);
     EXPECT_EQ(AwakeAfterLoadQueue::GetScriptExecutionOrder(72), 0);
     EXPECT_EQ(AwakeAfterLoadQueue::GetScriptExecutionOrder(-4000), 0);
-    AwakeAfterLoadQueue::SetScriptExecutionOrder(nullptr);
+    Seams::Set<IScriptExecutionOrder>(nullptr);
     EXPECT_EQ(AwakeAfterLoadQueue::GetScriptExecutionOrder(70), 0);
 }

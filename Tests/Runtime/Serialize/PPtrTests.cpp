@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Utilities/Seam.h"
 #include "SerializeTestObjects.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
@@ -29,10 +30,10 @@ public:
 class PPtrTest : public ObjectTest
 {
 protected:
-    void SetUp() override { SetPersistentObjectStore(&m_Store); }
+    void SetUp() override { Seams::Set<IPersistentObjectStore>(&m_Store); }
     void TearDown() override
     {
-        SetPersistentObjectStore(nullptr);
+        Seams::Set<IPersistentObjectStore>(nullptr);
         ObjectTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Utilities/Seam.h"
 #include "SettingsTestHelpers.h"
 
 namespace
@@ -43,9 +44,9 @@ protected:
         m_Targets.screen.height = 480;
         m_Targets.screen.fullScreen = true;
         m_Targets.screen.refreshRate = 60;
-        SetQualitySettingsTargets(&m_Targets);
+        Seams::Set<QualitySettingsTargets>(&m_Targets);
     }
-    ~QualitySettingsTest() override { SetQualitySettingsTargets(nullptr); }
+    ~QualitySettingsTest() override { Seams::Set<QualitySettingsTargets>(nullptr); }
 
     // Reset and consistency check, as a manager created from code gets them.
     void MakeDefault()

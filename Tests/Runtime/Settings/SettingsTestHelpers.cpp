@@ -1,3 +1,4 @@
+#include "Runtime/Utilities/Seam.h"
 #include "SettingsTestHelpers.h"
 
 #include <cstdlib>
@@ -49,10 +50,10 @@ void AdvanceFakeRealtime(double seconds)
 void InstallFakeRealtime()
 {
     s_FakeNow = 1000.0;
-    SetRealtimeClock(&s_FakeClock);
+    Seams::Set<IRealtimeClock>(&s_FakeClock);
 }
 
 void UninstallFakeRealtime()
 {
-    SetRealtimeClock(nullptr);
+    Seams::Set<IRealtimeClock>(nullptr);
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureTestFixture.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -150,12 +151,12 @@ protected:
         services.camera.pixelWidth = 63.6f;
         services.camera.pixelHeight = 32.0f;
         services.camera.projection.SetIdentity();
-        SetGrabPassServices(&services);
+        Seams::Set<ShaderScript::GrabPassServices>(&services);
     }
     ~GrabPasses() override
     {
         ResetGrabTextures();
-        SetGrabPassServices(nullptr);
+        Seams::Set<ShaderScript::GrabPassServices>(nullptr);
     }
 
     GrabStandIn services;
@@ -230,7 +231,7 @@ TEST_F(GrabPasses, WithoutACurrentCameraAGrabPassDoesNothing)
     EXPECT_TRUE(services.requests.empty());
     EXPECT_EQ(GetGlobalProperties()->GetTextures().size(), globalTextures);
 
-    SetGrabPassServices(nullptr);
+    Seams::Set<ShaderScript::GrabPassServices>(nullptr);
     shader->GetSubShader(0).GetPass(0)->ApplyPass(0, nullptr);
     EXPECT_TRUE(services.requests.empty());
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Seam.h"
 #include "TerrainTestSupport.h"
 
 namespace
@@ -226,7 +227,7 @@ TEST_F(DetailRendererTest, TheManagerCountsThePatchMeshesMadeNotTheEmptyPatchesA
     LoadDetailShaders();
     TerrainInstance& terrain = DetailsOnly(GrassTerrain(kDetailModeWavingMesh, 64));
     EditSettings(terrain, [&](TerrainSettings& settings) { settings.detailObjectDistanceMetres = 8.0f; });
-    const ITerrainManager& manager = *GetITerrainManager();
+    const ITerrainManager& manager = *Seams::Get<ITerrainManager>();
     const uint64_t before = manager.GetDetailMeshBuildCount();
     Camera& camera = NewCamera(Vector3f(20, 2, 28));
     RenderFrame(camera);

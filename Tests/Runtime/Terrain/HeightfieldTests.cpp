@@ -3,6 +3,7 @@
 #include "Platform/PhysicsKit/HeightField.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Utilities/Seam.h"
 #include "TerrainTestSupport.h"
 
 namespace
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(HeightfieldTest, RowsRunAlongXAndEachSampleCarriesTheDefaultMaterialTwice)
 {
-    ASSERT_NE(GetIPhysics(), nullptr);
+    ASSERT_NE(Seams::Get<IPhysics>(), nullptr);
     TerrainData& terrainData = NewTerrainData(33);
     Heightmap& heightmap = terrainData.GetHeightmap();
     const PhysicMaterial& material = NewPhysicMaterial();
@@ -113,12 +114,12 @@ TEST_F(HeightfieldTest, ResizingAndRescalingReloadTheHeightfield)
 
 TEST_F(HeightfieldTest, WithoutPhysicsThereIsNoHeightfield)
 {
-    IPhysics* const physics = GetIPhysics();
-    SetIPhysics(nullptr);
+    IPhysics* const physics = Seams::Get<IPhysics>();
+    Seams::Set<IPhysics>(nullptr);
     TerrainData& terrainData = NewTerrainData(33);
     terrainData.GetHeightmap().AwakeAfterLoad();
     EXPECT_EQ(terrainData.GetHeightmap().GetHeightfield(), nullptr);
-    SetIPhysics(physics);
+    Seams::Set<IPhysics>(physics);
 }
 
 TEST_F(HeightfieldTest, TheAssetsEndUnlinksTheCollidersAndLeavesThemAlive)

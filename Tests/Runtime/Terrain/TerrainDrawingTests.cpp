@@ -17,6 +17,7 @@
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Seam.h"
 #include "TerrainTestSupport.h"
 
 namespace
@@ -312,10 +313,10 @@ TEST_F(TerrainDrawing, ReleasedVertexBuffersAreMadeAgainWhenThePatchesAreNextDra
         return count;
     };
     ASSERT_GT(buffered(), 0);
-    GetITerrainManager()->ReleaseTerrainVertexBuffers();
+    Seams::Get<ITerrainManager>()->ReleaseTerrainVertexBuffers();
     EXPECT_EQ(buffered(), 0);
     EXPECT_EQ(renderer.GetPooledVertexBufferCount(), 0u);
-    GetITerrainManager()->RestoreTerrainVertexBuffers();
+    Seams::Get<ITerrainManager>()->RestoreTerrainVertexBuffers();
     EXPECT_EQ(buffered(), 0);
     RenderFrame(camera);
     EXPECT_GT(buffered(), 0);

@@ -12,6 +12,7 @@
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TreeDatabase.h"
+#include "Runtime/Utilities/Seam.h"
 #include "TerrainTestSupport.h"
 
 namespace
@@ -19,7 +20,7 @@ namespace
 class TerrainInstanceTest : public TerrainRenderTest
 {
 protected:
-    ITerrainManager& Manager() { return *GetITerrainManager(); }
+    ITerrainManager& Manager() { return *Seams::Get<ITerrainManager>(); }
 };
 
 TEST_F(TerrainInstanceTest, ANewStateHoldsTheDefaultSettings)

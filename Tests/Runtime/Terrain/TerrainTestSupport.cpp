@@ -1,3 +1,4 @@
+#include "Runtime/Utilities/Seam.h"
 #include "TerrainTestSupport.h"
 
 #include <algorithm>
@@ -177,7 +178,7 @@ void TerrainRenderTest::SetUp()
     time->Reset();
     SetManagerPtrInContext(kTimeManagerSlot, time);
     screen.SetScreenSize(float(kTargetSize), float(kTargetSize));
-    SetScreenManager(&screen);
+    Seams::Set<ScreenManager>(&screen);
     InitializeRenderManager();
     GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(kTargetSize), float(kTargetSize)));
     CreateTempBufferManager();
@@ -188,7 +189,7 @@ void TerrainRenderTest::TearDown()
 {
     for (TerrainInstance* terrain : terrains)
     {
-        if (ITerrainManager* const manager = GetITerrainManager())
+        if (ITerrainManager* const manager = Seams::Get<ITerrainManager>())
             manager->RemoveTerrain(*terrain);
         terrain->OnDisable();
         TAMSO_DELETE(terrain, kMemTerrain);
@@ -207,7 +208,7 @@ void TerrainRenderTest::TearDown()
     GetTempBufferManager().ReleaseAll();
     DestroyTempBufferManager();
     CleanupRenderManager();
-    SetScreenManager(nullptr);
+    Seams::Set<ScreenManager>(nullptr);
     for (const int slot : {int(kScriptMapperSlot), int(kTimeManagerSlot)})
     {
         Object* const manager = GetManagerPtrFromContext(slot);
@@ -248,7 +249,7 @@ TerrainInstance& TerrainRenderTest::NewTerrain(TerrainData* terrainData, const V
     TerrainInstance* const terrain = TAMSO_NEW(TerrainInstance, kMemTerrain)(&gameObject);
     terrain->SetTerrainData(PPtr<TerrainData>(terrainData));
     terrain->OnEnable();
-    GetITerrainManager()->AddTerrainAndSetActive(*terrain);
+    Seams::Get<ITerrainManager>()->AddTerrainAndSetActive(*terrain);
     terrains.push_back(terrain);
     return *terrain;
 }
@@ -267,7 +268,7 @@ Texture2D& TerrainRenderTest::NewSolidTexture(const ColorRGBA32& color)
 void TerrainRenderTest::PrepareTerrains(Camera& camera)
 {
     GetRenderManager().SetCurrentCamera(&camera);
-    GetITerrainManager()->PrepareTerrainsForCamera(camera.GetCullingMask());
+    Seams::Get<ITerrainManager>()->PrepareTerrainsForCamera(camera.GetCullingMask());
 }
 
 void TerrainRenderTest::RenderFrame(Camera& camera)

@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Text/FontFaces.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/BuiltinResourceFunction.h"
 #include "TextTestSupport.h"
 
@@ -54,7 +55,7 @@ protected:
     ~FontFacesTest() override
     {
         SetSystemFontFolders(m_Folders);
-        SetIBuiltinResources(nullptr);
+        Seams::Set<IBuiltinResources>(nullptr);
         s_Builtin = nullptr;
     }
 
@@ -200,7 +201,7 @@ TEST_F(FontFacesTest, AMissingCharacterComesFromTheBuiltinFontElseNowhere)
     EXPECT_EQ(Render(font, 'A', 0, kFontStyleNormal).advance, 0.0F);
 
     s_Builtin = &objects.NewDynamicFont(TextTest::kSansPath, 16);
-    SetIBuiltinResources(&s_BuiltinLookup);
+    Seams::Set<IBuiltinResources>(&s_BuiltinLookup);
     const Glyph glyph = Render(font, 'A', 0, kFontStyleNormal);
     EXPECT_TRUE(glyph.rendered);
     EXPECT_GT(glyph.advance, 0.0F);

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/BuiltinResourceFunction.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
@@ -88,14 +89,14 @@ protected:
     void SetUp() override
     {
         font = &objects.NewBitmapFont(kAdvance, kLineHeight);
-        SetIRendererComponents(&s_RendererComponents);
+        Seams::Set<IRendererComponents>(&s_RendererComponents);
     }
     void TearDown() override
     {
         for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
             DeleteObject(*object);
-        SetIRendererComponents(nullptr);
-        SetIBuiltinResources(nullptr);
+        Seams::Set<IRendererComponents>(nullptr);
+        Seams::Set<IBuiltinResources>(nullptr);
         s_BuiltinFont = nullptr;
         TextMeshGenerator::Flush();
     }
@@ -234,7 +235,7 @@ TEST_F(TextMeshTest, AFontRefreshRebuildsEveryTextMeshWithTheFontsNewGlyphs)
 TEST_F(TextMeshTest, WithoutAFontTheBuiltinFontIsUsed)
 {
     s_BuiltinFont = font;
-    SetIBuiltinResources(&s_BuiltinLookup);
+    Seams::Set<IBuiltinResources>(&s_BuiltinLookup);
     Tamso::GameObject& gameObject = MakeGameObject();
     TextMesh& textMesh = static_cast<TextMesh&>(Add(gameObject, ClassID(TextMesh)));
     EXPECT_EQ(textMesh.GetFont(), font);

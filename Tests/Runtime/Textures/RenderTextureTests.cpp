@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Utilities/Seam.h"
 #include "StubRenderTextureCameras.h"
 #include "Support/SerializeRoundTrip.h"
 #include "TextureTestFixture.h"
@@ -244,8 +245,8 @@ TEST_F(RenderTextureTest, AnUpsideDownDeviceFlipsTheBackBuffersViewportAgainstTh
     InstallWindowRect();
     ScreenManager screen;
     screen.SetScreenSize(640, 960);
-    ScreenManager* const previousScreen = GetScreenManagerPtr();
-    SetScreenManager(&screen);
+    ScreenManager* const previousScreen = Seams::Get<ScreenManager>();
+    Seams::Set<ScreenManager>(&screen);
     std::array<int, 4> backBuffer{};
     std::array<int, 4> onTexture{};
     {
@@ -261,7 +262,7 @@ TEST_F(RenderTextureTest, AnUpsideDownDeviceFlipsTheBackBuffersViewportAgainstTh
         texture->Release();
         SetGfxDevice(device.get());
     }
-    SetScreenManager(previousScreen);
+    Seams::Set<ScreenManager>(previousScreen);
     EXPECT_EQ((std::array<int, 4>{0, 0, 64, 32}), onTexture);
     EXPECT_EQ((std::array<int, 4>{10, 960 - 20 - 400, 300, 400}), backBuffer);
 }
@@ -271,7 +272,7 @@ TEST_F(RenderTextureTest, WithoutAWindowRectangleTheBackBufferTakesTheScreenSize
     RenderTexture* const texture = MakeTexture(64, 64);
     RenderTexture::SetActive(texture);
     RenderTexture::SetActive(nullptr);
-    const ScreenManager* const screen = GetScreenManagerPtr();
+    const ScreenManager* const screen = Seams::Get<ScreenManager>();
     const int width = screen != nullptr ? screen->GetWidth() : 0;
     const int height = screen != nullptr ? screen->GetHeight() : 0;
     EXPECT_EQ((std::array<int, 4>{0, 0, width, height}), Viewport());
@@ -335,10 +336,10 @@ TEST_F(RenderTextureTest, TheGlobalPropertyGoesThroughTheInstalledService)
         std::string name;
         RenderTexture* published = nullptr;
     } properties;
-    SetIGlobalTextureProperties(&properties);
+    Seams::Set<IGlobalTextureProperties>(&properties);
     RenderTexture* const texture = MakeTexture(16, 16);
     texture->SetGlobalShaderProperty("_Target");
-    SetIGlobalTextureProperties(nullptr);
+    Seams::Set<IGlobalTextureProperties>(nullptr);
     EXPECT_EQ(texture, properties.published);
     EXPECT_EQ("_Target", properties.name);
 }

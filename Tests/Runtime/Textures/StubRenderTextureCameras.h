@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Runtime/Textures/RenderTextureServices.h"
+#include "Runtime/Utilities/Seam.h"
 
 // The cameras' side of render textures as a test sets it: a window rectangle and the current
 // camera's pixel size, each absent (no render manager, no current camera) until given.
@@ -40,15 +41,15 @@ class ScopedRenderTextureSeams
 {
 public:
     ScopedRenderTextureSeams()
-        : m_SavedCameras(GetIRenderTextureCameras()), m_SavedProperties(GetIGlobalTextureProperties())
+        : m_SavedCameras(Seams::Get<IRenderTextureCameras>()), m_SavedProperties(Seams::Get<IGlobalTextureProperties>())
     {
-        SetIRenderTextureCameras(&cameras);
-        SetIGlobalTextureProperties(nullptr);
+        Seams::Set<IRenderTextureCameras>(&cameras);
+        Seams::Set<IGlobalTextureProperties>(nullptr);
     }
     ~ScopedRenderTextureSeams()
     {
-        SetIRenderTextureCameras(m_SavedCameras);
-        SetIGlobalTextureProperties(m_SavedProperties);
+        Seams::Set<IRenderTextureCameras>(m_SavedCameras);
+        Seams::Set<IGlobalTextureProperties>(m_SavedProperties);
     }
     ScopedRenderTextureSeams(const ScopedRenderTextureSeams&) = delete;
     ScopedRenderTextureSeams& operator=(const ScopedRenderTextureSeams&) = delete;

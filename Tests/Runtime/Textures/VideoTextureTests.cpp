@@ -12,6 +12,7 @@
 #include "Runtime/Textures/PixelBufferCopy.h"
 #include "Runtime/Textures/VideoTextureCacheHelpers.h"
 #include "Runtime/Textures/WebCamTexture.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/MesaDeviceFixture.h"
 
 namespace
@@ -171,7 +172,7 @@ TEST_F(VideoTextureTest, PresetsFollowTheRequestedWidthAmongThoseTheDeviceTakes)
 TEST_F(VideoTextureTest, RotationFollowsTheOrientationAndTheCameraSide)
 {
     ScreenManager screen;
-    SetScreenManager(&screen);
+    Seams::Set<ScreenManager>(&screen);
     WebCamTexture* back = MakeCamera("Back", 0);
     WebCamTexture* front = MakeCamera("Front", 0);
     back->Play();
@@ -186,7 +187,7 @@ TEST_F(VideoTextureTest, RotationFollowsTheOrientationAndTheCameraSide)
         EXPECT_EQ(c.frontAngle, front->GetVideoRotationAngle()) << c.orientation;
         EXPECT_EQ(c.backAngle, back->GetVideoRotationAngle()) << c.orientation;
     }
-    SetScreenManager(nullptr);
+    Seams::Set<ScreenManager>(nullptr);
 }
 
 TEST_F(VideoTextureTest, ReadabilityChangesOnlyWhileStoppedAndWithTheCache)

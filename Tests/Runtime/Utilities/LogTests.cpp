@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -57,9 +58,9 @@ TEST(LogEntry, PreprocessHookSuppliesTheStackTraceFileAndLine)
 {
     LogCapture capture;
     RewritingPreprocess preprocess;
-    SetLogPreprocessHook(&preprocess);
+    Seams::Set<ILogPreprocessHook>(&preprocess);
     LogStringToConsole("m", 0, "f", 7, kError);
-    SetLogPreprocessHook(nullptr);
+    Seams::Set<ILogPreprocessHook>(nullptr);
     EXPECT_EQ(capture.Text(), "m\nconsole trace\n \n(Filename: g.cpp Line: 9)\n\n");
 }
 
@@ -68,10 +69,16 @@ std::vector<std::pair<std::string, LogType>> s_Callbacks;
 class CountingCallback : public ILogCallback
 {
 public:
+    explicit CountingCallback(bool threadSafe = false) : m_ThreadSafe(threadSafe) {}
+
     void OnLogEntry(const std::string& message, const std::string&, LogType type) override
     {
         s_Callbacks.emplace_back(message, type);
     }
+    bool IsThreadSafe() const override { return m_ThreadSafe; }
+
+private:
+    bool m_ThreadSafe;
 };
 
 class RecursiveCallback final : public CountingCallback
@@ -89,9 +96,9 @@ TEST(LogEntry, LoggingFromTheCallbackDoesNotRecurse)
     s_Callbacks.clear();
     LogCapture capture;
     RecursiveCallback callback;
-    SetLogCallback(&callback, false);
+    Seams::Set<ILogCallback>(&callback);
     LogStringToConsole("outer", 0, "x.cpp", 3, 0x20104);
-    SetLogCallback(nullptr, false);
+    Seams::Set<ILogCallback>(nullptr);
     ASSERT_EQ(s_Callbacks.size(), 1u);
     EXPECT_EQ(s_Callbacks[0].first, "outer");
     EXPECT_EQ(s_Callbacks[0].second, kLogTypeException);
@@ -108,15 +115,15 @@ void* LogFromWorker(void*)
 TEST(LogEntry, CallbackThatIsNotThreadSafeSeesOnlyMainThreadMessages)
 {
     LogCapture capture;
-    CountingCallback callback;
     for (bool threadSafe : {false, true})
     {
+        CountingCallback callback(threadSafe);
         s_Callbacks.clear();
-        SetLogCallback(&callback, threadSafe);
+        Seams::Set<ILogCallback>(&callback);
         Thread worker;
         worker.Run(&LogFromWorker, nullptr);
         worker.WaitForExit();
-        SetLogCallback(nullptr, false);
+        Seams::Set<ILogCallback>(nullptr);
         EXPECT_EQ(s_Callbacks.size(), threadSafe ? 1u : 0u);
     }
     EXPECT_EQ(capture.Count("worker"), 2);
@@ -138,11 +145,11 @@ TEST(LogEntry, ConsoleHookResultDecidesWhetherStandardOutputIsWritten)
     AnsweringHook handled(0);
     AnsweringHook passThrough(1);
     testing::internal::CaptureStdout();
-    SetLogConsoleHook(&handled);
+    Seams::Set<ILogConsoleHook>(&handled);
     PrintConsole("hidden\n");
-    SetLogConsoleHook(&passThrough);
+    Seams::Set<ILogConsoleHook>(&passThrough);
     PrintConsole("shown\n");
-    SetLogConsoleHook(nullptr);
+    Seams::Set<ILogConsoleHook>(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown\n");
 }
 

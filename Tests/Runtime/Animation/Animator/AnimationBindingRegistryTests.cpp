@@ -7,6 +7,7 @@
 #include "Runtime/Animation/Bindings/CurveTarget.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/Utilities/CRC32.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"
 
 namespace
@@ -33,7 +34,7 @@ protected:
     {
         AnimationBindingRegistry* const registry = GetAnimatorBindingRegistry();
         EXPECT_NE(registry, nullptr);
-        EXPECT_EQ(static_cast<IAnimationBindingRegistry*>(registry), GetAnimationBindingRegistry());
+        EXPECT_EQ(static_cast<IAnimationBindingRegistry*>(registry), Seams::Get<IAnimationBindingRegistry>());
         return *registry;
     }
 };
@@ -183,7 +184,7 @@ TEST_F(AnimationBindingRegistryTest, TakingTheRegistryDownRemovesItsCallbackAndM
 
     DestroyAnimationBindingRegistry();
     EXPECT_EQ(GetAnimatorBindingRegistry(), nullptr);
-    EXPECT_EQ(GetAnimationBindingRegistry(), nullptr);
+    EXPECT_EQ(Seams::Get<IAnimationBindingRegistry>(), nullptr);
     EXPECT_EQ(slotsHoldingIt(), 0);
     callbacks.Invoke();
 

@@ -19,6 +19,7 @@
 #include "Runtime/BaseClasses/SkinningJobData.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Tests/Runtime/Animation/MinimalHumanoid.h"
 
@@ -76,7 +77,7 @@ protected:
         return animator;
     }
 
-    IAnimation& Module() { return *GetIAnimation(); }
+    IAnimation& Module() { return *Seams::Get<IAnimation>(); }
 };
 
 struct MapCase
@@ -306,7 +307,7 @@ TEST_F(HumanoidAnimatorTest, TheEvaluatedHumanPoseIsWrittenToTheHumanBonesTransf
     EXPECT_GT(std::fabs(posed.z - bent.z) + std::fabs(posed.w - bent.w), 1e-3f);
     EXPECT_NEAR(std::sqrt(posed.x * posed.x + posed.y * posed.y + posed.z * posed.z + posed.w * posed.w), 1.0f, 1e-5f);
     EXPECT_NEAR(arm.GetLocalPosition().x, armPosition.x, 1e-4f);
-    EXPECT_EQ(GetIAnimation()->GetGlobalSkeletonPose(animator), nullptr);
+    EXPECT_EQ(Seams::Get<IAnimation>()->GetGlobalSkeletonPose(animator), nullptr);
 }
 
 // Enough humanoids that their pose, IK and writing rounds go to the workers: every bone of every

@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace
@@ -486,7 +487,7 @@ TEST_F(AnimationComponentTest, NetworkRecordsHoldEachStatesFlagWeightAndTimeAndR
     Slide("A", 0, 1, 2.0f);
     Slide("B", 0, 1, 2.0f);
     Slide("C", 0, 1, 2.0f);
-    IAnimationStateNetworkProvider* const provider = GetIAnimationStateNetworkProvider();
+    IAnimationStateNetworkProvider* const provider = Seams::Get<IAnimationStateNetworkProvider>();
     ASSERT_NE(nullptr, provider);
     EXPECT_EQ(3, provider->GetNetworkAnimationStateCount(*animation));
     State("B").SetEnabled(true);

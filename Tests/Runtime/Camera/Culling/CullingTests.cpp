@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraFixture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/StandInTerrainManager.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
@@ -81,13 +82,13 @@ protected:
     {
         CameraFixture::SetUp();
         ResetScene();
-        SetITerrainManager(&terrain);
+        Seams::Set<ITerrainManager>(&terrain);
         s_Messages.clear();
     }
     void TearDown() override
     {
-        SetILODGroupManager(nullptr);
-        SetITerrainManager(nullptr);
+        Seams::Set<ILODGroupManager>(nullptr);
+        Seams::Set<ITerrainManager>(nullptr);
         ResetScene();
         CameraFixture::TearDown();
     }
@@ -228,7 +229,7 @@ TEST_F(CullingTest, LayerDistancesCullSphericallyOrAlongTheForwardAxis)
 TEST_F(CullingTest, LODMembersShowOnlyWhileTheirGroupSharesTheirMask)
 {
     StandInLODGroups lods;
-    SetILODGroupManager(&lods);
+    Seams::Set<ILODGroupManager>(&lods);
     Camera& camera = MakeCullingCamera();
     TestRenderer first, second, free;
     AddToScene(first, Box(0, 0, 10), 0, 1, 1);

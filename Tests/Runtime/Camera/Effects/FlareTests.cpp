@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/Effects/LensFlare.h"
 #include "Runtime/Math/Ray.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        SetIRaycast(nullptr);
+        Seams::Set<IRaycast>(nullptr);
         LightFixture::TearDown();
     }
     LensFlare& MakeSource(const Vector3f& position, float fadeSpeed = 3.0f)
@@ -64,7 +65,7 @@ protected:
 TEST_F(LensFlares, AFlareFadesInOverTwentyFramesAndOutOverForty)
 {
     StandInRaycast raycast;
-    SetIRaycast(&raycast);
+    Seams::Set<IRaycast>(&raycast);
     const LensFlare& flare = MakeSource(Vector3f(0.0f, 0.0f, 10.0f));
     ASSERT_EQ(Brightness(flare), 0.0f);
     Frames(19);
@@ -107,7 +108,7 @@ TEST_F(LensFlares, SourcesOffTheViewportOrBehindTheCameraAreHidden)
 TEST_F(LensFlares, ADirectionalSourceHasNoDepthLimitAndALongRay)
 {
     StandInRaycast raycast;
-    SetIRaycast(&raycast);
+    Seams::Set<IRaycast>(&raycast);
     // Its forward axis points at the camera, so the source lies ahead along +z.
     LensFlare& flare = MakeSource(Vector3f(0.0f, 0.0f, 5000.0f));
     flare.GetGameObject()->GetTransform()->SetRotation(LookRotation(Vector3f(0.0f, 0.0f, -1.0f)));

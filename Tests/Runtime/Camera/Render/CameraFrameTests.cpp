@@ -28,6 +28,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -150,7 +151,7 @@ TEST_F(CameraFrame, ScriptHooksReachTheCamerasImageFilters)
 {
     Camera& camera = MakeCamera();
     Tamso::Component& component = AddComponentOfClass(MakeGameObject("Effect"), ClassID(Transform));
-    IScriptImageFilters* const filters = GetIScriptImageFilters();
+    IScriptImageFilters* const filters = Seams::Get<IScriptImageFilters>();
     ASSERT_NE(filters, nullptr);
     filters->AddImageFilter(camera, component, &RecordFilter, false, true);
     ASSERT_EQ(camera.GetRenderLoop().imageFilters.GetOpaqueFilters().size(), 1u);

@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 void QuadRenderer::Render(int, const VertexChannelBindings&)
 {
@@ -32,7 +33,7 @@ void CameraRenderFixture::SetUp()
     MesaProgramTest::SetUp();
     ShaderScript::InitShaderScript();
     screen.SetScreenSize(static_cast<float>(Size()), static_cast<float>(Size()));
-    SetScreenManager(&screen);
+    Seams::Set<ScreenManager>(&screen);
     InitializeRenderManager();
     GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(Size()), static_cast<float>(Size())));
     CreateTempBufferManager();
@@ -55,7 +56,7 @@ void CameraRenderFixture::TearDown()
     GetTempBufferManager().ReleaseAll();
     DestroyTempBufferManager();
     CleanupRenderManager();
-    SetScreenManager(nullptr);
+    Seams::Set<ScreenManager>(nullptr);
     for (const int classID : {ClassID(Material), ClassID(Shader)})
     {
         dynamic_array<Object*> objects(kMemTempAlloc);

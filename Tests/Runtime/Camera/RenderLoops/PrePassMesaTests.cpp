@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/BuiltinResourceFunction.h"
 
 namespace
@@ -92,13 +93,13 @@ protected:
         }
         s_LightVolume = &MakeObject<Mesh>();
         MakeBox(*s_LightVolume);
-        SetIBuiltinResources(&s_LightVolumeLookup);
+        Seams::Set<IBuiltinResources>(&s_LightVolumeLookup);
     }
     void TearDown() override
     {
         RenderTexture::SetActive(nullptr);
         GetGraphicsCaps().hasPrePassRenderLoop = m_HadPrePass;
-        SetIBuiltinResources(nullptr);
+        Seams::Set<IBuiltinResources>(nullptr);
         s_LightVolume = nullptr;
         CameraRenderFixture::TearDown();
     }

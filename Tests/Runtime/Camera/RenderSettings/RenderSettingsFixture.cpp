@@ -6,6 +6,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Utilities/Seam.h"
 
 void RenderSettingsTest::SetUp()
 {
@@ -28,7 +29,7 @@ void RenderSettingsTest::TearDown()
             DestroyAndDeleteObject(object);
     }
     ReleaseErrorShader();
-    SetIBuiltinResources(nullptr);
+    Seams::Set<IBuiltinResources>(nullptr);
     GetActiveShaderKeywords() = ShaderKeywordSet();
     MesaDeviceFixture::TearDown();
 }

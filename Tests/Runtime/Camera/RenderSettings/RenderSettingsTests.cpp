@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/BuiltinResourceFunction.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
@@ -155,7 +156,7 @@ TEST_F(RenderSettingsTest, WithoutCookieTheBuiltInSoftTextureIsLookedUpOnce)
     RenderSettings& settings = Make<RenderSettings>();
     s_Cookie = &Make<Texture2D>();
     s_Lookups = 0;
-    SetIBuiltinResources(&s_CookieLookup);
+    Seams::Set<IBuiltinResources>(&s_CookieLookup);
     EXPECT_EQ(settings.GetSpotCookie(), s_Cookie);
     EXPECT_EQ(settings.GetSpotCookie(), s_Cookie);
     EXPECT_EQ(s_Lookups, 1);

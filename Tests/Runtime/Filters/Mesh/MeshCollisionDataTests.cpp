@@ -8,6 +8,7 @@
 #include "Platform/PhysicsKit/CollisionMeshes.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/NullPhysics.h"
 
 // The physics module's cooked data, opaque to the mesh.
@@ -70,13 +71,13 @@ private:
 class MeshCollisionDataTest : public MeshTest
 {
 protected:
-    MeshCollisionDataTest() { SetIPhysics(&physics); }
+    MeshCollisionDataTest() { Seams::Set<IPhysics>(&physics); }
     ~MeshCollisionDataTest() override
     {
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             DestroyAndDeleteObject(*it);
         m_Objects.clear();
-        SetIPhysics(nullptr);
+        Seams::Set<IPhysics>(nullptr);
     }
 
     typedef std::vector<std::string> Calls;

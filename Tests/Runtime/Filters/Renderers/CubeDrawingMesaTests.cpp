@@ -13,6 +13,7 @@
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -126,7 +127,7 @@ protected:
     {
         MeshDrawingTest::SetUp();
         screen.SetScreenSize(static_cast<float>(Size()), static_cast<float>(Size()));
-        SetScreenManager(&screen);
+        Seams::Set<ScreenManager>(&screen);
         InitializeRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(Size()), static_cast<float>(Size())));
         CreateTempBufferManager();
@@ -145,7 +146,7 @@ protected:
         DestroyLightManager();
         MeshDrawingTest::TearDown();
         CleanupRenderManager();
-        SetScreenManager(nullptr);
+        Seams::Set<ScreenManager>(nullptr);
     }
     void Render()
     {

@@ -13,6 +13,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -186,9 +187,9 @@ public:
 TEST(RendererAnimationBindingRegistryTest, BothRendererBindingsAreRegisteredForRenderers)
 {
     RecordingRegistry registry;
-    SetAnimationBindingRegistry(&registry);
+    Seams::Set<IAnimationBindingRegistry>(&registry);
     CreateRendererAnimationBindings();
-    SetAnimationBindingRegistry(nullptr);
+    Seams::Set<IAnimationBindingRegistry>(nullptr);
     const std::vector<std::pair<int, int>> expected = {{25, 21}, {25, 22}};
     EXPECT_EQ(expected, registry.bindings);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/NullPhysics.h"
 
 namespace
@@ -116,7 +117,7 @@ public:
 TEST_F(SkinnedDrawingTest, ARendererWithASkinnedClothIsSkinnedOnlyInTheClothPass)
 {
     ClothPhysics physics;
-    SetIPhysics(&physics);
+    Seams::Set<IPhysics>(&physics);
     Tamso::Material& red = NewMaterial(NewSolidShader("Test/Red", "(1,0,0,1)"));
     Transform& bone = *NewGameObject("Transform", nullptr).GetTransform();
     SkinnedMeshRenderer& renderer = NewSkinnedCube(bone);
@@ -157,6 +158,6 @@ TEST_F(SkinnedDrawingTest, ARendererWithASkinnedClothIsSkinnedOnlyInTheClothPass
     EXPECT_TRUE(Near(Read(Size() * 27 / 32, middle), 255, 0, 0)) << testing::PrintToString(Read(Size() * 27 / 32, middle));
     renderer.BecameInvisible();
     renderer.SetSkinnedCloth(nullptr);
-    SetIPhysics(nullptr);
+    Seams::Set<IPhysics>(nullptr);
 }
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/SerializeRoundTrip.h"
 #include "TestAnimator.h"
 
@@ -318,7 +319,7 @@ public:
             out[i].SetTranslate(Vector3f(float(map[i]) + offset, 0, 0));
         return true;
     }
-    int (*GetSkinningJob())(void*) override { return nullptr; }
+    JobFunction GetSkinningJob() override { return nullptr; }
     bool MapBonesToSkeleton(Tamso::Component&, const uint32_t* hashes, int count, uint16_t* map) override
     {
         ++binds;
@@ -333,7 +334,7 @@ public:
 TEST_F(SkinnedMeshRendererTest, WithoutBonesTheAnimatorOfAnAncestorGivesThemAndEventThreeRebinds)
 {
     FakeAnimation animation;
-    SetIAnimation(&animation);
+    Seams::Set<IAnimation>(&animation);
     SkinnedMeshRenderer& renderer = MakeRenderer();
     Mesh& mesh = MakeSkinnedMesh();
     const uint32_t hashes[3] = {0, 1, 2};
@@ -366,6 +367,6 @@ TEST_F(SkinnedMeshRendererTest, WithoutBonesTheAnimatorOfAnAncestorGivesThemAndE
     EXPECT_FALSE(renderer.GetBoneWorldMatrices(bones, 3));
     EXPECT_TRUE(capture.Contains("Bones do not match bindpose."));
     DeleteObject(animator);
-    SetIAnimation(nullptr);
+    Seams::Set<IAnimation>(nullptr);
 }
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/BuiltinResourceFunction.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/VertexColourShader.h"
@@ -255,13 +256,13 @@ TEST_F(SpriteRendererTest, ANewRendererGetsTheDefaultSpriteMaterialOnceGraphicsI
 
     Tamso::Material& builtin = SpriteMaterial();
     s_BuiltinMaterial = &builtin;
-    IBuiltinResources* const saved = GetIBuiltinResources();
-    SetIBuiltinResources(&s_MaterialLookup);
+    IBuiltinResources* const saved = Seams::Get<IBuiltinResources>();
+    Seams::Set<IBuiltinResources>(&s_MaterialLookup);
     SpriteRenderer::LoadDefaultSpriteMaterial();
     SpriteRenderer& renderer = NewSpriteRenderer(nullptr);
     EXPECT_EQ(renderer.GetMaterialCount(), 1);
     EXPECT_EQ(renderer.GetMaterial(0), PPtr<Tamso::Material>(&builtin));
-    SetIBuiltinResources(saved);
+    Seams::Set<IBuiltinResources>(saved);
     SpriteRenderer::LoadDefaultSpriteMaterial();
     EXPECT_EQ(NewSpriteRenderer(nullptr).GetMaterial(0), PPtr<Tamso::Material>());
     s_BuiltinMaterial = nullptr;

@@ -19,6 +19,7 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Streaming/WebStream.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Tools/DataBuilder/WebStreamPacker.h"
 
 namespace
@@ -43,7 +44,7 @@ protected:
         InstallFakeRealtime();
         InstallRecordingSubsystems();
         InstallScriptMouseEvents();
-        SetIAudio(&m_Audio);
+        Seams::Set<IAudio>(&m_Audio);
         GetPlayerLoopFlags() = {};
         m_Time.ResetTime();
         m_Probe.emplace();
@@ -58,7 +59,7 @@ protected:
         for (AsyncOperation* load : m_Loads)
             load->Release();
         m_Probe.reset();
-        SetIAudio(nullptr);
+        Seams::Set<IAudio>(nullptr);
         UninstallScriptMouseEvents();
         UninstallRecordingSubsystems();
         UninstallFakeRealtime();

@@ -14,6 +14,7 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 #include "SettingsTestHelpers.h"
 
 namespace
@@ -30,7 +31,7 @@ protected:
     {
         InstallFakeRealtime();
         InstallRecordingSubsystems();
-        SetIAudio(&m_Audio);
+        Seams::Set<IAudio>(&m_Audio);
         SetPlayerPause(kPlayerRunning);
         m_Time.ResetTime();
         Frames(2);
@@ -44,7 +45,7 @@ protected:
         SetPlayerPause(kPlayerRunning);
         m_Probe.reset();
         DestroyPreloadManager();
-        SetIAudio(nullptr);
+        Seams::Set<IAudio>(nullptr);
         UninstallRecordingSubsystems();
         UninstallFakeRealtime();
     }

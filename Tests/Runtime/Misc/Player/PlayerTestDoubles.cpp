@@ -10,6 +10,7 @@
 #include "Runtime/Misc/Services/ApplicationLayerServices.h"
 #include "Runtime/Misc/Player/PlayerLoop.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/Seam.h"
 
 namespace
 {
@@ -128,8 +129,8 @@ void InstallRecordingSubsystems()
     s_DeviceState = {};
     s_Recorders = std::make_unique<Recorders>();
     SetGfxDevice(s_Recorders->device);
-    SetScreenManager(&s_Recorders->screen);
-    SetApplicationLayerServices(&s_Recorders->application);
+    Seams::Set<ScreenManager>(&s_Recorders->screen);
+    Seams::Set<ApplicationLayerServices>(&s_Recorders->application);
 
     GetPlayerLoopHooks() = {
         .animatorFixedPass2 = RECORD("animatorFixedPass2"), .animatorUpdatePass2 = RECORD("animatorUpdatePass2"),
@@ -146,8 +147,8 @@ void InstallRecordingSubsystems()
 
 void UninstallRecordingSubsystems()
 {
-    SetApplicationLayerServices(nullptr);
-    SetScreenManager(nullptr);
+    Seams::Set<ApplicationLayerServices>(nullptr);
+    Seams::Set<ScreenManager>(nullptr);
     SetGfxDevice(s_Recorders->previousDevice);
     s_Recorders.reset();
     GetPlayerLoopHooks() = {};

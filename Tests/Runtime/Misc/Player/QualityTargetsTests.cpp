@@ -6,6 +6,7 @@
 #include "Runtime/Misc/Player/QualityTargets.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Utilities/Seam.h"
 #include "SettingsTestHelpers.h"
 
 namespace
@@ -17,7 +18,7 @@ protected:
     PlayerQualityTargetsTest() : m_Quality(kQualitySettingsSlot)
     {
         PlayerQualityTargets::Install();
-        SetScreenManager(&m_Screen);
+        Seams::Set<ScreenManager>(&m_Screen);
         m_Screen.SetScreenSize(480.0f, 320.0f);
         m_Quality->Reset();
         m_Quality->CheckConsistency();
@@ -25,7 +26,7 @@ protected:
     ~PlayerQualityTargetsTest() override
     {
         DestroyLODGroupManager();
-        SetScreenManager(nullptr);
+        Seams::Set<ScreenManager>(nullptr);
         PlayerQualityTargets::Remove();
         Texture::SetAnisotropicFiltering(m_AnisotropicFiltering);
     }

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Utilities/Seam.h"
 #include "ScriptComponentFixture.h"
 
 namespace
@@ -337,8 +338,8 @@ protected:
     void SetUp() override
     {
         Coroutines::SetUp();
-        SetICoroutineOperationWaits(&s_FakeWaits);
-        SetICoroutineDownloadWaits(&s_FakeWaits);
+        Seams::Set<ICoroutineOperationWaits>(&s_FakeWaits);
+        Seams::Set<ICoroutineDownloadWaits>(&s_FakeWaits);
         CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
         m_DownloadClass = common.www;
         common.www = AsScripting(ScriptTest::ScriptClass("FakeDownload"));
@@ -347,8 +348,8 @@ protected:
     {
         Coroutines::TearDown();
         GetMonoManager().GetCommonClasses().www = m_DownloadClass;
-        SetICoroutineOperationWaits(nullptr);
-        SetICoroutineDownloadWaits(nullptr);
+        Seams::Set<ICoroutineOperationWaits>(nullptr);
+        Seams::Set<ICoroutineDownloadWaits>(nullptr);
     }
 
     void Yield(MonoObject* value) { SetStaticField("Routines", "yielded", value); }

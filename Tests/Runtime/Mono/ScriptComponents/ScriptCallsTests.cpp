@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Utilities/Seam.h"
 #include "ScriptComponentFixture.h"
 
 namespace
@@ -210,7 +211,7 @@ protected:
         ScriptComponentTest::SetUp();
         s_GUISteps.clear();
         s_EventType = 0;
-        SetIScriptGUI(&s_RecordingGUI);
+        Seams::Set<IScriptGUI>(&s_RecordingGUI);
         mono_add_internal_call("TamsoEngine.GUIUtility::Internal_ExitGUI", reinterpret_cast<const void*>(&RecordExitGUI));
         m_Script = AddScript(MakeGameObject("Menu"), "GUIScript");
         ASSERT_NE(m_Script, nullptr);
@@ -219,7 +220,7 @@ protected:
     {
         SetBehaviour(0);
         ScriptComponentTest::TearDown();
-        SetIScriptGUI(nullptr);
+        Seams::Set<IScriptGUI>(nullptr);
     }
 
     static void SetBehaviour(int behaviour) { SetStaticField("GUIScript", "behaviourOfNextCall", &behaviour); }

@@ -1,3 +1,4 @@
+#include "Runtime/Utilities/Seam.h"
 #include "ScriptComponentFixture.h"
 
 #include "Runtime/Mono/Embedding/MonoHandles.h"
@@ -21,12 +22,12 @@ MonoObject* InvokeTrace(const char* method, MonoString* entry)
 
 LoggedEntries::LoggedEntries()
 {
-    SetLogPreprocessHook(this);
+    Seams::Set<ILogPreprocessHook>(this);
 }
 
 LoggedEntries::~LoggedEntries()
 {
-    SetLogPreprocessHook(nullptr);
+    Seams::Set<ILogPreprocessHook>(nullptr);
 }
 
 void LoggedEntries::PreprocessLogEntry(const std::string& message, std::string&, std::string&, int, std::string& file, int&,

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
+#include "Runtime/Utilities/Seam.h"
 #include "ScriptComponentFixture.h"
 
 namespace
@@ -77,16 +78,16 @@ protected:
     {
         ScriptComponentTest::SetUp();
         s_AudioSteps.clear();
-        SetIScriptRenderObjectList(&s_Lists);
-        SetIScriptGUI(&s_Lists);
-        SetIAudio(&s_Audio);
+        Seams::Set<IScriptRenderObjectList>(&s_Lists);
+        Seams::Set<IScriptGUI>(&s_Lists);
+        Seams::Set<IAudio>(&s_Audio);
     }
     void TearDown() override
     {
         ScriptComponentTest::TearDown();
-        SetIScriptRenderObjectList(nullptr);
-        SetIScriptGUI(nullptr);
-        SetIAudio(nullptr);
+        Seams::Set<IScriptRenderObjectList>(nullptr);
+        Seams::Set<IScriptGUI>(nullptr);
+        Seams::Set<IAudio>(nullptr);
     }
 };
 

@@ -14,13 +14,14 @@
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Seam.h"
 
 // The context object of every message logged while it lives.
 class LogContexts final : public ILogPreprocessHook
 {
 public:
-    LogContexts() { SetLogPreprocessHook(this); }
-    ~LogContexts() { SetLogPreprocessHook(nullptr); }
+    LogContexts() { Seams::Set<ILogPreprocessHook>(this); }
+    ~LogContexts() { Seams::Set<ILogPreprocessHook>(nullptr); }
     LogContexts(const LogContexts&) = delete;
     LogContexts& operator=(const LogContexts&) = delete;
     static std::vector<std::pair<std::string, int>>& Entries()

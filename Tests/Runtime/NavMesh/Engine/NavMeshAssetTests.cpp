@@ -9,6 +9,7 @@
 
 #include "LogCapture.h"
 #include "NavigationTestFixture.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/StandInTerrainManager.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
@@ -260,8 +261,8 @@ public:
 class HeightMeshQueryTest : public NavMeshAssetTest
 {
 protected:
-    HeightMeshQueryTest() { SetITerrainManager(&terrains); }
-    ~HeightMeshQueryTest() override { SetITerrainManager(nullptr); }
+    HeightMeshQueryTest() { Seams::Set<ITerrainManager>(&terrains); }
+    ~HeightMeshQueryTest() override { Seams::Set<ITerrainManager>(nullptr); }
 
     // The height under (x, y, z) on the polygon of cell (0, 0) of a height-mesh floor at h.
     NavStatus HeightOver(float floor, const std::vector<float>& terrainHeights, float offset, float x, float y, float z,

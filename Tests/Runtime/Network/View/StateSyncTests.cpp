@@ -10,6 +10,7 @@
 #include "NetworkViewFixture.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Utilities/Seam.h"
 #include "StateSyncTestClasses.h"
 
 namespace
@@ -25,13 +26,13 @@ protected:
     void SetUp() override
     {
         NetworkViewTest::SetUp();
-        SetIPhysics(&physics);
-        SetIAnimationStateNetworkProvider(&animations);
+        Seams::Set<IPhysics>(&physics);
+        Seams::Set<IAnimationStateNetworkProvider>(&animations);
     }
     void TearDown() override
     {
-        SetIAnimationStateNetworkProvider(nullptr);
-        SetIPhysics(nullptr);
+        Seams::Set<IAnimationStateNetworkProvider>(nullptr);
+        Seams::Set<IPhysics>(nullptr);
         NetworkViewTest::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
+#include "Runtime/Utilities/Seam.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 
@@ -16,10 +17,10 @@ namespace
 class RecordingStore : public IPersistentObjectStore
 {
 public:
-    RecordingStore() { SetPersistentObjectStore(this); }
+    RecordingStore() { Seams::Set<IPersistentObjectStore>(this); }
     ~RecordingStore() override
     {
-        SetPersistentObjectStore(nullptr);
+        Seams::Set<IPersistentObjectStore>(nullptr);
         for (int id : m_Loaded)
             DeleteObject(Object::IDToPointer(id));
     }
