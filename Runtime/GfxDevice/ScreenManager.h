@@ -128,7 +128,7 @@ private:
 };
 template<> Seam<ScreenManager> Seams::Slot<ScreenManager>;
 
-// The screen manager handed over; GetScreenManagerPtr is null before and after.
+// The screen manager handed over (Seams::Set<ScreenManager>); a reference only while one is.
 ScreenManager& GetScreenManager();
 // Engine shut-down: destroys the manager handed over and clears it.
 void ReleaseScreenManager();

@@ -5,7 +5,7 @@
 namespace TestSupport
 {
 // A game clock read from a test's own time and frame functions; its delta time is 0. A test
-// registers it with SetIGameClock and removes it when done.
+// registers it with Seams::Set<IGameClock> and removes it when done.
 class FunctionGameClock final : public IGameClock
 {
 public:
