@@ -34,7 +34,8 @@ macro(tamso_layer_includes target)
 endmacro()
 
 # tamso_folder_order(<directory> <folders...>)
-# The folders of one of the table's directories, bottom first: a file of a folder includes the
+# The folders of one of the table's directories, or of a directory inside one (a folder of an
+# ordered directory may have an order of its own), bottom first: a file of a folder includes the
 # headers of its own folder and of the folders listed before it, never of one listed after it.
 # "." stands for the directory's own top-level files and takes its place in the order like a
 # folder: first when they are the base the folders build on, last when they compose them. A
@@ -262,8 +263,9 @@ function(tamso_check_folder_orders root)
   foreach(directory IN LISTS TAMSO_ORDERED_DIRECTORIES)
     string(MAKE_C_IDENTIFIER "${directory}" id)
     set(order ${TAMSO_FOLDERS_OF_${id}})
-    if(NOT directory IN_LIST table_directories)
-      string(APPEND violations "\n  ${directory} has a folder order but is no directory of the layer table")
+    tamso_is_under(inside_table "${directory}" "${table_directories}")
+    if(NOT directory IN_LIST table_directories AND NOT inside_table)
+      string(APPEND violations "\n  ${directory} has a folder order but is no directory of the layer table nor inside one")
       continue()
     endif()
     set(nested)

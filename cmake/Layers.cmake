@@ -128,3 +128,8 @@ tamso_folder_order(Runtime/Serialize Transfer TypeTrees Remapping Streams Files 
 tamso_folder_order(Runtime/Animation/Eval Memory Math Values Human Motion Clip Controller Passes)
 # The particles: the shared data below the modules, the systems over them, their renderer on top.
 tamso_folder_order(Runtime/Particles . Curves Data Modules System Rendering Lines Legacy)
+# The graphics bindings, whose folders are those of the managed graphics classes: textures below
+# the shaders and materials that use them, renderers over the materials, meshes with their filters,
+# skinned renderers and batching over the renderers, then the legacy particles, lighting, effects,
+# cameras and the display; immediate drawing on top.
+tamso_folder_order(Bindings/Graphics Textures Shaders Renderers Meshes LegacyParticles Lighting Effects Cameras Display Drawing)

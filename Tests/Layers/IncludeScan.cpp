@@ -218,14 +218,16 @@ bool LayerTable::AreSiblings(const LayerNumber& from, const LayerNumber& to) con
     return false;
 }
 
-const FolderOrder* LayerTable::FindFolderOrder(const std::string& directory) const
+bool FolderOrder::Holds(const std::string& path) const
 {
-    for (const FolderOrder& order : folderOrders)
-    {
-        if (order.directory == directory)
-            return &order;
-    }
-    return nullptr;
+    return path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0 && path[directory.size()] == '/';
+}
+
+bool FolderOrder::OrdersWithin(const std::string& tableDirectory) const
+{
+    return directory == tableDirectory ||
+           (directory.size() > tableDirectory.size() && directory.compare(0, tableDirectory.size(), tableDirectory) == 0 &&
+            directory[tableDirectory.size()] == '/');
 }
 
 std::string FolderOrder::FolderOf(const std::string& path) const
@@ -349,21 +351,25 @@ std::vector<ForbiddenInclude> FindForbiddenIncludes(const fs::path& root, const 
             if (target == &area)
             {
                 const AreaDirectory own = FindAreaDirectory(file.path, table);
-                const FolderOrder* const order = own.directory == targetDirectory.directory ? layers.FindFolderOrder(*own.directory) : nullptr;
-                if (order == nullptr)
+                if (own.directory != targetDirectory.directory)
                     continue;
-                ForbiddenInclude edge;
-                edge.file = file.path;
-                edge.included = include.resolved;
-                edge.from = edge.to = &area;
-                edge.kind = ForbiddenInclude::Kind::Folder;
-                edge.folderOrder = order;
-                edge.fromFolder = order->FolderOf(file.path);
-                edge.toFolder = order->FolderOf(include.resolved);
-                const int from = order->Position(edge.fromFolder);
-                const int to = order->Position(edge.toFolder);
-                if (from >= 0 && to > from)
-                    found.push_back(edge);
+                for (const FolderOrder& order : layers.folderOrders)
+                {
+                    if (!order.OrdersWithin(*own.directory) || !order.Holds(file.path) || !order.Holds(include.resolved))
+                        continue;
+                    ForbiddenInclude edge;
+                    edge.file = file.path;
+                    edge.included = include.resolved;
+                    edge.from = edge.to = &area;
+                    edge.kind = ForbiddenInclude::Kind::Folder;
+                    edge.folderOrder = &order;
+                    edge.fromFolder = order.FolderOf(file.path);
+                    edge.toFolder = order.FolderOf(include.resolved);
+                    const int from = order.Position(edge.fromFolder);
+                    const int to = order.Position(edge.toFolder);
+                    if (from >= 0 && to > from)
+                        found.push_back(edge);
+                }
                 continue;
             }
             ForbiddenInclude edge;
@@ -430,7 +436,7 @@ std::vector<std::string> FindUnorderedFolders(const fs::path& root, const LayerT
         {
             const std::string file = fs::relative(entry.path(), root).generic_string();
             const AreaDirectory own = FindAreaDirectory(file, layers.areas);
-            if (!entry.is_regular_file() || !IsSourceFile(entry.path()) || own.directory == nullptr || *own.directory != order.directory)
+            if (!entry.is_regular_file() || !IsSourceFile(entry.path()) || own.directory == nullptr || !order.OrdersWithin(*own.directory))
                 continue;
             const std::string folder = order.FolderOf(file);
             if (order.Position(folder) < 0 && std::find(missing.begin(), missing.end(), folder) == missing.end())

@@ -46,14 +46,19 @@ struct PrivateHeader
     bool IsUser(const std::string& file) const;
 };
 
-// The folders of one of the table's directories, bottom first: a file of a folder may include
-// the headers of its own folder and of the folders before it. "." stands for the directory's own
-// top-level files; a deeper folder belongs to the listed folder it lies in.
+// The folders of one of the table's directories, or of a directory inside one, bottom first: a
+// file of a folder may include the headers of its own folder and of the folders before it. "."
+// stands for the directory's own top-level files; a deeper folder belongs to the listed folder it
+// lies in.
 struct FolderOrder
 {
     std::string directory;
     std::vector<std::string> folders;
 
+    // Whether the path lies under the directory.
+    bool Holds(const std::string& path) const;
+    // Whether the order is one of the table's directory or of a directory inside it.
+    bool OrdersWithin(const std::string& tableDirectory) const;
     // The folder of the order a path under the directory lies in: its first component, or ".".
     std::string FolderOf(const std::string& path) const;
     // The folder's place in the order; -1 when it is not listed.
@@ -71,8 +76,6 @@ struct LayerTable
 
     // Whether two different areas of these layers are siblings and may not include each other.
     bool AreSiblings(const LayerNumber& from, const LayerNumber& to) const;
-    // The folder order of the directory; null when it has none.
-    const FolderOrder* FindFolderOrder(const std::string& directory) const;
 };
 
 // An #include by which a file of one area reaches a header it may not: one of an area listed

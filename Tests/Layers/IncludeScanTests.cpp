@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "IncludeScan.h"
 
@@ -172,6 +173,31 @@ TEST_F(IncludeScanFixture, AFolderIncludesItsOwnAndEarlierFoldersOnly)
                                         "Low/Store/Deep/Top.h includes Low/Base.h: Low orders Store below .",
                                         "Low/Store/Up.h includes Low/Compose/Composer.h: Low orders Store below Compose"}),
               Edges());
+}
+
+// Low's folders in order Store, its top-level files, Compose; Compose's own in order Parts,
+// Whole. Only the two includes against an order and Compose's unlisted top-level file are named.
+TEST_F(IncludeScanFixture, AFolderOfAnOrderedDirectoryMayHaveAnOrderOfItsOwn)
+{
+    std::istringstream text("1 Low Low\n2 Mid Low/Nested\nfolders Low Store . Compose\nfolders Low/Compose Parts Whole\n");
+    m_Table = ReadLayerTable(text);
+    ASSERT_EQ(2u, m_Table.folderOrders.size());
+    const std::pair<const char*, const char*> tree[] = {
+        {"Low/Store/Cell.h", "#pragma once\n"},
+        {"Low/Compose/Parts/Piece.h", "#include \"Low/Store/Cell.h\"\n"},
+        {"Low/Compose/Whole/Assembly.h", "#include \"Low/Compose/Parts/Piece.h\"\n"},
+        {"Low/Nested/Uses.h", "#include \"Low/Compose/Whole/Assembly.h\"\n"},
+        {"Low/Compose/Parts/Up.h", "#include \"Low/Compose/Whole/Assembly.h\"\n"},
+        {"Low/Store/Up.h", "#include \"Low/Compose/Parts/Piece.h\"\n"},
+        {"Low/Compose/Loose.cpp", "#include \"Low/Compose/Parts/Piece.h\"\n"},
+    };
+    for (const auto& [path, content] : tree)
+        Write(path, content);
+    EXPECT_EQ((std::vector<std::string>{"Low/Compose/Parts/Up.h includes Low/Compose/Whole/Assembly.h: Low/Compose orders Parts below Whole",
+                                        "Low/Store/Up.h includes Low/Compose/Parts/Piece.h: Low orders Store below Compose"}),
+              Edges());
+    EXPECT_EQ((std::vector<std::string>{"Low/Compose/. holds C++ files but is missing from the folder order of Low/Compose"}),
+              FindUnorderedFolders(m_Root, m_Table));
 }
 
 TEST_F(IncludeScanFixture, AFolderOrderListsEveryFolderThatHoldsFilesAndOnlyThose)

@@ -6,7 +6,8 @@
 # the library <target> and a managed source for the assembly <name> (TamsoEngine by default), and
 # writes the set's registration, Register<name>Bindings() and Get<name>BindingGroups(), declared in
 # "Bindings/<name>Bindings.h". A group is given as its table's path under TABLE_DIR without the
-# extension (Graphics/Camera for Bindings/Graphics/Camera.bindings); its name is the file's.
+# extension (Graphics/Cameras/Camera for Bindings/Graphics/Cameras/Camera.bindings); its name is
+# the file's.
 # The type tables default to Bindings/Types.bindings. Everything is written into the build tree
 # (generated/Bindings, the groups in generated/Bindings/Groups), and written again only when a
 # table, a type table or the generator changes.

@@ -28,7 +28,7 @@
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
-#include "Bindings/Graphics/ComputeBufferCalls.h"
+#include "Bindings/Graphics/Shaders/ComputeBufferCalls.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"

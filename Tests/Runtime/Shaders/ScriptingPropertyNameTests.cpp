@@ -6,7 +6,7 @@
 #include "Runtime/Mono/Embedding/ScriptingHandles.h"
 #include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Bindings/Graphics/PropertyNameConversion.h"
+#include "Bindings/Graphics/Shaders/PropertyNameConversion.h"
 #include "Support/ScriptingStartup.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/LightProbeGroup.h"
 #include "Runtime/Textures/LightmapSettings.h"
-#include "Bindings/Graphics/TextureConversion.h"
+#include "Bindings/Graphics/Textures/TextureConversion.h"
 #include "Support/SerializeRoundTrip.h"
 #include "TextureTestFixture.h"
 

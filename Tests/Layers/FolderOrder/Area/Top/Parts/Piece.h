@@ -1,0 +1,3 @@
+#pragma once
+
+#include "Area/Top/Whole/Assembly.h"

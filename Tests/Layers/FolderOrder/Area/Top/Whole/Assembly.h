@@ -1,0 +1,3 @@
+#pragma once
+
+#include "Area/Top/Parts/Piece.h"
