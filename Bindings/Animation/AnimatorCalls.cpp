@@ -18,7 +18,7 @@ uint32_t NameID(std::string_view name)
 void ReportByName(const Animator& animator, AnimatorParameterResult result, std::string_view name)
 {
     if (result != kParameterOk)
-        animator.ReportParameterError(result, std::string(name).c_str());
+        animator.GetParameters().ReportParameterError(result, std::string(name).c_str());
 }
 }
 
@@ -30,78 +30,84 @@ int32_t AnimatorStringToHash(std::string_view name)
 float AnimatorGetFloatByName(const Animator& animator, std::string_view name)
 {
     float value = 0.0f;
-    ReportByName(animator, animator.GetFloat(NameID(name), value), name);
+    ReportByName(animator, animator.GetParameters().GetFloat(NameID(name), value), name);
     return value;
 }
 
 float AnimatorGetFloatByID(const Animator& animator, int32_t id)
 {
     float value = 0.0f;
-    animator.ReportParameterErrorForID(animator.GetFloat(uint32_t(id), value), uint32_t(id));
+    animator.GetParameters().ReportParameterErrorForID(animator.GetParameters().GetFloat(uint32_t(id), value),
+                                                       uint32_t(id));
     return value;
 }
 
 void AnimatorSetFloatByName(Animator& animator, std::string_view name, float value, float dampTime, float deltaTime)
 {
-    ReportByName(animator, animator.SetFloatDamp(NameID(name), value, dampTime, deltaTime), name);
+    ReportByName(animator, animator.GetParameters().SetFloatDamp(NameID(name), value, dampTime, deltaTime), name);
 }
 
 void AnimatorSetFloatByID(Animator& animator, int32_t id, float value, float dampTime, float deltaTime)
 {
-    animator.ReportParameterErrorForID(animator.SetFloatDamp(uint32_t(id), value, dampTime, deltaTime), uint32_t(id));
+    animator.GetParameters().ReportParameterErrorForID(
+        animator.GetParameters().SetFloatDamp(uint32_t(id), value, dampTime, deltaTime), uint32_t(id));
 }
 
 bool AnimatorGetBoolByName(const Animator& animator, std::string_view name)
 {
     bool value = false;
-    ReportByName(animator, animator.GetBool(NameID(name), value), name);
+    ReportByName(animator, animator.GetParameters().GetBool(NameID(name), value), name);
     return value;
 }
 
 bool AnimatorGetBoolByID(const Animator& animator, int32_t id)
 {
     bool value = false;
-    animator.ReportParameterErrorForID(animator.GetBool(uint32_t(id), value), uint32_t(id));
+    animator.GetParameters().ReportParameterErrorForID(animator.GetParameters().GetBool(uint32_t(id), value),
+                                                       uint32_t(id));
     return value;
 }
 
 void AnimatorSetBoolByName(Animator& animator, std::string_view name, bool value)
 {
-    ReportByName(animator, animator.SetBool(NameID(name), value), name);
+    ReportByName(animator, animator.GetParameters().SetBool(NameID(name), value), name);
 }
 
 void AnimatorSetBoolByID(Animator& animator, int32_t id, bool value)
 {
-    animator.ReportParameterErrorForID(animator.SetBool(uint32_t(id), value), uint32_t(id));
+    animator.GetParameters().ReportParameterErrorForID(animator.GetParameters().SetBool(uint32_t(id), value),
+                                                       uint32_t(id));
 }
 
 int32_t AnimatorGetIntegerByName(const Animator& animator, std::string_view name)
 {
     int32_t value = 0;
-    ReportByName(animator, animator.GetInteger(NameID(name), value), name);
+    ReportByName(animator, animator.GetParameters().GetInteger(NameID(name), value), name);
     return value;
 }
 
 int32_t AnimatorGetIntegerByID(const Animator& animator, int32_t id)
 {
     int32_t value = 0;
-    animator.ReportParameterErrorForID(animator.GetInteger(uint32_t(id), value), uint32_t(id));
+    animator.GetParameters().ReportParameterErrorForID(animator.GetParameters().GetInteger(uint32_t(id), value),
+                                                       uint32_t(id));
     return value;
 }
 
 void AnimatorSetIntegerByName(Animator& animator, std::string_view name, int32_t value)
 {
-    ReportByName(animator, animator.SetInteger(NameID(name), value), name);
+    ReportByName(animator, animator.GetParameters().SetInteger(NameID(name), value), name);
 }
 
 void AnimatorSetIntegerByID(Animator& animator, int32_t id, int32_t value)
 {
-    animator.ReportParameterErrorForID(animator.SetInteger(uint32_t(id), value), uint32_t(id));
+    animator.GetParameters().ReportParameterErrorForID(animator.GetParameters().SetInteger(uint32_t(id), value),
+                                                       uint32_t(id));
 }
 
 bool AnimatorIsControlledByCurveByName(const Animator& animator, std::string_view name)
 {
-    const AnimatorParameterResult result = animator.IsParameterControlledByCurve(NameID(name));
+    const AnimatorParameterResult result = animator.GetParameters().IsParameterControlledByCurve(NameID(name));
     if (result != kParameterControlledByCurve)
         ReportByName(animator, result, name);
     return result == kParameterControlledByCurve;
@@ -109,9 +115,9 @@ bool AnimatorIsControlledByCurveByName(const Animator& animator, std::string_vie
 
 bool AnimatorIsControlledByCurveByID(const Animator& animator, int32_t id)
 {
-    const AnimatorParameterResult result = animator.IsParameterControlledByCurve(uint32_t(id));
+    const AnimatorParameterResult result = animator.GetParameters().IsParameterControlledByCurve(uint32_t(id));
     if (result != kParameterControlledByCurve)
-        animator.ReportParameterErrorForID(result, uint32_t(id));
+        animator.GetParameters().ReportParameterErrorForID(result, uint32_t(id));
     return result == kParameterControlledByCurve;
 }
 
@@ -141,10 +147,10 @@ dynamic_array<AnimationInfo> AnimatorGetClipState(const Animator& animator, int 
 
 void AnimatorSetLookAtWeight(Animator& animator, float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight)
 {
-    animator.SetLookAtBodyWeight(weight * bodyWeight);
-    animator.SetLookAtHeadWeight(weight * headWeight);
-    animator.SetLookAtEyesWeight(weight * eyesWeight);
-    animator.SetLookAtClampWeight(clampWeight);
+    animator.GetIK().SetLookAtBodyWeight(weight * bodyWeight);
+    animator.GetIK().SetLookAtHeadWeight(weight * headWeight);
+    animator.GetIK().SetLookAtEyesWeight(weight * eyesWeight);
+    animator.GetIK().SetLookAtClampWeight(clampWeight);
 }
 
 Transform* AnimatorAvatarRoot(Animator& animator)

@@ -102,7 +102,7 @@ void DestroyProbeObject(Object* target)
 
 Vector4f ProbeLookAtWeights(const Animator* animator)
 {
-    const velmoro::HumanPose* const pose = animator != nullptr ? animator->GetIKPose() : nullptr;
+    const velmoro::HumanPose* const pose = animator != nullptr ? animator->GetIK().GetIKPose() : nullptr;
     if (pose == nullptr)
         return Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     return Vector4f(pose->m_LookAtWeight.x, pose->m_LookAtWeight.y, pose->m_LookAtWeight.z, pose->m_LookAtWeight.w);

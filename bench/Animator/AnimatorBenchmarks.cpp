@@ -270,10 +270,12 @@ void Frames(benchmark::State& state, std::vector<Animator*>& animators, Rounds p
     AnimatorStageTimes times;
     AnimatorRoundPlanner planner;
     AnimatorRoundPlanner* const rounds = plan == Rounds::kPlanned ? &planner : nullptr;
-    Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, nullptr, rounds);
+    AnimatorUpdate::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, AnimatorUpdate::kBothStages,
+                                    nullptr, rounds);
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state)
-        Animator::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f, Animator::kBothStages, &times, rounds);
+        AnimatorUpdate::UpdateAnimators(animators.data(), int(animators.size()), 1.0f / 30.0f,
+                                        AnimatorUpdate::kBothStages, &times, rounds);
     const double frames = double(state.iterations());
     const double frameNanoseconds = double((std::chrono::steady_clock::now() - begin).count()) / frames;
     const auto perFrame = [frames](int64_t nanoseconds) { return double(nanoseconds) / frames / 1000.0; };

@@ -56,7 +56,7 @@ void ForwardAnimatorComponentAdded(Object* receiver, int, MessageData& data)
 {
     const Object* const added = data.GetPointer<Object>();
     if (added != nullptr && Object::IsDerivedFromClassID(added->GetClassID(), ClassID(Renderer)))
-        static_cast<Animator*>(receiver)->InitializeVisibilityCulling();
+        static_cast<Animator*>(receiver)->GetCulling().InitializeVisibilityCulling();
 }
 
 // Resolves every child reference below the transform, so that jobs can walk the hierarchy
@@ -160,14 +160,16 @@ void Animator::WatchBoundObject(Object* object)
 }
 
 Animator::Animator(MemLabelId label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_ControllerLink(this), m_AvatarLink(this), m_Allocator(kAllocatorBlockSize), m_Recorder(label),
-      m_SamplingAllocator(kSamplingBlockSize)
+    : Behaviour(label, mode), m_Culling(*this, &OnCullingVisibility), m_ControllerLink(this), m_AvatarLink(this),
+      m_Memory(kAllocatorBlockSize), m_Warnings(*this), m_Parameters(m_Memory, m_Recording, m_Warnings),
+      m_IK(m_Memory, m_Avatar), m_Recording(label, m_Memory, m_Speed, m_Warnings),
+      m_TargetMatching(m_Memory, m_Warnings), m_SamplingAllocator(kSamplingBlockSize)
 {
 }
 
 Animator::~Animator()
 {
-    ClearRenderers();
+    m_Culling.ClearRenderers();
     ClearBindings();
 }
 
@@ -197,7 +199,7 @@ void Animator::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(m_Avatar, "m_Avatar");
     transfer.Transfer(m_Controller, "m_Controller");
-    transfer.Transfer(m_CullingMode, "m_CullingMode");
+    transfer.Transfer(m_Culling.GetStoredCullingMode(), "m_CullingMode");
     transfer.Transfer(m_ApplyRootMotion, "m_ApplyRootMotion", kAnimatorSettingFlags);
     transfer.Transfer(m_AnimatePhysics, "m_AnimatePhysics", kAnimatorSettingFlags);
     transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy", kAnimatorSettingFlags);
@@ -208,7 +210,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Animator)
 void Animator::Reset()
 {
     Super::Reset();
-    m_CullingMode = kCullAlwaysAnimate;
+    m_Culling.GetStoredCullingMode() = AnimatorCulling::kCullAlwaysAnimate;
     m_ApplyRootMotion = true;
     m_AnimatePhysics = false;
     m_HasTransformHierarchy = true;
@@ -219,14 +221,14 @@ void Animator::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     Super::AwakeAfterLoad(awakeMode);
     if (GetEnabled())
         InitializeBindings();
-    InitializeVisibilityCulling();
+    m_Culling.InitializeVisibilityCulling();
 }
 
 void Animator::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     ClearBindings();
-    ClearRenderers();
+    m_Culling.ClearRenderers();
 }
 
 void Animator::AddToManager()
@@ -283,23 +285,26 @@ bool Animator::HasRootMotion() const
 
 const AvatarConstant* Animator::GetAvatarConstant()
 {
-    if (m_Instance == nullptr)
+    if (m_Memory.instance == nullptr)
         InitializeBindings();
-    return m_AvatarConstant;
+    return m_Memory.avatarConstant;
 }
 
 Transform* Animator::GetAvatarRoot(Transform& own) const
 {
-    const Skeleton* const skeleton = m_AvatarConstant != nullptr ? m_AvatarConstant->m_AvatarSkeleton.Get() : nullptr;
+    const Skeleton* const skeleton =
+        m_Memory.avatarConstant != nullptr ? m_Memory.avatarConstant->m_AvatarSkeleton.Get() : nullptr;
     if (m_Avatar.GetInstanceID() == 0 || skeleton == nullptr || skeleton->m_Count == 0)
         return &own;
-    Transform* const found = FindAvatarRoot(*skeleton, m_AvatarConstant->m_SkeletonNameIDArray.Get(), own, m_HasTransformHierarchy);
+    Transform* const found =
+        FindAvatarRoot(*skeleton, m_Memory.avatarConstant->m_SkeletonNameIDArray.Get(), own, m_HasTransformHierarchy);
     return found != nullptr ? found : &own;
 }
 
 const Transform* Animator::GetSkipTransform() const
 {
-    const bool movedByRootMotion = m_AvatarConstant != nullptr && (m_AvatarConstant->IsHuman() || m_AvatarConstant->HasRootMotion());
+    const bool movedByRootMotion = m_Memory.avatarConstant != nullptr &&
+                                   (m_Memory.avatarConstant->IsHuman() || m_Memory.avatarConstant->HasRootMotion());
     return movedByRootMotion && GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
 }
 
@@ -311,110 +316,29 @@ void Animator::SetAnimatePhysics(bool animatePhysics)
     UpdateManagerRegistration();
 }
 
-void Animator::SetCullingMode(CullingMode mode)
+void Animator::OnCullingVisibility(Tamso::Component& animator, bool visible)
 {
-    if (mode == m_CullingMode)
-        return;
-    m_CullingMode = mode;
-    InitializeVisibilityCulling();
-}
-
-// Culling mode 1 follows the renderers below the Animator: with some, the visible flag keeps its
-// value until one of them reports; without any, the Animator is never visible.
-void Animator::InitializeVisibilityCulling()
-{
-    Tamso::GameObject* const gameObject = GetGameObject();
-    if (gameObject == nullptr || !gameObject->IsActive())
-        return;
-    ClearRenderers();
-    if (m_CullingMode != kCullBasedOnRenderers)
-    {
-        m_Visible = true;
-        return;
-    }
-    if (Transform* const root = gameObject->GetTransform())
-        CollectRenderers(*root);
-    if (m_Renderers.empty())
-        m_Visible = false;
-}
-
-// The first renderer of each game object, depth first from the transform.
-void Animator::CollectRenderers(Transform& transform)
-{
-    if (Tamso::GameObject* const gameObject = transform.GetGameObject())
-    {
-        if (Renderer* const renderer = static_cast<Renderer*>(gameObject->QueryComponentDerivedFrom(ClassID(Renderer))))
-        {
-            m_Renderers.push_back(renderer);
-            renderer->AddEvent(&OnRendererEvent, this);
-        }
-    }
-    for (int c = 0; c < transform.GetChildrenCount(); ++c)
-    {
-        if (Transform* const child = transform.GetChild(c))
-            CollectRenderers(*child);
-    }
-}
-
-void Animator::ClearRenderers()
-{
-    for (Renderer* renderer : m_Renderers)
-        renderer->RemoveEvent(&OnRendererEvent, this);
-    m_Renderers.clear_dealloc();
-}
-
-bool Animator::AnyRendererVisible() const
-{
-    for (const Renderer* renderer : m_Renderers)
-    {
-        if (renderer->IsVisibleInScene())
-            return true;
-    }
-    return false;
-}
-
-// The renderer became visible or invisible, or it is being destroyed.
-void Animator::OnRendererEvent(void* userData, Object* object, ObjectEventType eventType)
-{
-    Animator& animator = *static_cast<Animator*>(userData);
-    if (eventType == kObjectEventBecameVisible)
-        return animator.SetVisible(true);
-    if (eventType == kObjectEventDestroyed)
-    {
-        dynamic_array<Renderer*>& renderers = animator.m_Renderers;
-        for (size_t i = 0; i < renderers.size(); ++i)
-        {
-            if (renderers[i] == object)
-            {
-                renderers[i] = renderers.back();
-                renderers.pop_back();
-                break;
-            }
-        }
-    }
-    else if (eventType != kObjectEventBecameInvisible)
-        return;
-    animator.SetVisible(animator.AnyRendererVisible());
+    static_cast<Animator&>(animator).SetVisible(visible);
 }
 
 void Animator::SetVisible(bool visible)
 {
-    const bool cameIntoView = visible && !m_Visible;
-    m_Visible = visible;
+    const bool cameIntoView = m_Culling.StoreVisible(visible);
     if (!cameIntoView || !IsGameWorldPlaying() || !IsInManagerList())
         return;
     const float deltaTime = GetTimeManager().GetDeltaTime();
     if (deltaTime == 0.0f || !EnsureInitialized())
         return;
-    const bool firstEval = m_FirstEval;
-    m_FirstEval = true;
+    const bool firstEval = m_Update.m_FirstEval;
+    m_Update.m_FirstEval = true;
     Animator* const self = this;
-    UpdateAnimators(&self, 1, deltaTime, firstEval ? kBothStages : kEvaluationStage);
+    AnimatorUpdate::UpdateAnimators(&self, 1, deltaTime,
+                                    firstEval ? AnimatorUpdate::kBothStages : AnimatorUpdate::kEvaluationStage);
 }
 
 const ValueArray* Animator::GetEvaluatedValues() const
 {
-    return m_Result != nullptr && m_Evaluated ? m_Result->values.Get() : nullptr;
+    return m_Memory.result != nullptr && m_Update.m_Evaluated ? m_Memory.result->values.Get() : nullptr;
 }
 
 void Animator::ClearBindings()
@@ -427,39 +351,27 @@ void Animator::ClearBindings()
     m_WatchedObjects.clear_dealloc();
     m_WrittenTransformCount = 0;
     m_TransformChangedMask = 0;
-    m_WritePending = false;
+    m_Update.m_WritePending = false;
     m_ClipsHaveEvents = false;
-    m_TransformChanges.clear_dealloc();
+    m_Update.m_TransformChanges.clear_dealloc();
     m_BoundTransforms.clear_dealloc();
     m_FloatTargets.clear_dealloc();
     m_ObjectTargets.clear_dealloc();
-    m_AvatarConstant = nullptr;
-    m_Instance = nullptr;
-    m_Input = nullptr;
-    m_Scratch = nullptr;
-    m_Result = nullptr;
-    m_ControllerInstance = nullptr;
-    m_IKPose = nullptr;
-    m_ControllerScratch = nullptr;
-    m_Playbacks = nullptr;
-    m_Binding = nullptr;
-    m_SetBindings = nullptr;
     m_SkeletonBindings = nullptr;
     m_SkeletonLocalPose = nullptr;
     m_SkeletonPoseOutput = nullptr;
-    m_SkeletonPoseOutputReady = false;
-    m_Evaluated = false;
-    m_ContiguousSize = 0;
-    m_Allocator.Reset();
+    m_Update.m_SkeletonPoseOutputReady = false;
+    m_Update.m_Evaluated = false;
+    m_Memory.Clear();
     ClearSamplingSet();
-    m_FirstEval = true;
+    m_Update.m_FirstEval = true;
 }
 
 bool Animator::EnsureInitialized()
 {
-    if (m_ControllerInstance == nullptr)
+    if (m_Memory.controllerInstance == nullptr)
         InitializeBindings();
-    return m_ControllerInstance != nullptr;
+    return m_Memory.controllerInstance != nullptr;
 }
 
 void Animator::InitializeBindings()
@@ -476,26 +388,27 @@ void Animator::InitializeBindings()
     // The avatar's constant, or the default one: no skeleton, no human, no root-motion bone.
     if (Avatar* const avatar = m_Avatar)
     {
-        m_AvatarConstant = avatar->GetAsset();
+        m_Memory.avatarConstant = avatar->GetAsset();
         m_AvatarLink.TargetList(avatar->GetUserList());
     }
-    if (m_AvatarConstant == nullptr)
-        m_AvatarConstant = memory::NewRecord<AvatarConstant>(m_Allocator);
-    if (m_AvatarConstant == nullptr)
+    if (m_Memory.avatarConstant == nullptr)
+        m_Memory.avatarConstant = memory::NewRecord<AvatarConstant>(m_Memory.allocator);
+    if (m_Memory.avatarConstant == nullptr)
         return ClearBindings();
-    m_Instance = CreateAnimatorInstance(m_Allocator);
-    m_Input = CreateAnimatorEvalInput(m_Allocator);
-    m_Scratch = CreateAnimatorScratch(*m_AvatarConstant, m_Allocator);
-    m_Result = CreateAnimatorResult(*m_AvatarConstant, !m_HasTransformHierarchy, m_Allocator);
-    m_IKPose = CreateHumanPose(m_Allocator);
-    if (m_Instance == nullptr || m_Input == nullptr || m_Scratch == nullptr || m_Result == nullptr || m_IKPose == nullptr)
+    m_Memory.instance = CreateAnimatorInstance(m_Memory.allocator);
+    m_Memory.input = CreateAnimatorEvalInput(m_Memory.allocator);
+    m_Memory.scratch = CreateAnimatorScratch(*m_Memory.avatarConstant, m_Memory.allocator);
+    m_Memory.result = CreateAnimatorResult(*m_Memory.avatarConstant, !m_HasTransformHierarchy, m_Memory.allocator);
+    m_Memory.ikPose = CreateHumanPose(m_Memory.allocator);
+    if (m_Memory.instance == nullptr || m_Memory.input == nullptr || m_Memory.scratch == nullptr ||
+        m_Memory.result == nullptr || m_Memory.ikPose == nullptr)
         return ClearBindings();
     const Vector3f position = root->GetPosition();
     const Quaternionf rotation = root->GetRotation();
     const Vector3f scale = root->GetWorldScaleLossy();
-    m_Instance->rootX.t = math::float4(position.x, position.y, position.z, 0.0f);
-    m_Instance->rootX.q = math::float4(rotation.x, rotation.y, rotation.z, rotation.w);
-    m_Instance->rootX.s = math::float4(scale.x, scale.y, scale.z, 1.0f);
+    m_Memory.instance->rootX.t = math::float4(position.x, position.y, position.z, 0.0f);
+    m_Memory.instance->rootX.q = math::float4(rotation.x, rotation.y, rotation.z, rotation.w);
+    m_Memory.instance->rootX.s = math::float4(scale.x, scale.y, scale.z, 1.0f);
     if (!BindSkeleton(*GetAvatarRoot(*root)))
         return ClearBindings();
 
@@ -511,21 +424,24 @@ void Animator::InitializeBindings()
         return ClearBindings();
     const LayerClipSet& clips = *bindings->m_AnimationSet;
     const ValueArrayConstant& values = *clips.values;
-    ControllerInstance* const instance = CreateControllerInstance(*constant, *m_AvatarConstant, values, m_Allocator);
-    m_Playbacks = CreateClipPlaybackSet(clips, false, m_Allocator);
-    m_ControllerScratch = CreateControllerScratch(*constant, *m_AvatarConstant, clips, values, m_Allocator);
-    m_Result->values.Set(CreateValueArray(values, m_Allocator));
-    if (instance == nullptr || m_Playbacks == nullptr || m_ControllerScratch == nullptr || m_Result->values.IsNull() ||
-        !CreatePlayRequests(*m_Input, constant->m_LayerCount, m_Allocator))
+    ControllerInstance* const instance =
+        CreateControllerInstance(*constant, *m_Memory.avatarConstant, values, m_Memory.allocator);
+    m_Memory.playbacks = CreateClipPlaybackSet(clips, false, m_Memory.allocator);
+    m_Memory.controllerScratch =
+        CreateControllerScratch(*constant, *m_Memory.avatarConstant, clips, values, m_Memory.allocator);
+    m_Memory.result->values.Set(CreateValueArray(values, m_Memory.allocator));
+    if (instance == nullptr || m_Memory.playbacks == nullptr || m_Memory.controllerScratch == nullptr ||
+        m_Memory.result->values.IsNull() ||
+        !CreatePlayRequests(*m_Memory.input, constant->m_LayerCount, m_Memory.allocator))
         return ClearBindings();
-    m_Instance->controllerInstance.Set(instance);
-    m_Scratch->controllerScratch.Set(m_ControllerScratch);
+    m_Memory.instance->controllerInstance.Set(instance);
+    m_Memory.scratch->controllerScratch.Set(m_Memory.controllerScratch);
     FillLeafClipLengths(*constant, clips, *instance);
-    m_Binding->controller.Set(constant);
-    m_Binding->clipSet.Set(&clips);
-    m_Binding->avatar.Set(m_AvatarConstant);
-    m_SetBindings = bindings;
-    m_ControllerInstance = instance;
+    m_Memory.binding->controller.Set(constant);
+    m_Memory.binding->clipSet.Set(&clips);
+    m_Memory.binding->avatar.Set(m_Memory.avatarConstant);
+    m_Memory.setBindings = bindings;
+    m_Memory.controllerInstance = instance;
     // A clip that gains an event later tells the controller's users, which bind again.
     m_ClipsHaveEvents = false;
     for (const PPtr<AnimationClip>& clip : controller->GetAnimationClips())
@@ -541,25 +457,26 @@ void Animator::InitializeBindings()
 bool Animator::BindScene(const AnimationSetBindings& bindings, const ControllerConstant& controller, Transform& root)
 {
     const ValueArrayConstant& values = *bindings.m_AnimationSet->values;
-    m_Binding = memory::NewRecord<ControllerBinding>(m_Allocator);
-    ValueArray* const defaults = CreateValueArray(values, m_Allocator);
-    if (m_Binding == nullptr || defaults == nullptr)
+    m_Memory.binding = memory::NewRecord<ControllerBinding>(m_Memory.allocator);
+    ValueArray* const defaults = CreateValueArray(values, m_Memory.allocator);
+    if (m_Memory.binding == nullptr || defaults == nullptr)
         return false;
-    m_Binding->values.Set(&values);
-    m_Binding->defaultValues.Set(defaults);
+    m_Memory.binding->values.Set(&values);
+    m_Memory.binding->defaultValues.Set(defaults);
 
     // Without a hierarchy transforms are never bound (their values go into the skeleton pose),
     // and other curves find the root's child named like the skeleton node of their path.
     TransformPathMap transforms;
     CollectPathTransforms(root, transforms);
     const auto findTarget = [&](uint32_t path) {
-        return m_HasTransformHierarchy ? FindPathTransform(transforms, path) : FindFlattenedTarget(root, *m_AvatarConstant, path);
+        return m_HasTransformHierarchy ? FindPathTransform(transforms, path)
+                                       : FindFlattenedTarget(root, *m_Memory.avatarConstant, path);
     };
     m_BoundTransforms.resize_initialized(bindings.m_TransformBindingCount, nullptr);
     for (uint32_t t = 0; m_HasTransformHierarchy && t < bindings.m_TransformBindingCount; ++t)
         m_BoundTransforms[t] = FindPathTransform(transforms, bindings.m_TransformBindings[t].path);
     m_WrittenTransformCount = CountTransformsToWrite(bindings);
-    const AvatarConstant* const poseAvatar = m_HasTransformHierarchy ? nullptr : m_AvatarConstant;
+    const AvatarConstant* const poseAvatar = m_HasTransformHierarchy ? nullptr : m_Memory.avatarConstant;
     uint32_t next[3] = {};
     for (uint32_t t = 0; t < bindings.m_TransformBindingCount; ++t)
     {
@@ -615,7 +532,7 @@ bool Animator::BindScene(const AnimationSetBindings& bindings, const ControllerC
 
 bool Animator::MapAvatarToValues(const AnimationSetBindings& bindings, const ControllerConstant& controller)
 {
-    const Skeleton* const skeleton = m_AvatarConstant->m_AvatarSkeleton.Get();
+    const Skeleton* const skeleton = m_Memory.avatarConstant->m_AvatarSkeleton.Get();
     if (skeleton == nullptr || skeleton->m_Count == 0)
         return true;
     const auto findNode = [skeleton](uint32_t path) {
@@ -626,8 +543,8 @@ bool Animator::MapAvatarToValues(const AnimationSetBindings& bindings, const Con
         }
         return int32_t(-1);
     };
-    TransformValueBinding* const nodes = memory::NewArray<TransformValueBinding>(m_Allocator, skeleton->m_Count);
-    bool* const layers = memory::NewArray<bool>(m_Allocator, controller.m_LayerCount);
+    TransformValueBinding* const nodes = memory::NewArray<TransformValueBinding>(m_Memory.allocator, skeleton->m_Count);
+    bool* const layers = memory::NewArray<bool>(m_Memory.allocator, controller.m_LayerCount);
     if (nodes == nullptr || (layers == nullptr && controller.m_LayerCount != 0))
         return false;
     int32_t next[3] = {-1, -1, -1};
@@ -644,7 +561,7 @@ bool Animator::MapAvatarToValues(const AnimationSetBindings& bindings, const Con
         nodes[node].*slots[kind] = index;
     }
     // The first mask element of the root-motion node decides; no element lets nothing through.
-    const int32_t bone = m_AvatarConstant->m_RootMotionBoneIndex;
+    const int32_t bone = m_Memory.avatarConstant->m_RootMotionBoneIndex;
     const uint32_t rootID = bone >= 0 && uint32_t(bone) < skeleton->m_Count ? skeleton->m_ID[bone] : 0;
     for (uint32_t l = 0; l < controller.m_LayerCount; ++l)
     {
@@ -658,8 +575,8 @@ bool Animator::MapAvatarToValues(const AnimationSetBindings& bindings, const Con
             }
         }
     }
-    m_Binding->transformBindings.Set(nodes);
-    m_Binding->layerRootMotion.Set(layers);
+    m_Memory.binding->transformBindings.Set(nodes);
+    m_Memory.binding->layerRootMotion.Set(layers);
     return true;
 }
 
@@ -675,8 +592,8 @@ uint32_t Animator::CountTransformsToWrite(const AnimationSetBindings& bindings) 
         const uint32_t width = attribute == 2 ? 4 : 3;
         math::float4 value;
         if (offset + width <= bindings.m_ConstantValueCount &&
-            SceneTransformValue(m_BoundTransforms[t], m_HasTransformHierarchy ? nullptr : m_AvatarConstant, bindings.m_TransformBindings[t].path,
-                                attribute - kAnimatorPositionAttribute, value))
+            SceneTransformValue(m_BoundTransforms[t], m_HasTransformHierarchy ? nullptr : m_Memory.avatarConstant,
+                                bindings.m_TransformBindings[t].path, attribute - kAnimatorPositionAttribute, value))
         {
             const float scene[4] = {value.x, value.y, value.z, value.w};
             for (uint32_t k = 0; k < width; ++k)

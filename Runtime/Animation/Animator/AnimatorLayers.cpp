@@ -78,7 +78,7 @@ uint32_t CountLayerClips(const ControllerConstant& controller, uint32_t layerInd
 
 bool Animator::ValidateLayerIndex(int layer) const
 {
-    if (m_Instance == nullptr || !IsInitialized())
+    if (m_Memory.instance == nullptr || !IsInitialized())
         return false;
     if (layer < 0 || layer >= GetLayerCount())
     {
@@ -90,9 +90,9 @@ bool Animator::ValidateLayerIndex(int layer) const
 
 int Animator::GetLayerCount() const
 {
-    if (m_Instance == nullptr || !IsInitialized())
+    if (m_Memory.instance == nullptr || !IsInitialized())
         return 0;
-    return int(m_Binding->controller->m_LayerCount);
+    return int(m_Memory.binding->controller->m_LayerCount);
 }
 
 EngineString Animator::GetLayerName(int layer) const
@@ -100,28 +100,29 @@ EngineString Animator::GetLayerName(int layer) const
     if (!ValidateLayerIndex(layer))
         return EngineString();
     const RuntimeAnimatorController* const controller = m_Controller;
-    const LayerConstant* const constant = m_Binding->controller->m_LayerArray[layer].Get();
+    const LayerConstant* const constant = m_Memory.binding->controller->m_LayerArray[layer].Get();
     return controller != nullptr && constant != nullptr ? controller->StringFromID(constant->m_Binding) : EngineString();
 }
 
 float Animator::GetLayerWeight(int layer) const
 {
-    if (!ValidateLayerIndex(layer) || uint32_t(layer) >= m_ControllerInstance->layerCount)
+    if (!ValidateLayerIndex(layer) || uint32_t(layer) >= m_Memory.controllerInstance->layerCount)
         return layer == 0 ? 1.0f : 0.0f;
-    return m_ControllerInstance->layerWeights[layer];
+    return m_Memory.controllerInstance->layerWeights[layer];
 }
 
 void Animator::SetLayerWeight(int layer, float weight)
 {
-    if (ValidateLayerIndex(layer) && uint32_t(layer) < m_ControllerInstance->layerCount)
-        m_ControllerInstance->layerWeights[layer] = weight;
+    if (ValidateLayerIndex(layer) && uint32_t(layer) < m_Memory.controllerInstance->layerCount)
+        m_Memory.controllerInstance->layerWeights[layer] = weight;
 }
 
 bool Animator::IsInTransition(int layer) const
 {
     if (!ValidateLayerIndex(layer))
         return false;
-    const LayerStateMachine machine = FindLayerStateMachine(*m_Binding->controller, *m_ControllerInstance, m_ControllerScratch, layer);
+    const LayerStateMachine machine = FindLayerStateMachine(*m_Memory.binding->controller, *m_Memory.controllerInstance,
+                                                            m_Memory.controllerScratch, layer);
     return machine.instance != nullptr && machine.instance->inTransition;
 }
 
@@ -129,7 +130,8 @@ bool Animator::GetAnimatorStateInfo(int layer, bool current, AnimatorStateInfo& 
 {
     if (!ValidateLayerIndex(layer))
         return false;
-    const LayerStateMachine machine = FindLayerStateMachine(*m_Binding->controller, *m_ControllerInstance, m_ControllerScratch, layer);
+    const LayerStateMachine machine = FindLayerStateMachine(*m_Memory.binding->controller, *m_Memory.controllerInstance,
+                                                            m_Memory.controllerScratch, layer);
     if (machine.instance == nullptr || (!current && !machine.instance->inTransition))
         return false;
     const uint32_t index = current ? machine.instance->currentState : machine.instance->nextState;
@@ -152,7 +154,8 @@ bool Animator::GetAnimatorTransitionInfo(int layer, AnimatorTransitionInfo& info
 {
     if (!ValidateLayerIndex(layer))
         return false;
-    const LayerStateMachine machine = FindLayerStateMachine(*m_Binding->controller, *m_ControllerInstance, m_ControllerScratch, layer);
+    const LayerStateMachine machine = FindLayerStateMachine(*m_Memory.binding->controller, *m_Memory.controllerInstance,
+                                                            m_Memory.controllerScratch, layer);
     if (machine.instance == nullptr || !machine.instance->inTransition)
         return false;
     const TransitionConstant* const transition =
@@ -168,8 +171,9 @@ bool Animator::GetAnimationClipState(int layer, bool current, dynamic_array<Anim
     clips.clear();
     if (!ValidateLayerIndex(layer))
         return false;
-    const ControllerConstant& controller = *m_Binding->controller;
-    const LayerStateMachine machine = FindLayerStateMachine(controller, *m_ControllerInstance, m_ControllerScratch, layer);
+    const ControllerConstant& controller = *m_Memory.binding->controller;
+    const LayerStateMachine machine =
+        FindLayerStateMachine(controller, *m_Memory.controllerInstance, m_Memory.controllerScratch, layer);
     if (machine.instance == nullptr || machine.result == nullptr)
         return false;
     if (!current && !machine.instance->inTransition)
@@ -196,9 +200,9 @@ bool Animator::GetAnimationClipState(int layer, bool current, dynamic_array<Anim
 
 void Animator::GotoState(int layer, uint32_t stateID, float normalizedTime, float transitionDuration, float transitionTime)
 {
-    if (m_Instance == nullptr || !IsInitialized())
+    if (m_Memory.instance == nullptr || !IsInitialized())
         return;
-    const ControllerConstant& controller = *m_Binding->controller;
+    const ControllerConstant& controller = *m_Memory.binding->controller;
     if (layer == -1 && stateID == 0)
         layer = 0;
     else if (layer == -1)
@@ -229,8 +233,9 @@ void Animator::GotoState(int layer, uint32_t stateID, float normalizedTime, floa
         ErrorString("Calling Animator.GotoState on Synchronize layer");
         return;
     }
-    const LayerStateMachine machine = FindLayerStateMachine(controller, *m_ControllerInstance, m_ControllerScratch, layer);
-    if (machine.instance == nullptr || uint32_t(layer) >= m_Input->playRequestCount)
+    const LayerStateMachine machine =
+        FindLayerStateMachine(controller, *m_Memory.controllerInstance, m_Memory.controllerScratch, layer);
+    if (machine.instance == nullptr || uint32_t(layer) >= m_Memory.input->playRequestCount)
         return;
     if (std::isinf(normalizedTime) && normalizedTime < 0.0f)
     {
@@ -240,7 +245,7 @@ void Animator::GotoState(int layer, uint32_t stateID, float normalizedTime, floa
         normalizedTime = 0.0f;
     }
     machine.instance->playPending = true;
-    PlayRequest& request = m_Input->playRequests[layer];
+    PlayRequest& request = m_Memory.input->playRequests[layer];
     request.stateID = stateID;
     request.offset = normalizedTime;
     request.transitionDuration = transitionDuration;

@@ -34,11 +34,13 @@ void FixedControllerHook()
         s_AnimatorManager->FixedControllerPass();
 }
 
-void RunPass(const dynamic_array<Animator*>& animators, float deltaTime, Animator::UpdateStages stages, AnimatorRoundPlanner& rounds)
+void RunPass(const dynamic_array<Animator*>& animators, float deltaTime, AnimatorUpdate::UpdateStages stages,
+             AnimatorRoundPlanner& rounds)
 {
     if (animators.empty() || deltaTime == 0.0f)
         return;
-    Animator::UpdateAnimators(animators.data(), static_cast<int>(animators.size()), deltaTime, stages, nullptr, &rounds);
+    AnimatorUpdate::UpdateAnimators(animators.data(), static_cast<int>(animators.size()), deltaTime, stages, nullptr,
+                                    &rounds);
 }
 
 void RemoveFromList(dynamic_array<Animator*>& animators, Animator& animator, int index,
@@ -56,22 +58,22 @@ void RemoveFromList(dynamic_array<Animator*>& animators, Animator& animator, int
 
 void AnimatorManager::FixedControllerPass()
 {
-    RunPass(m_FixedAnimators, GetTimeManager().GetFixedDeltaTime(), Animator::kControllerStage, m_FixedRounds);
+    RunPass(m_FixedAnimators, GetTimeManager().GetFixedDeltaTime(), AnimatorUpdate::kControllerStage, m_FixedRounds);
 }
 
 void AnimatorManager::FixedEvaluationPass()
 {
-    RunPass(m_FixedAnimators, GetTimeManager().GetFixedDeltaTime(), Animator::kEvaluationStage, m_FixedRounds);
+    RunPass(m_FixedAnimators, GetTimeManager().GetFixedDeltaTime(), AnimatorUpdate::kEvaluationStage, m_FixedRounds);
 }
 
 void AnimatorManager::ControllerPass()
 {
-    RunPass(m_Animators, GetTimeManager().GetDeltaTime(), Animator::kControllerStage, m_Rounds);
+    RunPass(m_Animators, GetTimeManager().GetDeltaTime(), AnimatorUpdate::kControllerStage, m_Rounds);
 }
 
 void AnimatorManager::EvaluationPass()
 {
-    RunPass(m_Animators, GetTimeManager().GetDeltaTime(), Animator::kEvaluationStage, m_Rounds);
+    RunPass(m_Animators, GetTimeManager().GetDeltaTime(), AnimatorUpdate::kEvaluationStage, m_Rounds);
 }
 
 void AnimatorManager::AddAnimator(Animator& animator)

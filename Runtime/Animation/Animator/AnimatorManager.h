@@ -7,10 +7,10 @@ class Animator;
 
 // The registry of the Animators the player loop steps: one list of those that move with the
 // fixed physics step and one of all others. Each list's passes hand it to
-// Animator::UpdateAnimators with one of the two stages and the list's own planner of job
-// rounds; a pass whose list is empty or whose delta time is exactly 0 does nothing. Animators add and remove themselves; each keeps its own
-// index in each list (-1 outside it), and a removal moves the last Animator into the freed
-// place. Main thread only.
+// AnimatorUpdate::UpdateAnimators with one of the two stages and the list's own planner of job
+// rounds; a pass whose list is empty or whose delta time is exactly 0 does nothing. Animators add and remove
+// themselves; each keeps its own index in each list (-1 outside it), and a removal moves the last Animator into the
+// freed place. Main thread only.
 class AnimatorManager
 {
 public:

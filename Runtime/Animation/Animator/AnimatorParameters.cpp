@@ -1,8 +1,13 @@
+#include "Runtime/Animation/Animator/AnimatorParameters.h"
+
 #include <cmath>
 
+#include "Runtime/Animation/Animator/AnimatorMemory.h"
+#include "Runtime/Animation/Animator/AnimatorRecording.h"
+#include "Runtime/Animation/Animator/AnimatorWarnings.h"
 #include "Runtime/Animation/Controllers/AnimationSetBindings.h"
-#include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
+#include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
 #include "Runtime/Animation/Eval/Clip/LayerClipSet.h"
@@ -10,8 +15,6 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
-// The parameters of the bound controller: looked up by ID in its value table, stored in the
-// controller records' values.
 namespace
 {
 using namespace velmoro;
@@ -32,17 +35,18 @@ bool IsBoolKind(ValueType type)
 }
 }
 
-int32_t Animator::FindParameter(uint32_t id) const
+int32_t AnimatorParameters::FindParameter(uint32_t id) const
 {
-    const ControllerConstant* const controller = m_Binding != nullptr ? m_Binding->controller.Get() : nullptr;
+    const ControllerConstant* const controller =
+        m_Memory.binding != nullptr ? m_Memory.binding->controller.Get() : nullptr;
     return controller != nullptr ? FindValueIndex(controller->m_Values.Get(), id) : -1;
 }
 
-AnimatorParameterResult Animator::CheckParameterWrite(uint32_t id, int32_t& index) const
+AnimatorParameterResult AnimatorParameters::CheckParameterWrite(uint32_t id, int32_t& index) const
 {
-    if (IsPlayingBack())
+    if (m_Recording.IsPlayingBack())
         return kParameterLockedByRecorder;
-    if (!IsInitialized())
+    if (!m_Memory.IsBound())
         return kAnimatorNotInitialized;
     index = FindParameter(id);
     if (index < 0)
@@ -50,82 +54,82 @@ AnimatorParameterResult Animator::CheckParameterWrite(uint32_t id, int32_t& inde
     return IsParameterControlledByCurve(id) == kParameterControlledByCurve ? kParameterControlledByCurve : kParameterOk;
 }
 
-AnimatorParameterResult Animator::IsParameterControlledByCurve(uint32_t id) const
+AnimatorParameterResult AnimatorParameters::IsParameterControlledByCurve(uint32_t id) const
 {
-    if (m_Instance == nullptr || !IsInitialized())
+    if (m_Memory.instance == nullptr || !m_Memory.IsBound())
         return kAnimatorNotInitialized;
     const int32_t index = FindParameter(id);
     if (index < 0)
         return kParameterDoesNotExist;
-    const LayerClipSet* const clips = m_SetBindings != nullptr ? m_SetBindings->m_AnimationSet : nullptr;
+    const LayerClipSet* const clips = m_Memory.setBindings != nullptr ? m_Memory.setBindings->m_AnimationSet : nullptr;
     const bool driven = clips != nullptr && uint32_t(index) < clips->parameterCount && !clips->parameterValueMap.IsNull() &&
                         clips->parameterValueMap[index] != -1;
     return driven ? kParameterControlledByCurve : kParameterOk;
 }
 
-AnimatorParameterResult Animator::SetFloat(uint32_t id, float value)
+AnimatorParameterResult AnimatorParameters::SetFloat(uint32_t id, float value)
 {
     return WriteParameter(id, value, &IsFloatKind, &ValueArray::m_FloatValues);
 }
 
-AnimatorParameterResult Animator::SetInteger(uint32_t id, int32_t value)
+AnimatorParameterResult AnimatorParameters::SetInteger(uint32_t id, int32_t value)
 {
     return WriteParameter(id, value, &IsIntKind, &ValueArray::m_IntValues);
 }
 
-AnimatorParameterResult Animator::SetBool(uint32_t id, bool value)
+AnimatorParameterResult AnimatorParameters::SetBool(uint32_t id, bool value)
 {
     return WriteParameter(id, value, &IsBoolKind, &ValueArray::m_BoolValues);
 }
 
-AnimatorParameterResult Animator::GetFloat(uint32_t id, float& value) const
+AnimatorParameterResult AnimatorParameters::GetFloat(uint32_t id, float& value) const
 {
     return ReadParameter(id, value, &IsFloatKind, &ValueArray::m_FloatValues);
 }
 
-AnimatorParameterResult Animator::GetInteger(uint32_t id, int32_t& value) const
+AnimatorParameterResult AnimatorParameters::GetInteger(uint32_t id, int32_t& value) const
 {
     return ReadParameter(id, value, &IsIntKind, &ValueArray::m_IntValues);
 }
 
-AnimatorParameterResult Animator::GetBool(uint32_t id, bool& value) const
+AnimatorParameterResult AnimatorParameters::GetBool(uint32_t id, bool& value) const
 {
     return ReadParameter(id, value, &IsBoolKind, &ValueArray::m_BoolValues);
 }
 
 template<class T>
-AnimatorParameterResult Animator::WriteParameter(uint32_t id, T value, bool (*accepts)(velmoro::ValueType),
-                                                 OffsetPtr<T> velmoro::ValueArray::*values)
+AnimatorParameterResult AnimatorParameters::WriteParameter(uint32_t id, T value, bool (*accepts)(velmoro::ValueType),
+                                                           OffsetPtr<T> velmoro::ValueArray::*values)
 {
     int32_t index = -1;
     const AnimatorParameterResult result = CheckParameterWrite(id, index);
     if (result != kParameterOk)
         return result;
-    const ValueConstant& entry = m_Binding->controller->m_Values->m_ValueArray[index];
+    const ValueConstant& entry = m_Memory.binding->controller->m_Values->m_ValueArray[index];
     if (!accepts(entry.m_Type))
         return kParameterTypeMismatch;
-    ((*m_ControllerInstance->parameterValues).*values)[entry.m_Index] = value;
+    ((*m_Memory.controllerInstance->parameterValues).*values)[entry.m_Index] = value;
     return kParameterOk;
 }
 
 template<class T>
-AnimatorParameterResult Animator::ReadParameter(uint32_t id, T& value, bool (*accepts)(velmoro::ValueType),
-                                                OffsetPtr<T> velmoro::ValueArray::*values) const
+AnimatorParameterResult AnimatorParameters::ReadParameter(uint32_t id, T& value, bool (*accepts)(velmoro::ValueType),
+                                                          OffsetPtr<T> velmoro::ValueArray::*values) const
 {
     value = T();
-    if (m_Instance == nullptr || !IsInitialized())
+    if (m_Memory.instance == nullptr || !m_Memory.IsBound())
         return kAnimatorNotInitialized;
     const int32_t index = FindParameter(id);
     if (index < 0)
         return kParameterDoesNotExist;
-    const ValueConstant& entry = m_Binding->controller->m_Values->m_ValueArray[index];
+    const ValueConstant& entry = m_Memory.binding->controller->m_Values->m_ValueArray[index];
     if (!accepts(entry.m_Type))
         return kParameterTypeMismatch;
-    value = ((*m_ControllerInstance->parameterValues).*values)[entry.m_Index];
+    value = ((*m_Memory.controllerInstance->parameterValues).*values)[entry.m_Index];
     return kParameterOk;
 }
 
-AnimatorParameterResult Animator::SetFloatDamp(uint32_t id, float value, float dampTime, float deltaTime)
+AnimatorParameterResult AnimatorParameters::SetFloatDamp(uint32_t id, float value, float dampTime, float deltaTime)
 {
     if (!(dampTime > 0.0f))
         return SetFloat(id, value);
@@ -135,27 +139,27 @@ AnimatorParameterResult Animator::SetFloatDamp(uint32_t id, float value, float d
     return SetFloat(id, current + (value - current) * step / (dampTime + step));
 }
 
-void Animator::ReportParameterError(AnimatorParameterResult result, const char* name) const
+void AnimatorParameters::ReportParameterError(AnimatorParameterResult result, const char* name) const
 {
     switch (result)
     {
     case kParameterTypeMismatch:
-        return LogWarning(FormatString("Parameter type '%s' does not match.", name).c_str());
+        return m_Warnings.Log(FormatString("Parameter type '%s' does not match.", name).c_str());
     case kParameterDoesNotExist:
-        return LogWarning(FormatString("Parameter '%s' does not exist.", name).c_str());
+        return m_Warnings.Log(FormatString("Parameter '%s' does not exist.", name).c_str());
     case kAnimatorNotInitialized:
-        return LogWarning("Animator has not been initialized.");
+        return m_Warnings.Log("Animator has not been initialized.");
     case kParameterControlledByCurve:
-        return LogWarning(FormatString("Parameter '%s' is controlled by a curve.", name).c_str());
+        return m_Warnings.Log(FormatString("Parameter '%s' is controlled by a curve.", name).c_str());
     case kParameterOk:
     case kParameterLockedByRecorder:
         return;
     }
 }
 
-void Animator::ReportParameterErrorForID(AnimatorParameterResult result, uint32_t id) const
+void AnimatorParameters::ReportParameterErrorForID(AnimatorParameterResult result, uint32_t id) const
 {
-    if (result == kParameterOk || result == kParameterLockedByRecorder || !m_LogWarnings)
+    if (result == kParameterOk || result == kParameterLockedByRecorder || !m_Warnings.IsEnabled())
         return;
     ReportParameterError(result, FormatString("Hash %d", int32_t(id)).c_str());
 }

@@ -34,7 +34,7 @@ struct AnimatorStageTimes
     int64_t stolenPieces = 0;
     int64_t lastJoin = 0;
     int64_t callerWait = 0;
-    int64_t updates = 0;        // calls of Animator::UpdateAnimators
+    int64_t updates = 0;        // calls of AnimatorUpdate::UpdateAnimators
     std::atomic<int64_t> controller{0}; // nanoseconds over all threads, as AnimatorStageTally
     std::atomic<int64_t> humanPose{0};
     std::atomic<int64_t> ik{0};

@@ -1,5 +1,5 @@
-// The Animators' update stages over a list of Animators: the job rounds, the main-thread work
-// between them, and the Animators a script destroyed or switched off on the way.
+// The Animators' update stages over a list of Animators (AnimatorUpdate): the job rounds, the
+// main-thread work between them, and the Animators a script destroyed or switched off on the way.
 #include "Runtime/Animation/Animator/Animator.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ constexpr std::chrono::microseconds kWorkersLookAhead(200);
 }
 
 // One step's list of Animators, each with the instance ID it had when the step took it on.
-class Animator::StepList
+class AnimatorUpdate::StepList
 {
 public:
     void Add(Animator* animator, int instanceID)
@@ -47,7 +47,9 @@ public:
     // Drops the Animators that cannot go on: destroyed, or unbound.
     void DropStopped()
     {
-        KeepOnly([](const Animator* animator, int instanceID) { return IsStillPlaying(animator, instanceID); });
+        KeepOnly([](const Animator* animator, int instanceID) {
+            return Animator::IsStillPlaying(animator, instanceID);
+        });
     }
     // Drops the Animators whose bindings are gone, where nothing could have destroyed them.
     void DropUnbound()
@@ -88,7 +90,7 @@ private:
     dynamic_array<int> m_IDs{kMemTempAlloc};
 };
 
-void Animator::RunStageJobs(Animator* const* animators, int count, const StageJob& job, AnimatorStageTimes* times)
+void AnimatorUpdate::RunStageJobs(Animator* const* animators, int count, const StageJob& job, AnimatorStageTimes* times)
 {
     if (times == nullptr)
     {
@@ -108,7 +110,8 @@ void Animator::RunStageJobs(Animator* const* animators, int count, const StageJo
     times->Add(tally);
 }
 
-void Animator::RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job, const StageContext& context)
+void AnimatorUpdate::RunJobRound(const dynamic_array<Animator*>& animators, const StageJob& job,
+                                 const StageContext& context)
 {
     if (animators.empty())
         return;
@@ -146,8 +149,8 @@ void Animator::RunJobRound(const dynamic_array<Animator*>& animators, const Stag
     times->callerWait += report.callerWaitNanoseconds;
 }
 
-void Animator::RunStage(StepList& ready, float deltaTime, int kind, StageContext context,
-                        void (*stage)(StepList&, float, const StageContext&))
+void AnimatorUpdate::RunStage(StepList& ready, float deltaTime, int kind, StageContext context,
+                              void (*stage)(StepList&, float, const StageContext&))
 {
     const int count = static_cast<int>(ready.size());
     JobScheduler* const scheduler = GetJobScheduler();
@@ -164,8 +167,8 @@ void Animator::RunStage(StepList& ready, float deltaTime, int kind, StageContext
         context.planner->Record(elapsed);
 }
 
-void Animator::UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages,
-                               AnimatorStageTimes* times, AnimatorRoundPlanner* planner)
+void AnimatorUpdate::UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages,
+                                     AnimatorStageTimes* times, AnimatorRoundPlanner* planner)
 {
     const StageContext context{times, planner, false};
     const int64_t jobsBefore = times != nullptr ? times->jobRounds : 0;
@@ -192,7 +195,7 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
         times->mainThreadOnly -= times->jobRounds - jobsBefore;
 }
 
-void Animator::WakeWorkersAhead(int count, UpdateStages stages, const AnimatorRoundPlanner* planner)
+void AnimatorUpdate::WakeWorkersAhead(int count, UpdateStages stages, const AnimatorRoundPlanner* planner)
 {
     JobScheduler* const scheduler = GetJobScheduler();
     const int workers = scheduler != nullptr ? scheduler->GetWorkerCount() : 0;
@@ -209,11 +212,11 @@ void Animator::WakeWorkersAhead(int count, UpdateStages stages, const AnimatorRo
 // Events and root motion reach receivers, which may destroy or switch off any Animator: once one
 // has run, each Animator is looked up again before its turn, and the list is cleared of those
 // that stopped at the end.
-void Animator::RunControllerStage(StepList& ready, float deltaTime, const StageContext& context)
+void AnimatorUpdate::RunControllerStage(StepList& ready, float deltaTime, const StageContext& context)
 {
     // Placing a recorded frame can fail and leave an Animator unbound: it sits this update out.
     for (size_t i = 0; i < ready.size(); ++i)
-        ready[i]->m_StageDeltaTime = ready[i]->PrepareDeltaTime(deltaTime);
+        ready[i]->m_Update.m_StageDeltaTime = ready[i]->m_Recording.PrepareDeltaTime(deltaTime);
     ready.DropUnbound();
     RunJobRound(ready.Animators(), kControllerJob, context);
     bool receiversRan = false;
@@ -222,11 +225,11 @@ void Animator::RunControllerStage(StepList& ready, float deltaTime, const StageC
         if (!receiversRan)
             ready.PrefetchAhead(i);
         Animator* const animator = ready[i];
-        if (receiversRan && !IsStillPlaying(animator, ready.InstanceID(i)))
+        if (receiversRan && !Animator::IsStillPlaying(animator, ready.InstanceID(i)))
             continue;
         const bool fired = animator->FireAnimationEvents();
         receiversRan = receiversRan || fired;
-        if (!fired || IsStillPlaying(animator, ready.InstanceID(i)))
+        if (!fired || Animator::IsStillPlaying(animator, ready.InstanceID(i)))
             receiversRan = animator->ApplyRootMotion() || receiversRan;
     }
     if (receiversRan)
@@ -240,7 +243,7 @@ void Animator::RunControllerStage(StepList& ready, float deltaTime, const StageC
 // layers' IK passes in the first round, before its write. An Animator below another one's
 // transform writes into its hierarchy: such Animators run their writing jobs on the main thread,
 // in list order, after the others of each round.
-void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageContext& context)
+void AnimatorUpdate::RunEvaluationStage(StepList& ready, float deltaTime, const StageContext& context)
 {
     dynamic_array<bool> overlaps(kMemTempAlloc);
     FindOverlappingAnimators(ready.Animators(), overlaps);
@@ -252,21 +255,21 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageC
     for (size_t i = 0; i < ready.size(); ++i)
     {
         Animator* const animator = ready[i];
-        if (!animator->m_Visible)
+        if (!animator->m_Culling.IsVisible())
             continue;
         visible.Add(animator, ready.InstanceID(i));
         (overlaps[i] ? inOrder : separate).push_back(animator);
-        animator->m_LayerIKInJob = false;
-        if (!animator->IsHumanConstant() || !animator->m_Evaluated)
+        animator->m_Update.m_LayerIKInJob = false;
+        if (!animator->IsHumanConstant() || !animator->m_Update.m_Evaluated)
             continue;
         humans.Add(animator, ready.InstanceID(i));
         humanOverlaps.push_back(overlaps[i]);
-        animator->m_IKPass = true;
-        maxLayers = std::max(maxLayers, animator->m_Binding->controller->m_LayerCount);
+        animator->m_Update.m_IKPass = true;
+        maxLayers = std::max(maxLayers, animator->m_Memory.binding->controller->m_LayerCount);
         ikReceivers = ikReceivers || animator->HasOnAnimatorIKReceivers();
     }
     for (size_t i = 0; i < humans.size() && !ikReceivers; ++i)
-        humans[i]->m_LayerIKInJob = !humanOverlaps[i];
+        humans[i]->m_Update.m_LayerIKInJob = !humanOverlaps[i];
     const auto runRound = [&context](const dynamic_array<Animator*>& jobs, const dynamic_array<Animator*>& onMainThread, const StageJob& job) {
         RunJobRound(jobs, job, context);
         RunStageJobs(onMainThread.data(), int(onMainThread.size()), job, context.times);
@@ -282,21 +285,23 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageC
         for (size_t i = 0; i < humans.size(); ++i)
         {
             Animator* const animator = humans[i];
-            if (animator->m_LayerIKInJob || (receiversRan && !IsStillEvaluating(animator, humans.InstanceID(i))))
+            if (animator->m_Update.m_LayerIKInJob ||
+                (receiversRan && !Animator::IsStillEvaluating(animator, humans.InstanceID(i))))
                 continue;
-            const velmoro::ControllerConstant& controller = *animator->m_Binding->controller;
-            animator->m_IKPass = layer < controller.m_LayerCount && controller.m_LayerArray[layer]->m_IKPass;
-            if (!animator->m_IKPass)
+            const velmoro::ControllerConstant& controller = *animator->m_Memory.binding->controller;
+            animator->m_Update.m_IKPass = layer < controller.m_LayerCount && controller.m_LayerArray[layer]->m_IKPass;
+            if (!animator->m_Update.m_IKPass)
                 continue;
             const bool sent = animator->SendOnAnimatorIK(int(layer));
             receiversRan = receiversRan || sent;
-            if (!sent || IsStillEvaluating(animator, humans.InstanceID(i)))
+            if (!sent || Animator::IsStillEvaluating(animator, humans.InstanceID(i)))
                 animator->ApplyScriptIKPose();
         }
         for (size_t i = 0; i < humans.size(); ++i)
         {
             Animator* const animator = humans[i];
-            if ((!receiversRan || IsStillEvaluating(animator, humans.InstanceID(i))) && animator->m_IKPass)
+            if ((!receiversRan || Animator::IsStillEvaluating(animator, humans.InstanceID(i))) &&
+                animator->m_Update.m_IKPass)
                 (humanOverlaps[i] ? inOrder : separate).push_back(animator);
         }
         runRound(separate, inOrder, kIKWriteJob);
@@ -306,24 +311,24 @@ void Animator::RunEvaluationStage(StepList& ready, float deltaTime, const StageC
         if (!receiversRan)
             visible.PrefetchAhead(i);
         Animator* const animator = visible[i];
-        if (receiversRan && !IsStillPlaying(animator, visible.InstanceID(i)))
+        if (receiversRan && !Animator::IsStillPlaying(animator, visible.InstanceID(i)))
             continue;
         const bool wrote = animator->WriteSceneValues();
         receiversRan = receiversRan || wrote;
-        if (wrote && !IsStillPlaying(animator, visible.InstanceID(i)))
+        if (wrote && !Animator::IsStillPlaying(animator, visible.InstanceID(i)))
             continue;
-        animator->RecordStep(deltaTime);
+        animator->m_Recording.RecordStep(deltaTime);
         if (deltaTime != 0.0f)
-            animator->m_FirstEval = false;
+            animator->m_Update.m_FirstEval = false;
     }
 }
 
-void Animator::ControllerJob(Animator& animator, AnimatorStageTally*)
+void AnimatorUpdate::ControllerJob(Animator& animator, AnimatorStageTally*)
 {
-    animator.RunController(animator.m_StageDeltaTime);
+    animator.RunController(animator.m_Update.m_StageDeltaTime);
 }
 
-void Animator::EvaluationJob(Animator& animator, AnimatorStageTally* tally)
+void AnimatorUpdate::EvaluationJob(Animator& animator, AnimatorStageTally* tally)
 {
     if (animator.IsHumanConstant())
     {
@@ -333,13 +338,13 @@ void Animator::EvaluationJob(Animator& animator, AnimatorStageTally* tally)
         }
         AnimatorStageClock clock(tally != nullptr ? &tally->ik : nullptr);
         animator.ApplyIK();
-        if (animator.m_LayerIKInJob)
+        if (animator.m_Update.m_LayerIKInJob)
             animator.ApplyLayerIKPasses();
     }
     animator.WriteTransformValues();
 }
 
-void Animator::IKWriteJob(Animator& animator, AnimatorStageTally* tally)
+void AnimatorUpdate::IKWriteJob(Animator& animator, AnimatorStageTally* tally)
 {
     {
         AnimatorStageClock clock(tally != nullptr ? &tally->ik : nullptr);
@@ -348,16 +353,18 @@ void Animator::IKWriteJob(Animator& animator, AnimatorStageTally* tally)
     animator.WriteTransformValues();
 }
 
-const Animator::StageJob Animator::kControllerJob{&Animator::ControllerJob, &AnimatorStageTally::controller};
-const Animator::StageJob Animator::kEvaluationJob{&Animator::EvaluationJob, &AnimatorStageTally::write};
-const Animator::StageJob Animator::kIKWriteJob{&Animator::IKWriteJob, &AnimatorStageTally::write};
+const AnimatorUpdate::StageJob AnimatorUpdate::kControllerJob{&AnimatorUpdate::ControllerJob,
+                                                              &AnimatorStageTally::controller};
+const AnimatorUpdate::StageJob AnimatorUpdate::kEvaluationJob{&AnimatorUpdate::EvaluationJob,
+                                                              &AnimatorStageTally::write};
+const AnimatorUpdate::StageJob AnimatorUpdate::kIKWriteJob{&AnimatorUpdate::IKWriteJob, &AnimatorStageTally::write};
 
 void Animator::PrefetchStepData() const
 {
-    PrefetchLine(&m_StageDeltaTime);
-    PrefetchLine(&m_TransformChanges);
-    if (m_Instance != nullptr)
-        PrefetchArray(&m_Instance->rootX, 1);
+    PrefetchLine(&m_Update.m_StageDeltaTime);
+    PrefetchLine(&m_Update.m_TransformChanges);
+    if (m_Memory.instance != nullptr)
+        PrefetchArray(&m_Memory.instance->rootX, 1);
     if (const Tamso::GameObject* const gameObject = GetGameObject())
         gameObject->PrefetchMessageData();
 }
@@ -367,10 +374,11 @@ void Animator::PrefetchRootPose() const
     const Tamso::GameObject* const gameObject = GetGameObject();
     if (const Transform* const root = gameObject != nullptr ? gameObject->GetTransform() : nullptr)
         root->PrefetchPose();
-    PrefetchArray(m_TransformChanges.data(), m_TransformChanges.size());
+    PrefetchArray(m_Update.m_TransformChanges.data(), m_Update.m_TransformChanges.size());
 }
 
-void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)
+void AnimatorUpdate::FindOverlappingAnimators(const dynamic_array<Animator*>& animators,
+                                              dynamic_array<bool>& overlapping)
 {
     // The roots sorted once, in one array (of one root, the earliest Animator): each ancestor of a
     // root is then a binary search.
@@ -399,5 +407,5 @@ void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animator
 void Animator::Update(float deltaTime)
 {
     Animator* const self = this;
-    UpdateAnimators(&self, 1, deltaTime, kBothStages);
+    AnimatorUpdate::UpdateAnimators(&self, 1, deltaTime, AnimatorUpdate::kBothStages);
 }

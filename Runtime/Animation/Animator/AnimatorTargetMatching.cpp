@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Animator/AnimatorMemory.h"
+#include "Runtime/Animation/Animator/AnimatorWarnings.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
+#include "Runtime/Animation/Eval/Human/Human.h"
+#include "Runtime/Animation/Eval/Motion/MotionRecord.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -122,19 +125,20 @@ math::xform CorrectRootMotionForMatch(const TargetMatchStep& step)
     return corrected;
 }
 
-void Animator::MatchTarget(const Vector3f& matchPosition, const Quaternionf& matchRotation, AvatarTarget targetIndex,
-                           const MatchTargetWeightMask& weightMask, float startNormalizedTime, float targetNormalizedTime)
+void AnimatorTargetMatching::MatchTarget(const Vector3f& matchPosition, const Quaternionf& matchRotation,
+                                         AvatarTarget targetIndex, const MatchTargetWeightMask& weightMask,
+                                         float startNormalizedTime, float targetNormalizedTime)
 {
     if (uint32_t(targetIndex) >= uint32_t(kAvatarTargetCount))
     {
         ErrorString(kInvalidTargetIndex);
         return;
     }
-    if (IsMatchingTarget() || !IsInitialized())
+    if (IsMatchingTarget() || !m_Memory.IsBound())
         return;
-    const LayerState layer = ReadLayerZero(m_Binding, m_ControllerInstance);
+    const LayerState layer = ReadLayerZero(m_Memory.binding, m_Memory.controllerInstance);
     if (layer.inTransition)
-        return LogWarning("Calling Animator.MatchTarget while in transition does not have any effect");
+        return m_Warnings.Log("Calling Animator.MatchTarget while in transition does not have any effect");
     const float whole = std::floor(layer.time);
     const float fraction = layer.time - whole;
     float start = whole + startNormalizedTime;
@@ -155,19 +159,19 @@ void Animator::MatchTarget(const Vector3f& matchPosition, const Quaternionf& mat
     const float length = matchRotation.x * matchRotation.x + matchRotation.y * matchRotation.y + matchRotation.z * matchRotation.z +
                          matchRotation.w * matchRotation.w;
     m_Match.rotation = length > 0.0f ? matchRotation : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-    m_Input->targetIndex = targetIndex;
-    m_Input->targetTime = end < start ? end + 1.0f : end;
+    m_Memory.input->targetIndex = targetIndex;
+    m_Memory.input->targetTime = end < start ? end + 1.0f : end;
 }
 
-bool Animator::IsMatchingTarget() const
+bool AnimatorTargetMatching::IsMatchingTarget() const
 {
-    if (!IsInitialized() || m_Match.startTime < 0.0f)
+    if (!m_Memory.IsBound() || m_Match.startTime < 0.0f)
         return false;
-    const LayerState layer = ReadLayerZero(m_Binding, m_ControllerInstance);
+    const LayerState layer = ReadLayerZero(m_Memory.binding, m_Memory.controllerInstance);
     return int32_t(layer.pathID) == m_Match.stateID || int32_t(layer.nameID) == m_Match.stateID;
 }
 
-void Animator::InterruptMatchTarget(bool completeMatch)
+void AnimatorTargetMatching::InterruptMatchTarget(bool completeMatch)
 {
     if (completeMatch)
     {
@@ -178,57 +182,61 @@ void Animator::InterruptMatchTarget(bool completeMatch)
     m_Match.stateID = -1;
 }
 
-void Animator::SetTarget(AvatarTarget targetIndex, float targetNormalizedTime)
+void AnimatorTargetMatching::SetTarget(AvatarTarget targetIndex, float targetNormalizedTime)
 {
     if (uint32_t(targetIndex) >= uint32_t(kAvatarTargetCount))
     {
         ErrorString(kInvalidTargetIndex);
         return;
     }
-    if (!IsInitialized())
+    if (!m_Memory.IsBound())
         return;
     if (IsMatchingTarget())
     {
         ErrorString("Calling Animator::SetTarget while already Matching Target does not have any effect");
         return;
     }
-    m_Input->targetIndex = targetIndex;
-    m_Input->targetTime = targetNormalizedTime;
+    m_Memory.input->targetIndex = targetIndex;
+    m_Memory.input->targetTime = targetNormalizedTime;
 }
 
-Quaternionf Animator::GetTargetRotation() const
+Quaternionf AnimatorTargetMatching::GetTargetRotation() const
 {
     const Quaternionf& q = m_Match.targetRotation;
-    if (m_Input == nullptr || m_Input->targetIndex < kAvatarTargetLeftFoot || m_Input->targetIndex >= kAvatarTargetCount)
+    if (m_Memory.input == nullptr || m_Memory.input->targetIndex < kAvatarTargetLeftFoot ||
+        m_Memory.input->targetIndex >= kAvatarTargetCount)
         return q;
-    const math::float4 turned = math::quatMul(math::float4(q.x, q.y, q.z, q.w), GoalOrientationOffset(m_Input->targetIndex - 2));
+    const math::float4 turned =
+        math::quatMul(math::float4(q.x, q.y, q.z, q.w), GoalOrientationOffset(m_Memory.input->targetIndex - 2));
     return Quaternionf(turned.x, turned.y, turned.z, turned.w);
 }
 
-float Animator::GetMatchEndTime() const
+float AnimatorTargetMatching::GetMatchEndTime() const
 {
-    return m_Input != nullptr ? m_Input->targetTime : 0.0f;
+    return m_Memory.input != nullptr ? m_Memory.input->targetTime : 0.0f;
 }
 
-void Animator::ApplyTargetMatching(bool complete)
+void AnimatorTargetMatching::ApplyToStep()
 {
-    MotionRecord& motion = *m_Result->motion;
+    const bool complete = m_Match.completionRequested;
+    MotionRecord& motion = *m_Memory.result->motion;
     TargetMatchStep step;
-    step.root = m_Instance->rootX;
+    step.root = m_Memory.instance->rootX;
     step.delta = motion.m_DX;
-    step.humanScale = m_AvatarConstant->m_Human->m_Scale;
+    step.humanScale = m_Memory.avatarConstant->m_Human->m_Scale;
     step.part = RelativePart(motion.m_TargetX, step.humanScale);
-    const int target = m_Input->targetIndex;
+    const int target = m_Memory.input->targetIndex;
     const bool matching = IsMatchingTarget();
     if (!matching)
         m_Match.completionRequested = false;
-    const LayerState layer = ReadLayerZero(m_Binding, m_ControllerInstance);
+    const LayerState layer = ReadLayerZero(m_Memory.binding, m_Memory.controllerInstance);
     if (matching && layer.time >= m_Match.startTime)
     {
-        const float remaining = std::max(0.0f, m_Input->targetTime - layer.time);
+        const float remaining = std::max(0.0f, m_Memory.input->targetTime - layer.time);
         const float duration = layer.duration > 0.0f ? layer.duration : 1.0f;
-        step.fraction = remaining == 0.0f ? 1.0f : std::clamp((m_Input->deltaTime / duration) / remaining, 0.0f, 1.0f);
-        const HumanPose* const pose = m_Result->outputPose.Get();
+        step.fraction =
+            remaining == 0.0f ? 1.0f : std::clamp((m_Memory.input->deltaTime / duration) / remaining, 0.0f, 1.0f);
+        const HumanPose* const pose = m_Memory.result->outputPose.Get();
         if (complete && pose != nullptr)
         {
             step.fraction = 1.0f;

@@ -6,6 +6,9 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
+class AnimatorWarnings;
+struct AnimatorMemory;
+
 // The body part a match or a target query follows: 0 root, 1 body, then the IK goals 0 to 3
 // (left foot, right foot, left hand, right hand). Other numbers pass and are refused.
 enum AvatarTarget : int
@@ -59,3 +62,41 @@ struct TargetMatchStep
 // identity, then the position is corrected for where the turned root puts the part. With a
 // fraction and weights of 1 the predicted part lands on the match pose.
 velmoro::math::xform CorrectRootMotionForMatch(const TargetMatchStep& step);
+
+// An Animator's target matching: bends a humanoid's root motion so that a body part
+// (AvatarTarget) reaches the world pose over a window of layer 0's current state, given in
+// normalized time of its current loop (the next loop when the window has passed). A target index
+// of 6 or more logs "Invalid Target Index"; a match while one runs is ignored; a match in a
+// transition, or after the window of a state that does not loop, does nothing.
+class AnimatorTargetMatching
+{
+public:
+    AnimatorTargetMatching(AnimatorMemory& memory, const AnimatorWarnings& warnings)
+        : m_Memory(memory), m_Warnings(warnings)
+    {
+    }
+
+    void MatchTarget(const Vector3f& matchPosition, const Quaternionf& matchRotation, AvatarTarget targetIndex,
+                     const MatchTargetWeightMask& weightMask, float startNormalizedTime, float targetNormalizedTime);
+    // Bound, matching, and layer 0 still in the state the match started in.
+    bool IsMatchingTarget() const;
+    // Lands the part at the next controller step, or cancels the match at once.
+    void InterruptMatchTarget(bool completeMatch);
+    // Follows the body part at the normalized time through GetTargetPosition and GetTargetRotation.
+    void SetTarget(AvatarTarget targetIndex, float targetNormalizedTime);
+    const Vector3f& GetTargetPosition() const { return m_Match.targetPosition; }
+    Quaternionf GetTargetRotation() const;
+    // The running or last match; its window ends at this absolute normalized time of layer 0's state.
+    const TargetMatchState& GetTargetMatch() const { return m_Match; }
+    float GetMatchEndTime() const;
+
+    // In the controller stage of a humanoid, before root motion is integrated: the correction of
+    // a running match folded into the step's root motion (landing the part when that was asked),
+    // and the target body part's world pose.
+    void ApplyToStep();
+
+private:
+    AnimatorMemory& m_Memory;
+    const AnimatorWarnings& m_Warnings;
+    TargetMatchState m_Match;
+};

@@ -58,7 +58,7 @@ bool IsAtWorldPose(const Transform& transform, const Vector3f& position, const Q
 
 void Animator::TransformChanged(int mask)
 {
-    if (m_Instance == nullptr || m_ControllerInstance == nullptr)
+    if (m_Memory.instance == nullptr || m_Memory.controllerInstance == nullptr)
         return;
     const Transform* const transform = GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
     if (transform == nullptr)
@@ -66,58 +66,60 @@ void Animator::TransformChanged(int mask)
     if (mask & kChangedPosition)
     {
         const Vector3f p = transform->GetPosition();
-        m_Instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
+        m_Memory.instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
     }
     if (mask & kChangedRotation)
     {
         const Quaternionf q = transform->GetRotation();
-        m_Instance->rootX.q = math::float4(q.x, q.y, q.z, q.w);
+        m_Memory.instance->rootX.q = math::float4(q.x, q.y, q.z, q.w);
     }
     if (mask & kChangedScale)
     {
         const Vector3f s = transform->GetWorldScaleLossy();
-        m_Instance->rootX.s = math::float4(s.x, s.y, s.z, 1.0f);
+        m_Memory.instance->rootX.s = math::float4(s.x, s.y, s.z, 1.0f);
     }
 }
 
 void Animator::RunController(float deltaTime)
 {
-    m_Input->deltaTime = deltaTime;
-    EvaluateStateMachines(m_Binding->controller.Get(), *m_Input, *m_Instance, *m_Scratch);
-    EvaluateController(*m_Binding, *m_Input, *m_Result, *m_Instance, *m_Scratch, *m_Playbacks);
-    if (m_AvatarConstant->IsHuman() && !m_Result->motion.IsNull())
-        ApplyTargetMatching(m_Match.completionRequested);
-    m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
-    m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-    m_GravityWeight = 0.0f;
-    if (AvatarHasMotion(*m_AvatarConstant) && !m_Result->motion.IsNull())
+    m_Memory.input->deltaTime = deltaTime;
+    EvaluateStateMachines(m_Memory.binding->controller.Get(), *m_Memory.input, *m_Memory.instance, *m_Memory.scratch);
+    EvaluateController(*m_Memory.binding, *m_Memory.input, *m_Memory.result, *m_Memory.instance, *m_Memory.scratch,
+                       *m_Memory.playbacks);
+    if (m_Memory.avatarConstant->IsHuman() && !m_Memory.result->motion.IsNull())
+        m_TargetMatching.ApplyToStep();
+    m_Update.m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    m_Update.m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    m_Update.m_GravityWeight = 0.0f;
+    if (AvatarHasMotion(*m_Memory.avatarConstant) && !m_Memory.result->motion.IsNull())
     {
         // The step's root move in world space, before it advances the root.
-        const MotionRecord& motion = *m_Result->motion;
-        const math::xform& rootX = m_Instance->rootX;
+        const MotionRecord& motion = *m_Memory.result->motion;
+        const math::xform& rootX = m_Memory.instance->rootX;
         math::float4 move = motion.m_DX.t * rootX.s;
-        if (m_AvatarConstant->IsHuman())
-            move = move * m_AvatarConstant->m_Human->m_Scale;
-        m_DeltaPosition = ToVector3(math::quatMulVec(ToFloat4(ToRotation(rootX.q)), move));
-        m_DeltaRotation = ToRotation(motion.m_DX.q);
-        m_GravityWeight = motion.m_GravityWeight;
-        AccumulateRootMotion(*m_AvatarConstant, *m_Result, *m_Instance);
+        if (m_Memory.avatarConstant->IsHuman())
+            move = move * m_Memory.avatarConstant->m_Human->m_Scale;
+        m_Update.m_DeltaPosition = ToVector3(math::quatMulVec(ToFloat4(ToRotation(rootX.q)), move));
+        m_Update.m_DeltaRotation = ToRotation(motion.m_DX.q);
+        m_Update.m_GravityWeight = motion.m_GravityWeight;
+        AccumulateRootMotion(*m_Memory.avatarConstant, *m_Memory.result, *m_Memory.instance);
     }
-    m_Evaluated = true;
+    m_Update.m_Evaluated = true;
 }
 
 bool Animator::FireAnimationEvents()
 {
     // A step that played no clip with events fires nothing: the controller and its clip list are
     // not looked up.
-    if (!m_FireEvents || !m_ClipsHaveEvents || m_ControllerScratch == nullptr || m_ControllerScratch->clipSlotCount == 0)
+    if (!m_FireEvents || !m_ClipsHaveEvents || m_Memory.controllerScratch == nullptr ||
+        m_Memory.controllerScratch->clipSlotCount == 0)
         return false;
     RuntimeAnimatorController* const controller = m_Controller;
     if (controller == nullptr)
         return false;
     const AnimationClipList clips = controller->GetAnimationClips();
     // A receiver that switches the Animator or its object off clears the slots: the walk ends.
-    const ControllerScratch* const scratch = m_ControllerScratch;
+    const ControllerScratch* const scratch = m_Memory.controllerScratch;
     const ClipSlotRecord* const slots = scratch->clipSlots.Get();
     // Events reach the scripts of the object only: without any, an event runs nothing that could
     // destroy or switch off an Animator, and the caller need not look them up again.
@@ -125,7 +127,7 @@ bool Animator::FireAnimationEvents()
     const bool scripted =
         gameObject != nullptr && gameObject->QueryComponentExactType(ClassID(MonoBehaviour)) != nullptr;
     bool fired = false;
-    for (uint32_t i = 0; slots != nullptr && m_ControllerScratch == scratch && i < scratch->clipSlotCount; ++i)
+    for (uint32_t i = 0; slots != nullptr && m_Memory.controllerScratch == scratch && i < scratch->clipSlotCount; ++i)
     {
         const ClipSlotRecord& slot = slots[i];
         if (slot.globalClipIndex >= clips.size())
@@ -152,10 +154,12 @@ bool Animator::ApplyRootMotion()
     Transform* const transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     if (transform == nullptr)
         return false;
-    if (IsPlayingBack())
+    if (m_Recording.IsPlayingBack())
     {
-        const Vector3f position = m_Instance != nullptr ? ToVector3(m_Instance->rootX.t) : Vector3f(0.0f, 0.0f, 0.0f);
-        const Quaternionf rotation = m_Instance != nullptr ? ToRotation(m_Instance->rootX.q) : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+        const Vector3f position =
+            m_Memory.instance != nullptr ? ToVector3(m_Memory.instance->rootX.t) : Vector3f(0.0f, 0.0f, 0.0f);
+        const Quaternionf rotation =
+            m_Memory.instance != nullptr ? ToRotation(m_Memory.instance->rootX.q) : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
         transform->SetPositionAndRotation(position, rotation);
         return false;
     }
@@ -171,24 +175,26 @@ bool Animator::ApplyRootMotion()
         sent = SendBuiltinRootMotion(*gameObject);
     }
     // The receivers may have destroyed the Animator or its object, or switched them off.
-    if ((sent && !IsStillPlaying(this, instanceID)) || m_Instance == nullptr)
+    if ((sent && !IsStillPlaying(this, instanceID)) || m_Memory.instance == nullptr)
         return sent;
     const Transform* const moved = sent ? GetGameObject()->GetTransform() : transform;
     const Vector3f p = moved->GetPosition();
     const Quaternionf q = moved->GetRotation();
-    m_Instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
-    m_Instance->rootX.q = math::float4(q.x, q.y, q.z, q.w);
+    m_Memory.instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
+    m_Memory.instance->rootX.q = math::float4(q.x, q.y, q.z, q.w);
     return sent;
 }
 
 bool Animator::SendBuiltinRootMotion(Tamso::GameObject& gameObject)
 {
     const int instanceID = GetInstanceID();
-    const Vector3f position = m_Instance != nullptr ? ToVector3(m_Instance->rootX.t) : Vector3f(0.0f, 0.0f, 0.0f);
+    const Vector3f position =
+        m_Memory.instance != nullptr ? ToVector3(m_Memory.instance->rootX.t) : Vector3f(0.0f, 0.0f, 0.0f);
     AnimatorMoveData move;
-    move.positionDelta = m_DeltaPosition;
-    move.rotation = m_Instance != nullptr ? ToRotation(m_Instance->rootX.q) : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-    move.gravityWeight = m_GravityWeight;
+    move.positionDelta = m_Update.m_DeltaPosition;
+    move.rotation =
+        m_Memory.instance != nullptr ? ToRotation(m_Memory.instance->rootX.q) : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    move.gravityWeight = m_Update.m_GravityWeight;
     move.hasBeenHandled = false;
     MessageData data = MessageData::FromPointer(&move, kOnAnimatorMoveBuiltin.parameterType);
     const bool sent = gameObject.SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
@@ -210,22 +216,23 @@ bool Animator::IsStillPlaying(const Animator* animator, int instanceID)
 
 void Animator::WriteTransformValues()
 {
-    m_WritePending = m_Evaluated && m_Visible;
-    if (!m_WritePending)
+    m_Update.m_WritePending = m_Update.m_Evaluated && m_Culling.IsVisible();
+    if (!m_Update.m_WritePending)
         return;
-    const bool human = IsHumanConstant() && !m_Result->avatarPose.IsNull();
+    const bool human = IsHumanConstant() && !m_Memory.result->avatarPose.IsNull();
     if (human)
-        ApplyHumanSkeletonToAvatarPose(*m_AvatarConstant, *m_Input, *m_Result, *m_Instance, *m_Scratch);
+        ApplyHumanSkeletonToAvatarPose(*m_Memory.avatarConstant, *m_Memory.input, *m_Memory.result, *m_Memory.instance,
+                                       *m_Memory.scratch);
     if (!m_HasTransformHierarchy)
         return EvaluateSkeletonPoseOutput();
     if (human && m_SkeletonBindings != nullptr)
-        WriteSkeletonPoseToTransforms(*m_SkeletonBindings, *m_Result->avatarPose);
-    const ValueArray& values = *m_Result->values;
+        WriteSkeletonPoseToTransforms(*m_SkeletonBindings, *m_Memory.result->avatarPose);
+    const ValueArray& values = *m_Memory.result->values;
     const Transform* const skip = GetSkipTransform();
     uint32_t next[3] = {};
     for (uint32_t t = 0; t < m_WrittenTransformCount; ++t)
     {
-        const uint32_t kind = m_SetBindings->m_TransformBindings[t].attribute - kAnimatorPositionAttribute;
+        const uint32_t kind = m_Memory.setBindings->m_TransformBindings[t].attribute - kAnimatorPositionAttribute;
         const uint32_t index = next[kind]++;
         Transform* const transform = m_BoundTransforms[t];
         if (transform == nullptr || transform == skip)
@@ -249,18 +256,18 @@ void Animator::WriteTransformValues()
 // motion moves the root itself.
 void Animator::RecordTransformChanges()
 {
-    m_TransformChanges.clear();
+    m_Update.m_TransformChanges.clear();
     Transform* const root = GetGameObject()->GetTransform();
     const bool childrenOnly = GetSkipTransform() != nullptr;
     const auto record = [&](int mask) {
         if (mask == 0)
             return;
         if (!childrenOnly)
-            return root->InvalidateRecordingChanges(mask, m_TransformChanges);
+            return root->InvalidateRecordingChanges(mask, m_Update.m_TransformChanges);
         for (int c = 0; c < root->GetChildrenCount(); ++c)
         {
             if (Transform* const child = root->GetChild(c))
-                child->InvalidateRecordingChanges(mask, m_TransformChanges);
+                child->InvalidateRecordingChanges(mask, m_Update.m_TransformChanges);
         }
     };
     record(m_TransformChangedMask);
@@ -271,22 +278,23 @@ void Animator::RecordTransformChanges()
 bool Animator::WriteSceneValues()
 {
     Tamso::GameObject* const gameObject = GetGameObject();
-    if (!m_WritePending || gameObject == nullptr || !gameObject->IsActive())
+    if (!m_Update.m_WritePending || gameObject == nullptr || !gameObject->IsActive())
         return false;
-    m_WritePending = false;
+    m_Update.m_WritePending = false;
     // Without a hierarchy the root's remaining children are placed at their nodes' world poses;
     // with one, the listeners of the written transforms are told.
-    if (!m_HasTransformHierarchy && m_SkeletonBindings != nullptr && m_SkeletonPoseOutputReady && m_SkeletonPoseOutput != nullptr)
+    if (!m_HasTransformHierarchy && m_SkeletonBindings != nullptr && m_Update.m_SkeletonPoseOutputReady &&
+        m_SkeletonPoseOutput != nullptr)
         WriteRootBonePoses(*m_SkeletonBindings, *m_SkeletonPoseOutput);
     else if (m_HasTransformHierarchy)
     {
         // Held apart while the listeners run, which may clear the bindings.
         dynamic_array<Transform::RecordedChange> changes(kMemAnimation);
-        changes.swap(m_TransformChanges);
+        changes.swap(m_Update.m_TransformChanges);
         Transform::AnnounceChanges(changes);
         changes.clear();
-        if (m_TransformChanges.empty())
-            m_TransformChanges.swap(changes);
+        if (m_Update.m_TransformChanges.empty())
+            m_Update.m_TransformChanges.swap(changes);
     }
     // Most Animators move transforms only: their values, which the job wrote, are not read here.
     if (m_FloatTargets.empty() && m_ObjectTargets.empty())
@@ -295,7 +303,7 @@ bool Animator::WriteSceneValues()
     // destroy this Animator or switch it off: then nothing more is written. A run of fields
     // written into one object wakes it once.
     const int instanceID = GetInstanceID();
-    const ValueArray& values = *m_Result->values;
+    const ValueArray& values = *m_Memory.result->values;
     int fieldOwner = 0;
     bool ranOthers = false;
     const auto wakeFieldOwner = [&fieldOwner, &ranOthers] {

@@ -75,20 +75,20 @@ TEST_F(AnimatorHumanoidTest, HumanBonesAnswerTheirTransformsAndOthersNone)
 
 TEST_F(AnimatorHumanoidTest, AHumanoidKeepsItsBodyPoseAndItsFeetHeightsGoWithTheAvatar)
 {
-    animator->SetBodyPosition(Vector3f(1, 2, 3));
-    animator->SetBodyRotation(Quaternionf(0, 0, 0, 2));
-    EXPECT_EQ(animator->GetBodyPosition(), Vector3f(1, 2, 3));
-    EXPECT_EQ(animator->GetBodyRotation(), Quaternionf(0, 0, 0, 1));
+    animator->GetIK().SetBodyPosition(Vector3f(1, 2, 3));
+    animator->GetIK().SetBodyRotation(Quaternionf(0, 0, 0, 2));
+    EXPECT_EQ(animator->GetIK().GetBodyPosition(), Vector3f(1, 2, 3));
+    EXPECT_EQ(animator->GetIK().GetBodyRotation(), Quaternionf(0, 0, 0, 1));
     // The foot's frame is given a length, as an imported avatar would have.
     const velmoro::Human& human = *avatar->GetAsset()->m_Human;
     velmoro::Skeleton& skeleton = *human.m_Skeleton;
     const int32_t axes = skeleton.m_Node[human.m_HumanBoneIndex[velmoro::kLeftFoot]].m_AxesId;
     ASSERT_GE(axes, 0);
     skeleton.m_AxesArray[axes].m_Length = 0.08f;
-    EXPECT_EQ(animator->GetLeftFeetBottomHeight(), 0.08f);
+    EXPECT_EQ(animator->GetIK().GetLeftFeetBottomHeight(), 0.08f);
     DestroyNow(*avatar);
-    EXPECT_EQ(animator->GetLeftFeetBottomHeight(), 0.0f);
-    EXPECT_EQ(animator->GetRightFeetBottomHeight(), 0.0f);
+    EXPECT_EQ(animator->GetIK().GetLeftFeetBottomHeight(), 0.0f);
+    EXPECT_EQ(animator->GetIK().GetRightFeetBottomHeight(), 0.0f);
     EXPECT_FALSE(animator->IsOptimizable());
 }
 
@@ -98,20 +98,20 @@ TEST_F(AnimatorHumanoidTest, WritesDuringPlaybackOrBackwardRecordingAreRefusedSi
     Animator& recording = AddAnimator(*character, &controller);
     ASSERT_TRUE(recording.EnsureInitialized());
     const uint32_t weight = AnimatorTextHash("Weight");
-    recording.StartRecording(10);
-    EXPECT_EQ(recording.SetFloat(weight, 1.0f), kParameterOk);
+    recording.GetRecording().StartRecording(10);
+    EXPECT_EQ(recording.GetParameters().SetFloat(weight, 1.0f), kParameterOk);
     recording.SetSpeed(-1.0f);
-    EXPECT_EQ(recording.SetFloat(weight, 2.0f), kParameterLockedByRecorder);
-    recording.ReportParameterError(kParameterLockedByRecorder, "Weight");
+    EXPECT_EQ(recording.GetParameters().SetFloat(weight, 2.0f), kParameterLockedByRecorder);
+    recording.GetParameters().ReportParameterError(kParameterLockedByRecorder, "Weight");
     float value = 0.0f;
-    EXPECT_EQ(recording.GetFloat(weight, value), kParameterOk);
+    EXPECT_EQ(recording.GetParameters().GetFloat(weight, value), kParameterOk);
     EXPECT_EQ(value, 1.0f);
     recording.SetSpeed(1.0f);
     recording.Update(0.1f);
-    recording.StopRecording();
-    recording.StartPlayback();
-    EXPECT_EQ(recording.SetBool(weight, true), kParameterLockedByRecorder);
-    EXPECT_EQ(recording.GetFloat(weight, value), kParameterOk);
+    recording.GetRecording().StopRecording();
+    recording.GetRecording().StartPlayback();
+    EXPECT_EQ(recording.GetParameters().SetBool(weight, true), kParameterLockedByRecorder);
+    EXPECT_EQ(recording.GetParameters().GetFloat(weight, value), kParameterOk);
     EXPECT_TRUE(log.Text().empty()) << log.Text();
 }
 }

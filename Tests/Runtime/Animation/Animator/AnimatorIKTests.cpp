@@ -46,12 +46,12 @@ TEST_F(AnimatorIKTest, AGoalOutsideTheFourIsAnErrorOnBothSides)
     {
         const velmoro::HumanGoalIndex goal = static_cast<velmoro::HumanGoalIndex>(number);
         log.Clear();
-        EXPECT_EQ(animator.GetIKPosition(goal), Vector3f(0, 0, 0));
-        animator.SetIKPosition(goal, Vector3f(1, 2, 3));
-        animator.SetIKPositionWeight(goal, 1.0f);
+        EXPECT_EQ(animator.GetIK().GetIKPosition(goal), Vector3f(0, 0, 0));
+        animator.GetIK().SetIKPosition(goal, Vector3f(1, 2, 3));
+        animator.GetIK().SetIKPositionWeight(goal, 1.0f);
         EXPECT_EQ(log.Count("Invalid Goal Index"), 3) << number;
     }
-    for (const velmoro::HumanGoal& goal : animator.GetIKPose()->m_GoalArray)
+    for (const velmoro::HumanGoal& goal : animator.GetIK().GetIKPose()->m_GoalArray)
     {
         EXPECT_EQ(goal.m_X.t.x, 0.0f);
         EXPECT_EQ(goal.m_WeightT, 0.0f);
@@ -61,17 +61,17 @@ TEST_F(AnimatorIKTest, AGoalOutsideTheFourIsAnErrorOnBothSides)
 TEST_F(AnimatorIKTest, WithoutMemoryTheGoalsGiveTheirDefaultsSilently)
 {
     Animator& animator = UnboundAnimator();
-    EXPECT_EQ(animator.GetIKPose(), nullptr);
-    EXPECT_EQ(animator.GetIKRotation(velmoro::kLeftHandGoal), Quaternionf(0, 0, 0, 1));
-    EXPECT_EQ(animator.GetIKPositionWeight(velmoro::kLeftFootGoal), 0.0f);
-    animator.SetStabilizeFeet(true);
-    EXPECT_FALSE(animator.GetStabilizeFeet());
-    animator.SetFeetPivotActive(0.5f);
-    EXPECT_EQ(animator.GetFeetPivotActive(), 0.0f);
-    EXPECT_EQ(animator.GetPivotWeight(), 0.0f);
-    EXPECT_EQ(animator.GetRootRotation(), Quaternionf(0, 0, 0, 1));
-    animator.SetRootRotation(Quaternionf(1, 0, 0, 0));
-    EXPECT_EQ(animator.GetRootRotation(), Quaternionf(0, 0, 0, 1));
+    EXPECT_EQ(animator.GetIK().GetIKPose(), nullptr);
+    EXPECT_EQ(animator.GetIK().GetIKRotation(velmoro::kLeftHandGoal), Quaternionf(0, 0, 0, 1));
+    EXPECT_EQ(animator.GetIK().GetIKPositionWeight(velmoro::kLeftFootGoal), 0.0f);
+    animator.GetIK().SetStabilizeFeet(true);
+    EXPECT_FALSE(animator.GetIK().GetStabilizeFeet());
+    animator.GetIK().SetFeetPivotActive(0.5f);
+    EXPECT_EQ(animator.GetIK().GetFeetPivotActive(), 0.0f);
+    EXPECT_EQ(animator.GetIK().GetPivotWeight(), 0.0f);
+    EXPECT_EQ(animator.GetIK().GetRootRotation(), Quaternionf(0, 0, 0, 1));
+    animator.GetIK().SetRootRotation(Quaternionf(1, 0, 0, 0));
+    EXPECT_EQ(animator.GetIK().GetRootRotation(), Quaternionf(0, 0, 0, 1));
     EXPECT_TRUE(log.Text().empty());
 }
 
@@ -95,39 +95,40 @@ TEST_F(AnimatorIKTest, GoalRotationsAreStoredInTheirLimbsFrameAndReadBackAsSet)
     for (const RotationCase& c : cases)
     {
         SCOPED_TRACE(c.goal);
-        animator.SetIKRotation(c.goal, c.given);
-        ExpectQuaternionNear(animator.GetIKPose()->m_GoalArray[c.goal].m_X.q, c.storedX, c.storedY, c.storedZ, c.storedW);
-        ExpectQuaternionNear(animator.GetIKRotation(c.goal), c.given);
+        animator.GetIK().SetIKRotation(c.goal, c.given);
+        ExpectQuaternionNear(animator.GetIK().GetIKPose()->m_GoalArray[c.goal].m_X.q, c.storedX, c.storedY, c.storedZ,
+                             c.storedW);
+        ExpectQuaternionNear(animator.GetIK().GetIKRotation(c.goal), c.given);
     }
     const Quaternionf turned = NormalizeSafe(Quaternionf(0.1f, 0.7f, -0.2f, 0.6f));
     for (const velmoro::HumanGoalIndex foot : {velmoro::kLeftFootGoal, velmoro::kRightFootGoal})
     {
-        animator.SetIKRotation(foot, turned);
-        ExpectQuaternionNear(animator.GetIKRotation(foot), turned);
+        animator.GetIK().SetIKRotation(foot, turned);
+        ExpectQuaternionNear(animator.GetIK().GetIKRotation(foot), turned);
     }
 }
 
 TEST_F(AnimatorIKTest, GoalPositionsAndWeightsAreKeptAsGiven)
 {
     Animator& animator = BoundAnimator();
-    animator.SetIKPosition(velmoro::kRightHandGoal, Vector3f(1, 2, 3));
-    animator.SetIKPositionWeight(velmoro::kRightHandGoal, 1.5f);
-    animator.SetIKRotationWeight(velmoro::kRightHandGoal, -0.5f);
-    EXPECT_EQ(animator.GetIKPosition(velmoro::kRightHandGoal), Vector3f(1, 2, 3));
-    EXPECT_EQ(animator.GetIKPositionWeight(velmoro::kRightHandGoal), 1.5f);
-    EXPECT_EQ(animator.GetIKRotationWeight(velmoro::kRightHandGoal), -0.5f);
-    EXPECT_EQ(animator.GetIKPosition(velmoro::kLeftHandGoal), Vector3f(0, 0, 0));
+    animator.GetIK().SetIKPosition(velmoro::kRightHandGoal, Vector3f(1, 2, 3));
+    animator.GetIK().SetIKPositionWeight(velmoro::kRightHandGoal, 1.5f);
+    animator.GetIK().SetIKRotationWeight(velmoro::kRightHandGoal, -0.5f);
+    EXPECT_EQ(animator.GetIK().GetIKPosition(velmoro::kRightHandGoal), Vector3f(1, 2, 3));
+    EXPECT_EQ(animator.GetIK().GetIKPositionWeight(velmoro::kRightHandGoal), 1.5f);
+    EXPECT_EQ(animator.GetIK().GetIKRotationWeight(velmoro::kRightHandGoal), -0.5f);
+    EXPECT_EQ(animator.GetIK().GetIKPosition(velmoro::kLeftHandGoal), Vector3f(0, 0, 0));
 }
 
 TEST_F(AnimatorIKTest, LookAtWeightsFillClampBodyHeadAndEyes)
 {
     Animator& animator = BoundAnimator();
-    animator.SetLookAtPosition(Vector3f(4, 5, 6));
-    animator.SetLookAtBodyWeight(0.5f);
-    animator.SetLookAtHeadWeight(0.4f);
-    animator.SetLookAtEyesWeight(0.0f);
-    animator.SetLookAtClampWeight(0.25f);
-    const velmoro::HumanPose& pose = *animator.GetIKPose();
+    animator.GetIK().SetLookAtPosition(Vector3f(4, 5, 6));
+    animator.GetIK().SetLookAtBodyWeight(0.5f);
+    animator.GetIK().SetLookAtHeadWeight(0.4f);
+    animator.GetIK().SetLookAtEyesWeight(0.0f);
+    animator.GetIK().SetLookAtClampWeight(0.25f);
+    const velmoro::HumanPose& pose = *animator.GetIK().GetIKPose();
     EXPECT_EQ(pose.m_LookAtPosition.x, 4.0f);
     EXPECT_EQ(pose.m_LookAtPosition.z, 6.0f);
     ExpectQuaternionNear(pose.m_LookAtWeight, 0.25f, 0.5f, 0.4f, 0.0f);
@@ -137,21 +138,21 @@ TEST_F(AnimatorIKTest, AGenericAnimatorHasNoBodyPoseButARoot)
 {
     Animator& animator = BoundAnimator();
     EXPECT_FALSE(animator.IsOptimizable());
-    animator.SetBodyPosition(Vector3f(1, 2, 3));
-    animator.SetBodyRotation(Quaternionf(1, 0, 0, 0));
-    EXPECT_EQ(animator.GetBodyPosition(), Vector3f(0, 0, 0));
-    EXPECT_EQ(animator.GetBodyRotation(), Quaternionf(0, 0, 0, 1));
-    animator.SetRootPosition(Vector3f(1, 2, 3));
-    animator.SetRootRotation(Quaternionf(0, 0, 0, 2));
-    EXPECT_EQ(animator.GetRootPosition(), Vector3f(1, 2, 3));
-    EXPECT_EQ(animator.GetRootRotation(), Quaternionf(0, 0, 0, 1));
-    EXPECT_EQ(animator.GetHumanScale(), 1.0f);
-    EXPECT_EQ(animator.GetLeftFeetBottomHeight(), 0.0f);
+    animator.GetIK().SetBodyPosition(Vector3f(1, 2, 3));
+    animator.GetIK().SetBodyRotation(Quaternionf(1, 0, 0, 0));
+    EXPECT_EQ(animator.GetIK().GetBodyPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(animator.GetIK().GetBodyRotation(), Quaternionf(0, 0, 0, 1));
+    animator.GetIK().SetRootPosition(Vector3f(1, 2, 3));
+    animator.GetIK().SetRootRotation(Quaternionf(0, 0, 0, 2));
+    EXPECT_EQ(animator.GetIK().GetRootPosition(), Vector3f(1, 2, 3));
+    EXPECT_EQ(animator.GetIK().GetRootRotation(), Quaternionf(0, 0, 0, 1));
+    EXPECT_EQ(animator.GetIK().GetHumanScale(), 1.0f);
+    EXPECT_EQ(animator.GetIK().GetLeftFeetBottomHeight(), 0.0f);
     EXPECT_EQ(animator.GetBoneTransform(0), nullptr);
     EXPECT_FALSE(animator.IsBoneTransform(cube));
-    animator.SetStabilizeFeet(true);
-    EXPECT_TRUE(animator.GetStabilizeFeet());
-    animator.SetLayersAffectMassCenter(true);
-    EXPECT_TRUE(animator.GetLayersAffectMassCenter());
+    animator.GetIK().SetStabilizeFeet(true);
+    EXPECT_TRUE(animator.GetIK().GetStabilizeFeet());
+    animator.GetIK().SetLayersAffectMassCenter(true);
+    EXPECT_TRUE(animator.GetIK().GetLayersAffectMassCenter());
 }
 }

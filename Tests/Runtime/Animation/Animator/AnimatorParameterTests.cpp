@@ -48,17 +48,17 @@ TEST_F(AnimatorParameterTest, EachKindTakesOnlyItsOwnCallsAndBoolsAndTriggersSha
         float f = -1.0f;
         int32_t i = -1;
         bool b = true;
-        EXPECT_EQ(animator.SetFloat(c.id, 2.5f), c.asFloat);
-        EXPECT_EQ(animator.GetFloat(c.id, f), c.asFloat);
+        EXPECT_EQ(animator.GetParameters().SetFloat(c.id, 2.5f), c.asFloat);
+        EXPECT_EQ(animator.GetParameters().GetFloat(c.id, f), c.asFloat);
         EXPECT_EQ(f, c.asFloat == kParameterOk ? 2.5f : 0.0f);
-        EXPECT_EQ(animator.SetInteger(c.id, 7), c.asInteger);
-        EXPECT_EQ(animator.GetInteger(c.id, i), c.asInteger);
+        EXPECT_EQ(animator.GetParameters().SetInteger(c.id, 7), c.asInteger);
+        EXPECT_EQ(animator.GetParameters().GetInteger(c.id, i), c.asInteger);
         EXPECT_EQ(i, c.asInteger == kParameterOk ? 7 : 0);
-        EXPECT_EQ(animator.SetTrigger(c.id), c.asBool);
-        EXPECT_EQ(animator.GetBool(c.id, b), c.asBool);
+        EXPECT_EQ(animator.GetParameters().SetTrigger(c.id), c.asBool);
+        EXPECT_EQ(animator.GetParameters().GetBool(c.id, b), c.asBool);
         EXPECT_EQ(b, c.asBool == kParameterOk);
-        EXPECT_EQ(animator.ResetTrigger(c.id), c.asBool);
-        animator.GetBool(c.id, b);
+        EXPECT_EQ(animator.GetParameters().ResetTrigger(c.id), c.asBool);
+        animator.GetParameters().GetBool(c.id, b);
         EXPECT_FALSE(b);
     }
     EXPECT_TRUE(log.Text().empty());
@@ -67,16 +67,16 @@ TEST_F(AnimatorParameterTest, EachKindTakesOnlyItsOwnCallsAndBoolsAndTriggersSha
 TEST_F(AnimatorParameterTest, ACurveDrivenParameterIsReadButNeverWritten)
 {
     Animator& animator = MakeAnimator();
-    EXPECT_EQ(animator.IsParameterControlledByCurve(kDriven), kParameterControlledByCurve);
-    EXPECT_EQ(animator.IsParameterControlledByCurve(kSpeed), kParameterOk);
-    EXPECT_EQ(animator.IsParameterControlledByCurve(12345), kParameterDoesNotExist);
+    EXPECT_EQ(animator.GetParameters().IsParameterControlledByCurve(kDriven), kParameterControlledByCurve);
+    EXPECT_EQ(animator.GetParameters().IsParameterControlledByCurve(kSpeed), kParameterOk);
+    EXPECT_EQ(animator.GetParameters().IsParameterControlledByCurve(12345), kParameterDoesNotExist);
     float value = -1.0f;
-    EXPECT_EQ(animator.GetFloat(kDriven, value), kParameterOk);
+    EXPECT_EQ(animator.GetParameters().GetFloat(kDriven, value), kParameterOk);
     EXPECT_EQ(value, 0.0f);
-    EXPECT_EQ(animator.SetFloat(kDriven, 5.0f), kParameterControlledByCurve);
+    EXPECT_EQ(animator.GetParameters().SetFloat(kDriven, 5.0f), kParameterControlledByCurve);
     // The curve check comes before the kind check.
-    EXPECT_EQ(animator.SetInteger(kDriven, 5), kParameterControlledByCurve);
-    animator.GetFloat(kDriven, value);
+    EXPECT_EQ(animator.GetParameters().SetInteger(kDriven, 5), kParameterControlledByCurve);
+    animator.GetParameters().GetFloat(kDriven, value);
     EXPECT_EQ(value, 0.0f);
 }
 
@@ -85,12 +85,12 @@ TEST_F(AnimatorParameterTest, WithoutControllerEveryCallAnswersNotInitialized)
     Animator& animator = AddAnimator(*character, nullptr);
     float value = 1.0f;
     bool flag = true;
-    EXPECT_EQ(animator.GetFloat(kSpeed, value), kAnimatorNotInitialized);
+    EXPECT_EQ(animator.GetParameters().GetFloat(kSpeed, value), kAnimatorNotInitialized);
     EXPECT_EQ(value, 0.0f);
-    EXPECT_EQ(animator.GetBool(kGrounded, flag), kAnimatorNotInitialized);
+    EXPECT_EQ(animator.GetParameters().GetBool(kGrounded, flag), kAnimatorNotInitialized);
     EXPECT_FALSE(flag);
-    EXPECT_EQ(animator.SetFloat(kSpeed, 1.0f), kAnimatorNotInitialized);
-    EXPECT_EQ(animator.IsParameterControlledByCurve(kSpeed), kAnimatorNotInitialized);
+    EXPECT_EQ(animator.GetParameters().SetFloat(kSpeed, 1.0f), kAnimatorNotInitialized);
+    EXPECT_EQ(animator.GetParameters().IsParameterControlledByCurve(kSpeed), kAnimatorNotInitialized);
 }
 
 struct DampCase
@@ -107,13 +107,13 @@ TEST_F(AnimatorParameterTest, DampingMovesTheFloatPartOfTheWayByTheDeltaTimesSha
     };
     for (const DampCase& c : cases)
     {
-        animator.SetFloat(kSpeed, c.current);
-        EXPECT_EQ(animator.SetFloatDamp(kSpeed, c.target, c.dampTime, c.deltaTime), kParameterOk);
+        animator.GetParameters().SetFloat(kSpeed, c.current);
+        EXPECT_EQ(animator.GetParameters().SetFloatDamp(kSpeed, c.target, c.dampTime, c.deltaTime), kParameterOk);
         float value = 0.0f;
-        animator.GetFloat(kSpeed, value);
+        animator.GetParameters().GetFloat(kSpeed, value);
         EXPECT_NEAR(value, c.stored, 1e-6f) << c.dampTime << " " << c.deltaTime;
     }
-    EXPECT_EQ(animator.SetFloatDamp(kJump, 1.0f, 0.5f, 0.1f), kParameterTypeMismatch);
+    EXPECT_EQ(animator.GetParameters().SetFloatDamp(kJump, 1.0f, 0.5f, 0.1f), kParameterTypeMismatch);
 }
 
 struct ReportCase
@@ -136,19 +136,19 @@ TEST_F(AnimatorParameterTest, FailuresAreWarnedWithTheNameOrTheSignedHashOnlyWhi
     for (const ReportCase& c : cases)
     {
         log.Clear();
-        animator.ReportParameterError(c.result, "Speed");
+        animator.GetParameters().ReportParameterError(c.result, "Speed");
         EXPECT_EQ(log.Contains(c.expected), true) << c.expected;
         EXPECT_EQ(log.Text().empty(), *c.expected == '\0') << c.expected;
         log.Clear();
         animator.SetLogWarnings(false);
-        animator.ReportParameterError(c.result, "Speed");
-        animator.ReportParameterErrorForID(c.result, 12345);
+        animator.GetParameters().ReportParameterError(c.result, "Speed");
+        animator.GetParameters().ReportParameterErrorForID(c.result, 12345);
         EXPECT_TRUE(log.Text().empty());
         animator.SetLogWarnings(true);
     }
     log.Clear();
-    animator.ReportParameterErrorForID(kParameterDoesNotExist, 0xFFFFFFFFu);
-    animator.ReportParameterErrorForID(kParameterTypeMismatch, 12345);
+    animator.GetParameters().ReportParameterErrorForID(kParameterDoesNotExist, 0xFFFFFFFFu);
+    animator.GetParameters().ReportParameterErrorForID(kParameterTypeMismatch, 12345);
     EXPECT_TRUE(log.Contains("Parameter 'Hash -1' does not exist."));
     EXPECT_TRUE(log.Contains("Parameter type 'Hash 12345' does not match."));
 }
@@ -156,18 +156,18 @@ TEST_F(AnimatorParameterTest, FailuresAreWarnedWithTheNameOrTheSignedHashOnlyWhi
 TEST_F(AnimatorParameterTest, ANameIsNeverReadAsAFormat)
 {
     Animator& animator = MakeAnimator();
-    animator.ReportParameterError(kParameterDoesNotExist, "%s%d%n");
+    animator.GetParameters().ReportParameterError(kParameterDoesNotExist, "%s%d%n");
     EXPECT_TRUE(log.Contains("Parameter '%s%d%n' does not exist."));
 }
 
 TEST_F(AnimatorParameterTest, ValuesSetBeforeARebindAreLost)
 {
     Animator& animator = MakeAnimator();
-    animator.SetFloat(kSpeed, 4.0f);
+    animator.GetParameters().SetFloat(kSpeed, 4.0f);
     animator.ClearBindings();
     ASSERT_TRUE(animator.EnsureInitialized());
     float value = -1.0f;
-    animator.GetFloat(kSpeed, value);
+    animator.GetParameters().GetFloat(kSpeed, value);
     EXPECT_EQ(value, 0.0f);
 }
 }
@@ -199,7 +199,7 @@ TEST_F(AnimatorParameterTest, AParameterACurveDrivesInOneStateOnlyKeepsItsDefaul
 
     float driven = -1.0f, speed = -1.0f;
     animator.Update(0.1f);
-    animator.GetFloat(kDriven, driven);
+    animator.GetParameters().GetFloat(kDriven, driven);
     EXPECT_EQ(driven, 3.0f);
     animator.GotoState(0, 101, 0.0f, 0.0f, 0.0f);
     animator.Update(0.1f);
@@ -207,10 +207,10 @@ TEST_F(AnimatorParameterTest, AParameterACurveDrivesInOneStateOnlyKeepsItsDefaul
     AnimatorStateInfo state;
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, state));
     EXPECT_EQ(state.nameHash, 101);
-    animator.GetFloat(kDriven, driven);
+    animator.GetParameters().GetFloat(kDriven, driven);
     EXPECT_EQ(driven, 0.5f);
     // A parameter no curve drives keeps its own value all along.
-    animator.GetFloat(kSpeed, speed);
+    animator.GetParameters().GetFloat(kSpeed, speed);
     EXPECT_EQ(speed, 0.25f);
 }
 }

@@ -34,7 +34,7 @@ protected:
     // Records `frames` updates of 0.1 s and the cube's position after each.
     std::vector<Vector3f> Record(Animator& animator, int frames)
     {
-        animator.StartRecording(0);
+        animator.GetRecording().StartRecording(0);
         std::vector<Vector3f> positions;
         for (int i = 0; i < frames; ++i)
         {
@@ -107,25 +107,25 @@ TEST_F(AnimatorRecordingTest, EachMisuseWarnsOnceAndOnlyWithLogWarnings)
     } cases[] = {
         {"Can't call StartRecording while in playback mode. You must call StopPlayback.",
          [](Animator& a) {
-             a.StartPlayback();
-             a.StartRecording(10);
-             EXPECT_EQ(Animator::kRecorderPlayback, a.GetRecorderMode());
+             a.GetRecording().StartPlayback();
+             a.GetRecording().StartRecording(10);
+             EXPECT_EQ(AnimatorRecording::kRecorderPlayback, a.GetRecording().GetRecorderMode());
          }},
         {"Can't call StartPlayback while in record mode. You must call StopRecording.",
          [](Animator& a) {
-             a.StartRecording(10);
-             a.StartPlayback();
-             EXPECT_EQ(Animator::kRecorderRecord, a.GetRecorderMode());
+             a.GetRecording().StartRecording(10);
+             a.GetRecording().StartPlayback();
+             EXPECT_EQ(AnimatorRecording::kRecorderRecord, a.GetRecording().GetRecorderMode());
          }},
         {"Can't call GetPlaybackTime while not in playback mode. You must call StartPlayback before.",
-         [](Animator& a) { EXPECT_EQ(-1.0f, a.GetPlaybackTime()); }},
+         [](Animator& a) { EXPECT_EQ(-1.0f, a.GetRecording().GetPlaybackTime()); }},
         {"Can't call SetPlaybackTime while not in playback mode. You must call StartPlayback before.",
-         [](Animator& a) { a.SetPlaybackTime(0.5f); }},
+         [](Animator& a) { a.GetRecording().SetPlaybackTime(0.5f); }},
         {"Can't playback from recorder, no recorded data found",
          [](Animator& a) {
-             a.StartPlayback();
-             a.SetPlaybackTime(0.5f);
-             EXPECT_EQ(0.0f, a.GetPlaybackTime());
+             a.GetRecording().StartPlayback();
+             a.GetRecording().SetPlaybackTime(0.5f);
+             EXPECT_EQ(0.0f, a.GetRecording().GetPlaybackTime());
          }},
     };
     for (const bool logWarnings : {true, false})
@@ -146,9 +146,9 @@ TEST_F(AnimatorRecordingTest, EachMisuseWarnsOnceAndOnlyWithLogWarnings)
 TEST_F(AnimatorRecordingTest, StartRecordingDuringPlaybackStillPacksTheMemory)
 {
     Animator& animator = PlayingAnimator();
-    animator.StartPlayback();
+    animator.GetRecording().StartPlayback();
     EXPECT_EQ(0u, animator.GetContiguousMemorySize());
-    animator.StartRecording(10);
+    animator.GetRecording().StartRecording(10);
     EXPECT_NE(0u, animator.GetContiguousMemorySize());
 }
 
@@ -156,9 +156,9 @@ TEST_F(AnimatorRecordingTest, PlaybackShowsTheRecordedFrameAndHoldsItWithoutANew
 {
     Animator& animator = PlayingAnimator();
     const std::vector<Vector3f> recorded = Record(animator, 5);
-    EXPECT_NEAR(0.4f, animator.GetRecorderStopTime(), 1e-6f);
-    animator.StopRecording();
-    animator.StartPlayback();
+    EXPECT_NEAR(0.4f, animator.GetRecording().GetRecorderStopTime(), 1e-6f);
+    animator.GetRecording().StopRecording();
+    animator.GetRecording().StartPlayback();
     const struct
     {
         float time;
@@ -167,8 +167,8 @@ TEST_F(AnimatorRecordingTest, PlaybackShowsTheRecordedFrameAndHoldsItWithoutANew
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.time);
-        animator.SetPlaybackTime(test.time);
-        EXPECT_EQ(test.time, animator.GetPlaybackTime());
+        animator.GetRecording().SetPlaybackTime(test.time);
+        EXPECT_EQ(test.time, animator.GetRecording().GetPlaybackTime());
         animator.Update(0.1f);
         const Vector3f shown = cube->GetLocalPosition();
         if (test.time == float(test.frame) * 0.1f)
@@ -179,7 +179,7 @@ TEST_F(AnimatorRecordingTest, PlaybackShowsTheRecordedFrameAndHoldsItWithoutANew
         EXPECT_EQ(shown, cube->GetLocalPosition());
     }
     // Between two frames the earlier one is advanced by the difference.
-    animator.SetPlaybackTime(0.15f);
+    animator.GetRecording().SetPlaybackTime(0.15f);
     animator.Update(0.0f);
     const Vector3f between = cube->GetLocalPosition();
     EXPECT_NE(recorded[1], between);
@@ -192,13 +192,13 @@ TEST_F(AnimatorRecordingTest, PlaybackPastTheEndWarnsAndAdvancesFromTheLastFrame
     Record(animator, 7);
     // The same recording cut after five frames, played past its end by two frames' time.
     Animator& shorter = AddAnimator(MakeGameObject("User"), animator.GetRuntimeAnimatorController());
-    shorter.StartRecording(5);
+    shorter.GetRecording().StartRecording(5);
     for (int i = 0; i < 5; ++i)
         shorter.Update(0.1f);
-    shorter.StopRecording();
-    shorter.StartPlayback();
+    shorter.GetRecording().StopRecording();
+    shorter.GetRecording().StartPlayback();
     LogCapture log;
-    shorter.SetPlaybackTime(0.6f);
+    shorter.GetRecording().SetPlaybackTime(0.6f);
     EXPECT_EQ(1, log.Count("Animator Recorder does not have recorded data at given time, Animator will update based on current "
                            "AnimatorParameters"));
     shorter.Update(0.0f);
@@ -218,17 +218,17 @@ TEST_F(AnimatorRecordingTest, RecordingWithANegativeSpeedRewindsThroughTheFrames
         LogCapture log;
         animator.Update(0.1f);
         EXPECT_EQ(0u, log.Levels().size());
-        EXPECT_NEAR(float(frame) * 0.1f, animator.GetRecorder().GetCurrentFrameTime(), 1e-6f);
-        EXPECT_NEAR(0.4f, animator.GetRecorderStopTime(), 1e-6f);
+        EXPECT_NEAR(float(frame) * 0.1f, animator.GetRecording().GetRecorder().GetCurrentFrameTime(), 1e-6f);
+        EXPECT_NEAR(0.4f, animator.GetRecording().GetRecorderStopTime(), 1e-6f);
     }
     for (int step = 0; step < 2; ++step)
     {
         LogCapture log;
         animator.Update(0.1f);
         EXPECT_EQ(1, log.Count("Cannot rewind Animator Recorder anymore. No more recorded data"));
-        EXPECT_EQ(0.0f, animator.GetRecorder().GetCurrentFrameTime());
+        EXPECT_EQ(0.0f, animator.GetRecording().GetRecorder().GetCurrentFrameTime());
     }
-    EXPECT_EQ(size_t(5), animator.GetRecorder().GetFrameCount());
+    EXPECT_EQ(size_t(5), animator.GetRecording().GetRecorder().GetFrameCount());
 }
 TEST_F(AnimatorRecordingTest, PlaybackPlacesTheFramesParametersAndLocksTheSettersInTheBlock)
 {
@@ -237,27 +237,27 @@ TEST_F(AnimatorRecordingTest, PlaybackPlacesTheFramesParametersAndLocksTheSetter
     controller.SetAsset(BuildClipController(controller.GetAllocator(), {1}, {speed}), 0);
     controller.AwakeAfterLoad(kDidLoadFromDisk);
     Animator& animator = AddAnimator(*character, &controller);
-    animator.StartRecording(0);
+    animator.GetRecording().StartRecording(0);
     for (const float value : {1.0f, 2.0f, 3.0f})
     {
-        ASSERT_EQ(kParameterOk, animator.SetFloat(speed, value));
+        ASSERT_EQ(kParameterOk, animator.GetParameters().SetFloat(speed, value));
         animator.Update(0.1f);
     }
     // Rewinding refuses writes as playback does, silently.
     animator.SetSpeed(-1.0f);
     LogCapture log;
-    EXPECT_EQ(kParameterLockedByRecorder, animator.SetFloat(speed, 7.0f));
+    EXPECT_EQ(kParameterLockedByRecorder, animator.GetParameters().SetFloat(speed, 7.0f));
     animator.SetSpeed(1.0f);
-    animator.StopRecording();
-    animator.StartPlayback();
-    EXPECT_EQ(kParameterLockedByRecorder, animator.SetFloat(speed, 7.0f));
+    animator.GetRecording().StopRecording();
+    animator.GetRecording().StartPlayback();
+    EXPECT_EQ(kParameterLockedByRecorder, animator.GetParameters().SetFloat(speed, 7.0f));
     EXPECT_TRUE(log.Text().empty());
     for (const int frame : {1, 0, 2})
     {
         SCOPED_TRACE(frame);
-        animator.SetPlaybackTime(float(frame) * 0.1f + 0.01f);
+        animator.GetRecording().SetPlaybackTime(float(frame) * 0.1f + 0.01f);
         float value = 0.0f;
-        EXPECT_EQ(kParameterOk, animator.GetFloat(speed, value));
+        EXPECT_EQ(kParameterOk, animator.GetParameters().GetFloat(speed, value));
         EXPECT_EQ(float(frame + 1), value);
         // The placed frame is the memory: its controller records lie in the one block.
         const uint8_t* const block = reinterpret_cast<const uint8_t*>(animator.GetMemory());

@@ -38,7 +38,7 @@ TEST_F(AnimatorSamplingTest, ASampleDependsOnlyOnItsTimeAndLeavesTheAnimatorsOwn
     Animator& animator = AddAnimator(*character, &MakeController());
     animator.Update(0.3f);
     const std::vector<uint8_t> memory = PackedMemory(animator);
-    const Vector3f delta = animator.GetDeltaPosition();
+    const Vector3f delta = animator.GetUpdate().GetDeltaPosition();
     AnimationClip& clip = AnimatorClip(animator);
     ASSERT_TRUE(animator.SampleClip(clip, 0.75f));
     const Vector3f once = cube->GetLocalPosition();
@@ -50,7 +50,7 @@ TEST_F(AnimatorSamplingTest, ASampleDependsOnlyOnItsTimeAndLeavesTheAnimatorsOwn
     EXPECT_EQ(once, cube->GetLocalPosition());
     EXPECT_FALSE(lamp->GetGameObject()->IsSelfActive());
     EXPECT_EQ(memory, PackedMemory(animator));
-    EXPECT_EQ(delta, animator.GetDeltaPosition());
+    EXPECT_EQ(delta, animator.GetUpdate().GetDeltaPosition());
     EXPECT_EQ(Vector3f(0, 0, 0), character->GetTransform()->GetLocalPosition());
 }
 

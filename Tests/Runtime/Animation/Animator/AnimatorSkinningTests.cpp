@@ -348,10 +348,12 @@ TEST_F(HumanoidAnimatorTest, ACrowdOfHumanoidsOnTheWorkersPosesEveryBoneAsTheMai
             {
                 for (size_t c = 0; c < animators.size() && ikPass; ++c)
                 {
-                    animators[c]->SetIKPosition(velmoro::kRightHandGoal, Vector3f(0.5f, 1.2f + 0.01f * float(c), 0.4f));
-                    animators[c]->SetIKPositionWeight(velmoro::kRightHandGoal, 1.0f);
+                    animators[c]->GetIK().SetIKPosition(velmoro::kRightHandGoal,
+                                                        Vector3f(0.5f, 1.2f + 0.01f * float(c), 0.4f));
+                    animators[c]->GetIK().SetIKPositionWeight(velmoro::kRightHandGoal, 1.0f);
                 }
-                Animator::UpdateAnimators(animators.data(), int(animators.size()), 0.1f, Animator::kBothStages);
+                AnimatorUpdate::UpdateAnimators(animators.data(), int(animators.size()), 0.1f,
+                                                AnimatorUpdate::kBothStages);
             }
             for (const std::vector<Transform*>& figureBones : crowdBones)
             {

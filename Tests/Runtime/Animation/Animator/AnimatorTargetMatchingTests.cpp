@@ -122,13 +122,14 @@ TEST_F(AnimatorTargetMatchingTest, TheWindowLiesInTheCurrentLoopOrTheNextAndIsRe
         SCOPED_TRACE(test.time);
         Animator& animator = AnimatorAt(test.time, test.loop);
         LogCapture log;
-        animator.MatchTarget(Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), kAvatarTargetLeftHand, kWeights, test.start, test.target);
+        animator.GetTargetMatching().MatchTarget(Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), kAvatarTargetLeftHand,
+                                                 kWeights, test.start, test.target);
         EXPECT_TRUE(log.Text().empty());
-        EXPECT_EQ(test.matching, animator.IsMatchingTarget());
-        EXPECT_NEAR(test.windowStart, animator.GetTargetMatch().startTime, 1e-4f);
+        EXPECT_EQ(test.matching, animator.GetTargetMatching().IsMatchingTarget());
+        EXPECT_NEAR(test.windowStart, animator.GetTargetMatching().GetTargetMatch().startTime, 1e-4f);
         if (test.matching)
         {
-            EXPECT_NEAR(test.windowEnd, animator.GetMatchEndTime(), 1e-4f);
+            EXPECT_NEAR(test.windowEnd, animator.GetTargetMatching().GetMatchEndTime(), 1e-4f);
         }
         DestroyNow(animator);
     }
@@ -139,26 +140,29 @@ TEST_F(AnimatorTargetMatchingTest, MisuseIsReportedOrIgnoredAndLeavesTheRunningM
     Animator& animator = AnimatorAt(0.1f);
     {
         LogCapture log;
-        animator.MatchTarget(Vector3f(), Quaternionf(0, 0, 0, 1), kAvatarTargetCount, kWeights, 0.2f, 0.5f);
-        animator.SetTarget(static_cast<AvatarTarget>(-1), 0.5f);
+        animator.GetTargetMatching().MatchTarget(Vector3f(), Quaternionf(0, 0, 0, 1), kAvatarTargetCount, kWeights,
+                                                 0.2f, 0.5f);
+        animator.GetTargetMatching().SetTarget(static_cast<AvatarTarget>(-1), 0.5f);
         EXPECT_EQ(2, log.Count("Invalid Target Index"));
-        EXPECT_FALSE(animator.IsMatchingTarget());
+        EXPECT_FALSE(animator.GetTargetMatching().IsMatchingTarget());
     }
-    animator.MatchTarget(Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), kAvatarTargetRightFoot, kWeights, 0.2f, 0.5f);
-    ASSERT_TRUE(animator.IsMatchingTarget());
+    animator.GetTargetMatching().MatchTarget(Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), kAvatarTargetRightFoot,
+                                             kWeights, 0.2f, 0.5f);
+    ASSERT_TRUE(animator.GetTargetMatching().IsMatchingTarget());
     LogCapture log;
-    animator.MatchTarget(Vector3f(9, 9, 9), Quaternionf(0, 0, 0, 1), kAvatarTargetBody, kWeights, 0.3f, 0.9f);
+    animator.GetTargetMatching().MatchTarget(Vector3f(9, 9, 9), Quaternionf(0, 0, 0, 1), kAvatarTargetBody, kWeights,
+                                             0.3f, 0.9f);
     EXPECT_TRUE(log.Text().empty());
-    animator.SetTarget(kAvatarTargetRoot, 0.8f);
+    animator.GetTargetMatching().SetTarget(kAvatarTargetRoot, 0.8f);
     EXPECT_EQ(1, log.Count("Calling Animator::SetTarget while already Matching Target does not have any effect"));
-    EXPECT_NEAR(0.2f, animator.GetTargetMatch().startTime, 1e-5f);
-    EXPECT_NEAR(0.5f, animator.GetMatchEndTime(), 1e-5f);
-    EXPECT_EQ(Vector3f(1, 2, 3), animator.GetTargetMatch().position);
+    EXPECT_NEAR(0.2f, animator.GetTargetMatching().GetTargetMatch().startTime, 1e-5f);
+    EXPECT_NEAR(0.5f, animator.GetTargetMatching().GetMatchEndTime(), 1e-5f);
+    EXPECT_EQ(Vector3f(1, 2, 3), animator.GetTargetMatching().GetTargetMatch().position);
 
-    animator.InterruptMatchTarget(false);
-    EXPECT_FALSE(animator.IsMatchingTarget());
-    animator.SetTarget(kAvatarTargetRoot, 0.8f);
-    EXPECT_NEAR(0.8f, animator.GetMatchEndTime(), 1e-5f);
+    animator.GetTargetMatching().InterruptMatchTarget(false);
+    EXPECT_FALSE(animator.GetTargetMatching().IsMatchingTarget());
+    animator.GetTargetMatching().SetTarget(kAvatarTargetRoot, 0.8f);
+    EXPECT_NEAR(0.8f, animator.GetTargetMatching().GetMatchEndTime(), 1e-5f);
 }
 
 TEST_F(AnimatorTargetMatchingTest, AMatchInATransitionWarnsWithLogWarningsAndAZeroRotationIsTheIdentity)
@@ -169,13 +173,15 @@ TEST_F(AnimatorTargetMatchingTest, AMatchInATransitionWarnsWithLogWarningsAndAZe
     {
         animator.SetLogWarnings(logWarnings);
         LogCapture log;
-        animator.MatchTarget(Vector3f(), Quaternionf(0, 0, 0, 1), kAvatarTargetRoot, kWeights, 0.2f, 0.5f);
+        animator.GetTargetMatching().MatchTarget(Vector3f(), Quaternionf(0, 0, 0, 1), kAvatarTargetRoot, kWeights, 0.2f,
+                                                 0.5f);
         EXPECT_EQ(logWarnings ? 1 : 0, log.Count("Calling Animator.MatchTarget while in transition does not have any effect"));
-        EXPECT_FALSE(animator.IsMatchingTarget());
+        EXPECT_FALSE(animator.GetTargetMatching().IsMatchingTarget());
     }
     Machine(animator).inTransition = false;
-    animator.MatchTarget(Vector3f(), Quaternionf(0, 0, 0, 0), kAvatarTargetRoot, kWeights, 0.2f, 0.5f);
-    EXPECT_EQ(Quaternionf(0, 0, 0, 1), animator.GetTargetMatch().rotation);
+    animator.GetTargetMatching().MatchTarget(Vector3f(), Quaternionf(0, 0, 0, 0), kAvatarTargetRoot, kWeights, 0.2f,
+                                             0.5f);
+    EXPECT_EQ(Quaternionf(0, 0, 0, 1), animator.GetTargetMatching().GetTargetMatch().rotation);
 }
 
 // A humanoid standing on the character: its root lands on the match pose once the match runs.
@@ -208,13 +214,14 @@ TEST_F(HumanoidTargetMatchingTest, NoTimeLeftOrACompletionRequestLandsTheRootAtO
         // The window ends before the next step (no time left then), or far ahead with the
         // completion requested.
         const float now = State(animator).time;
-        animator.MatchTarget(Vector3f(4, 0, -2), Quaternionf(0, 0.70710678f, 0, 0.70710678f), kAvatarTargetRoot,
-                             {Vector3f(1, 1, 1), 1.0f}, 0.0f, complete ? 0.9f : now + 1e-4f);
-        ASSERT_TRUE(animator.IsMatchingTarget());
+        animator.GetTargetMatching().MatchTarget(Vector3f(4, 0, -2), Quaternionf(0, 0.70710678f, 0, 0.70710678f),
+                                                 kAvatarTargetRoot, {Vector3f(1, 1, 1), 1.0f}, 0.0f,
+                                                 complete ? 0.9f : now + 1e-4f);
+        ASSERT_TRUE(animator.GetTargetMatching().IsMatchingTarget());
         if (complete)
-            animator.InterruptMatchTarget(true);
+            animator.GetTargetMatching().InterruptMatchTarget(true);
         animator.Update(0.01f);
-        EXPECT_FALSE(animator.IsMatchingTarget());
+        EXPECT_FALSE(animator.GetTargetMatching().IsMatchingTarget());
         const Vector3f landed = character->GetTransform()->GetPosition();
         EXPECT_NEAR(4.0f, landed.x, 1e-3f);
         EXPECT_NEAR(-2.0f, landed.z, 1e-3f);

@@ -56,9 +56,9 @@ TEST_F(AnimatorTest, UpdateOfZeroRunsBothStagesAndKeepsTheFirstEvaluation)
     animator.Update(0.0f);
     ASSERT_NE(animator.GetEvaluatedValues(), nullptr);
     EXPECT_EQ(cube->GetLocalPosition(), EvaluatedPosition(animator));
-    EXPECT_TRUE(animator.IsFirstEvaluation());
+    EXPECT_TRUE(animator.GetUpdate().IsFirstEvaluation());
     animator.Update(0.1f);
-    EXPECT_FALSE(animator.IsFirstEvaluation());
+    EXPECT_FALSE(animator.GetUpdate().IsFirstEvaluation());
 }
 
 TEST_F(AnimatorTest, CullingByRenderersFollowsTheirVisibilityUntilTheLastGoes)
@@ -66,34 +66,34 @@ TEST_F(AnimatorTest, CullingByRenderersFollowsTheirVisibilityUntilTheLastGoes)
     AnimatorController& controller = MakeController();
     Animator& animator = AddAnimator(*character, &controller);
     MeshRenderer& renderer = AddComponent<MeshRenderer>(*cube->GetGameObject());
-    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    animator.GetCulling().SetCullingMode(AnimatorCulling::kCullBasedOnRenderers);
     // The flag keeps its value until a renderer reports.
-    EXPECT_TRUE(animator.IsVisible());
+    EXPECT_TRUE(animator.GetCulling().IsVisible());
     renderer.RendererBecameInvisible();
     cube->SetLocalPosition(Vector3f(7, 8, 9));
     animator.Update(0.5f);
-    EXPECT_FALSE(animator.IsVisible());
+    EXPECT_FALSE(animator.GetCulling().IsVisible());
     EXPECT_EQ(cube->GetLocalPosition(), Vector3f(7, 8, 9));
 
     renderer.RendererBecameVisible();
-    EXPECT_TRUE(animator.IsVisible());
+    EXPECT_TRUE(animator.GetCulling().IsVisible());
     animator.Update(0.5f);
     EXPECT_EQ(cube->GetLocalPosition(), EvaluatedPosition(animator));
     renderer.RendererBecameInvisible();
-    EXPECT_FALSE(animator.IsVisible());
+    EXPECT_FALSE(animator.GetCulling().IsVisible());
     renderer.RendererBecameVisible();
     DestroyNow(renderer);
-    EXPECT_FALSE(animator.IsVisible());
+    EXPECT_FALSE(animator.GetCulling().IsVisible());
 }
 
 TEST_F(AnimatorTest, ARendererAddedToTheAnimatorsObjectTakesPartInCulling)
 {
     AnimatorController& controller = MakeController();
     Animator& animator = AddAnimator(*character, &controller);
-    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    animator.GetCulling().SetCullingMode(AnimatorCulling::kCullBasedOnRenderers);
     MeshRenderer& renderer = AddComponent<MeshRenderer>(*character);
     renderer.RendererBecameVisible();
-    EXPECT_TRUE(animator.IsVisible());
+    EXPECT_TRUE(animator.GetCulling().IsVisible());
 }
 
 TEST_F(AnimatorTest, WithoutRootMotionTheObjectStaysWhereItWasMoved)
@@ -107,7 +107,7 @@ TEST_F(AnimatorTest, WithoutRootMotionTheObjectStaysWhereItWasMoved)
         character->GetTransform()->SetPosition(Vector3f(3, 0, 0));
         animator.Update(0.1f);
         EXPECT_EQ(character->GetTransform()->GetPosition(), Vector3f(3, 0, 0)) << applyRootMotion;
-        EXPECT_EQ(animator.GetDeltaPosition(), Vector3f(0, 0, 0));
+        EXPECT_EQ(animator.GetUpdate().GetDeltaPosition(), Vector3f(0, 0, 0));
         DestroyNow(animator);
         character->GetTransform()->SetPosition(Vector3f(0, 0, 0));
     }
@@ -129,10 +129,10 @@ TEST_F(AnimatorTest, RootMotionWithoutMotionLeavesAnUnparentedRootAlone)
         Animator& animator = AddAnimator(*character, &controller);
         animator.SetApplyRootMotion(true);
         Animator* const animators[] = {&animator};
-        Animator::UpdateAnimators(animators, 1, 0.1f, Animator::kControllerStage);
+        AnimatorUpdate::UpdateAnimators(animators, 1, 0.1f, AnimatorUpdate::kControllerStage);
         character->GetTransform()->SetHasChanged(false);
         cube->SetHasChanged(false);
-        Animator::UpdateAnimators(animators, 1, 0.1f, Animator::kControllerStage);
+        AnimatorUpdate::UpdateAnimators(animators, 1, 0.1f, AnimatorUpdate::kControllerStage);
         EXPECT_EQ(character->GetTransform()->GetHasChanged(), parented);
         EXPECT_EQ(cube->GetHasChanged(), parented);
         EXPECT_EQ(character->GetTransform()->GetPosition(), Vector3f(4, 0, 0)) << parented;
@@ -171,10 +171,10 @@ TEST_F(AnimatorTest, CullingByRenderersWithoutAnyEvaluatesButWritesNothing)
 {
     AnimatorController& controller = MakeController();
     Animator& animator = AddAnimator(*character, &controller);
-    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    animator.GetCulling().SetCullingMode(AnimatorCulling::kCullBasedOnRenderers);
     cube->SetLocalPosition(Vector3f(7, 8, 9));
     animator.Update(0.5f);
-    EXPECT_FALSE(animator.IsVisible());
+    EXPECT_FALSE(animator.GetCulling().IsVisible());
     EXPECT_NE(animator.GetEvaluatedValues(), nullptr);
     EXPECT_EQ(cube->GetLocalPosition(), Vector3f(7, 8, 9));
     EXPECT_TRUE(lamp->GetGameObject()->IsSelfActive());
@@ -184,7 +184,7 @@ TEST_F(AnimatorTest, TheStoredFormHoldsTheReferencesTheCullingModeAndTheThreeSet
 {
     AnimatorController& controller = MakeController();
     Animator& animator = AddAnimator(*character, &controller);
-    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    animator.GetCulling().SetCullingMode(AnimatorCulling::kCullBasedOnRenderers);
     animator.SetApplyRootMotion(false);
     const std::vector<uint8_t> bytes = WriteObject(animator);
     ByteWriter expected;
@@ -199,7 +199,7 @@ TEST_F(AnimatorTest, TheStoredFormHoldsTheReferencesTheCullingModeAndTheThreeSet
 std::vector<Vector3f> RunCrowd(const std::vector<Transform*>& cubes, std::vector<Animator*>& animators)
 {
     for (int frame = 0; frame < 4; ++frame)
-        Animator::UpdateAnimators(animators.data(), int(animators.size()), 0.1f, Animator::kBothStages);
+        AnimatorUpdate::UpdateAnimators(animators.data(), int(animators.size()), 0.1f, AnimatorUpdate::kBothStages);
     std::vector<Vector3f> positions;
     for (Transform* cube : cubes)
         positions.push_back(cube->GetLocalPosition());
@@ -425,8 +425,8 @@ TEST_F(AnimatorAvatarTest, TheRootFollowsTheObjectMovedBetweenStepsAndRootMotion
     EXPECT_NEAR(rootX.q.w, 0.70710677f, 1e-6f);
     animator.Update(0.25f);
     const Vector3f moved = root.GetPosition() - Vector3f(10, 0, 0);
-    EXPECT_LT(Magnitude(moved - animator.GetDeltaPosition()), 1e-5f);
-    EXPECT_NE(animator.GetDeltaPosition(), Vector3f(0, 0, 0));
+    EXPECT_LT(Magnitude(moved - animator.GetUpdate().GetDeltaPosition()), 1e-5f);
+    EXPECT_NE(animator.GetUpdate().GetDeltaPosition(), Vector3f(0, 0, 0));
     EXPECT_EQ(rootX.t.x, root.GetPosition().x);
 }
 
@@ -438,16 +438,16 @@ TEST_F(AnimatorAvatarTest, ACulledAnimatorKeepsItsRootMotionAndWritesNothingBelo
     AnimatorController& controller = MakeController(CubeClip({{0, 1, 0, 4, 0, 0}}, {5, 6, 7}));
     Animator& animator = AddAnimator(*character, &controller);
     animator.SetAvatar(&avatar);
-    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    animator.GetCulling().SetCullingMode(AnimatorCulling::kCullBasedOnRenderers);
     cube->SetLocalPosition(Vector3f(7, 8, 9));
     Vector3f previous = character->GetTransform()->GetPosition();
     for (int step = 0; step < 3; ++step)
     {
         animator.Update(0.2f);
-        EXPECT_FALSE(animator.IsVisible());
+        EXPECT_FALSE(animator.GetCulling().IsVisible());
         const Vector3f now = character->GetTransform()->GetPosition();
-        EXPECT_NE(animator.GetDeltaPosition(), Vector3f(0, 0, 0)) << step;
-        EXPECT_LT(Magnitude(now - previous - animator.GetDeltaPosition()), 1e-5f) << step;
+        EXPECT_NE(animator.GetUpdate().GetDeltaPosition(), Vector3f(0, 0, 0)) << step;
+        EXPECT_LT(Magnitude(now - previous - animator.GetUpdate().GetDeltaPosition()), 1e-5f) << step;
         previous = now;
     }
     EXPECT_EQ(cube->GetLocalPosition(), Vector3f(7, 8, 9));

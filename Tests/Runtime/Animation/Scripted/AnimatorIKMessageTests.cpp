@@ -91,8 +91,8 @@ TEST_F(AnimatorIKPasses, GoalsReachThePoseAlikeWithAndWithoutAnOnAnimatorIKRecei
     {
         for (Animator* const animator : {&plainAnimator, &probedAnimator})
         {
-            animator->SetIKPosition(velmoro::kRightHandGoal, goal);
-            animator->SetIKPositionWeight(velmoro::kRightHandGoal, 1.0f);
+            animator->GetIK().SetIKPosition(velmoro::kRightHandGoal, goal);
+            animator->GetIK().SetIKPositionWeight(velmoro::kRightHandGoal, 1.0f);
             animator->Update(0.1f);
         }
         freeAnimator.Update(0.1f);

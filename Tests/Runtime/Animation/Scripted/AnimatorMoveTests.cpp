@@ -53,7 +53,7 @@ TEST_F(AnimatorMoveTest, OnAnimatorMoveArrivesWithApplyRootMotionOnOrOffAndTheRo
         animator.Update(0.2f);
         animator.Update(0.2f);
         EXPECT_EQ(TakeTrace(), "OnAnimatorMove;OnAnimatorMove;") << apply;
-        EXPECT_NE(animator.GetDeltaPosition(), Vector3f(0, 0, 0));
+        EXPECT_NE(animator.GetUpdate().GetDeltaPosition(), Vector3f(0, 0, 0));
         EXPECT_EQ(Position(), Vector3f(0, 0, 0)) << apply;
         EXPECT_EQ(Root(animator), Vector3f(0, 0, 0)) << apply;
     }
@@ -80,15 +80,15 @@ TEST_F(AnimatorMoveTest, ACulledAnimatorStillSendsOnAnimatorMove)
 {
     Animator& animator = RootMotionAnimator();
     AddScript(*mover, "AnimatorMoveProbe");
-    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    animator.GetCulling().SetCullingMode(AnimatorCulling::kCullBasedOnRenderers);
     TakeTrace();
     Vector3f previous(0, 0, 0);
     for (int step = 0; step < 3; ++step)
     {
         animator.Update(0.2f);
-        EXPECT_FALSE(animator.IsVisible());
-        EXPECT_NE(animator.GetDeltaPosition(), previous) << step;
-        previous = animator.GetDeltaPosition();
+        EXPECT_FALSE(animator.GetCulling().IsVisible());
+        EXPECT_NE(animator.GetUpdate().GetDeltaPosition(), previous) << step;
+        previous = animator.GetUpdate().GetDeltaPosition();
     }
     EXPECT_EQ(TraceCount(TakeTrace(), "OnAnimatorMove"), 3);
 }
@@ -98,15 +98,15 @@ TEST_F(AnimatorMoveTest, ACulledAnimatorStillSendsOnAnimatorMove)
 TEST_F(AnimatorMoveTest, PlaybackPlacesTheRecordedRootAndSendsNoRootMotion)
 {
     Animator& animator = RootMotionAnimator();
-    animator.StartRecording(0);
+    animator.GetRecording().StartRecording(0);
     for (int frame = 0; frame < 6; ++frame)
         animator.Update(0.2f);
-    animator.StopRecording();
+    animator.GetRecording().StopRecording();
     const Vector3f recordedLast = Position();
     ASSERT_NE(recordedLast, Vector3f(0, 0, 0));
     AddScript(*mover, "AnimatorMoveProbe");
-    animator.StartPlayback();
-    animator.SetPlaybackTime(animator.GetRecorderStartTime());
+    animator.GetRecording().StartPlayback();
+    animator.GetRecording().SetPlaybackTime(animator.GetRecording().GetRecorderStartTime());
     TakeTrace();
     animator.Update(0.0f);
     EXPECT_EQ(TakeTrace(), "");

@@ -178,10 +178,11 @@ TEST_P(MessageOfAnAnimator, StopsOnlyWhatItDestroyedAndTheUpdateGoesOn)
     {
         if (std::get<1>(GetParam()) == Frames::StageByStageOverTheManagersList)
         {
-            for (const Animator::UpdateStages stage : {Animator::kControllerStage, Animator::kEvaluationStage})
+            for (const AnimatorUpdate::UpdateStages stage :
+                 {AnimatorUpdate::kControllerStage, AnimatorUpdate::kEvaluationStage})
             {
                 const dynamic_array<Animator*>& list = manager.GetNormalList();
-                Animator::UpdateAnimators(list.data(), int(list.size()), 0.1f, stage);
+                AnimatorUpdate::UpdateAnimators(list.data(), int(list.size()), 0.1f, stage);
             }
             continue;
         }
@@ -191,7 +192,7 @@ TEST_P(MessageOfAnAnimator, StopsOnlyWhatItDestroyedAndTheUpdateGoesOn)
             if (Object* const animator = Object::IDToPointer(id))
                 live.push_back(static_cast<Animator*>(animator));
         }
-        Animator::UpdateAnimators(live.data(), int(live.size()), 0.1f, Animator::kBothStages);
+        AnimatorUpdate::UpdateAnimators(live.data(), int(live.size()), 0.1f, AnimatorUpdate::kBothStages);
     }
     const std::string trace = TakeTrace();
     EXPECT_FALSE(Exists(victimID));
@@ -205,7 +206,7 @@ TEST_P(MessageOfAnAnimator, StopsOnlyWhatItDestroyedAndTheUpdateGoesOn)
         {
             ++left;
             EXPECT_NE(animator->GetEvaluatedValues(), nullptr);
-            EXPECT_FALSE(animator->IsFirstEvaluation());
+            EXPECT_FALSE(animator->GetUpdate().IsFirstEvaluation());
             EXPECT_TRUE(animator->IsInManagerList());
         }
     }
