@@ -46,7 +46,7 @@ tamso_layer(6 TamsoSettings Runtime/Settings)
 # 7. Assets over the device.
 tamso_layer(7 TamsoTextures Runtime/Textures)
 tamso_layer(7 TamsoShaders Runtime/Shaders)
-tamso_layer(7 TamsoMesh Runtime/Filters/Mesh)
+tamso_layer(7 TamsoMesh Runtime/Mesh)
 # 8. Scene subsystems, each above those it uses.
 tamso_layer(8 TamsoCamera Runtime/Camera)
 tamso_layer(8 TamsoFilters Runtime/Filters)
@@ -64,14 +64,14 @@ tamso_layer(8 TamsoTerrain Runtime/Terrain)
 tamso_layer(8 TamsoParticles Runtime/Particles)
 # Game-data loading and the services of the player that scripts reach, over the subsystems the
 # loaded objects belong to.
-tamso_layer(8 TamsoLoading Runtime/Misc/Loading Runtime/Misc/Services)
+tamso_layer(8 TamsoLoading Runtime/Loading)
 tamso_layer(8 TamsoNetworking Runtime/Network)
 # The engine's class registration, over every subsystem whose classes it supplies.
-tamso_layer(8 TamsoEngineClasses Runtime/Misc/Registration)
+tamso_layer(8 TamsoEngineClasses Runtime/Registration)
 # 9. The native halves of the internal calls, above the subsystems they expose.
 tamso_layer(9 TamsoBindings Bindings)
 # 10. The player: start-up, the player loop, engine initialisation and clean-up.
-tamso_layer(10 TamsoPlayer Runtime/Misc/Player)
+tamso_layer(10 TamsoPlayer Runtime/Player)
 # 11. The application layer and the build-time programs.
 tamso_layer(11 TamsoApp Classes)
 tamso_layer(11 TamsoNavMeshTiles Tools/NavMeshTiles)
@@ -126,6 +126,8 @@ tamso_folder_order(Runtime/Serialize Transfer TypeTrees Remapping Streams Files 
 # The animation evaluation: memory and math below values and the human, motion and clips above
 # them, the controllers over the clips, and the humanoid passes over an animator's records on top.
 tamso_folder_order(Runtime/Animation/Eval Memory Math Values Human Motion Clip Controller Passes)
+# Loading over the services the player offers scripts and the application layer.
+tamso_folder_order(Runtime/Loading Services .)
 # The particles: the shared data below the modules, the systems over them, their renderer on top.
 tamso_folder_order(Runtime/Particles . Curves Data Modules System Rendering Lines Legacy)
 # The graphics bindings, whose folders are those of the managed graphics classes: textures below

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/Loading/AssetBundle.h"
+#include "Runtime/Loading/AssetBundle.h"
 #include "Bindings/Scripting/AsyncOperationConversion.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Misc/Loading/AssetBundleAccess.h"
+#include "Runtime/Loading/AssetBundleAccess.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

@@ -1,6 +1,6 @@
 #include "Bindings/Assets/CachingCalls.h"
 
-#include "Runtime/Misc/Loading/CachingAccess.h"
+#include "Runtime/Loading/CachingAccess.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Misc/Loading/CachingAccess.h"
+#include "Runtime/Loading/CachingAccess.h"
 
 // Hand-written bodies of the internal calls of Bindings/Assets/Caching.bindings, over the access
 // the caching manager hands over. Main thread.

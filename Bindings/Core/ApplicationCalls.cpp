@@ -5,9 +5,9 @@
 
 #include "Platform/Application/Application.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/Loading/LevelLoading.h"
-#include "Runtime/Misc/Loading/LevelState.h"
-#include "Runtime/Misc/Loading/PreloadManager.h"
+#include "Runtime/Loading/LevelLoading.h"
+#include "Runtime/Loading/LevelState.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Serialize/Files/SerializedFileFormat.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Runtime/Misc/Services/CrashReports.h"
+#include "Runtime/Loading/Services/CrashReports.h"
 #include "Runtime/Utilities/Log.h"
 
 void GetScriptCrashReportData(const ScriptingStringArg& name, double& timestamp, const ScriptingStringOutArg& text)

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/Loading/BuiltinResourceManager.h"
-#include "Runtime/Misc/Loading/ResourceManager.h"
+#include "Runtime/Loading/BuiltinResourceManager.h"
+#include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Mono/ScriptComponents/ComponentsByScriptingType.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"

@@ -1,6 +1,6 @@
 #include "Bindings/Scripting/AsyncOperationCalls.h"
 
-#include "Runtime/Misc/Loading/AsyncOperation.h"
+#include "Runtime/Loading/Services/AsyncOperation.h"
 #include "Runtime/Utilities/Log.h"
 
 void SetAsyncOperationPriority(AsyncOperation& operation, int priority)

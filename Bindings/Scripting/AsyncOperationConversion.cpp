@@ -1,6 +1,6 @@
 #include "Bindings/Scripting/AsyncOperationConversion.h"
 
-#include "Runtime/Misc/Loading/AsyncOperation.h"
+#include "Runtime/Loading/Services/AsyncOperation.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Loading/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"

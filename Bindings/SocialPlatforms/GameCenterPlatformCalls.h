@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Misc/Services/GameCenterService.h"
+#include "Runtime/Loading/Services/GameCenterService.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 
 class Texture2D;

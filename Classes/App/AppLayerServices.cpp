@@ -9,7 +9,7 @@
 #include "Classes/Base/SendMessageQueue.h"
 #include "Classes/Input/TouchTable.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Misc/Services/ApplicationLayerServices.h"
+#include "Runtime/Loading/Services/ApplicationLayerServices.h"
 #include "Runtime/Utilities/Seam.h"
 
 namespace

@@ -28,7 +28,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Misc/Player/Player.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Settings/PlayerSettings.h"

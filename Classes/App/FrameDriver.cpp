@@ -10,8 +10,8 @@
 #include "Platform/Application/DisplayLink.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/Player/Player.h"
-#include "Runtime/Misc/Player/PlayerLoop.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoop.h"
 
 namespace
 {

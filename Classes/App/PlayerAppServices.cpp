@@ -10,8 +10,8 @@
 #include "Classes/Input/iPhoneInput.h"
 #include "Platform/Application/NotificationCenter.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Misc/Player/ScreenshotCapture.h"
-#include "Runtime/Misc/Services/ScreenshotRequest.h"
+#include "Runtime/Player/ScreenshotCapture.h"
+#include "Runtime/Loading/Services/ScreenshotRequest.h"
 
 bool PlayerAppServices::Use32BitDisplayBuffer()
 {

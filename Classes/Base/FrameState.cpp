@@ -1,6 +1,6 @@
 #include "Classes/Base/FrameState.h"
 
-#include "Runtime/Misc/Services/PlayerState.h"
+#include "Runtime/Loading/Services/PlayerState.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 
 namespace

@@ -8,8 +8,8 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Files/NoBackupAttribute.h"
-#include "Runtime/Misc/Services/NetworkReachability.h"
-#include "Runtime/Misc/Services/SystemLanguage.h"
+#include "Runtime/Loading/Services/NetworkReachability.h"
+#include "Runtime/Loading/Services/SystemLanguage.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // What the engine asks about the device and its system, from this machine: identifiers, names,

@@ -9,7 +9,7 @@
 #include "Classes/GameServices/GameCenterRecords.h"
 #include "Classes/GameServices/GameCenterScreens.h"
 #include "Classes/Base/AppViews.h"
-#include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Loading/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Platform/Social/SocialService.h"
-#include "Runtime/Misc/Services/GameCenterService.h"
+#include "Runtime/Loading/Services/GameCenterService.h"
 
 // What the device offers the glue.
 struct GameCenterDef

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Loading/Services/GameCenterCallbacks.h"
 
 // The answers the social service's handlers give scripts at once. Scripts run on the main thread
 // only: there an answer is called directly; from any other thread it is posted to the main

@@ -3,7 +3,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Misc/Services/GameCenterService.h"
+#include "Runtime/Loading/Services/GameCenterService.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureImageLoading.h"
 #include "Runtime/Utilities/Log.h"

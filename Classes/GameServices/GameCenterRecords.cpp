@@ -1,6 +1,6 @@
 #include "Classes/GameServices/GameCenterRecords.h"
 
-#include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Loading/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"

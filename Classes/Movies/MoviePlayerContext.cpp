@@ -6,7 +6,7 @@
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Window.h"
 #include "Platform/Media/MainQueue.h"
-#include "Runtime/Misc/Player/Player.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

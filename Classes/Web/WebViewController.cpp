@@ -2,7 +2,7 @@
 
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Window.h"
-#include "Runtime/Misc/Player/Player.h"
+#include "Runtime/Player/Player.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Serialize/TransferFunctions.h"

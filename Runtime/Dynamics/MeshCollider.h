@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Dynamics/Collider.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 
 // A collider of a mesh's triangles, or of the convex hull of its vertices. Unscaled colliders
 // share the cooked mesh the Mesh keeps; under a scaled Transform the collider cooks a private

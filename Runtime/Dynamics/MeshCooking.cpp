@@ -4,7 +4,7 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Dynamics/MemoryStream.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Geometry/TriangleStrips.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Scene/TransformTypes.h"

@@ -8,7 +8,7 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Scene/BehaviourManager.h"

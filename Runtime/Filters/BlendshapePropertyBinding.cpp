@@ -7,7 +7,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Filters/Mesh/BlendShapeChannels.h"
+#include "Runtime/Mesh/BlendShapeChannels.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Serialize/Transfer/ObjectSerialize.h"

@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Renderers/PassHelpers.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Filters/Mesh/MeshDrawing.h"
+#include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/BatchingCaps.h"
 #include "Runtime/Scene/EngineMessages.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Filters/Mesh/BlendShapeData.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/BlendShapeData.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

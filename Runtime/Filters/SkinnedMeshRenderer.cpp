@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/BaseClasses/SkinningJobData.h"
 #include "Runtime/Filters/BlendshapePropertyBinding.h"
-#include "Runtime/Filters/Mesh/MeshDrawing.h"
+#include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Filters/SkinnedMeshJob.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/AABBUtility.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/SkinningDescription.h"
 #include "Runtime/Math/AABB.h"

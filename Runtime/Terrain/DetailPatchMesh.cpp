@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/PerlinNoise.h"

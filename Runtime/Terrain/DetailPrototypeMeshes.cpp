@@ -1,7 +1,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Terrain/TreeDatabase.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Scene/GameObject.h"

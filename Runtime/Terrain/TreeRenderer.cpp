@@ -8,7 +8,7 @@
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/SceneNode.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"

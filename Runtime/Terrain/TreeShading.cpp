@@ -6,7 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/SceneNode.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/WindZone.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/PerlinNoise.h"

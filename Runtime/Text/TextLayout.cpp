@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Math/AABB.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Scene/EngineMessages.h"

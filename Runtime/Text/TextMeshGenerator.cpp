@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"

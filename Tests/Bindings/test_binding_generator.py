@@ -19,7 +19,7 @@ import generate_bindings  # noqa: E402
 
 TYPES = """
 object  Transform  Transform  Runtime/Scene/Transform.h
-handle  Operation  AsyncOperation  Runtime/Misc/Loading.h  OperationOf  ManagedOperation
+handle  Operation  AsyncOperation  Runtime/Loading.h  OperationOf  ManagedOperation
 struct  Vector3    Vector3f   Runtime/Math/Vector3.h
 enum    Mode
 """

@@ -27,7 +27,7 @@
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/Player/Player.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Seam.h"

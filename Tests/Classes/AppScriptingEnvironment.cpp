@@ -5,7 +5,7 @@
 #include "Bindings/AllInternalCalls.h"
 #include "Bindings/AppProbeBindings.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/Player/Player.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"

@@ -15,7 +15,7 @@
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/Player/Player.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "InputTestEnvironment.h"
 #include "MovieAppController.h"

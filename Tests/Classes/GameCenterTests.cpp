@@ -11,7 +11,7 @@
 #include "Classes/GameServices/GameCenter.h"
 #include "Classes/GameServices/GameCenterRecords.h"
 #include "LogCapture.h"
-#include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Loading/Services/GameCenterCallbacks.h"
 #include "Bindings/SocialPlatforms/GameCenterPlatformCalls.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Textures/Texture2D.h"

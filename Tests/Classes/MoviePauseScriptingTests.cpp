@@ -13,7 +13,7 @@
 #include "Platform/Media/MovieFixtures.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/Services/PlayerState.h"
+#include "Runtime/Loading/Services/PlayerState.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectScripting.h"

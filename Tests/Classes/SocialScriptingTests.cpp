@@ -10,7 +10,7 @@
 #include "LogCapture.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
-#include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Loading/Services/GameCenterCallbacks.h"
 #include "Runtime/Utilities/Seam.h"
 #include "Support/ScriptCalls.h"
 

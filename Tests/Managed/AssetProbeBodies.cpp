@@ -5,8 +5,8 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/Loading/AssetBundle.h"
-#include "Runtime/Misc/Loading/ResourceManager.h"
+#include "Runtime/Loading/AssetBundle.h"
+#include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/ManagedClasses/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"

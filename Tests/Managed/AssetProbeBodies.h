@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Misc/Services/ApplicationLayerServices.h"
-#include "Runtime/Misc/Loading/AssetBundleAccess.h"
-#include "Runtime/Misc/Loading/CachingAccess.h"
-#include "Runtime/Misc/Services/GameCenterCallbacks.h"
-#include "Runtime/Misc/Services/GameCenterService.h"
+#include "Runtime/Loading/Services/ApplicationLayerServices.h"
+#include "Runtime/Loading/AssetBundleAccess.h"
+#include "Runtime/Loading/CachingAccess.h"
+#include "Runtime/Loading/Services/GameCenterCallbacks.h"
+#include "Runtime/Loading/Services/GameCenterService.h"
 
 class Object;
 

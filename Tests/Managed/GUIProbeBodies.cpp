@@ -11,7 +11,7 @@
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"
-#include "Runtime/Misc/Services/UserAuthorization.h"
+#include "Runtime/Loading/Services/UserAuthorization.h"
 #include "Runtime/Mono/FieldTransfer/GUIStyleRecords.h"
 #include "Runtime/Mono/Marshalling/LiveRecordRegistry.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"

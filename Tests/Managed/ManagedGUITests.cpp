@@ -5,7 +5,7 @@
 #include "Bindings/GUIProbeBindings.h"
 #include "GUIProbeBodies.h"
 #include "LogCapture.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Input/InputManager.h"

@@ -18,7 +18,7 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Bindings/Physics/PhysicsRecordConversion.h"
 #include "Runtime/Dynamics/WheelCollider.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"

@@ -6,7 +6,7 @@
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/SkinnedCloth.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Dynamics/Collider.h"

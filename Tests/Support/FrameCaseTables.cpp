@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Misc/Loading/LevelLoading.h"
-#include "Runtime/Misc/Loading/LoadSceneOperation.h"
-#include "Runtime/Misc/Player/PlayerStartup.h"
+#include "Runtime/Loading/LevelLoading.h"
+#include "Runtime/Loading/LoadSceneOperation.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Support/ScriptCalls.h"
 

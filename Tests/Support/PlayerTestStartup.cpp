@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Misc/Loading/PreloadManager.h"
-#include "Runtime/Misc/Player/PlayerStartup.h"
+#include "Runtime/Loading/PreloadManager.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Support/ScriptingStartup.h"
 
 namespace TestSupport

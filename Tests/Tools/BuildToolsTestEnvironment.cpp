@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/AudioModule.h"
-#include "Runtime/Misc/Player/EngineInitialization.h"
+#include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"

@@ -7,7 +7,7 @@
 
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/Loading/PreloadManager.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Serialize/Files/SerializedFile.h"

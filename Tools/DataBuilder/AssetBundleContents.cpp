@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/Loading/AssetBundle.h"
+#include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"

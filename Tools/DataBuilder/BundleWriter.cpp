@@ -8,7 +8,7 @@
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
-#include "Runtime/Misc/Loading/AssetBundle.h"
+#include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Network/NetworkManager.h"

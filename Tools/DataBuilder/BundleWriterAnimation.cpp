@@ -7,7 +7,7 @@
 #include "Runtime/Animation/Avatar/AvatarBuilder.h"
 #include "Runtime/Animation/Clips/CurveKeyUtilities.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Utilities/Word.h"
 #include "Tools/DataBuilder/AnimatorAssetBuilder.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/Loading/BuiltinResourceManager.h"
+#include "Runtime/Loading/BuiltinResourceManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
 #include "Tools/DataBuilder/AssetBundleContents.h"

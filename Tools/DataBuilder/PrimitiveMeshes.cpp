@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 
 // Triangles are wound so that (b - a) x (c - a) points out of the shape: clockwise seen from
 // outside with y up, x right and z forward, the device's front faces.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Math/BoneInfluence.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Runtime/Utilities/Word.h"

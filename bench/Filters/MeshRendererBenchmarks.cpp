@@ -12,7 +12,7 @@
 #include "Runtime/Camera/Lighting/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Culling/SceneSettings.h"
-#include "Runtime/Filters/Mesh/MeshCombiner.h"
+#include "Runtime/Mesh/MeshCombiner.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"

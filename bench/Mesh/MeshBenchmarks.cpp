@@ -6,8 +6,8 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/OwnedPtr.h"
-#include "Runtime/Filters/Mesh/CompressedMesh.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/CompressedMesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Serialize/Streams/MemoryCacheReader.h"
 #include "Runtime/Serialize/Streams/MemoryCacheWriter.h"
 #include "Runtime/Serialize/Streams/StreamedBinaryRead.h"

@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Particles/Modules/LifetimeModules.h"
 #include "Runtime/Particles/Modules/VelocityModules.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/Player/EngineInitialization.h"
-#include "Runtime/Misc/Player/PlayerLoop.h"
+#include "Runtime/Player/EngineInitialization.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/MessageHandler.h"

@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/TimeManager.h"

@@ -1,6 +1,6 @@
 #include "Bindings/Graphics/Meshes/CombineInstanceConversion.h"
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Serialize/Files/LastPPtrLookup.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Runtime/Filters/Mesh/MeshCombiner.h"
+#include "Runtime/Mesh/MeshCombiner.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
 

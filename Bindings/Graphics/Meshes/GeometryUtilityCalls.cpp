@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "Bindings/Graphics/Renderers/RendererCalls.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/Mesh/MeshCombiner.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshCombiner.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"

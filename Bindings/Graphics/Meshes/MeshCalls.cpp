@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Filters/Mesh/BlendShapeChannels.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/Mesh/MeshCombiner.h"
+#include "Runtime/Mesh/BlendShapeChannels.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshCombiner.h"
 #include "Runtime/Geometry/TriangleStrips.h"
 #include "Runtime/Mono/ManagedClasses/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedClasses/ScriptingManager.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Misc/Loading/BuiltinResourceManager.h"
+#include "Runtime/Loading/BuiltinResourceManager.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Shaders/ComputeBuffer.h"

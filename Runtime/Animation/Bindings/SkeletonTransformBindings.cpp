@@ -8,7 +8,7 @@
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Bindings/TransformPathHash.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Animation/Clips/ClipCurves.h"
-#include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
+#include "Runtime/Mesh/CompressedAnimationCurve.h"
 
 class Object;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/Mesh/VertexData.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Quaternion.h"

@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/Loading/ResourceManager.h"
+#include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Utilities/Word.h"
 

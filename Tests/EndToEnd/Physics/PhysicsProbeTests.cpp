@@ -6,7 +6,7 @@
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
-#include "Runtime/Misc/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Bindings/Core/GameObjectCalls.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"

@@ -12,7 +12,7 @@
 #include "Classes/Display/ScreenManagerIPhone.h"
 #include "RenderingProbeBodies.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Host/MonoManager.h"

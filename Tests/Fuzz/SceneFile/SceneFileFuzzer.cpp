@@ -15,7 +15,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Files/File.h"
-#include "Runtime/Misc/Registration/EngineClassRegistration.h"
+#include "Runtime/Registration/EngineClassRegistration.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/LoadedObjectsCheck.h"
 #include "Runtime/Scene/Transform.h"

@@ -6,7 +6,7 @@
 #include "DynamicsFixture.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Dynamics/SkinnedCloth.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Settings/TimeManager.h"
 

@@ -3,7 +3,7 @@
 #include "DynamicsFixture.h"
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"

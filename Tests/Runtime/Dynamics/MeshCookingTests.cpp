@@ -9,7 +9,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Dynamics/MeshCooking.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Scene/TransformTypes.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Dynamics/Rigidbody.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/Seam.h"
 

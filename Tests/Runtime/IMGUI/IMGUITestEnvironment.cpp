@@ -3,7 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/IMGUI/GUIElement.h"
 #include "Runtime/IMGUI/GUILayer.h"

@@ -7,7 +7,7 @@
 #include "ParticleTestSupport.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/Particles/Legacy/LegacyParticleQuads.h"

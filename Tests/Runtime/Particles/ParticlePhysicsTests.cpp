@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Particles/System/CollisionModule.h"
 #include "Runtime/Particles/System/ParticleSystemRenderer.h"

@@ -3,7 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/WindZone.h"
 #include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"

@@ -6,7 +6,7 @@
 
 #include "LogCapture.h"
 #include "ParticleTestSupport.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Particles/System/ParticleSystemRenderer.h"
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ParticleTestSupport.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"

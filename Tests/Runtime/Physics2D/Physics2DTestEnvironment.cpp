@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "Physics2DFixture.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Physics2D/Physics2DModule.h"

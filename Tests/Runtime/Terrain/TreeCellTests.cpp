@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Scene/GameObject.h"

@@ -6,7 +6,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
 #include "LogCapture.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"

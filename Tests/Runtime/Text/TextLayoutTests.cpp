@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "TextTestSupport.h"

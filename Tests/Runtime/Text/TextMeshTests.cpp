@@ -5,7 +5,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/RendererComponents.h"
 #include "Runtime/Scene/Transform.h"

@@ -6,7 +6,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Misc/Loading/PreloadManager.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "TextureCallsDevice.h"
 

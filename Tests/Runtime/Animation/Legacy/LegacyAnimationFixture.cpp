@@ -8,7 +8,7 @@
 #include "Runtime/Camera/Culling/SceneSettings.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"

@@ -9,7 +9,7 @@
 #include "LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/Services/UserAuthorization.h"
+#include "Runtime/Loading/Services/UserAuthorization.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Support/ManagedStatics.h"

@@ -9,7 +9,7 @@
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Effects/Projector.h"
 #include "Runtime/Camera/Effects/Skybox.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/MessageHandler.h"

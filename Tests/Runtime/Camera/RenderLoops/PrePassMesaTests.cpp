@@ -13,7 +13,7 @@
 #include "Runtime/Camera/Lighting/RenderSettings.h"
 #include "Runtime/Camera/Shadows/PlaneAndBoxScene.h"
 #include "Runtime/Camera/Shadows/Shadows.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/QualitySettings.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/Mesh/VertexData.h"
 #include "Runtime/GfxDevice/DynamicBatching.h"
 
 namespace

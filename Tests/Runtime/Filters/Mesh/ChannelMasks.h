@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/Mesh/VertexData.h"
 
 // The channel masks the mesh tests build layouts from.
 inline constexpr uint32_t kPosition = ChannelBit(kShaderChannelVertex);

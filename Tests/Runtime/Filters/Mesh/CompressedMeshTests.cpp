@@ -8,7 +8,7 @@
 
 #include "LogCapture.h"
 #include "MeshTestSupport.h"
-#include "Runtime/Filters/Mesh/CompressedMesh.h"
+#include "Runtime/Mesh/CompressedMesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Support/SerializeRoundTrip.h"
 

@@ -10,7 +10,7 @@
 #include "ChannelMasks.h"
 #include "LogCapture.h"
 #include "MeshTestSupport.h"
-#include "Runtime/Filters/Mesh/TriangleListSpan.h"
+#include "Runtime/Mesh/TriangleListSpan.h"
 
 namespace
 {

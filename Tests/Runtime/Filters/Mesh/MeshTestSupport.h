@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/MessageHandler.h"
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
-#include "Runtime/Filters/Mesh/PackedBitVector.h"
+#include "Runtime/Mesh/CompressedAnimationCurve.h"
+#include "Runtime/Mesh/PackedBitVector.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace

@@ -8,7 +8,7 @@
 
 #include "ChannelMasks.h"
 #include "LogCapture.h"
-#include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/Mesh/VertexData.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "Runtime/Filters/LODGroupManager.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/SpriteRenderer.h"
-#include "Runtime/Filters/Mesh/BlendShapeChannels.h"
+#include "Runtime/Mesh/BlendShapeChannels.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Textures/Sprite.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "MeshDrawingFixture.h"
-#include "Runtime/Filters/Mesh/MeshCombiner.h"
+#include "Runtime/Mesh/MeshCombiner.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/SimdBox.h"

@@ -5,7 +5,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/SceneSettings.h"
 #include "Runtime/Filters/LODGroup.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Pipeline.h"

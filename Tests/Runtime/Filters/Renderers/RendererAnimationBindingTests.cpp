@@ -7,7 +7,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Filters/BlendshapePropertyBinding.h"
-#include "Runtime/Filters/Mesh/BlendShapeData.h"
+#include "Runtime/Mesh/BlendShapeData.h"
 #include "Runtime/Filters/RendererAnimationBinding.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/GameObject.h"

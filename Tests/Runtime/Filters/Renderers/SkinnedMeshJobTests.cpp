@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Filters/Mesh/BlendShapeData.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/BlendShapeData.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Filters/SkinnedMeshJob.h"
 #include "Runtime/Math/BoneInfluence.h"

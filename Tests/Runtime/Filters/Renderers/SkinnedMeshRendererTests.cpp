@@ -5,7 +5,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
-#include "Runtime/Filters/Mesh/BlendShapeData.h"
+#include "Runtime/Mesh/BlendShapeData.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Misc/Loading/AsyncOperation.h"
+#include "Runtime/Loading/Services/AsyncOperation.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 

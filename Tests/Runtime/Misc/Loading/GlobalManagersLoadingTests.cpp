@@ -8,7 +8,7 @@
 #include "Runtime/Misc/ManagerStandIns.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/Loading/GlobalManagersLoading.h"
+#include "Runtime/Loading/GlobalManagersLoading.h"
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 #include "Runtime/Serialize/Files/SerializedFileWriter.h"

@@ -6,11 +6,11 @@
 
 #include "LevelFixture.h"
 #include "LogCapture.h"
-#include "Runtime/Misc/Loading/LevelLoading.h"
-#include "Runtime/Misc/Loading/LevelState.h"
-#include "Runtime/Misc/Loading/LoadSceneOperation.h"
-#include "Runtime/Misc/Loading/PreloadData.h"
-#include "Runtime/Misc/Loading/PreloadManager.h"
+#include "Runtime/Loading/LevelLoading.h"
+#include "Runtime/Loading/LevelState.h"
+#include "Runtime/Loading/LoadSceneOperation.h"
+#include "Runtime/Loading/PreloadData.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Serialize/Files/PersistentManager.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "LoadingTestClasses.h"
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/Player/EngineInitialization.h"
+#include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 

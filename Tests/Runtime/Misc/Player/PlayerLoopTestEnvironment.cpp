@@ -7,7 +7,7 @@
 
 #include "PlayerTestBehaviours.h"
 #include "PlayerTestDoubles.h"
-#include "Runtime/Misc/Loading/LevelLoading.h"
+#include "Runtime/Loading/LevelLoading.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Support/ManagedStatics.h"
 #include "Support/ScriptingStartup.h"

@@ -4,7 +4,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/Loading/PreloadManager.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/EngineMessages.h"

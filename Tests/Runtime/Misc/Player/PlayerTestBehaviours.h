@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Runtime/Misc/Loading/AsyncOperation.h"
+#include "Runtime/Loading/Services/AsyncOperation.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageIdentifier.h"

@@ -7,8 +7,8 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/RecordingGLES2.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
-#include "Runtime/Misc/Services/ApplicationLayerServices.h"
-#include "Runtime/Misc/Player/PlayerLoop.h"
+#include "Runtime/Loading/Services/ApplicationLayerServices.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Seam.h"
 

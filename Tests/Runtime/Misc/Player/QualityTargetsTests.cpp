@@ -3,7 +3,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/LODGroupManager.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
-#include "Runtime/Misc/Player/QualityTargets.h"
+#include "Runtime/Player/QualityTargets.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Utilities/Seam.h"

@@ -14,7 +14,7 @@
 #include "Platform/CrashReports/CrashReportFormat.h"
 #include "Platform/CrashReports/CrashReporter.h"
 #include "Runtime/Files/SystemFolders.h"
-#include "Runtime/Misc/Services/CrashReports.h"
+#include "Runtime/Loading/Services/CrashReports.h"
 #include "Bindings/Core/ProfilerCalls.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "Runtime/Misc/Services/UserAuthorization.h"
+#include "Runtime/Loading/Services/UserAuthorization.h"
 #include "Runtime/Scene/GameObject.h"
 
 // The manager lives for the process and what a reply grants stays granted, so each test asks

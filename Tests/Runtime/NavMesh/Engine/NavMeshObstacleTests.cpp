@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "NavMeshAgentFixture.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Quaternion.h"

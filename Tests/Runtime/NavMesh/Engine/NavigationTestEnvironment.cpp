@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Scene/MessageHandler.h"

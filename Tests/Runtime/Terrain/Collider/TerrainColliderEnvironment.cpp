@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"

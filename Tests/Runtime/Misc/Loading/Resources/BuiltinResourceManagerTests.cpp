@@ -7,7 +7,7 @@
 #include "ResourcesTestEnvironment.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/Loading/BuiltinResourceManager.h"
+#include "Runtime/Loading/BuiltinResourceManager.h"
 #include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 #include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Serialize/Files/SerializedFileWriter.h"

@@ -5,7 +5,7 @@
 
 #include "ResourcesTestEnvironment.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
-#include "Runtime/Misc/Loading/ResourceManager.h"
+#include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Utilities/Seam.h"
 #include "Support/SerializeRoundTrip.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Misc/Loading/ResourceManager.h"
+#include "Runtime/Loading/ResourceManager.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace

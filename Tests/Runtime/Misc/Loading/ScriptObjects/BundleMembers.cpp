@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Misc/Loading/AssetBundle.h"
-#include "Runtime/Misc/Loading/PreloadData.h"
+#include "Runtime/Loading/AssetBundle.h"
+#include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Serialize/Files/SerializedFileWriter.h"
 

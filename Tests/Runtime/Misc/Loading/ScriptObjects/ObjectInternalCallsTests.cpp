@@ -4,7 +4,7 @@
 #include "LogCapture.h"
 #include "ObjectTestFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/Loading/ResourceManager.h"
+#include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Mono/Embedding/MonoHandles.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptComponents/ScriptableObjectCreation.h"

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
-#include "Runtime/Misc/Loading/AssetBundle.h"
-#include "Runtime/Misc/Loading/AsyncOperation.h"
-#include "Runtime/Misc/Loading/LevelLoading.h"
+#include "Runtime/Loading/AssetBundle.h"
+#include "Runtime/Loading/Services/AsyncOperation.h"
+#include "Runtime/Loading/LevelLoading.h"
 #include "Bindings/Scripting/AsyncOperationCalls.h"
-#include "Runtime/Misc/Loading/PreloadData.h"
-#include "Runtime/Misc/Loading/ResourceManager.h"
+#include "Runtime/Loading/PreloadData.h"
+#include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Support/ManagedStatics.h"
 #include "Support/ScriptingStartup.h"
