@@ -47,27 +47,32 @@ tamso_layer(6 TamsoSettings Runtime/Settings)
 tamso_layer(7 TamsoTextures Runtime/Textures)
 tamso_layer(7 TamsoShaders Runtime/Shaders)
 tamso_layer(7 TamsoMesh Runtime/Mesh)
-# 8. Scene subsystems, each above those it uses.
-tamso_layer(8 TamsoCamera Runtime/Camera)
-tamso_layer(8 TamsoFilters Runtime/Filters)
-tamso_layer(8 TamsoDynamics Runtime/Dynamics)
-tamso_layer(8 TamsoPhysics2D Runtime/Physics2D)
-tamso_layer(8 TamsoAudio Runtime/Audio)
-tamso_layer(8 TamsoNavMeshCore Runtime/NavMesh/Core)
-tamso_layer(8 TamsoNavMesh Runtime/NavMesh)
-tamso_layer(8 TamsoText Runtime/Text)
-tamso_layer(8 TamsoIMGUI Runtime/IMGUI)
-tamso_layer(8 TamsoAnimationEval Runtime/Animation/Eval)
+# 8. Scene subsystems, in sub-layers: a library depends on those of lower sub-layers only, and the
+# libraries of one sub-layer stand side by side.
+# 8.1 Over the assets alone: cameras, audio, the navigation mesh core, text, the animation
+#     evaluation and networking.
+tamso_layer(8.1 TamsoCamera Runtime/Camera)
+tamso_layer(8.1 TamsoAudio Runtime/Audio)
+tamso_layer(8.1 TamsoNavMeshCore Runtime/NavMesh/Core)
+tamso_layer(8.1 TamsoText Runtime/Text)
+tamso_layer(8.1 TamsoAnimationEval Runtime/Animation/Eval)
 tamso_layer_includes(TamsoAnimationEval Runtime/Allocator Runtime/Utilities Runtime/Math Runtime/Serialize)
-tamso_layer(8 TamsoAnimation Runtime/Animation)
-tamso_layer(8 TamsoTerrain Runtime/Terrain)
-tamso_layer(8 TamsoParticles Runtime/Particles)
-# Game-data loading and the services of the player that scripts reach, over the subsystems the
-# loaded objects belong to.
-tamso_layer(8 TamsoLoading Runtime/Loading)
-tamso_layer(8 TamsoNetworking Runtime/Network)
-# The engine's class registration, over every subsystem whose classes it supplies.
-tamso_layer(8 TamsoEngineClasses Runtime/Registration)
+tamso_layer(8.1 TamsoNetworking Runtime/Network)
+# 8.2 Over the cameras: the renderers, and the GUI over text.
+tamso_layer(8.2 TamsoFilters Runtime/Filters)
+tamso_layer(8.2 TamsoIMGUI Runtime/IMGUI)
+# 8.3 Over the renderers: physics, 2D physics, navigation, animation and particles.
+tamso_layer(8.3 TamsoDynamics Runtime/Dynamics)
+tamso_layer(8.3 TamsoPhysics2D Runtime/Physics2D)
+tamso_layer(8.3 TamsoNavMesh Runtime/NavMesh)
+tamso_layer(8.3 TamsoAnimation Runtime/Animation)
+tamso_layer(8.3 TamsoParticles Runtime/Particles)
+# 8.4 The terrain over physics; game-data loading and the services of the player that scripts
+#     reach, over the subsystems the loaded objects belong to.
+tamso_layer(8.4 TamsoTerrain Runtime/Terrain)
+tamso_layer(8.4 TamsoLoading Runtime/Loading)
+# 8.5 The engine's class registration, over every subsystem whose classes it supplies.
+tamso_layer(8.5 TamsoEngineClasses Runtime/Registration)
 # 9. The native halves of the internal calls, above the subsystems they expose.
 tamso_layer(9 TamsoBindings Bindings)
 # 10. The player: start-up, the player loop, engine initialisation and clean-up.
