@@ -1,6 +1,7 @@
 #include "Bindings/Physics2D/Physics2DCalls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Bindings/Physics2D/Collision2DConversion.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -300,10 +302,23 @@ void PolygonCollider2DCreatePrimitive(PolygonCollider2D& polygon, int sides, con
         ErrorStringObject("Cannot create a 2D polygon primitive collider with less than two sides.", &polygon);
         return;
     }
-    if (scale.x <= 0.0f || scale.y <= 0.0f)
+    if (sides > PolygonCollider2D::kMostSides)
+    {
+        ErrorStringObject(FormatString("Cannot create a 2D polygon primitive collider with more than %d sides.",
+                                       PolygonCollider2D::kMostSides)
+                              .c_str(),
+                          &polygon);
+        return;
+    }
+    if (!(scale.x > 0.0f && scale.y > 0.0f && std::isfinite(scale.x) && std::isfinite(scale.y)))
     {
         ErrorStringObject("Cannot create a 2D polygon primitive collider with an axis scale less than or equal to zero.",
                           &polygon);
+        return;
+    }
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y))
+    {
+        ErrorStringObject("Cannot create a 2D polygon primitive collider around an offset that is not a finite point.", &polygon);
         return;
     }
     polygon.CreatePrimitiveAndRebuild(sides, scale, offset);

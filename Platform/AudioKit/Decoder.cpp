@@ -101,10 +101,14 @@ private:
     ByteSourcePtr m_Source;
 };
 
+// The highest sample rate a caller's raw or generated samples may name: far above any device's,
+// and low enough that the buffers sized by it stay small.
+constexpr int kMostPCMFrequency = 1000000;
+
 bool ValidPCMLayout(const CreateSoundInfo* info)
 {
     return info != nullptr && info->channels > 0 && info->channels <= 16 && info->defaultFrequency > 0 &&
-           BytesPerSample(info->format) != 0;
+           info->defaultFrequency <= kMostPCMFrequency && BytesPerSample(info->format) != 0;
 }
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "Platform/AudioKit/ByteSource.h"
@@ -85,7 +86,10 @@ Result OpenSource(const char* nameOrData, Mode mode, const CreateSoundInfo* info
 }
 }
 
+// Sizes the kit's heap cannot give (a caller's length, channels and rate that multiply past it)
+// are a refusal: the sound is left to the caller to release.
 Result System::LoadSound(const char* nameOrData, Mode mode, const CreateSoundInfo* info, Sound& sound)
+try
 {
     DecoderPtr decoder;
     DecoderRequest request;
@@ -154,5 +158,9 @@ Result System::LoadSound(const char* nameOrData, Mode mode, const CreateSoundInf
         return kResultFormat;
     sound.m_LengthFrames = frames;
     return kResultOK;
+}
+catch (const std::bad_alloc&)
+{
+    return kResultMemory;
 }
 }

@@ -491,6 +491,19 @@ void AudioClip::SetAudioData(const uint8_t* bytes, size_t size, Type type, Audio
 
 bool AudioClip::InitUserClip(const UserClipDesc& desc)
 {
+    // A clip made once is decoded whole at its creation, a streamed one keeps a ring of its
+    // samples: neither may ask for more memory than a game's sounds take.
+    if (desc.lengthFrames <= 0 || desc.channels <= 0 || desc.frequency <= 0 ||
+        static_cast<int64_t>(desc.lengthFrames) * desc.channels > kMostUserClipSamples)
+    {
+        ErrorStringObject(FormatString("AudioClip.Create: %d frames of %d channels at %d Hz is no clip that can be made (at most "
+                                       "%lld samples, each count at least 1)",
+                                       desc.lengthFrames, desc.channels, desc.frequency,
+                                       static_cast<long long>(kMostUserClipSamples))
+                              .c_str(),
+                          this);
+        return false;
+    }
     Reset();
     CleanupSounds();
     m_ScriptClip = true;

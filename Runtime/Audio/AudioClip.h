@@ -126,6 +126,8 @@ public:
     // A clip of the bytes of a finished download.
     bool InitFromMemory(const MemoryDesc& desc);
     // A clip whose samples a script produces; the kit refuses sizes it cannot make a sound of.
+    // Counts below 1, or more than kMostUserClipSamples samples, are refused with an error.
+    static constexpr int64_t kMostUserClipSamples = int64_t(1) << 27;
     bool InitUserClip(const UserClipDesc& desc);
     // Adopts a kit sound made elsewhere (a recording).
     void SetSound(AudioKit::Sound* sound);

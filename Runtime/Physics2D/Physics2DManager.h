@@ -88,6 +88,7 @@ public:
     // The 2D queries. The "All" forms append every result to the list and return its count; the
     // buffer forms copy the first results, up to limit. Hits along a line come by fraction (a
     // collider containing the start first, fraction 0), overlaps by world z; each collider once.
+    // A point, direction, distance or radius that is not a finite number finds nothing.
     int Linecast(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter, RaycastHit2D* buffer, int limit);
     int LinecastAll(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter, RaycastHit2DList& hits);
     // Distances in metres; an infinite distance reaches 100000 and reports distances instead

@@ -28,6 +28,13 @@ constexpr float kUnboundedDistance = 100000.0f;
 constexpr float kSmallestCircle = 1e-5f;
 constexpr float kFlatRay = 1e-6f;
 
+// Box2D asserts on points that are not numbers and on infinite boxes: a query over one finds
+// nothing.
+bool IsFinitePoint2D(const Vector2f& point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
 float DepthOf(const Collider2D& collider)
 {
     return collider.GetGameObject()->GetTransform()->GetPosition().z;
@@ -165,6 +172,8 @@ Query2DFilter::Query2DFilter(uint32_t mask, float minimumDepth, float maximumDep
 
 int Physics2DManager::OverlapPointAll(const Vector2f& point, const Query2DFilter& filter, Collider2DList& results)
 {
+    if (!IsFinitePoint2D(point))
+        return 0;
     const b2Vec2 p(point.x, point.y);
     OverlapPointQuery2D query(filter, p, results);
     b2AABB box;
@@ -178,6 +187,8 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, const Query2DFilter
 int Physics2DManager::OverlapCircleAll(const Vector2f& centre, float radius, const Query2DFilter& filter,
                                        Collider2DList& results)
 {
+    if (!IsFinitePoint2D(centre) || !std::isfinite(radius))
+        return 0;
     if (radius < kSmallestCircle)
         return OverlapPointAll(centre, filter, results);
     b2CircleShape circle;
@@ -222,6 +233,8 @@ int Physics2DManager::OverlapAreaAll(const Vector2f& cornerA, const Vector2f& co
 int Physics2DManager::LinecastAll(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter,
                                   RaycastHit2DList& hits)
 {
+    if (!IsFinitePoint2D(start) || !IsFinitePoint2D(end))
+        return 0;
     const Vector2f segment = end - start;
     const bool isPoint = SqrMagnitude(segment) <= kShortestSegmentSquared;
     const Vector2f backwards = isPoint ? Vector2f(0.0f, 0.0f) : (start - end) / Magnitude(segment);
@@ -248,6 +261,8 @@ int Physics2DManager::LinecastAll(const Vector2f& start, const Vector2f& end, co
 int Physics2DManager::RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance,
                                  const Query2DFilter& filter, RaycastHit2DList& hits)
 {
+    if (!IsFinitePoint2D(origin) || !IsFinitePoint2D(direction) || std::isnan(distance))
+        return 0;
     const float length = Magnitude(direction);
     const Vector2f unit = length > 0.0f ? direction / length : Vector2f(0.0f, 0.0f);
     const bool unbounded = distance == INFINITY;
@@ -264,6 +279,13 @@ int Physics2DManager::RaycastAll(const Vector2f& origin, const Vector2f& directi
 int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, float distance,
                                             uint32_t layerMask, RaycastHit2DList& hits)
 {
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!std::isfinite(origin[i]) || !std::isfinite(direction[i]))
+            return 0;
+    }
+    if (std::isnan(distance))
+        return 0;
     const Vector3f unit = Normalize(direction);
     const bool unbounded = distance == INFINITY;
     const float reach = unbounded ? kUnboundedDistance : distance;

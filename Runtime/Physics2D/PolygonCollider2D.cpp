@@ -15,6 +15,8 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/SpritePolygon.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -248,6 +250,14 @@ void PolygonCollider2D::CreatePrimitiveAndRebuild(int sides, const Vector2f& sca
 
 void PolygonCollider2D::SetPathCount(int count)
 {
+    if (count > kMostPaths)
+    {
+        ErrorStringObject(FormatString("PolygonCollider2D.pathCount: %d paths are more than a collider holds (at most %d)", count,
+                                       kMostPaths)
+                              .c_str(),
+                          this);
+        return;
+    }
     m_Poly.SetPathCount(count);
     Create(nullptr);
 }

@@ -43,11 +43,17 @@ public:
     void ResetFromContext() override;
     const Polygon2D& GetPolygon() const override { return m_Poly; }
 
+    // The most sides a primitive and the most paths a collider take from a script: far beyond a
+    // sprite's outline, and few enough to build in a moment.
+    static constexpr int kMostSides = 1 << 16;
+    static constexpr int kMostPaths = 1 << 16;
+
     // One path of n points around the offset, the first straight above it, running clockwise;
-    // n is at least 3.
+    // n is 3 to kMostSides.
     void CreatePrimitive(int sides, const Vector2f& scale, const Vector2f& offset);
     void CreatePrimitiveAndRebuild(int sides, const Vector2f& scale, const Vector2f& offset);
 
+    // A count above kMostPaths logs an error and changes nothing.
     void SetPathCount(int count);
     bool SetPath(int index, const Vector2f* points, int count);
     void SetPoints(const Vector2f* points, int count);

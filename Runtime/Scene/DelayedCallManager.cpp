@@ -1,5 +1,6 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 
+#include <cmath>
 #include <iterator>
 #include <new>
 
@@ -241,6 +242,10 @@ void ScheduleDelayedCall(DelayedFunction* callback, PPtr<Object> object, float d
             cleanup(userData);
         return;
     }
+    if (std::isnan(delay))
+        delay = 0.0F;
+    if (std::isnan(repeatRate))
+        repeatRate = 0.0F;
     DelayedCall call;
     const double effectiveDelay = delay == 0.0F ? -1.0 : static_cast<double>(delay);
     call.time = static_cast<float>(CurTime() + effectiveDelay);

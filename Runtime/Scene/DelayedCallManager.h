@@ -126,7 +126,9 @@ DelayedCallManager& GetDelayedCallManager();
 DelayedCallManager* GetDelayedCallManagerPtr();
 
 // Schedules a call at the current game time plus delay (a delay of exactly 0 makes it due at
-// once, in the next matching pass); repeatRate 0 runs it once. Without a manager nothing is
+// once, in the next matching pass); repeatRate 0 runs it once. A delay or repeat rate that is
+// not a number (a script's Invoke or WaitForSeconds) counts as 0: the calls stay ordered by
+// time, which a NaN would break for every call behind it. Without a manager nothing is
 // scheduled and the cleanup runs at once.
 void ScheduleDelayedCall(DelayedFunction* callback, PPtr<Object> object, float delay, void* userData,
                          float repeatRate, CleanupUserData* cleanup, int mode);

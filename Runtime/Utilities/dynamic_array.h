@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -11,6 +12,11 @@
 // The engine's growable array of plain elements. It carries its memory label and can borrow
 // memory it does not own (the top bit of the capacity); the first growth copies it out.
 // Elements are copied as bytes: no constructors or destructors run.
+//
+// Growth that cannot be had (more than max_size() elements, or memory the allocator refuses)
+// leaves the array as it was: reserve and the resizes answer false then, so that a caller sized
+// by outside input refuses it. The appends and inserts, which must give an element, end the
+// process instead of writing through a failed allocation.
 template<class T, size_t Align = alignof(T)>
 class dynamic_array
 {
@@ -87,27 +93,39 @@ public:
     const_iterator begin() const { return m_Data; }
     const_iterator end() const { return m_Data + m_Size; }
 
-    void reserve(size_t count)
+    // The most elements an array holds.
+    static constexpr size_t max_size() { return kNotOwnedBit - 1; }
+
+    bool reserve(size_t count)
     {
         if (count <= capacity())
-            return;
+            return true;
+        if (count > max_size())
+            return false;
         if (!owns_data() || m_Data == nullptr)
         {
             T* block = static_cast<T*>(MallocWithLabel(count * sizeof(T), Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
+            if (block == nullptr)
+                return false;
             if (m_Size != 0)
                 std::memcpy(static_cast<void*>(block), m_Data, m_Size * sizeof(T));
             m_Data = block;
         }
         else
         {
-            m_Data = static_cast<T*>(ReallocWithLabel(m_Data, count * sizeof(T), Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
+            T* const block =
+                static_cast<T*>(ReallocWithLabel(m_Data, count * sizeof(T), Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
+            if (block == nullptr)
+                return false;
+            m_Data = block;
         }
         m_Capacity = static_cast<uint32_t>(count);
+        return true;
     }
 
     T& push_back_uninitialized()
     {
-        grow_for(m_Size + 1);
+        must_grow_for(m_Size + 1);
         return m_Data[m_Size++];
     }
 
@@ -129,7 +147,8 @@ public:
     T* append_uninitialized(size_t count)
     {
         const size_t oldSize = m_Size;
-        resize_uninitialized(oldSize + count);
+        must_grow_for(oldSize + count);
+        m_Size = static_cast<uint32_t>(oldSize + count);
         return m_Data + oldSize;
     }
 
@@ -138,26 +157,31 @@ public:
         if (count == 0)
             return;
         const size_t oldSize = m_Size;
-        grow_for(oldSize + count);
+        must_grow_for(oldSize + count);
         std::memmove(static_cast<void*>(m_Data + oldSize), first, count * sizeof(T));
         m_Size = static_cast<uint32_t>(oldSize + count);
     }
 
     void pop_back() { --m_Size; }
 
-    void resize_uninitialized(size_t count)
+    // False, with the array unchanged, when it cannot grow that far.
+    bool resize_uninitialized(size_t count)
     {
-        grow_for(count);
+        if (!grow_for(count))
+            return false;
         m_Size = static_cast<uint32_t>(count);
+        return true;
     }
 
-    void resize_initialized(size_t count, const T& value = T())
+    bool resize_initialized(size_t count, const T& value = T())
     {
         const T copy = value;
         const size_t oldSize = m_Size;
-        resize_uninitialized(count);
+        if (!resize_uninitialized(count))
+            return false;
         for (size_t i = oldSize; i < count; ++i)
             std::memcpy(static_cast<void*>(m_Data + i), &copy, sizeof(T));
+        return true;
     }
 
     void assign(const T* first, const T* last)
@@ -166,7 +190,7 @@ public:
         if (count > capacity() || !owns_data())
         {
             dynamic_array fresh(m_Label);
-            fresh.reserve(count);
+            fresh.must_grow_for(count);
             if (count != 0)
                 std::memcpy(static_cast<void*>(fresh.m_Data), first, count * sizeof(T));
             fresh.m_Size = static_cast<uint32_t>(count);
@@ -192,7 +216,7 @@ public:
     {
         const size_t index = static_cast<size_t>(position - m_Data);
         const T copy = value;
-        grow_for(m_Size + 1);
+        must_grow_for(m_Size + 1);
         std::memmove(static_cast<void*>(m_Data + index + 1), m_Data + index, (m_Size - index) * sizeof(T));
         std::memcpy(static_cast<void*>(m_Data + index), &copy, sizeof(T));
         ++m_Size;
@@ -248,14 +272,24 @@ public:
 private:
     static constexpr uint32_t kNotOwnedBit = 0x80000000u;
 
-    void grow_for(size_t count)
+    // Doubles the capacity until it holds count, as far as max_size(); the exact count when the
+    // doubled one cannot be had.
+    bool grow_for(size_t count)
     {
         if (count <= capacity())
-            return;
+            return true;
+        if (count > max_size())
+            return false;
         size_t next = capacity() == 0 ? 1 : capacity() * 2;
         while (next < count)
             next *= 2;
-        reserve(next);
+        return reserve(next < max_size() ? next : max_size()) || reserve(count);
+    }
+
+    void must_grow_for(size_t count)
+    {
+        if (!grow_for(count))
+            std::abort();
     }
 
     T* m_Data = nullptr;

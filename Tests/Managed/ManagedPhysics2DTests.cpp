@@ -117,7 +117,8 @@ TEST_P(ManagedPhysics2DTable, EveryCaseHoldsInTheEmbeddedRuntime)
 INSTANTIATE_TEST_SUITE_P(
     Physics2D, ManagedPhysics2DTable,
     testing::Values(Table{"Physics2DCases", "Lines"}, Table{"Physics2DCases", "Rays"}, Table{"Physics2DCases", "Filters"},
-                    Table{"Physics2DCases", "Overlaps"}, Table{"Physics2DCases", "RayIntersections"},
+                    Table{"Physics2DCases", "Overlaps"}, Table{"Physics2DCases", "NonFiniteValues"},
+                    Table{"Physics2DCases", "RayIntersections"},
                     Table{"Physics2DCases", "NoAllocation"}, Table{"Physics2DCases", "Settings"},
                     Table{"Physics2DCases", "HitRecords"}, Table{"Rigidbody2DCases", "Values"},
                     Table{"Rigidbody2DCases", "Sleep"}, Table{"Rigidbody2DCases", "Inactive"},

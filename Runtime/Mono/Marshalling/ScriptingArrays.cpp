@@ -5,6 +5,7 @@
 
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Marshalling/ScriptingStrings.h"
+#include "Runtime/Utilities/Log.h"
 
 int GetScriptingArraySize(ScriptingArrayPtr array)
 {
@@ -146,19 +147,36 @@ void InvalidateScriptingClassCaches()
 
 ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int length)
 {
-    MonoDomain* const domain = mono_domain_get();
-    if (elementClass != nullptr)
+    if (elementClass == nullptr || length < 0)
     {
-        if (MonoVTable* const vtable = FindArrayVTable(domain, AsMono(elementClass)))
-            return AsScripting(mono_array_new_specific(vtable, static_cast<uintptr_t>(length)));
+        ErrorString(elementClass == nullptr ? "A managed array needs an element class" : "A managed array cannot have a negative length");
+        return nullptr;
     }
+    MonoDomain* const domain = mono_domain_get();
+    if (MonoVTable* const vtable = FindArrayVTable(domain, AsMono(elementClass)))
+        return AsScripting(mono_array_new_specific(vtable, static_cast<uintptr_t>(length)));
     return AsScripting(mono_array_new(domain, AsMono(elementClass), static_cast<uintptr_t>(length)));
 }
 
 namespace
 {
-ScriptingArrayPtr CreateRectangularArray(ScriptingClassPtr elementClass, uintptr_t* lengths, int rank)
+ScriptingArrayPtr CreateRectangularArray(ScriptingClassPtr elementClass, const int* dimensions, int rank)
 {
+    uintptr_t lengths[3] = {};
+    for (int i = 0; i < rank; ++i)
+    {
+        if (dimensions[i] < 0)
+        {
+            ErrorString("A managed array cannot have a negative length");
+            return nullptr;
+        }
+        lengths[i] = static_cast<uintptr_t>(dimensions[i]);
+    }
+    if (elementClass == nullptr)
+    {
+        ErrorString("A managed array needs an element class");
+        return nullptr;
+    }
     MonoClass* arrayClass = mono_array_class_get(AsMono(elementClass), static_cast<uint32_t>(rank));
     return AsScripting(mono_array_new_full(mono_domain_get(), arrayClass, lengths, nullptr));
 }
@@ -166,13 +184,13 @@ ScriptingArrayPtr CreateRectangularArray(ScriptingClassPtr elementClass, uintptr
 
 ScriptingArrayPtr CreateScriptingArray2D(int length0, int length1, ScriptingClassPtr elementClass)
 {
-    uintptr_t lengths[] = {static_cast<uintptr_t>(length0), static_cast<uintptr_t>(length1)};
+    const int lengths[] = {length0, length1};
     return CreateRectangularArray(elementClass, lengths, 2);
 }
 
 ScriptingArrayPtr CreateScriptingArray3D(int length0, int length1, int length2, ScriptingClassPtr elementClass)
 {
-    uintptr_t lengths[] = {static_cast<uintptr_t>(length0), static_cast<uintptr_t>(length1), static_cast<uintptr_t>(length2)};
+    const int lengths[] = {length0, length1, length2};
     return CreateRectangularArray(elementClass, lengths, 3);
 }
 

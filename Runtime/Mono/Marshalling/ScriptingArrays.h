@@ -40,7 +40,8 @@ ScriptingStringPtr* GetScriptingArrayStringElementPtr(ScriptingArrayPtr array, i
 void SetScriptingArrayObjectElement(ScriptingArrayPtr array, int index, ScriptingObjectPtr value);
 void SetScriptingArrayStringElement(ScriptingArrayPtr array, int index, ScriptingStringPtr value);
 
-// New zeroed arrays in the current domain.
+// New zeroed arrays in the current domain. Null, with an error, for a null element class or a
+// negative length; null too when the runtime cannot make one that long.
 ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int length);
 // Classes and array types found by name are cached until the assemblies change; a reload
 // invalidates every such cache, and a cache entry of an older generation is looked up again.

@@ -153,6 +153,10 @@ ScriptingObjectPtr GetComponentByScriptingType(Tamso::GameObject& gameObject, Sc
 ScriptingArrayPtr GetComponentsByScriptingType(Tamso::GameObject& gameObject, ScriptingObjectPtr systemType,
                                                bool useTypeAsElementClass, bool recursive, bool includeInactive)
 {
+    // The array of the type's own class needs a class: the form for every type gives an empty
+    // array of Component instead.
+    if (useTypeAsElementClass && systemType == nullptr)
+        RaiseArgumentException("Type can not be null.");
     ComponentList found(kMemTempAlloc);
     const ScriptingClassPtr klass =
         systemType != nullptr ? GetClassFromSystemType(GetScriptingManager().GetScriptingTypeRegistry(), systemType) : nullptr;
@@ -168,8 +172,11 @@ ScriptingArrayPtr GetComponentsByScriptingType(Tamso::GameObject& gameObject, Sc
         else
             CollectScriptComponentsOfClass(gameObject, includeInactive, klass, found);
     }
-    const ScriptingClassPtr elementClass =
-        useTypeAsElementClass ? klass : GetScriptingManager().GetScriptingClassForClassID(ClassID(Component));
+    // A value type holds no component: its array would not be the Component array managed code
+    // takes it for.
+    const ScriptingClassPtr elementClass = useTypeAsElementClass && klass != nullptr && !ScriptingClassIsValueType(klass)
+                                               ? klass
+                                               : GetScriptingManager().GetScriptingClassForClassID(ClassID(Component));
     const ScriptingArrayPtr array = CreateScriptingArray(elementClass, static_cast<int>(found.size()));
     for (size_t i = 0; i < found.size(); ++i)
         SetScriptingArrayObjectElement(array, static_cast<int>(i), GetOrCreateScriptingWrapper(found[i]));

@@ -22,7 +22,9 @@ ScriptingObjectPtr GetComponentByScriptingType(Tamso::GameObject& gameObject, Sc
 ScriptingObjectPtr GetComponentByScriptingClass(Tamso::GameObject& gameObject, ScriptingClassPtr klass);
 bool FindComponentByScriptingClass(Tamso::GameObject& gameObject, ScriptingClassPtr klass, Tamso::Component*& component);
 // A managed array of every match's wrapper, in component-list order (children depth first after
-// their parent when recursive); elements of the type's class or of Component.
+// their parent when recursive); elements of the type's class or of Component. The form whose
+// elements are of the type's class raises "Type can not be null." for a null type, as the single
+// form does, and makes a Component array for a value type.
 ScriptingArrayPtr GetComponentsByScriptingType(Tamso::GameObject& gameObject, ScriptingObjectPtr systemType,
                                                bool useTypeAsElementClass, bool recursive, bool includeInactive);
 

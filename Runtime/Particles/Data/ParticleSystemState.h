@@ -133,6 +133,8 @@ struct ParticleSystemRuntime
     // Seconds of frame time an update dropped at its step cap, told once on the main thread.
     float droppedStepTime = 0.0f;
     bool droppedStepTimeTold = false;
+    // A one-call simulation cut to its most fixed steps, told once.
+    bool longSimulationTold = false;
 
     float maxScriptSize = 0.0f;  // units, the largest size a script gave a particle
     float time = 0.0f;           // seconds into the current loop, 0..lengthInSec

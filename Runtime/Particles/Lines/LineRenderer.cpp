@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -80,8 +81,15 @@ void LineRenderer::SetVertexCount(int count)
         ErrorString("LineRenderer.SetVertexCount: Vertex count can't be set to negative value!");
         count = 0;
     }
+    if (count > kMostPositions || !m_Positions.resize_initialized(static_cast<size_t>(count), Vector3f(0.0f, 0.0f, 0.0f)))
+    {
+        ErrorStringObject(FormatString("LineRenderer.SetVertexCount: %d points are more than a line can hold (at most %d)", count,
+                                       kMostPositions)
+                              .c_str(),
+                          this);
+        return;
+    }
     SetTransformChangePending(true);
-    m_Positions.resize_initialized(static_cast<size_t>(count), Vector3f(0.0f, 0.0f, 0.0f));
     SetVisible(count >= 2);
     BoundsChanged();
 }

@@ -30,7 +30,9 @@ public:
     // camera or with fewer than two points.
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
 
-    // A negative count logs an error and counts as 0; new points are at the origin.
+    // A negative count logs an error and counts as 0; one above kMostPositions, or one whose
+    // points cannot be had, logs an error and changes nothing. New points are at the origin.
+    static constexpr int kMostPositions = 1 << 20;
     void SetVertexCount(int count);
     int GetVertexCount() const { return static_cast<int>(m_Positions.size()); }
     // An index outside the points logs an error and changes nothing.

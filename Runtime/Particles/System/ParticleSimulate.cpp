@@ -14,6 +14,7 @@
 #include "Runtime/Particles/System/ParticleSystemUpdate.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -21,6 +22,11 @@ namespace
 constexpr float kPreRollEpsilon = 0.0001f;
 // Sub-emitter chains are followed at most this deep.
 constexpr int kMaxSubEmitterChain = 32;
+// The most fixed steps one call simulates (400 s at the default step), and the most steps its
+// emission pre-roll walks: a longer span is walked over its last whole loops only, where the
+// emission repeats.
+constexpr float kMostSimulatedSteps = 20000.0f;
+constexpr float kMostPreRollSteps = 200000.0f;
 
 float FixedStep()
 {
@@ -50,6 +56,25 @@ float MaxChainLifetime(const ParticleSystem& system, float lifetime, const Parti
             longest = std::fmax(longest, MaxChainLifetime(*child, b, chain, depth + 1));
     }
     return longest;
+}
+
+// The seconds one call steps: at most the most fixed steps, the first cut told once per system.
+float BoundedSimulationTime(ParticleSystem& system, float seconds)
+{
+    const float most = kMostSimulatedSteps * FixedStep();
+    if (!(seconds > most))
+        return seconds;
+    ParticleSystemRuntime& runtime = system.GetRuntime();
+    if (!runtime.longSimulationTold)
+    {
+        runtime.longSimulationTold = true;
+        WarningStringObject(FormatString("ParticleSystem.Simulate: %g s of particle life are more than one call steps; the last %g s "
+                                         "are simulated",
+                                         seconds, most)
+                                .c_str(),
+                            &system);
+    }
+    return most;
 }
 }
 
@@ -93,6 +118,11 @@ bool ComputeSimulationWindow(ParticleSystem& system, float& window, float t)
     {
         sign = start < 0.0f ? -1.0f : 1.0f;
         span = std::fabs(start);
+        if (span / length > kMostPreRollSteps)
+        {
+            const float phase = std::fmod(start, length);
+            start = phase < 0.0f ? phase + length : 0.0f;
+        }
         while (start < 0.0f)
             start += length;
     }
@@ -104,7 +134,13 @@ bool ComputeSimulationWindow(ParticleSystem& system, float& window, float t)
         return false;
     }
     EmissionState preRoll;
-    for (float x = start; x + kPreRollEpsilon < start + span; x += step)
+    float first = start;
+    if (span / step > kMostPreRollSteps)
+    {
+        const float loops = std::floor(kMostPreRollSteps * step / length);
+        first = start + span - (loops >= 1.0f ? loops * length : kMostPreRollSteps * step);
+    }
+    for (float x = first; x + kPreRollEpsilon < start + span; x += step)
     {
         int rateCount = 0;
         SystemEmitCount(system, preRoll, rateCount, Vector3f::zero, std::fmod(x, length), std::fmod(x + step, length), step);
@@ -116,10 +152,15 @@ bool ComputeSimulationWindow(ParticleSystem& system, float& window, float t)
 
 void ParticleSystem::Simulate(float t, bool restart)
 {
+    if (!std::isfinite(t))
+    {
+        ErrorStringObject(FormatString("ParticleSystem.Simulate: %g is no finite number of seconds", t).c_str(), this);
+        return;
+    }
     if (!restart)
     {
         m_Runtime.playing = true;
-        UpdateImmediate(*this, t, true);
+        UpdateImmediate(*this, BoundedSimulationTime(*this, t), true);
     }
     else
     {
@@ -143,7 +184,8 @@ void ParticleSystem::Simulate(float t, bool restart)
             Clear(true);
             return;
         }
-        UpdateImmediate(*this, window, true, IsProceduralAllowed(*this) ? ParticleUpdatePath::kProcedural : ParticleUpdatePath::kStepped);
+        UpdateImmediate(*this, BoundedSimulationTime(*this, window), true,
+                        IsProceduralAllowed(*this) ? ParticleUpdatePath::kProcedural : ParticleUpdatePath::kStepped);
     }
     m_Runtime.playing = false;
     m_Runtime.stopped = false;

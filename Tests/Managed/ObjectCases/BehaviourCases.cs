@@ -99,6 +99,17 @@ namespace TamsoTests
             ObjectProbe.RunDelayedCalls();
             t.Text("a disabled script is invoked all the same", Ticker.trace, "|tick");
 
+            // Delays that are not numbers count as zero ones: the calls stay in time order, so a
+            // due call queued behind them and a far one still runs.
+            Ticker.trace = "";
+            ticker.Invoke("Tock", 1.0e9f);
+            ticker.Invoke("Tick", float.NaN);
+            ticker.Invoke("Tick", float.NaN);
+            ticker.Invoke("Tick", 0.5f);
+            ObjectProbe.RunDelayedCalls();
+            t.Text("NaN delays and a due call behind a far one", Ticker.trace, "|tick|tick|tick");
+            ticker.CancelInvoke();
+
             Ticker gone = NewTicker("Gone");
             Object.DestroyImmediate(gone.gameObject);
             t.Raises<NullReferenceException>("Invoke on a destroyed script", "", () => gone.Invoke("Tick", 1.0f));

@@ -74,6 +74,10 @@ namespace TamsoTests
             dreaming.transform.parent = sleeping.transform;
 
             t.Raises<ArgumentException>("GetComponent(null)", "Type can not be null.", () => root.GetComponent((Type)null));
+            t.Raises<ArgumentException>("the array of the type's class for null", "Type can not be null.",
+                                        () => box.GetComponentsWithCorrectReturnType(null));
+            t.True("the array of a value type's class is a Component array",
+                   box.GetComponentsWithCorrectReturnType(typeof(int)).GetType() == typeof(Component[]));
             t.True("an engine base class finds a derived component", root.GetComponent(typeof(Collider)) == box);
             t.True("GetComponent<T>", root.GetComponent<Rigidbody>() == root.rigidbody);
             t.True("a kind it lacks is null", root.GetComponent<Camera>() == null);

@@ -44,6 +44,20 @@ namespace TamsoTests
             t.True("a flat scale is logged",
                    Physics2DProbe.LogText().Contains("Cannot create a 2D polygon primitive collider with an axis scale less than or equal to zero."));
             t.Equal("and the polygon is unchanged", polygon.GetTotalPointCount(), 4);
+            // Counts far beyond what a collider holds are refused before anything is built.
+            polygon.CreatePrimitive(int.MaxValue);
+            polygon.CreatePrimitive(int.MaxValue, new Vector2(1f, 1f));
+            polygon.CreatePrimitive(int.MaxValue, new Vector2(1f, 1f), new Vector2(0f, 0f));
+            t.Equal("a primitive of int.MaxValue sides is refused, each overload",
+                    Physics2DProbe.LogText().Split(new[] { "with more than 65536 sides." }, StringSplitOptions.None).Length - 1, 3);
+            polygon.CreatePrimitive(4, new Vector2(float.NaN, 1f), new Vector2(0f, 0f));
+            polygon.CreatePrimitive(4, new Vector2(1f, 1f), new Vector2(float.PositiveInfinity, 0f));
+            t.True("an offset that is not finite is logged",
+                   Physics2DProbe.LogText().Contains("around an offset that is not a finite point."));
+            polygon.pathCount = int.MaxValue;
+            t.True("int.MaxValue paths are refused",
+                   Physics2DProbe.LogText().Contains("PolygonCollider2D.pathCount: 2147483647 paths are more than a collider holds"));
+            t.Equal("the polygon is still the square", polygon.GetTotalPointCount(), 4);
             Physics2DProbe.ClearLog();
             t.Raises<IndexOutOfRangeException>("GetPath(pathCount)", "Path 1 does not exist.", () => polygon.GetPath(polygon.pathCount));
             t.Raises<IndexOutOfRangeException>("GetPath(-1)", "Path -1 does not exist.", () => polygon.GetPath(-1));

@@ -88,6 +88,30 @@ namespace TamsoTests
             t.True("nothing there", Physics2D.OverlapArea(new Vector2(5f, 5f), new Vector2(6f, 6f)) == null);
         }
 
+        // A point, direction, distance or radius that is not a finite number finds nothing, each
+        // cast and overlap form alike, and the world goes on.
+        public static void NonFiniteValues(CaseTable t)
+        {
+            NewBox("Around", new Vector3(0f, 0f, 0f)).size = new Vector2(4f, 4f);
+            Vector2 nan = new Vector2(float.NaN, 0f);
+            Vector2 far = new Vector2(float.PositiveInfinity, 1f);
+            RaycastHit2D[] buffer = new RaycastHit2D[4];
+            t.True("Linecast from a NaN point", !Physics2D.Linecast(nan, Right));
+            t.True("Linecast to an infinite point", !Physics2D.Linecast(Origin, far, -1, -1f, 1f));
+            t.Equal("LinecastAll", Physics2D.LinecastAll(Origin, nan, -1).Length, 0);
+            t.Equal("LinecastNonAlloc", Physics2D.LinecastNonAlloc(nan, nan, buffer), 0);
+            t.True("Raycast from a NaN origin", !Physics2D.Raycast(nan, Right));
+            t.True("Raycast along a NaN direction", !Physics2D.Raycast(Origin, nan, 10f));
+            t.True("Raycast a NaN distance", !Physics2D.Raycast(Right, Right, float.NaN, -1, -1f, 1f));
+            t.Equal("RaycastAll from an infinite origin", Physics2D.RaycastAll(far, Right).Length, 0);
+            t.Equal("RaycastNonAlloc", Physics2D.RaycastNonAlloc(Origin, nan, buffer, 1f), 0);
+            t.Equal("GetRayIntersectionAll", Physics2D.GetRayIntersectionAll(new Ray(new Vector3(float.NaN, 0f, -5f), new Vector3(0f, 0f, 1f))).Length, 0);
+            t.True("OverlapPoint at NaN", Physics2D.OverlapPoint(nan) == null);
+            t.Equal("OverlapCircleAll of an infinite radius", Physics2D.OverlapCircleAll(Origin, float.PositiveInfinity).Length, 0);
+            t.Equal("OverlapCircleAll around NaN", Physics2D.OverlapCircleAll(nan, 1f).Length, 0);
+            t.Equal("a finite line still finds the box", Physics2D.LinecastAll(Origin, Right).Length, 1);
+        }
+
         // A 3D ray meets the colliders' planes in the order it reaches them; one parallel to them none.
         public static void RayIntersections(CaseTable t)
         {

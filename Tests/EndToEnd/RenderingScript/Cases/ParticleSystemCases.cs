@@ -192,6 +192,21 @@ namespace TamsoTests
             t.Equal("no hits for an object never hit", root.GetCollisionEvents(plain, events), 0);
             t.Equal("nor into null", root.GetCollisionEvents(plain, null), 0);
             t.True("the safe size bounds it", root.safeCollisionEventSize >= 0);
+
+            // Time that is not finite is refused by each overload, on the root and its child.
+            RenderingProbe.ClearLog();
+            root.Simulate(float.PositiveInfinity);
+            root.Simulate(float.PositiveInfinity, true);
+            root.Simulate(float.NaN, true, false);
+            t.Equal("a time that is not finite", RenderingProbe.Count("is no finite number of seconds"), 6);
+            // A long simulation without restart steps its last 20000 fixed steps only, and says so once.
+            ParticleSystem busy = NewSystem("Busy");
+            busy.enableEmission = true;
+            busy.emissionRate = 1000f;
+            busy.Simulate(20000f, false, false);
+            busy.Simulate(20000f, false, false);
+            t.Equal("a long simulation is cut, told once", RenderingProbe.Count("are more than one call steps"), 1);
+            TamsoEngine.Object.DestroyImmediate(busy.gameObject);
             TamsoEngine.Object.DestroyImmediate(root.gameObject);
             yield return null;
         }

@@ -24,6 +24,12 @@ namespace TamsoTests
             line.SetWidth(1f, 0f);
             line.SetColors(new Color(1.2f, 0f, 0f, 1f), new Color(0f, 0f, 1f, 1f));
             t.Equal("nothing else is logged", RenderingProbe.Count("(Filename: "), 2);
+            // Far more points than memory holds: refused before any is made, the two points kept.
+            line.SetVertexCount(int.MaxValue);
+            t.Equal("a count beyond what a line holds",
+                    RenderingProbe.Count("LineRenderer.SetVertexCount: 2147483647 points are more than a line can hold"), 1);
+            line.SetPosition(1, new Vector3(0f, 2f, 3f));
+            t.Equal("the line keeps its points", RenderingProbe.Count("LineRenderer.SetPosition index out of bounds!"), 1);
             yield return null;
 
             LineRenderer gone = new GameObject("Gone").AddComponent<LineRenderer>();
