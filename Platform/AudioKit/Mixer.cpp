@@ -563,7 +563,9 @@ void Mixer::MixReverb(float* master)
             weight = 1.0F;
         else if (distance < zone->m_MaxDistance)
             weight = (zone->m_MaxDistance - distance) / (zone->m_MaxDistance - zone->m_MinDistance);
-        if (weight <= 0.0F)
+        // A weight that is not a finite number (infinite distances) would size the reverb's delay
+        // lines by NaN: such a zone adds nothing.
+        if (!(weight > 0.0F) || !std::isfinite(weight))
             continue;
         const ReverbProperties& p = zone->m_Properties;
         totalWeight += weight;

@@ -1,5 +1,7 @@
 #include "Platform/AudioKit/Reverb.h"
 
+#include <cmath>
+
 #include "Platform/AudioKit/System.h"
 
 namespace AudioKit
@@ -13,7 +15,9 @@ Result Reverb::Release()
 
 Result Reverb::Set3DAttributes(const Vector* position, float minDistance, float maxDistance)
 {
-    if (!(minDistance >= 0.0F) || !(maxDistance >= minDistance))
+    if (!(minDistance >= 0.0F) || !(maxDistance >= minDistance) || !std::isfinite(maxDistance))
+        return kResultInvalidParam;
+    if (position != nullptr && !(std::isfinite(position->x) && std::isfinite(position->y) && std::isfinite(position->z)))
         return kResultInvalidParam;
     const KitLockGuard guard(m_System->m_Lock);
     if (position != nullptr)

@@ -462,12 +462,13 @@ void Heightmap::AddCollider(HeightmapCollider& collider)
 
 void Heightmap::NotifyColliders()
 {
-    for (ListNode<HeightmapCollider>* node = m_Colliders.Begin(); node != m_Colliders.End();)
-    {
-        ListNode<HeightmapCollider>* const next = node->GetNext();
-        node->GetOwner()->CreateShape();
-        node = next;
-    }
+    // A collider's new shape takes it off the list and puts it back at the end: the walk goes
+    // over the colliders as they were, each once.
+    dynamic_array<HeightmapCollider*> colliders(kMemTempAlloc);
+    for (ListNode<HeightmapCollider>* node = m_Colliders.Begin(); node != m_Colliders.End(); node = node->GetNext())
+        colliders.push_back(node->GetOwner());
+    for (HeightmapCollider* const collider : colliders)
+        collider->CreateShape();
 }
 
 void Heightmap::NotifyUsers(int flags)

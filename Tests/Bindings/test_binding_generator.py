@@ -273,6 +273,23 @@ method public void Blend(Mode mode, Fog fog) => self.Blend(mode, fog)
                       "    const ScriptingObjectPtr self = AsScripting(self_);\n", text)
 
 
+    def test_a_finite_call_refuses_numbers_that_are_not_after_resolving_its_object(self):
+        text = self.native("class Transform\nset public float reach => self.SetReach(value)  [finite]\n")
+        self.assertIn("    Transform& self = ScriptingSelf<Transform>(self_);\n"
+                      "    if (!IsFiniteScriptValue(value))\n"
+                      "    {\n"
+                      "        ReportNonFiniteScriptValue(\"Transform.reach\");\n"
+                      "        return;\n"
+                      "    }\n"
+                      "    self.SetReach(value);\n", text)
+
+    def test_finite_needs_a_number_and_a_call_without_result(self):
+        for entry in ("method public void F(int count) => f(count)  [finite]",
+                      "method public float F(float x) => f(x)  [finite]"):
+            with self.assertRaises(TableError):
+                self.native("class A\n" + entry + "\n")
+
+
 class CommandLine(unittest.TestCase):
     def test_a_refused_table_fails_with_its_location_and_writes_nothing(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -48,6 +48,8 @@ class Call:
     hand_written: str = ""  # the hand-written function, when the native side names one
     expression: str = ""  # the forward, when it is one
     finalizer: bool = False  # made by a finalizer: passes the finalizer gate
+    finite: tuple = ()  # the values that must be finite numbers, else the call is refused
+    display_name: str = ""  # "Class.member" as a script writes it
 
     @property
     def native_function(self):
@@ -173,12 +175,22 @@ def plan_call(entry, managed_class, group, types):
             raise TableError(location, f"{value.marshal.csharp} is a handle: it crosses as the object of a call "
                                        "or as a result only")
 
+    finite = ()
+    if "finite" in flags:
+        if member_type.category != "void" and entry.kind != "set":
+            raise TableError(location, "finite applies to setters and to methods returning void only")
+        finite = tuple(value.name for value in values
+                       if value.marshal.category == "struct" or value.marshal.native in ("float", "double"))
+        if not finite:
+            raise TableError(location, "finite applies to entries taking floating-point numbers or value structs")
     parameter_names = [value.name for value in values] + ([out_value.name] if out_value else [])
     hand_written = entry.native if _is_function_name(entry.native, parameter_names) else ""
     registered = f"{namespace}.{managed_class}::{member}"
     struct_accessor = entry.kind in ("get", "set") and member_type.is_struct
+    display_name = f"{managed_class}.{entry.name}"
     return Call(entry, managed_class, member, registered, self_form, self_declaration, unwrapped, values, result,
-                out_value, needs_body, struct_accessor, hand_written, "" if hand_written else entry.native, finalizer)
+                out_value, needs_body, struct_accessor, hand_written, "" if hand_written else entry.native, finalizer,
+                finite, display_name)
 
 
 def _check_kind(managed_class, types):

@@ -78,7 +78,7 @@ class Group:
 
 
 ENTRY_KINDS = ("method", "get", "set", "ctor")
-FLAGS = ("fast", "rawself", "structcall", "plainname", "finalizer")
+FLAGS = ("fast", "rawself", "structcall", "plainname", "finalizer", "finite")
 MODIFIERS = ("public", "private", "internal", "protected", "static", "new", "override")
 IDENTIFIER = r"[A-Za-z_][A-Za-z0-9_]*"
 TYPE = rf"{IDENTIFIER}(?:\.{IDENTIFIER})*(?:\[,*\])?"

@@ -29,7 +29,8 @@ def _groups_symbol(name):
 
 def _is_used(call, name):
     """Whether the call's native side reads the value; a hand-written function takes every one."""
-    return bool(call.hand_written) or re.search(rf"\b{re.escape(name)}\b", call.expression) is not None
+    return (bool(call.hand_written) or name in call.finite
+            or re.search(rf"\b{re.escape(name)}\b", call.expression) is not None)
 
 
 def _abi_parameters(call):
@@ -173,6 +174,9 @@ def _write_function(lines, call):
         body.append(resolution)
     body.extend(_conversion(value) for value in call.values
                 if _needs_conversion(value) and _is_used(call, value.name))
+    if call.finite:
+        checks = " || ".join(f"!IsFiniteScriptValue({name})" for name in call.finite)
+        body += [f"if ({checks})", "{", f'    ReportNonFiniteScriptValue("{call.display_name}");', "    return;", "}"]
     body.append(_result_statement(call, _call_expression(call)))
     lines.extend("    " + line for line in body)
     lines.append("}")

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Embedding/ScriptingHandles.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
+#include "Runtime/Mono/Marshalling/ScriptingFiniteValues.h"
 #include "Runtime/Mono/Marshalling/ScriptingExceptions.h"
 #include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"

@@ -174,6 +174,11 @@ void SetRenderingCaseNPOTRenderTextures(bool supported)
     GetGraphicsCaps().npotRTSupport = supported ? 1 : 0;
 }
 
+void SetRenderingCaseLargestSurface(int size)
+{
+    GetGraphicsCaps().maxTextureSize = GetGraphicsCaps().maxRenderTextureSize = size;
+}
+
 void SetRenderingCaseOrientation(int orientation)
 {
     GetScreenManagerIPhone()->SetScreenOrientation(static_cast<ScreenOrientation>(orientation));

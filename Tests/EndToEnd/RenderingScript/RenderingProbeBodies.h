@@ -30,6 +30,7 @@ int RenderingCaseRendererMeshID(Renderer* renderer);
 void SetRenderingCaseBlendShapes(Mesh* mesh, const ScriptingStringArrayArg& names);
 int SetRenderingCaseColorSpace(int space);
 void SetRenderingCaseNPOTRenderTextures(bool supported);
+void SetRenderingCaseLargestSurface(int size);
 void SetRenderingCaseOrientation(int orientation);
 Tamso::Material* NewRenderingCaseShaderMaterial(std::string_view shaderText);
 ColorRGBA32 ReadRenderingCasePixel(int x, int y);

@@ -37,6 +37,7 @@ constexpr int kMostFaultsPerShare = 25;
 
 const char* const kMemberPrefix = "sweep: member ";
 const char* const kDonePrefix = "sweep: done";
+const char* const kFailedLoads = "level loads failed during the run";
 
 // What ended a player, or what it reported, while it was in a member.
 struct Fault
@@ -159,11 +160,14 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
 
+        // Members that load levels by bad names make the run end with status 1 after its summary,
+        // as every run with a failed level load does.
+        const bool failedLoads = text.find(kFailedLoads) != std::string::npos;
         if (hung)
             Report(member, "the player hung", text);
         else if (WIFSIGNALED(status))
             Report(member, "the player was ended by signal " + std::to_string(WTERMSIG(status)), text);
-        else if (WEXITSTATUS(status) != 0 || !m_Finished)
+        else if ((WEXITSTATUS(status) != 0 && !(WEXITSTATUS(status) == 1 && failedLoads)) || !m_Finished)
             Report(member, "the player exited with status " + std::to_string(WEXITSTATUS(status)) + (m_Finished ? "" : " before the sweep was done"), text);
         if (m_Finished || memberIndex < 0)
             return -1;

@@ -90,6 +90,18 @@ namespace TamsoTests
             collider.terrainData = null;
             t.True("none", collider.terrainData == null);
             TamsoEngine.Object.DestroyImmediate(holder);
+
+            // Two terrains of one asset: each change that rebuilds the colliders rebuilds each once.
+            TerrainData shared = new TerrainData();
+            GameObject first = Terrain.NewTerrainGameObject(shared);
+            GameObject second = Terrain.NewTerrainGameObject(shared);
+            shared.heightmapResolution = 65;
+            shared.physicMaterial = new PhysicMaterial();
+            t.Equal("a shared asset takes a new resolution", shared.heightmapResolution, 65);
+            t.True("both colliders keep it", ((TerrainCollider)first.GetComponent(typeof(TerrainCollider))).terrainData == shared &&
+                                             ((TerrainCollider)second.GetComponent(typeof(TerrainCollider))).terrainData == shared);
+            TamsoEngine.Object.DestroyImmediate(first);
+            TamsoEngine.Object.DestroyImmediate(second);
         }
     }
 }

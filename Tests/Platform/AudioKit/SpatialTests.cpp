@@ -1,5 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <pthread.h>
 
 #include "AudioKitTestSupport.h"
@@ -120,6 +121,32 @@ TEST_F(Spatial, ASourceComingCloserSoundsHigher)
     const int still = crossings(mix, 1000, 7000);
     const int moving = crossings(mix, 10000, 16000);
     EXPECT_NEAR(static_cast<double>(moving) / still, 340.0 / 306.0, 0.02);
+}
+
+// Distances and places that are not finite would weigh the zone by NaN and size the reverb's
+// delay lines by it: the zone refuses them and keeps what it had, and the mix goes on.
+TEST_F(Spatial, AReverbZoneRefusesDistancesAndPlacesThatAreNotFinite)
+{
+    Reverb* zone = nullptr;
+    ASSERT_EQ(m_Mix.System().CreateReverb(&zone), kResultOK);
+    Vector origin{};
+    ASSERT_EQ(zone->Set3DAttributes(&origin, 10.0F, 20.0F), kResultOK);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(zone->Set3DAttributes(&origin, inf, inf), kResultInvalidParam);
+    EXPECT_EQ(zone->Set3DAttributes(&origin, 1.0F, inf), kResultInvalidParam);
+    EXPECT_EQ(zone->Set3DAttributes(&origin, nan, 20.0F), kResultInvalidParam);
+    Vector nowhere{nan, 0.0F, 0.0F};
+    EXPECT_EQ(zone->Set3DAttributes(&nowhere, 10.0F, 20.0F), kResultInvalidParam);
+    float minDistance = 0.0F;
+    float maxDistance = 0.0F;
+    Vector position{1.0F, 1.0F, 1.0F};
+    zone->Get3DAttributes(&position, &minDistance, &maxDistance);
+    EXPECT_EQ(minDistance, 10.0F);
+    EXPECT_EQ(maxDistance, 20.0F);
+    EXPECT_EQ(position.x, 0.0F);
+    m_Mix.Mix(0.1);
+    m_Mix.Finish();
 }
 
 TEST_F(Spatial, AReverbZoneAroundTheListenerLeavesATail)

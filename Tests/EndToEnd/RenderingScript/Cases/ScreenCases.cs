@@ -28,6 +28,7 @@ namespace TamsoTests
         {
             // The table starts between frames: from here on each step runs within one.
             yield return null;
+            RenderingProbe.SetLargestSurface(4096);
             RenderingProbe.SetNPOTRenderTextures(true);
             RenderingProbe.SetCurrentOrientation((int)ScreenOrientation.LandscapeLeft);
             t.Equal("a rotation lays the size out at once", Screen.width, 960);
@@ -50,6 +51,7 @@ namespace TamsoTests
         public static IEnumerator Refusals(CaseTable t)
         {
             yield return null;
+            RenderingProbe.SetLargestSurface(4096);
             RenderingProbe.SetNPOTRenderTextures(false);
             RenderingProbe.ClearLog();
             Screen.SetResolution(320, 480, true);
@@ -67,6 +69,16 @@ namespace TamsoTests
                         RenderingProbe.Count("Screen.SetResolution: the width and height must be at least 1 (given " + size[0] + " x " + size[1] + ")"), 1);
                 t.Equal(size[0] + " x " + size[1] + " keeps the width", Screen.width, 640);
                 t.Equal(size[0] + " x " + size[1] + " keeps the height", Screen.height, 960);
+            }
+            // Larger than any surface the device draws: refused at once, the frame drawn as it was.
+            foreach (int[] size in new[] { new[] { int.MaxValue, int.MaxValue }, new[] { 320, 1 << 20 } })
+            {
+                RenderingProbe.ClearLog();
+                Screen.SetResolution(size[0], size[1], true);
+                yield return null;
+                t.Equal(size[0] + " x " + size[1] + " is refused",
+                        RenderingProbe.Count("Screen.SetResolution: " + size[0] + " x " + size[1] + " is larger than the device draws"), 1);
+                t.Equal(size[0] + " x " + size[1] + " keeps the width", Screen.width, 640);
             }
             RenderingProbe.ClearLog();
             bool full = Screen.fullScreen;

@@ -280,6 +280,18 @@ TEST_F(AudioScriptingTest, AGoneClipClearsTheSourcesClip)
     EXPECT_EQ(source.GetAudioClip(), nullptr);
 }
 
+// Every float a script sets on an audio component reaches the mixer's distances, delays and
+// rates: NaN and infinity are refused by each setter, which keeps its value.
+TEST_F(AudioScriptingTest, EveryAudioSetterRefusesNumbersThatAreNotFinite)
+{
+    for (const char* type : {"AudioSource", "AudioReverbZone", "AudioListener", "AudioLowPassFilter", "AudioHighPassFilter",
+                             "AudioEchoFilter", "AudioChorusFilter", "AudioDistortionFilter", "AudioReverbFilter"})
+    {
+        LogCapture log;
+        EXPECT_EQ(CallText("NonFiniteSetters", {mono_string_new(mono_domain_get(), type)}), "") << type;
+    }
+}
+
 TEST_F(AudioScriptingTest, TheListenerVolumeIsNotClamped)
 {
     float volume = 2.0F;

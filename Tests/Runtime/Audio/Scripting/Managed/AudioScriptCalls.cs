@@ -14,6 +14,10 @@ namespace TamsoTests
                 action();
                 return "";
             }
+            catch (System.Reflection.TargetInvocationException e)
+            {
+                return e.InnerException.GetType().FullName + ":" + e.InnerException.Message;
+            }
             catch (Exception e)
             {
                 return e.GetType().FullName + ":" + e.Message;
@@ -56,6 +60,44 @@ namespace TamsoTests
         public static string SetPitch(AudioSource source, float pitch)
         {
             return Raised(() => source.pitch = pitch);
+        }
+
+        // A new component of the audio type on a new game object, each of its float properties
+        // set to NaN and to infinity: the names of those whose value changed or that raised.
+        public static string NonFiniteSetters(string typeName)
+        {
+            string result = "";
+            string raised = Raised(() => result = NonFiniteSettersOf(typeName));
+            return raised != "" ? raised : result;
+        }
+
+        static string NonFiniteSettersOf(string typeName)
+        {
+            Type type = typeof(AudioSource).Assembly.GetType("TamsoEngine." + typeName);
+            // A filter sits on a game object that plays or hears sound.
+            GameObject holder = new GameObject("Audio " + typeName);
+            Component component = type == typeof(AudioSource) || type == typeof(AudioListener) || type == typeof(AudioReverbZone)
+                                      ? holder.AddComponent(type)
+                                      : holder.AddComponent<AudioSource>().gameObject.AddComponent(type);
+            if (component == null)
+                return "no " + typeName + " could be added";
+            System.Collections.Generic.List<string> changed = new System.Collections.Generic.List<string>();
+            foreach (System.Reflection.PropertyInfo property in type.GetProperties())
+            {
+                if (property.PropertyType != typeof(float) || !property.CanRead || !property.CanWrite)
+                    continue;
+                object target = property.GetGetMethod().IsStatic ? null : component;
+                float before = (float)property.GetValue(target, null);
+                foreach (float value in new[] { float.NaN, float.PositiveInfinity, float.NegativeInfinity })
+                {
+                    string raised = Raised(() => property.SetValue(target, value, null));
+                    float after = (float)property.GetValue(target, null);
+                    if (raised != "" || !after.Equals(before))
+                        changed.Add(property.Name + " " + value + (raised != "" ? " raised " + raised : " gave " + after));
+                }
+            }
+            TamsoEngine.Object.DestroyImmediate(component.gameObject);
+            return string.Join(", ", changed.ToArray());
         }
 
         public static string ReadVolume(AudioSource source)
