@@ -12,8 +12,9 @@
 // its summary line "Frames: ..." (printed, and flushed, right after the last frame) reaches the
 // benchmark to the moment the process has ended. That is the shut-down: the engine's clean-up,
 // the scripting runtime's and the process exit. Once with a bundle whose script started and
-// joined a thread at start and starts one each frame, once with the game, whose scripts start no
-// thread; the goal is that the first takes no more than 0.3 s.
+// joined a thread at start and starts one each frame, once with the same script leaving two
+// threads that never end (one asleep, one spinning), once with the game, whose scripts start no
+// thread; the goal is that the first two take no more than 0.3 s.
 namespace
 {
 typedef std::chrono::steady_clock Clock;
@@ -21,7 +22,7 @@ typedef std::chrono::steady_clock Clock;
 constexpr int kFrames = 5;
 
 // -1 when the player could not be run or printed no summary line.
-double SecondsFromLastFrameToExit(const char* bundle)
+double SecondsFromLastFrameToExit(const char* bundle, bool leaveThreads)
 {
     int output[2];
     if (pipe(output) != 0)
@@ -37,6 +38,8 @@ double SecondsFromLastFrameToExit(const char* bundle)
         close(output[0]);
         close(output[1]);
         setenv("XDG_DATA_HOME", home, 1);
+        if (leaveThreads)
+            setenv("TAMSO_LEAVE_THREADS", "1", 1);
         const std::string frames = std::to_string(kFrames);
         execl(TAMSO_PLAYER, TAMSO_PLAYER, bundle, "--frames", frames.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -65,11 +68,11 @@ double SecondsFromLastFrameToExit(const char* bundle)
     return std::chrono::duration<double>(ended - lastFrame).count();
 }
 
-void RunExits(benchmark::State& state, const char* bundle)
+void RunExits(benchmark::State& state, const char* bundle, bool leaveThreads = false)
 {
     for (auto _ : state)
     {
-        const double seconds = SecondsFromLastFrameToExit(bundle);
+        const double seconds = SecondsFromLastFrameToExit(bundle, leaveThreads);
         if (seconds < 0.0)
         {
             state.SkipWithError("the player did not run to its summary");
@@ -84,6 +87,11 @@ void BM_PlayerExitAfterScriptThreads(benchmark::State& state)
     RunExits(state, TAMSO_SCRIPT_THREAD_APP);
 }
 
+void BM_PlayerExitWhileScriptThreadsRun(benchmark::State& state)
+{
+    RunExits(state, TAMSO_SCRIPT_THREAD_APP, true);
+}
+
 void BM_PlayerExitOfTheGame(benchmark::State& state)
 {
     RunExits(state, TAMSO_GAME_BUNDLE);
@@ -91,4 +99,5 @@ void BM_PlayerExitOfTheGame(benchmark::State& state)
 }
 
 BENCHMARK(BM_PlayerExitAfterScriptThreads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlayerExitWhileScriptThreadsRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlayerExitOfTheGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -20,11 +20,14 @@ extern "C" void* mono_thread_info_current_unchecked();
 // joinable thread list timed out.", although each of them has ended and is joined.
 //
 // The runtime tells a profiler that a thread stops before it reads whether the runtime made that
-// thread. At that moment every stopping thread the runtime made is marked as one it did not make:
-// it is not counted as one to park, and its native exit adds it to the threads to join all the
-// same, which the clean-up joins at once. The mark is a field of the runtime's per-thread record
-// that no call exposes; it is touched only on the release whose record layout is known, and only
-// where it reads as expected.
+// thread to count it as one to park, and that the thread has stopped after. Between the two every
+// stopping thread the runtime made is marked as one it did not make, so it is not counted as one
+// to park; the mark is put back when the thread has stopped. Its native exit, which adds it to the
+// threads to join only as a thread the runtime made, then does so: the runtime joins it, and so
+// does a script's Thread.Join, which otherwise looks for it in a list of native joins that no
+// join has made yet ("ghashtable.c: assertion 'hash != NULL' failed"). The mark is a field of the
+// runtime's per-thread record that no call exposes; it is touched only on the release whose record
+// layout is known, and only where it reads as expected.
 namespace
 {
 constexpr const char* kKnownRelease = "6.8.";
@@ -39,11 +42,25 @@ int* RuntimeThreadMark()
     return record != nullptr ? reinterpret_cast<int*>(record + kRuntimeThreadMarkOffset) : nullptr;
 }
 
+// Whether this thread's mark was taken off while it stops.
+thread_local bool t_MarkTakenOff = false;
+
 void OnThreadStopping(MonoProfiler*, uintptr_t)
 {
     int* const mark = RuntimeThreadMark();
     if (mark != nullptr && *mark == 1)
+    {
         *mark = 0;
+        t_MarkTakenOff = true;
+    }
+}
+
+void OnThreadStopped(MonoProfiler*, uintptr_t)
+{
+    int* const mark = RuntimeThreadMark();
+    if (t_MarkTakenOff && mark != nullptr)
+        *mark = 1;
+    t_MarkTakenOff = false;
 }
 }
 
@@ -59,6 +76,9 @@ void PrepareRuntimeThreadJoins()
     char* const build = mono_get_runtime_build_info();
     const bool known = RuntimeThreadMarkIsKnown(build, RuntimeThreadMark());
     mono_free(build);
-    if (known)
-        mono_profiler_set_thread_stopping_callback(mono_profiler_create(nullptr), &OnThreadStopping);
+    if (!known)
+        return;
+    MonoProfilerHandle profiler = mono_profiler_create(nullptr);
+    mono_profiler_set_thread_stopping_callback(profiler, &OnThreadStopping);
+    mono_profiler_set_thread_stopped_callback(profiler, &OnThreadStopped);
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/Embedding/ManagedStaticAreas.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Embedding/MonoRuntimeAdditions.h"
+#include "Runtime/Mono/Embedding/RuntimeThreadCensus.h"
 #include "Runtime/Mono/Embedding/RuntimeThreadJoins.h"
 #include "Runtime/Mono/Embedding/SystemNativeLibraries.h"
 #include "Runtime/Mono/Host/MonoScriptingHost.h"
@@ -142,6 +143,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
 
     mono_thread_set_main(mono_thread_current());
     PrepareRuntimeThreadJoins();
+    StartRuntimeThreadCensus();
     // The legacy unhandled-exception policy has no exported setter in Debian's runtime; every
     // engine call into managed code catches its exceptions itself, and an exception nothing
     // caught ends only the script thread it escaped from (the main thread's takes the crash path).
@@ -165,12 +167,14 @@ void CleanupMono()
     // Marking the runtime's threads as shutting down, cleaning up its thread pool and suspending
     // the other managed threads have no exported calls in Debian's runtime: the JIT clean-up
     // performs them itself. It stops the finalizer thread and joins it, but first waits for every
-    // other thread attached to the runtime to end, so a thread the engine has not detached would
-    // keep the process from ending.
-    if (CountAttachedScriptingThreads() == 0)
-        mono_jit_cleanup(mono_get_root_domain());
-    else
+    // other thread the runtime made to end: for ever for a thread of a script that goes on, or
+    // one the engine has not detached. While such a thread runs, every managed thread other than
+    // the main and finalizer threads is abandoned instead: the clean-up is left to the end of the
+    // process, which ends them all.
+    if (CountAttachedScriptingThreads() != 0)
         ErrorString("Threads attached to the scripting runtime still run: its clean-up is left to the end of the process");
+    else if (CountRunningRuntimeThreads() == 0)
+        mono_jit_cleanup(mono_get_root_domain());
     s_SearchPaths.reset();
     s_State = RuntimeState::kShutDown;
 }
