@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -269,9 +270,20 @@ ColorRGBAf GetWebCamTexturePixel(const WebCamTexture& texture, int x, int y)
     return ColorRGBAf(pixel.r / 255.0f, pixel.g / 255.0f, pixel.b / 255.0f, pixel.a / 255.0f);
 }
 
+// The largest frame a camera gives: 8192 x 8192 pixels.
+constexpr int64_t kMostWebCamBlockPixels = int64_t(8192) * 8192;
+
 ScriptingArrayPtr GetWebCamTexturePixels(const WebCamTexture& texture, int x, int y, int blockWidth, int blockHeight)
 {
-    const int count = blockWidth > 0 && blockHeight > 0 ? blockWidth * blockHeight : 0;
+    // The count is worked out wide: a block too large for any camera's frame is refused before
+    // it is made.
+    const int64_t wide = blockWidth > 0 && blockHeight > 0 ? int64_t(blockWidth) * blockHeight : 0;
+    if (wide > kMostWebCamBlockPixels)
+    {
+        ErrorStringObject("The requested block is larger than any webcam image", &texture);
+        return CreateScriptingArray(FindScriptingBindingClass("TamsoEngine", "Color"), 0);
+    }
+    const int count = static_cast<int>(wide);
     const ScriptingArrayPtr array = CreateScriptingArray(FindScriptingBindingClass("TamsoEngine", "Color"), count);
     if (count == 0 || !CanReadPixels(texture))
         return array;

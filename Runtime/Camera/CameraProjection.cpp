@@ -17,10 +17,24 @@ namespace
 {
 constexpr float kProjectEpsilon = 0.0000001f;
 
+// Pixel coordinates a script gives (GL.Viewport, a camera's rectangle) are kept this far from
+// the int range, NaN at 0, so that no conversion or sum of two of them overflows.
+constexpr float kMostPixelCoordinate = 268435456.0f;
+
+int PixelCoordinate(float value)
+{
+    return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -kMostPixelCoordinate, kMostPixelCoordinate));
+}
+
 // Toward zero after adding 0.5; 0 for negative values.
 int TruncateNonNegative(float value)
 {
-    return value > 0.0f ? static_cast<int>(value) : 0;
+    return value > 0.0f ? PixelCoordinate(value) : 0;
+}
+
+int RoundedPixel(float value)
+{
+    return PixelCoordinate(std::floor(value + 0.5f));
 }
 
 Vector4f Multiply(const Matrix4x4f& m, const Vector4f& v)
@@ -52,8 +66,8 @@ void SetViewport(GfxDevice& device, RectInt rect)
 RectInt RectfToRectInt(const Rectf& rect)
 {
     RectInt result;
-    result.x = static_cast<int>(std::floor(rect.x + 0.5f));
-    result.y = static_cast<int>(std::floor(rect.y + 0.5f));
+    result.x = RoundedPixel(rect.x);
+    result.y = RoundedPixel(rect.y);
     result.width = TruncateNonNegative(rect.x + rect.width + 0.5f) - result.x;
     result.height = TruncateNonNegative(rect.y + rect.height + 0.5f) - result.y;
     return result;
@@ -75,8 +89,8 @@ void FlipRectForBackBuffer(const GfxDevice& device, RectInt& rect)
 void SetGLViewport(GfxDevice& device, const Rectf& rect)
 {
     RectInt viewport;
-    viewport.x = static_cast<int>(std::floor(rect.x + 0.5f));
-    viewport.y = static_cast<int>(std::floor(rect.y + 0.5f));
+    viewport.x = RoundedPixel(rect.x);
+    viewport.y = RoundedPixel(rect.y);
     viewport.width = TruncateNonNegative(rect.width + 0.5f);
     viewport.height = TruncateNonNegative(rect.height + 0.5f);
     SetViewport(device, viewport);

@@ -1,7 +1,19 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+
+namespace
+{
+// A frame's counts stop at the int range: a script's draw of int.MaxValue vertices counts as many.
+void AddCount(int& counter, int amount)
+{
+    const int64_t sum = int64_t(counter) + amount;
+    counter = int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}
 
 GfxDeviceStats::GfxDeviceStats()
     : screenWidth(64), screenHeight(64), screenFirstBytes(4), screenSecondBytes(4), screenThirdBytes(4),
@@ -36,18 +48,18 @@ void GfxDeviceStats::ResetCounters()
 void GfxDeviceStats::AddDrawCall(int primitives, int vertices, int64_t ticks)
 {
     ++counters.drawCalls;
-    counters.triangles += primitives;
-    counters.primitives += primitives;
-    counters.vertices += vertices;
+    AddCount(counters.triangles, primitives);
+    AddCount(counters.primitives, primitives);
+    AddCount(counters.vertices, vertices);
     counters.drawTime += ticks;
 }
 
 void GfxDeviceStats::AddBatch(int drawCalls, int triangles, int vertices, int64_t ticks)
 {
     ++counters.batches;
-    counters.batchedDrawCalls += drawCalls;
-    counters.batchedTriangles += triangles;
-    counters.batchedVertices += vertices;
+    AddCount(counters.batchedDrawCalls, drawCalls);
+    AddCount(counters.batchedTriangles, triangles);
+    AddCount(counters.batchedVertices, vertices);
     counters.batchTime += ticks;
 }
 

@@ -66,9 +66,15 @@ void DrawProcedural(GfxPrimitiveType topology, int vertexCount, int instanceCoun
         ErrorString("Can't do instanced Graphics.DrawProcedural");
         return;
     }
+    if (vertexCount < 0 || instanceCount < 0)
+    {
+        ErrorString("Graphics.DrawProcedural: the vertex and instance counts cannot be negative");
+        return;
+    }
     GfxDevice& device = GetGfxDevice();
     device.DrawProceduralGeometry(topology, vertexCount, instanceCount);
-    const int amount = vertexCount * instanceCount;
+    // At most one instance: the vertices are the amount drawn.
+    const int amount = instanceCount == 0 ? 0 : vertexCount;
     device.GetFrameStats().AddDrawCall(amount, amount, 0);
 }
 

@@ -46,6 +46,6 @@ void DrawMeshNowMatrix(const ChannelAssigns& channels, DrawableMesh& mesh, const
                        const Matrix4x4f* cameraWorldToCamera);
 
 // Vertex-less geometry; OpenGL ES 2.0 draws neither instanced nor indirect geometry, so those
-// requests are refused with an error.
+// requests are refused with an error, as are negative counts.
 void DrawProcedural(GfxPrimitiveType topology, int vertexCount, int instanceCount);
 void DrawProceduralIndirect(GfxPrimitiveType topology, int computeBufferHandle, uint32_t byteOffset);

@@ -106,9 +106,11 @@ NetworkConnectionError NetworkManager::InitializeServer(int connections, int lis
     Disconnect(kServerStartBlockMilliseconds, false);
     m_Session.SetMaxConnections(connections);
     m_Services.SetUseNat(useNat);
-    const int links = connections + 2;
-    if (connections < 0 || links > NetKit::PeerStartup::kMaxConnections || listenPort < 0 || listenPort > 0xFFFF ||
-        !StartTransport(static_cast<uint16_t>(links), static_cast<uint16_t>(listenPort)))
+    // Two links beside the players' (the facilitator and the master server), counted once the
+    // players' count is known to leave room for them.
+    const bool countFits = connections >= 0 && connections <= NetKit::PeerStartup::kMaxConnections - 2;
+    if (!countFits || listenPort < 0 || listenPort > 0xFFFF ||
+        !StartTransport(static_cast<uint16_t>(connections + 2), static_cast<uint16_t>(listenPort)))
     {
         Log().Error("Failed to initialize network interface. Is the listen port already in use?");
         return kConnectionCreateSocketOrThreadFailure;

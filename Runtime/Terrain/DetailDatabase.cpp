@@ -12,6 +12,9 @@
 namespace
 {
 constexpr int kMaxDetailPatchCount = 10000;
+// The most patches a detail map is given memory for: 2048 a side, far more than any detail
+// resolution a terrain draws; a grid of the clamped 10000 a side would take gigabytes.
+constexpr uint64_t kMostDetailPatches = uint64_t(2048) * 2048;
 constexpr int kMinDetailPatchSamples = 8;
 constexpr int kMaxDetailPatchSamples = 1000;
 constexpr const char* kZeroDetailResolution = "Terrain has zero detail resolution";
@@ -68,19 +71,28 @@ void DetailDatabase::SetDetailResolution(int detailResolution, int resolutionPer
     m_Patches.clear();
     m_Patches.shrink_to_fit();
     const uint64_t total = uint64_t(grid.patchCount) * uint64_t(grid.patchCount);
-    try
+    bool made = false;
+    if (total <= kMostDetailPatches)
     {
-        m_Patches.resize(size_t(total));
+        try
+        {
+            m_Patches.resize(size_t(total));
+            made = true;
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+    }
+    if (made)
+    {
         m_PatchCount = grid.patchCount;
+        return;
     }
-    catch (const std::bad_alloc&)
-    {
-        ErrorString(FormatString("The detail map of %d x %d patches could not be allocated; the terrain has no details.",
-                                 grid.patchCount, grid.patchCount)
-                        .c_str());
-        m_Patches.clear();
-        m_PatchCount = 0;
-    }
+    ErrorString(FormatString("The detail map of %d x %d patches could not be allocated; the terrain has no details.",
+                             grid.patchCount, grid.patchCount)
+                    .c_str());
+    m_Patches.clear();
+    m_PatchCount = 0;
 }
 
 template<class Visitor>

@@ -130,7 +130,8 @@ public:
     // detailResolution / resolutionPerPatch patches a side, clamped to 0..10000, of
     // resolutionPerPatch samples clamped to 8..1000; a resolution per patch of 0 gives no patches.
     static DetailGrid ComputeGrid(int detailResolution, int resolutionPerPatch);
-    // Every patch made again, empty: every count is lost.
+    // Every patch made again, empty: every count is lost. A grid of more than 2048 x 2048 patches,
+    // or one whose memory cannot be had, is refused with an error and leaves no patch.
     void SetDetailResolution(int detailResolution, int resolutionPerPatch);
     int GetResolution() const { return m_PatchCount * m_PatchSamples; }
     // Writes a rectangle of one layer's counts (width * height values, row z - zBase), clamped to

@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"NetworkViewCases", "ScriptState"}, Table{"NetworkViewCases", "ViewMembers"},
                     Table{"NetworkTypeCases", "Players"}, Table{"NetworkTypeCases", "ViewIDs"},
                     Table{"NetworkTypeCases", "Pings"}, Table{"NetworkTypeCases", "LocalPlayer"},
-                    Table{"NetworkTypeCases", "Connects"}, Table{"NetworkTypeCases", "ServiceAddresses"}),
+                    Table{"NetworkTypeCases", "Connects"}, Table{"NetworkTypeCases", "ServerCounts"},
+                    Table{"NetworkTypeCases", "ServiceAddresses"}),
     TestSupport::CaseTableTestName);
 }

@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Loading/ResourceManager.h"
+#include "Runtime/Mono/Marshalling/LiveRecordRegistry.h"
 #include "Runtime/Mono/Marshalling/ScriptingBindings.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/Component.h"
@@ -184,6 +185,18 @@ public:
 class PlainDownloadTable : public ManagedObjectTable
 {
 };
+
+class ForgedYieldTable : public ManagedObjectTable
+{
+};
+
+// Only the builds that check record addresses refuse forged ones; release builds trust them.
+TEST_F(ForgedYieldTable, ACoroutineYieldingAForgedRecordWaitsOnNothing)
+{
+    if (!kCheckLiveRecords)
+        GTEST_SKIP() << "this build does not check record addresses";
+    TestSupport::ExpectEveryCaseHolds(TestSupport::CaseTableName{"BehaviourCases", "ForgedYields"});
+}
 
 TEST_F(PlainDownloadTable, TheConstructorsHandTheirRequestToTheTransport)
 {

@@ -134,12 +134,12 @@ void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
     }
     if (IsInstanceOf(klass, common.coroutine))
     {
-        WaitForCoroutine(coroutine, FirstField<Coroutine*>(yielded));
+        WaitForCoroutine(coroutine, static_cast<Coroutine*>(FindScriptingObjectRecord(yielded)));
         return;
     }
     if (IsInstanceOf(klass, common.www))
     {
-        WWW* const download = FirstField<WWW*>(yielded);
+        WWW* const download = static_cast<WWW*>(FindScriptingObjectRecord(yielded));
         if (download == nullptr || Seams::Get<ICoroutineDownloadWaits>() == nullptr)
             return;
         ++coroutine.refCount;
@@ -148,7 +148,7 @@ void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
     }
     if (IsInstanceOf(klass, common.asyncOperation) && Seams::Get<ICoroutineOperationWaits>() != nullptr)
     {
-        if (AsyncOperation* const operation = FirstField<AsyncOperation*>(yielded))
+        if (AsyncOperation* const operation = static_cast<AsyncOperation*>(FindScriptingObjectRecord(yielded)))
         {
             WaitForOperation(coroutine, *operation);
             return;

@@ -22,6 +22,9 @@ namespace
 {
 const char* const kRootDomainName = "Tamso Root Domain";
 const char* const kRuntimeVersion = "v2.0.50727";
+// How long the shut-down waits, at most, for threads the runtime made to leave it: 100 ms.
+constexpr int kLeavingThreadPolls = 20;
+constexpr double kLeavingThreadPollSeconds = 0.005;
 
 enum class RuntimeState
 {
@@ -171,6 +174,9 @@ void CleanupMono()
     // one the engine has not detached. While such a thread runs, every managed thread other than
     // the main and finalizer threads is abandoned instead: the clean-up is left to the end of the
     // process, which ends them all.
+    // A thread that has just ended may still be leaving the runtime: it is given a moment.
+    for (int poll = 0; poll < kLeavingThreadPolls && CountRunningRuntimeThreads() != 0; ++poll)
+        Thread::Sleep(kLeavingThreadPollSeconds);
     if (CountAttachedScriptingThreads() != 0)
         ErrorString("Threads attached to the scripting runtime still run: its clean-up is left to the end of the process");
     else if (CountRunningRuntimeThreads() == 0)

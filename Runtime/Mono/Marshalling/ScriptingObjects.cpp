@@ -124,6 +124,15 @@ void* GetScriptingObjectRecord(ScriptingObjectPtr object)
     return CheckedRecordAddress(record);
 }
 
+void* FindScriptingObjectRecord(ScriptingObjectPtr object)
+{
+    const void* const field = GetScriptingObjectFirstField(object);
+    void* record = nullptr;
+    if (field != nullptr)
+        std::memcpy(&record, field, sizeof(record));
+    return kCheckLiveRecords && record != nullptr && !IsLiveRecordAddress(record) ? nullptr : record;
+}
+
 void* TakeScriptingObjectRecord(ScriptingObjectPtr object)
 {
     void* const field = GetScriptingObjectFirstField(object);

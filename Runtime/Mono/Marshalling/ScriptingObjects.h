@@ -39,6 +39,9 @@ void* GetScriptingObjectFirstField(ScriptingObjectPtr object);
 // NullReferenceException, and taking one gives null, so that nothing frees a forged address.
 bool SetScriptingObjectRecord(ScriptingObjectPtr object, void* record, size_t size = 0);
 void* GetScriptingObjectRecord(ScriptingObjectPtr object);
+// The same for the engine's own code outside an internal call (a coroutine's yielded object),
+// where nothing may raise: a field that holds no live record gives null.
+void* FindScriptingObjectRecord(ScriptingObjectPtr object);
 void* TakeScriptingObjectRecord(ScriptingObjectPtr object);
 template<class Record>
 Record* ScriptingObjectRecord(ScriptingObjectPtr object)

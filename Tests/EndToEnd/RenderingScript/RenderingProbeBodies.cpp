@@ -179,6 +179,13 @@ void SetRenderingCaseLargestSurface(int size)
     GetGraphicsCaps().maxTextureSize = GetGraphicsCaps().maxRenderTextureSize = size;
 }
 
+int RenderingCaseViewport(int index)
+{
+    int viewport[4] = {};
+    GetGfxDevice().GetViewport(viewport);
+    return index >= 0 && index < 4 ? viewport[index] : 0;
+}
+
 void SetRenderingCaseOrientation(int orientation)
 {
     GetScreenManagerIPhone()->SetScreenOrientation(static_cast<ScreenOrientation>(orientation));

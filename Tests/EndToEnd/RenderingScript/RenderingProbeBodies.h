@@ -31,6 +31,7 @@ void SetRenderingCaseBlendShapes(Mesh* mesh, const ScriptingStringArrayArg& name
 int SetRenderingCaseColorSpace(int space);
 void SetRenderingCaseNPOTRenderTextures(bool supported);
 void SetRenderingCaseLargestSurface(int size);
+int RenderingCaseViewport(int index);
 void SetRenderingCaseOrientation(int orientation);
 Tamso::Material* NewRenderingCaseShaderMaterial(std::string_view shaderText);
 ColorRGBA32 ReadRenderingCasePixel(int x, int y);

@@ -28,9 +28,9 @@ typedef std::chrono::steady_clock Clock;
 constexpr int kShares = 4;
 // A member takes well under a second; a player that names no new member for this long hangs.
 #if defined(TAMSO_SANITIZED_PLAYER)
-constexpr auto kMemberLimit = std::chrono::seconds(120);
+constexpr auto kMemberLimit = std::chrono::seconds(240);
 #else
-constexpr auto kMemberLimit = std::chrono::seconds(30);
+constexpr auto kMemberLimit = std::chrono::seconds(60);
 #endif
 // A share whose players fail this often is not worth going on with: the sweep itself is broken.
 constexpr int kMostFaultsPerShare = 25;

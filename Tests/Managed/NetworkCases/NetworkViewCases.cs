@@ -359,6 +359,18 @@ namespace TamsoTests
             t.True("a script-made host raises", raised);
         }
 
+        // A player count that leaves no room for the two service links, or none at all, is refused
+        // before any socket opens.
+        public static void ServerCounts(CaseTable t)
+        {
+            foreach (int count in new[] { int.MaxValue, int.MaxValue - 1, -1, int.MinValue })
+            {
+                t.Equal("InitializeServer(" + count + ")", Network.InitializeServer(count, 0, false),
+                        NetworkConnectionError.CreateSocketOrThreadFailure);
+                t.True("and no server runs for " + count, !Network.isServer);
+            }
+        }
+
         public static void ServiceAddresses(CaseTable t)
         {
             Network.natFacilitatorIP = "10.0.0.1:50005";

@@ -118,6 +118,41 @@ namespace TamsoTests
             Object.DestroyImmediate(ticker.gameObject);
         }
 
+        static FieldInfo RecordField(Type type)
+        {
+            for (; type != null; type = type.BaseType)
+            {
+                FieldInfo field = type.GetField("m_Ptr", BindingFlags.Instance | BindingFlags.NonPublic | BindingFlags.Public |
+                                                         BindingFlags.DeclaredOnly);
+                if (field != null)
+                    return field;
+            }
+            return null;
+        }
+
+        // A script can write the record address a Coroutine, WWW or AsyncOperation holds through
+        // reflection. Where record addresses are checked, a coroutine yielding one whose address
+        // is forged waits on nothing, as one yielding an object without a record does; the yield
+        // of a real Coroutine still waits for it.
+        public static void ForgedYields(CaseTable t)
+        {
+            Ticker ticker = NewTicker("Yielder");
+            Coroutine real = ticker.StartCoroutine(Ticker.Steps("inner", 1));
+            ticker.StartCoroutine(Ticker.Yielding("waits", real));
+            foreach (Type type in new[] { typeof(Coroutine), typeof(WWW), typeof(AsyncOperation) })
+            {
+                object forged = System.Runtime.Serialization.FormatterServices.GetUninitializedObject(type);
+                GC.SuppressFinalize(forged);
+                RecordField(type).SetValue(forged, new IntPtr(0x1000));
+                ticker.StartCoroutine(Ticker.Yielding(type.Name, forged));
+            }
+            ObjectProbe.RunDelayedCalls();
+            ObjectProbe.RunDelayedCalls();
+            t.Text("the forged records are waited on as none", Ticker.trace,
+                   "|inner 0|waits|Coroutine|WWW|AsyncOperation|inner end|waits end");
+            Object.DestroyImmediate(ticker.gameObject);
+        }
+
         public static void Coroutines(CaseTable t)
         {
             Ticker ticker = NewTicker("Runner");

@@ -46,6 +46,14 @@ namespace TamsoTests
             trace += "|follow end";
         }
 
+        // Yields the object, then ends.
+        public static IEnumerator Yielding(string name, object yielded)
+        {
+            trace += "|" + name;
+            yield return yielded;
+            trace += "|" + name + " end";
+        }
+
         public static IEnumerator Steps(string name, int count)
         {
             for (int i = 0; i < count; i++)

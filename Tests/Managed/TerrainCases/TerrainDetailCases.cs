@@ -22,6 +22,11 @@ namespace TamsoTests
             t.Equal("columns", none.GetLength(1), 3);
             t.Equal("zeros", none[1, 2], 0);
             t.Equal("no supported layers", data.GetSupportedLayers(0, 0, 4, 4).Length, 0);
+            // The clamped 10000 x 10000 patches would take gigabytes: none is made.
+            data.SetDetailResolution(int.MaxValue, 8);
+            t.Equal("a resolution past what a map holds gives no patches", data.detailResolution, 0);
+            data.SetDetailResolution(1024, 4);
+            t.Equal("and a later one is made", data.detailResolution, 2048);
         }
 
         // Counts are clamped to bytes, read back as [y, x], and an all-zero layer leaves its patches.

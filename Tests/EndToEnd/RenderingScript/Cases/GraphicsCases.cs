@@ -104,6 +104,20 @@ namespace TamsoTests
             t.Equal("instancing is refused", RenderingProbe.Count("Can't do instanced Graphics.DrawProcedural"), 1);
             Graphics.DrawProceduralIndirect(MeshTopology.Triangles, null);
             t.Equal("so are indirect draws", RenderingProbe.Count("Can't do indirect Graphics.DrawProcedural"), 1);
+            Graphics.DrawProcedural(MeshTopology.Triangles, -1, 1);
+            Graphics.DrawProcedural(MeshTopology.Triangles, 3, -1);
+            t.Equal("negative counts are refused",
+                    RenderingProbe.Count("Graphics.DrawProcedural: the vertex and instance counts cannot be negative"), 2);
+            RenderingProbe.ResetDrawCalls();
+            Graphics.DrawProcedural(MeshTopology.Points, int.MaxValue, 1);
+            Graphics.DrawProcedural(MeshTopology.Points, int.MaxValue, 1);
+            t.Equal("the frame's vertex count stops at the top of its range", RenderingProbe.DrawnVertices(), int.MaxValue);
+            // Pixel rectangles far outside the int range are kept inside it.
+            GL.Viewport(new Rect(0f, 0f, 3e9f, 1e30f));
+            t.Equal("a viewport width past the int range", RenderingProbe.Viewport(2), 268435456);
+            GL.Viewport(new Rect(-1e30f, float.NaN, 16f, 16f));
+            t.Equal("a viewport at -1e30 and NaN", RenderingProbe.Viewport(2), 16);
+            GL.Viewport(new Rect(0f, 0f, 16f, 16f));
             t.Raises<NullReferenceException>("a null random-write buffer raises", () => Graphics.SetRandomWriteTarget(0, (ComputeBuffer)null));
             RenderingProbe.ClearPass();
             yield return null;

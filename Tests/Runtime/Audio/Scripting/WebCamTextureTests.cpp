@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "LogCapture.h"
@@ -128,6 +129,11 @@ TEST_F(WebCamTextureTest, PixelsNeedARunningReadableCapture)
         LogCapture log;
         EXPECT_EQ(Pixels(texture, 191, 0, 2, 1), "2 0,0,0,0 0,0,0,0");
         EXPECT_EQ(log.Count("The requested block does not lie inside the webcam image"), 1) << log.Text();
+        log.Clear();
+        // A block whose pixel count passes the int range is refused before it is counted or made.
+        EXPECT_EQ(Pixels(texture, 0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()), "0");
+        EXPECT_EQ(Pixels(texture, 0, 0, 65536, 65536), "0");
+        EXPECT_EQ(log.Count("The requested block is larger than any webcam image"), 2) << log.Text();
         log.Clear();
         EXPECT_EQ(Pixels32(texture, 31), "null");
         EXPECT_EQ(log.Count("Input color array length needs to match width * height, but 31 != 192 * 144"), 1) << log.Text();
