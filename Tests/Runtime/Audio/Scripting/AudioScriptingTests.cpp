@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "../AudioTestSupport.h"
@@ -289,6 +290,35 @@ TEST_F(AudioScriptingTest, EveryAudioSetterRefusesNumbersThatAreNotFinite)
     {
         LogCapture log;
         EXPECT_EQ(CallText("NonFiniteSetters", {mono_string_new(mono_domain_get(), type)}), "") << type;
+    }
+}
+
+// Counts a clip cannot be made of are refused with an error before anything is allocated, and a
+// rate that would size a stream's buffer past memory is refused by the audio kit.
+TEST_F(AudioScriptingTest, AClipOfCountsNoMemoryHoldsIsRefused)
+{
+    const struct
+    {
+        int length, channels, frequency;
+        bool stream;
+        const char* error;
+    } cases[] = {
+        {std::numeric_limits<int>::max(), 1, 44100, false, "is no clip that can be made"},
+        {std::numeric_limits<int>::max(), 16, 44100, true, "is no clip that can be made"},
+        {0, 1, 44100, false, "is no clip that can be made"},
+        {4410, -1, 44100, false, "is no clip that can be made"},
+        {4410, 1, std::numeric_limits<int>::max(), true, "could not be decoded"},
+        {4410, std::numeric_limits<int>::max(), 44100, false, "is no clip that can be made"},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        int length = c.length;
+        int channels = c.channels;
+        int frequency = c.frequency;
+        MonoBoolean stream = c.stream;
+        EXPECT_EQ(CallText("CreateClip", {&length, &channels, &frequency, &stream}), "") << c.length << " x " << c.channels;
+        EXPECT_TRUE(log.Contains(c.error)) << log.Text();
     }
 }
 

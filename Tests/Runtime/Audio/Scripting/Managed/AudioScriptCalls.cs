@@ -100,6 +100,11 @@ namespace TamsoTests
             return string.Join(", ", changed.ToArray());
         }
 
+        public static string CreateClip(int lengthSamples, int channels, int frequency, bool stream)
+        {
+            return Raised(() => AudioClip.Create("made", lengthSamples, channels, frequency, false, stream));
+        }
+
         public static string ReadVolume(AudioSource source)
         {
             return Raised(() => { float volume = source.volume; });
