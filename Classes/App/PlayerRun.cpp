@@ -52,6 +52,9 @@ constexpr float kScreenScale = 2.0f;
 
 const RunLoop* s_Clock = nullptr;
 
+// The player runs once per process: the engine's clean-up at its end cannot be undone.
+bool s_PlayerHasRun = false;
+
 // Headless, game time follows the run loop's virtual clock.
 double RunLoopTime()
 {
@@ -308,6 +311,12 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     RecordedInput recording;
     if (!options.inputFile.empty() && !LoadInputRecording(options.inputFile.c_str(), recording))
         return 1;
+    if (s_PlayerHasRun)
+    {
+        ErrorString("The player has already run in this process: it runs once per process, as its clean-up cannot be undone");
+        return 1;
+    }
+    s_PlayerHasRun = true;
 
     // Headless, and in an unpaced window, frames come one after the other on the virtual clock.
     const bool realTime = options.window && !options.unpaced;

@@ -11,6 +11,7 @@
 #include "Classes/App/PlayerRun.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
+#include "bench/Support/PlayerProcess.h"
 
 // The game's whole recorded run (Assets/Play.input) on the built bundle, headless at 640 x 960
 // with a screenshot every 30 frames, as `make play` plays it: the milliseconds of a frame, and the
@@ -135,8 +136,8 @@ double Seconds(Clock::duration duration)
     return std::chrono::duration<double>(duration).count();
 }
 
-// The player runs once per process: its clean-up at the end cannot be undone.
-void BM_GameRunAgainstScriptsAndPhysics(benchmark::State& state)
+// In the player's own process: the recorded run played, its stages timed.
+int PlayTimedRun(StageTimes& times)
 {
     // A fresh installation, as every headless run of the play script is.
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tamso-bench-game-run";
@@ -155,20 +156,29 @@ void BM_GameRunAgainstScriptsAndPhysics(benchmark::State& state)
     options.screenshotEvery = 30;
     options.outputFolder = (folder / "play-output").c_str();
     DeviceInput::PerformOnMainThread(&InstallTimers, nullptr);
+    const int status = RunPlayerApplication(options);
+    times = s_Times;
+    std::filesystem::remove_all(folder);
+    return status;
+}
+
+void BM_GameRunAgainstScriptsAndPhysics(benchmark::State& state)
+{
+    StageTimes times;
     for (auto _ : state)
     {
-        if (RunPlayerApplication(options) != 0)
+        const PlayerProcessResult<StageTimes> run = RunInPlayerProcess(&PlayTimedRun);
+        if (!run.ran || run.status != 0)
             state.SkipWithError("the player did not play the run");
+        times = run.figures;
     }
-    const double frames = s_Times.frames > 1 ? s_Times.frames - 1 : 0;
-    const double seconds = Seconds(s_Times.lastFrame - s_Times.firstFrame);
+    const double frames = times.frames > 1 ? times.frames - 1 : 0;
+    const double seconds = Seconds(times.lastFrame - times.firstFrame);
     state.counters["frames"] = frames;
     state.counters["ms_per_frame"] = frames > 0 ? seconds * 1000.0 / frames : 0.0;
-    state.counters["fixed_share"] = seconds > 0.0 ? Seconds(s_Times.fixedStage) / seconds : 0.0;
-    state.counters["update_share"] = seconds > 0.0 ? Seconds(s_Times.updateStage) / seconds : 0.0;
-    state.counters["scripts_physics_share"] =
-        seconds > 0.0 ? Seconds(s_Times.fixedStage + s_Times.updateStage) / seconds : 0.0;
-    std::filesystem::remove_all(folder);
+    state.counters["fixed_share"] = seconds > 0.0 ? Seconds(times.fixedStage) / seconds : 0.0;
+    state.counters["update_share"] = seconds > 0.0 ? Seconds(times.updateStage) / seconds : 0.0;
+    state.counters["scripts_physics_share"] = seconds > 0.0 ? Seconds(times.fixedStage + times.updateStage) / seconds : 0.0;
 }
 BENCHMARK(BM_GameRunAgainstScriptsAndPhysics)->Iterations(1)->Unit(benchmark::kMillisecond);
 }

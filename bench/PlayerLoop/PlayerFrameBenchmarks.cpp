@@ -11,6 +11,7 @@
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "bench/Support/PlayerProcess.h"
 #include "bench/Support/ThreadTime.h"
 
 // The whole player frame, headless, on the scene of Bundle.txt (a ball steered round a circle
@@ -134,8 +135,22 @@ double Quantile(std::vector<double> values, double share)
     return values[at];
 }
 
-// The player runs once per process: its clean-up at the end cannot be undone.
-void BM_PlayerFrameAgainstScriptAndPhysicsWork(benchmark::State& state)
+// What one run of the player hands back to the benchmark.
+struct FrameFigures
+{
+    double frame = 0.0;
+    double work = 0.0;
+    double slow = 0.0;
+    double slowest = 0.0;
+    double threadFrame = 0.0;
+    double threadSlow = 0.0;
+    double threadSlowest = 0.0;
+    double stepsPerFrame = 0.0;
+    double messagesPerStep = 0.0;
+};
+
+// In the player's own process: the scene's frames timed.
+int RunTimedPlayer(FrameFigures& figures)
 {
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "tamso-bench-player-frame";
     std::filesystem::create_directories(home);
@@ -152,33 +167,47 @@ void BM_PlayerFrameAgainstScriptAndPhysicsWork(benchmark::State& state)
     PrepareTimedRecord(s_Record.frameThreadSeconds);
     PrepareTimedRecord(s_Record.workSeconds);
     DeviceInput::PerformOnMainThread(&InstallTimers, nullptr);
+    const int status = RunPlayerApplication(options);
+    figures.frame = Quantile(s_Record.frameSeconds, 0.5);
+    figures.work = Quantile(s_Record.workSeconds, 0.5);
+    figures.slow = Quantile(s_Record.frameSeconds, 0.99);
+    figures.slowest = Quantile(s_Record.frameSeconds, 1.0);
+    figures.threadFrame = Quantile(s_Record.frameThreadSeconds, 0.5);
+    figures.threadSlow = Quantile(s_Record.frameThreadSeconds, 0.99);
+    figures.threadSlowest = Quantile(s_Record.frameThreadSeconds, 1.0);
+    figures.stepsPerFrame =
+        s_Record.frameSeconds.empty() ? 0.0 : static_cast<double>(s_Record.steps) / s_Record.frameSeconds.size();
+    figures.messagesPerStep = s_Record.steps > 0 ? static_cast<double>(s_Record.messages) / s_Record.steps : 0.0;
+    return status;
+}
+
+void BM_PlayerFrameAgainstScriptAndPhysicsWork(benchmark::State& state)
+{
+    FrameFigures figures;
     for (auto _ : state)
     {
-        if (RunPlayerApplication(options) != 0)
+        const PlayerProcessResult<FrameFigures> run = RunInPlayerProcess(&RunTimedPlayer);
+        if (!run.ran || run.status != 0)
             state.SkipWithError("the player did not run the scene");
+        figures = run.figures;
     }
-    const double frame = Quantile(s_Record.frameSeconds, 0.5);
-    const double work = Quantile(s_Record.workSeconds, 0.5);
-    const double slow = Quantile(s_Record.frameSeconds, 0.99);
-    const double slowest = Quantile(s_Record.frameSeconds, 1.0);
+    const double frame = figures.frame;
+    const double work = figures.work;
     state.counters["frame_us"] = frame * 1e6;
     state.counters["work_us"] = work * 1e6;
     state.counters["frame_per_work"] = work > 0.0 ? frame / work : 0.0;
     // A frame of microseconds is stretched by any preemption on a shared machine: the 99th
     // percentile shows the frames' own spread beside the slowest frame.
-    state.counters["frame_p99_per_median"] = frame > 0.0 ? slow / frame : 0.0;
-    state.counters["frame_max_per_median"] = frame > 0.0 ? slowest / frame : 0.0;
+    state.counters["frame_p99_per_median"] = frame > 0.0 ? figures.slow / frame : 0.0;
+    state.counters["frame_max_per_median"] = frame > 0.0 ? figures.slowest / frame : 0.0;
     // The same on the main thread's processor time: the spread of the frames' own work, apart from
     // the waits for the core.
-    const double threadFrame = Quantile(s_Record.frameThreadSeconds, 0.5);
-    const double threadSlow = Quantile(s_Record.frameThreadSeconds, 0.99);
-    const double threadSlowest = Quantile(s_Record.frameThreadSeconds, 1.0);
+    const double threadFrame = figures.threadFrame;
     state.counters["frame_cpu_us"] = threadFrame * 1e6;
-    state.counters["frame_cpu_p99_per_median"] = threadFrame > 0.0 ? threadSlow / threadFrame : 0.0;
-    state.counters["frame_cpu_max_per_median"] = threadFrame > 0.0 ? threadSlowest / threadFrame : 0.0;
-    state.counters["steps_per_frame"] =
-        s_Record.frameSeconds.empty() ? 0.0 : static_cast<double>(s_Record.steps) / s_Record.frameSeconds.size();
-    state.counters["messages_per_step"] = s_Record.steps > 0 ? static_cast<double>(s_Record.messages) / s_Record.steps : 0.0;
+    state.counters["frame_cpu_p99_per_median"] = threadFrame > 0.0 ? figures.threadSlow / threadFrame : 0.0;
+    state.counters["frame_cpu_max_per_median"] = threadFrame > 0.0 ? figures.threadSlowest / threadFrame : 0.0;
+    state.counters["steps_per_frame"] = figures.stepsPerFrame;
+    state.counters["messages_per_step"] = figures.messagesPerStep;
 }
 BENCHMARK(BM_PlayerFrameAgainstScriptAndPhysicsWork)->Iterations(1)->Unit(benchmark::kMillisecond);
 }

@@ -6,6 +6,7 @@
 
 #include "Classes/App/AppStartup.h"
 #include "Classes/App/PlayerRun.h"
+#include "bench/Support/PlayerProcess.h"
 
 // The sprite kit's managed code in the embedded runtime, on the scene of Bundle.txt: 1,000 plain
 // sprites switching entries every frame against a plain loop writing the same positions, uvs and
@@ -19,18 +20,14 @@
 // the plain loop).
 namespace
 {
-// The player runs once per process: its clean-up at the end cannot be undone.
-void BM_SpriteEntrySwitchAgainstPlainMeshWrites(benchmark::State& state)
+// No figures of its own: the scene's scripts write them to the files named by the environment.
+struct SceneRun
 {
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / "tamso-bench-sprite-kit";
-    std::filesystem::create_directories(home);
-    const std::filesystem::path figures = home / "figures.txt";
-    const std::filesystem::path tileFigures = home / "tile-figures.txt";
-    std::filesystem::remove(figures);
-    std::filesystem::remove(tileFigures);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    setenv("TAMSO_SPRITE_KIT_BENCH_OUT", figures.c_str(), 1);
-    setenv("TAMSO_SPRITE_KIT_BENCH_TILES_OUT", tileFigures.c_str(), 1);
+};
+
+// In the player's own process: the scene's two frames.
+int RunScene(SceneRun&)
+{
     char name[] = "bench_sprite_kit";
     char* argv[] = {name, nullptr};
     AppLayerInit();
@@ -39,9 +36,24 @@ void BM_SpriteEntrySwitchAgainstPlainMeshWrites(benchmark::State& state)
     PlayerRunOptions options;
     options.bundleFolder = TAMSO_SPRITE_KIT_APP;
     options.frames = 2;
+    return RunPlayerApplication(options);
+}
+
+void BM_SpriteEntrySwitchAgainstPlainMeshWrites(benchmark::State& state)
+{
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "tamso-bench-sprite-kit";
+    std::filesystem::create_directories(home);
+    const std::filesystem::path figures = home / "figures.txt";
+    const std::filesystem::path tileFigures = home / "tile-figures.txt";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("TAMSO_SPRITE_KIT_BENCH_OUT", figures.c_str(), 1);
+    setenv("TAMSO_SPRITE_KIT_BENCH_TILES_OUT", tileFigures.c_str(), 1);
     for (auto _ : state)
     {
-        if (RunPlayerApplication(options) != 0)
+        std::filesystem::remove(figures);
+        std::filesystem::remove(tileFigures);
+        const PlayerProcessResult<SceneRun> run = RunInPlayerProcess(&RunScene);
+        if (!run.ran || run.status != 0)
             state.SkipWithError("the player did not run the scene");
     }
     std::ifstream in(figures);

@@ -7,6 +7,7 @@
 #include "Classes/App/AppStartup.h"
 #include "Classes/App/PlayerRun.h"
 #include "Classes/Base/FrameState.h"
+#include "LogCapture.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Utilities/Seam.h"
@@ -70,5 +71,10 @@ TEST(PlayerSeams, EveryRequiredSeamIsFilledByTheEndOfStartUp)
         else if (seam.need == SeamNeed::kTests)
             EXPECT_FALSE(seam.filled) << seam.name << " is filled only by tests but filled by the player";
     }
+
+    // The engine's clean-up cannot be undone: a second run in the process is refused, not started.
+    const LogCapture log;
+    EXPECT_EQ(RunPlayerApplication(options), 1);
+    EXPECT_TRUE(log.Contains("The player has already run in this process")) << log.Text();
 }
 }
