@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
@@ -33,6 +35,10 @@ Object::Object(MemLabelId label, ObjectCreationMode)
       m_ScriptingGCHandle(0),
       m_CachedScriptingObject(nullptr)
 {
+    // Whether the allocator of the label keeps track of the object's block.
+    const BaseAllocator* const allocator = GetMemoryManager().GetAllocator(label);
+    if (allocator != nullptr && allocator->GetTrackedBlock(this) != nullptr)
+        m_Header |= kTrackedBlockBit;
 }
 
 Object::~Object()

@@ -101,6 +101,25 @@ TEST(ObjectHeader, ConstructionLeavesTheObjectUnregistered)
     EXPECT_FALSE(object.IsScriptInstance());
 }
 
+TEST(ObjectHeader, TheTrackedBitTellsWhetherTheLabelsAllocatorTracksTheBlock)
+{
+    struct Case
+    {
+        MemLabelId label;
+        bool tracked;
+    };
+    // The general heaps track their blocks; the system allocator of plain new and the thread's
+    // temporary stack do not.
+    const Case cases[] = {{kMemBaseObject, true}, {kMemTexture, true}, {kMemNewDelete, false}, {kMemTempAlloc, false}};
+    for (const Case& test : cases)
+    {
+        Object* object = Object::Produce(ClassID(Transform), 0, test.label, kCreateObjectDefault);
+        EXPECT_EQ(object->IsTrackedBlock(), test.tracked) << test.label;
+        EXPECT_EQ(object->GetMemoryLabel(), test.label);
+        DeleteObject(object);
+    }
+}
+
 TEST(ObjectScriptingWrapper, ABoundWrapperIsHeldAndReleasedOnDestruction)
 {
     FakeScriptingHost host;

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/FieldTransfer/ScriptInstanceTransfer.h"
 #include "Runtime/Mono/Marshalling/ScriptingStrings.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
+#include "Runtime/Scene/SerializedStateCopy.h"
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Serialize/Remapping/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
@@ -175,6 +176,26 @@ TEST_F(ScriptFieldTransfer, ComponentRoundTripsThroughAnInMemoryStream)
     // A null string reads back empty, not null.
     EXPECT_NE(Get<MonoString*>(target, "missingText"), nullptr);
     EXPECT_EQ(GetString(target, "missingText"), "");
+}
+
+// Script components share one class ID: their state is copied only between instances whose
+// scripts declare the same fields.
+TEST_F(ScriptFieldTransfer, SerializedStateIsCopiedOnlyBetweenScriptsWithTheSameFields)
+{
+    MonoBehaviour& source = Add("FieldRulesScript");
+    Set<int32_t>(source, "number", -17);
+    MonoBehaviour& sameScript = Add("FieldRulesScript");
+    MonoBehaviour& otherScript = Add("PrivateFieldsScript");
+    Set<int32_t>(otherScript, "baseValue", 5);
+
+    LoggedEntries log;
+    CopySerializedState(source, sameScript);
+    EXPECT_EQ(Get<int32_t>(sameScript, "number"), -17);
+    EXPECT_FALSE(log.Contains("Source and Destination Types do not match"));
+
+    CopySerializedState(source, otherScript);
+    EXPECT_TRUE(log.Contains("Source and Destination Types do not match"));
+    EXPECT_EQ(Get<int32_t>(otherScript, "baseValue"), 5);
 }
 
 TEST_F(ScriptFieldTransfer, PrivateFieldsFollowTheirOwnClassAttribute)
