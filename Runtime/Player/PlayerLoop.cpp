@@ -194,8 +194,6 @@ void RenderFrame(bool batchMode, bool deviceValid)
     UpdateDelayedCalls(kDelayedCallEndOfFrame);
     PlayerDevice::Call<&GfxDevice::EndFrame>();
     PresentFrameIfNeeded(deviceValid ? 1 : 0);
-    if (RendererScene* scene = GetRendererScenePtr())
-        scene->ClearIntermediateRenderers();
 }
 
 // GUI layouts, a requested resolution, the input's frame end (its state reset when a text
@@ -250,6 +248,9 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     UpdateScriptsAndAnimation(performRendering, hookEvent);
     if (performRendering)
         RenderFrame(batchMode, deviceValid);
+    // The one-frame draw requests go whether or not the frame was drawn.
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->ClearIntermediateRenderers();
     UpdateFrameEnd(input, textFieldInputBeforeGUI);
     if (deviceValid)
         PlayerDevice::Call<&GfxDevice::ResetFrameStats>();

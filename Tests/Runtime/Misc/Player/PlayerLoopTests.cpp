@@ -13,6 +13,9 @@
 #include "PlayerTestBehaviours.h"
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
+#include "Runtime/Camera/Renderers/IntermediateRenderer.h"
+#include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Loading/PreloadManager.h"
@@ -181,6 +184,32 @@ TEST_F(PlayerLoopTest, WithoutRenderingNothingIsDrawnButEndOfFrameCallsRun)
     PlayerLoop(true, true, nullptr);
     EXPECT_EQ(Between("audio.UpdateVideoTextures", "screen.ApplyRequestedResolution"),
               (Calls{"audio.UpdateVideoTextures", "DelayedCalls(32)", "screen.ApplyRequestedResolution"}));
+}
+
+// A draw request a script makes lasts one frame, also in a frame that draws nothing.
+TEST_F(PlayerLoopTest, OneFrameDrawRequestsEndWithEveryFrame)
+{
+    const bool ownScene = GetRendererScenePtr() == nullptr;
+    if (ownScene)
+        InitializeRendererScene();
+    struct Case
+    {
+        bool batchMode;
+        bool performRendering;
+    };
+    for (const Case frame : {Case{true, true}, Case{false, false}, Case{true, false}})
+    {
+        Matrix4x4f matrix;
+        matrix.SetIdentity();
+        IntermediateRenderers& requests = GetRendererScene().GetIntermediateRenderers();
+        requests.Add(CreateMeshIntermediateRenderer(matrix, nullptr, 0, 0, false, false, 0));
+        ASSERT_EQ(requests.GetRendererCount(), 1u);
+        PlayerLoop(frame.batchMode, frame.performRendering, nullptr);
+        EXPECT_EQ(requests.GetRendererCount(), 0u) << frame.batchMode << frame.performRendering;
+        requests.Clear();
+    }
+    if (ownScene)
+        CleanupRendererScene();
 }
 
 TEST_F(PlayerLoopTest, ANestedCallIsRefusedAndTheOuterFrameGoesOn)
