@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Invocation/ScriptingExceptionLog.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/Invocation/ScriptingMethods.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
@@ -100,6 +101,19 @@ TEST(ScriptingInvocation, AnExceptionWithoutLoggingLeavesNoEntry)
     EXPECT_NE(exception, nullptr);
     EXPECT_EQ(invocation.exception, exception);
     EXPECT_TRUE(capture.Text().empty()) << capture.Text();
+}
+
+// When the text of an exception cannot be extracted, one entry names the class the extractor
+// raised and the first exception leaves no entry of its own.
+TEST(ScriptingInvocation, AnExceptionWhoseTextCannotBeExtractedLeavesOneEntryNamingTheSecond)
+{
+    LogCapture capture;
+    LogScriptingException(NewObject("Invoked"), 0, "prefix: ");
+    EXPECT_EQ(capture.Entries().size(), 1u) << capture.Text();
+    EXPECT_TRUE(capture.Contains("Couldn't extract exception string from exception (another exception of class "
+                                 "'ArgumentException' was thrown while processing the stack trace)"))
+        << capture.Text();
+    EXPECT_FALSE(capture.Contains("prefix: "));
 }
 
 TEST(ScriptingInvocation, ReturnsBooleansFromTheBoxedValue)

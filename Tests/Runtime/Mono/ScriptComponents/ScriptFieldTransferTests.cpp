@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -153,6 +154,56 @@ TEST_F(ScriptFieldTransfer, FieldRulesTakeTheirBytes)
     EXPECT_EQ(bytes[4], 7);
 }
 
+// The engine's value types keep the stored form of their native counterparts.
+TEST_F(ScriptFieldTransfer, EngineStructFieldsTakeTheNodesAndBytesOfTheirNativeTypes)
+{
+    MonoBehaviour& behaviour = Add("EngineStructsScript");
+    TypeTree tree;
+    BuildObjectTypeTree(behaviour, tree);
+    const FieldNodeCase expected[] = {
+        {"position", "Vector3f", 0x200800}, {"offset", "Vector2f", 0x200800}, {"tangent", "Vector4f", 0x800},
+        {"area", "Rectf", 0x800},          {"rotation", "Quaternionf", 0x800}, {"matrix", "Matrix4x4f", 0x800},
+        {"bounds", "AABB", 0x800},         {"tint", "ColorRGBA", 0x800},      {"packed", "ColorRGBA", 0x800},
+        {"mask", "BitField", 0x800},
+    };
+    std::vector<const TypeTree*> fields;
+    bool afterName = false;
+    for (const TypeTree& child : tree.m_Children)
+    {
+        if (afterName)
+            fields.push_back(&child);
+        afterName = afterName || std::string(child.m_Name.c_str()) == "m_Name";
+    }
+    ASSERT_EQ(fields.size(), std::size(expected));
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        EXPECT_STREQ(fields[i]->m_Name.c_str(), expected[i].name);
+        EXPECT_STREQ(fields[i]->m_Type.c_str(), expected[i].type) << expected[i].name;
+        EXPECT_EQ(fields[i]->m_MetaFlags & expected[i].metaFlags, expected[i].metaFlags) << expected[i].name;
+    }
+    EXPECT_EQ(fields[8]->m_Version, 2) << "packed";
+    EXPECT_EQ(fields[9]->m_Version, 2) << "mask";
+
+    const std::vector<uint8_t> bytes = WriteScriptFields(behaviour);
+    // Vector3 12, Vector2 8, Vector4 16, Rect 16, Quaternion 16, Matrix4x4 64, Bounds 24,
+    // Color 16, Color32 4, LayerMask 4.
+    ASSERT_EQ(bytes.size(), 180u);
+    float floats[4];
+    std::memcpy(floats, bytes.data(), 3 * sizeof(float));
+    EXPECT_EQ(floats[0], 1.0f);
+    EXPECT_EQ(floats[2], 3.0f);
+    std::memcpy(floats, bytes.data() + 36, 4 * sizeof(float));
+    EXPECT_EQ(floats[0], 5.0f);
+    EXPECT_EQ(floats[3], 8.0f);
+    EXPECT_EQ(bytes[172], 1);
+    EXPECT_EQ(bytes[175], 4);
+
+    MonoBehaviour& target = Add("EngineStructsScript");
+    Set<uint32_t>(target, "packed", 0);
+    EXPECT_EQ(ReadScriptFields(target, bytes), bytes.size());
+    EXPECT_EQ(Get<uint32_t>(target, "packed"), Get<uint32_t>(behaviour, "packed"));
+}
+
 TEST_F(ScriptFieldTransfer, ComponentRoundTripsThroughAnInMemoryStream)
 {
     TextAsset& asset = MakeAsset();
@@ -281,6 +332,30 @@ TEST_F(ScriptFieldTransfer, ClassListsShrinkToTheStoredCountAndFillNullElements)
     MonoArray* items = ListItems(Get<MonoObject*>(target, "items"), count);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(mono_array_length(items), 2u);
+    EXPECT_EQ(Get<int32_t>(mono_array_get(items, MonoObject*, 1), "weight"), 11);
+}
+
+// A list whose storage is long enough keeps it, and takes every stored element: reading only
+// its old count would leave the rest of the stream misread.
+TEST_F(ScriptFieldTransfer, AClassListWithRoomForMoreElementsReadsEveryStoredOne)
+{
+    MonoBehaviour& source = Add("ItemListScript");
+    CallScript(source, "FillTwo");
+    const std::vector<uint8_t> bytes = WriteScriptFields(source);
+
+    MonoBehaviour& target = Add("ItemListScript");
+    CallScript(target, "FillThree");
+    CallScript(target, "FillOne");
+    int count = 0;
+    MonoArray* const storage = ListItems(Get<MonoObject*>(target, "items"), count);
+    ASSERT_EQ(count, 1);
+    ASSERT_GE(mono_array_length(storage), 2u);
+
+    EXPECT_EQ(ReadScriptFields(target, bytes), bytes.size());
+    MonoArray* items = ListItems(Get<MonoObject*>(target, "items"), count);
+    EXPECT_EQ(items, storage);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(Get<int32_t>(mono_array_get(items, MonoObject*, 0), "weight"), 10);
     EXPECT_EQ(Get<int32_t>(mono_array_get(items, MonoObject*, 1), "weight"), 11);
 }
 

@@ -53,6 +53,21 @@ namespace TamsoTests
         public int Shown { get { return shown; } }
     }
 
+    // One field of each engine value type.
+    public class EngineStructsScript : MonoBehaviour
+    {
+        public Vector3 position = new Vector3(1, 2, 3);
+        public Vector2 offset;
+        public Vector4 tangent;
+        public Rect area = new Rect(5, 6, 7, 8);
+        public Quaternion rotation;
+        public Matrix4x4 matrix;
+        public Bounds bounds;
+        public Color tint;
+        public Color32 packed = new Color32(1, 2, 3, 4);
+        public LayerMask mask;
+    }
+
     public class ScriptBase : MonoBehaviour
     {
         public int baseValue = 1;
@@ -129,6 +144,7 @@ namespace TamsoTests
         public List<Item> items = new List<Item>();
         public Item[] holes = new Item[2];
 
+        public void FillOne() { Fill(1); }
         public void FillTwo() { Fill(2); }
         public void FillThree() { Fill(3); }
 
