@@ -9,6 +9,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -48,7 +49,7 @@ void Physics2DSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_PositionIterations, "m_PositionIterations");
     transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
     transfer.Align();
-    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix");
+    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", kMetaFlagHidden);
     if constexpr (TransferFunction::IsReading())
         ResizeLayerMatrix();
 }

@@ -240,7 +240,14 @@ void Light::SetSpotAngle(float angle)
 void Light::SetCookieSize(float size)
 {
     m_CookieSize = size;
+    InvalidateVertexLightData();
     Precalc();
+}
+
+void Light::SetRenderMode(LightRenderMode mode)
+{
+    m_RenderMode = mode;
+    InvalidateVertexLightData();
 }
 
 void Light::SetActuallyLightmapped(bool lightmapped)

@@ -78,7 +78,7 @@ public:
     float GetCookieSize() const { return m_CookieSize; }
     void SetCookieSize(float size);
     LightRenderMode GetRenderMode() const { return static_cast<LightRenderMode>(m_RenderMode); }
-    void SetRenderMode(LightRenderMode mode) { m_RenderMode = mode; }
+    void SetRenderMode(LightRenderMode mode);
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
     LightmappingMode GetLightmappingMode() const { return static_cast<LightmappingMode>(m_Lightmapping); }

@@ -77,3 +77,21 @@ std::vector<std::string> FieldNames(Object& object)
     BuildObjectTypeTree(object, tree);
     return ChildNames(tree);
 }
+
+void ExpectStoredNodes(Object& object, int version, const std::vector<StoredNode>& nodes)
+{
+    TypeTree tree;
+    BuildObjectTypeTree(object, tree);
+    EXPECT_EQ(tree.m_Version, version);
+    for (const StoredNode& expected : nodes)
+    {
+        SCOPED_TRACE(expected.path);
+        const TypeTree* const node = TypeTree::FindByPath(tree, expected.path.c_str());
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(std::string(node->m_Type.c_str()), expected.type);
+        if (expected.flags != StoredNode::kInheritedFlags)
+        {
+            EXPECT_EQ(node->m_MetaFlags & ~TransferMetaFlags(0x4000), expected.flags);
+        }
+    }
+}

@@ -310,6 +310,69 @@ TEST_F(JointTest, JointsStoreTheirFieldsInTheirOrder)
                     "m_ConfiguredInWorldSpace", "m_SwapBodies"}));
 }
 
+// The stored value records and the shared joint keys with their types and flags, as readers of
+// the type tree see them.
+TEST_F(JointTest, JointTypeTreesGiveTheRecordsTypesAndFlags)
+{
+    GameObject& object = MakeGameObject("Typed");
+    const std::vector<StoredNode> shared = {{"m_ConnectedBody", "PPtr<Rigidbody>", 0x800},
+                                            {"m_ConnectedBody.m_FileID", "int", StoredNode::kInheritedFlags},
+                                            {"m_Anchor", "Vector3f", 0x800 | 0x200000},
+                                            {"m_Axis", "Vector3f", 0x800 | 0x200000},
+                                            {"m_AutoConfigureConnectedAnchor", "bool", 0x800},
+                                            {"m_ConnectedAnchor", "Vector3f", 0x800 | 0x200000},
+                                            {"m_BreakForce", "float", 0},
+                                            {"m_BreakTorque", "float", 0}};
+    auto with = [&shared](std::initializer_list<StoredNode> own) {
+        std::vector<StoredNode> nodes = shared;
+        nodes.insert(nodes.end(), own.begin(), own.end());
+        return nodes;
+    };
+    ExpectStoredNodes(AddComponent<HingeJoint>(object), 1,
+                      with({{"m_UseSpring", "bool", 0},
+                            {"m_Spring", "JointSpring", 0},
+                            {"m_Spring.targetPosition", "float", 0x800},
+                            {"m_Motor", "JointMotor", 0},
+                            {"m_Motor.targetVelocity", "float", 0x800},
+                            {"m_Motor.force", "float", 0},
+                            {"m_Motor.freeSpin", "int", 0x100},
+                            {"m_Limits", "JointLimits", 0},
+                            {"m_Limits.min", "float", 0x800},
+                            {"m_Limits.maxBounce", "float", 0x800}}));
+    ExpectStoredNodes(AddComponent<CharacterJoint>(object), 1,
+                      with({{"m_SwingAxis", "Vector3f", 0x200000},
+                            {"m_LowTwistLimit", "SoftJointLimit", 0},
+                            {"m_Swing2Limit.limit", "float", 0x800},
+                            {"m_Swing2Limit.bounciness", "float", 0x800},
+                            {"m_Swing2Limit.spring", "float", 0x800},
+                            {"m_Swing2Limit.damper", "float", 0x800}}));
+    ExpectStoredNodes(AddComponent<SpringJoint>(object), 1,
+                      {{"m_ConnectedBody", "PPtr<Rigidbody>", 0x800},
+                       {"m_Anchor", "Vector3f", 0x800 | 0x200000},
+                       {"m_Spring", "float", 0x800},
+                       {"m_Damper", "float", 0x800},
+                       {"m_MinDistance", "float", 0x800},
+                       {"m_MaxDistance", "float", 0x800}});
+    ExpectStoredNodes(AddComponent<FixedJoint>(object), 1,
+                      {{"m_ConnectedBody", "PPtr<Rigidbody>", 0x800}, {"m_BreakForce", "float", 0}});
+    ExpectStoredNodes(AddComponent<ConfigurableJoint>(object), 1,
+                      with({{"m_SecondaryAxis", "Vector3f", 0x200000},
+                            {"m_XMotion", "int", 0},
+                            {"m_LinearLimit", "SoftJointLimit", 0},
+                            {"m_TargetPosition", "Vector3f", 0x200000},
+                            {"m_TargetVelocity", "Vector3f", 0x200000},
+                            {"m_XDrive.mode", "int", 0x800},
+                            {"m_XDrive.maximumForce", "float", 0x800},
+                            {"m_TargetRotation", "Quaternionf", 0x200000},
+                            {"m_TargetRotation.w", "float", StoredNode::kInheritedFlags},
+                            {"m_TargetAngularVelocity", "Vector3f", 0x200000},
+                            {"m_RotationDriveMode", "int", 0},
+                            {"m_SlerpDrive", "JointDrive", 0},
+                            {"m_ProjectionDistance", "float", 0},
+                            {"m_ConfiguredInWorldSpace", "bool", 0},
+                            {"m_SwapBodies", "bool", 0}}));
+}
+
 TEST_F(JointTest, HingeLimitsReachTheKitOrderedClampedAndInRadians)
 {
     const struct

@@ -189,6 +189,24 @@ TEST_F(DynamicsFixture, TheBinaryFormKeepsThePartsOrderAndReadsAHandMadeFixture)
     EXPECT_EQ(WriteObject(Manager()), ManagerBytes(Vector3f(0, -5, 0), 0, 4, 0.3f, 0.5f, 20, 0.05f, 12, false, stored).Bytes());
 }
 
+TEST_F(DynamicsFixture, TheTypeTreeGivesEverySettingItsTypeAndFlags)
+{
+    ExpectStoredNodes(Manager(), 1,
+                      {{"m_Gravity", "Vector3f", 0x800 | 0x200000},
+                       {"m_Gravity.x", "float", StoredNode::kInheritedFlags},
+                       {"m_DefaultMaterial", "PPtr<PhysicMaterial>", 0x800},
+                       {"m_BounceThreshold", "float", 0},
+                       {"m_SleepVelocity", "float", 0},
+                       {"m_SleepAngularVelocity", "float", 0},
+                       {"m_MaxAngularVelocity", "float", 0},
+                       {"m_MinPenetrationForPenalty", "float", 0},
+                       {"m_SolverIterationCount", "int", 0},
+                       {"m_RaycastsHitTriggers", "bool", 0},
+                       {"m_LayerCollisionMatrix", "vector", 0},
+                       {"m_LayerCollisionMatrix.Array", "Array", 0},
+                       {"m_LayerCollisionMatrix.Array.data", "unsigned int", 0}});
+}
+
 TEST_F(DynamicsFixture, TheLayerMatrixAlwaysHoldsThirtyTwoWords)
 {
     ReadObject(Manager(), ManagerBytes(Vector3f(0, -9.81f, 0), 0, 2, 0.15f, 0.14f, 7, 0.01f, 6, true, {1u, 2u, 3u}).Bytes());

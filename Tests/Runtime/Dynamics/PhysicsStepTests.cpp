@@ -235,6 +235,11 @@ TEST_F(PhysicsStepTest, InterpolationAtTheFixedTimeShowsThePoseBeforeTheStep)
     // Reset puts the transform back on the simulated pose.
     PhysicsManager::ResetInterpolations();
     EXPECT_TRUE(CompareApproximately(TransformOf(*ball.GetGameObject()).GetPosition(), ball.GetPosition(), 1e-6f));
+    // Silently: the body heard no "OnTransformChanged", which would have taken the move for a
+    // teleport and skipped its interpolation.
+    EXPECT_EQ(ball.GetInterpolationNode()->skipThisStep, 0);
+    TransformOf(*ball.GetGameObject()).SetPosition(ball.GetPosition());
+    EXPECT_EQ(ball.GetInterpolationNode()->skipThisStep, 1);
 }
 
 // A frame more than a whole fixed step after the last step: an interpolated body stops at its

@@ -3,6 +3,8 @@
 #include "Platform/PhysicsKit/CCDSkeleton.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 
@@ -213,3 +215,43 @@ TEST_F(DynamicsFixture, PrimitiveFieldsFollowTheBaseInTheirOrder)
     bytes.Int(0).Int(0).Int(0).Int(0).Byte(0).Byte(1).Align().Float(0.5f).Float(1.0f).Int(1).Vector(Vector3f(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(WriteObject(capsule), bytes.Bytes());
 }
+
+// Readers of the type tree see every collider's fields with their types, versions and flags: the
+// collider base part, then each class's own fields; the character controller stores the
+// component part only.
+TEST_F(DynamicsFixture, ColliderTypeTreesGiveTheFieldsTypesVersionsAndFlags)
+{
+    const std::vector<StoredNode> base = {
+        {"m_Material", "PPtr<PhysicMaterial>", 0x800}, {"m_IsTrigger", "bool", 0x800}, {"m_Enabled", "bool", 0x101}};
+    auto with = [&base](std::initializer_list<StoredNode> own) {
+        std::vector<StoredNode> nodes = base;
+        nodes.insert(nodes.end(), own.begin(), own.end());
+        return nodes;
+    };
+    ExpectStoredNodes(MakeObject<BoxCollider>(), 2,
+                      with({{"m_Size", "Vector3f", 0x800 | 0x200000}, {"m_Size.x", "float", StoredNode::kInheritedFlags},
+                            {"m_Center", "Vector3f", 0x200000}, {"m_Center.z", "float", StoredNode::kInheritedFlags}}));
+    ExpectStoredNodes(MakeObject<SphereCollider>(), 2,
+                      with({{"m_Radius", "float", 0x800}, {"m_Center", "Vector3f", 0x200000}}));
+    ExpectStoredNodes(MakeObject<CapsuleCollider>(), 1,
+                      with({{"m_Radius", "float", 0x800},
+                            {"m_Height", "float", 0x800},
+                            {"m_Direction", "int", 0},
+                            {"m_Center", "Vector3f", 0x200000}}));
+    ExpectStoredNodes(MakeObject<MeshCollider>(), 2,
+                      with({{"m_SmoothSphereCollisions", "bool", 0},
+                            {"m_Convex", "bool", 0},
+                            {"m_Mesh", "PPtr<Mesh>", 0},
+                            {"m_Mesh.m_FileID", "int", StoredNode::kInheritedFlags},
+                            {"m_Mesh.m_PathID", "int", StoredNode::kInheritedFlags}}));
+    ExpectStoredNodes(MakeObject<CharacterController>(), 2,
+                      {{"m_Height", "float", 0x800},
+                       {"m_Radius", "float", 0x800},
+                       {"m_SlopeLimit", "float", 0x800},
+                       {"m_StepOffset", "float", 0x800},
+                       {"m_SkinWidth", "float", 0x800},
+                       {"m_MinMoveDistance", "float", 0},
+                       {"m_Center", "Vector3f", 0x200000},
+                       {"m_Center.y", "float", StoredNode::kInheritedFlags}});
+}
+

@@ -57,6 +57,19 @@ TEST_F(RigidbodyTest, ALoadedMassAtOrBelowTheSmallestBecomesTheSmallest)
                                                           "m_CollisionDetection"}));
 }
 
+TEST_F(RigidbodyTest, TheTypeTreeIsVersionTwoWithTheFieldsTypesAndFlags)
+{
+    ExpectStoredNodes(MakeObject<Rigidbody>(), 2,
+                      {{"m_Mass", "float", 0x800},
+                       {"m_Drag", "float", 0x800},
+                       {"m_AngularDrag", "float", 0x800},
+                       {"m_UseGravity", "bool", 0x800},
+                       {"m_IsKinematic", "bool", 0},
+                       {"m_Interpolate", "UInt8", 0},
+                       {"m_Constraints", "int", 0x400001},
+                       {"m_CollisionDetection", "int", 0}});
+}
+
 TEST_F(RigidbodyTest, ConstraintsKeepOnlyTheFreezeBits)
 {
     Rigidbody& body = MakeFreeBody();

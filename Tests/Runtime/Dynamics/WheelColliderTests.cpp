@@ -193,6 +193,26 @@ TEST_F(WheelColliderTest, ItsFieldsAreStoredAfterTheComponentPartWithTheEnabledF
                                                            "m_SidewaysFriction", "m_Enabled"}));
 }
 
+// The stored form as readers of the type tree see it: the types, the version and the flags of
+// every field, the spring and both friction curves down to their floats.
+TEST_F(WheelColliderTest, TheTypeTreeNamesEveryFieldWithItsTypeAndFlags)
+{
+    WheelCollider& wheel = AddComponent<WheelCollider>(MakeGameObject("Typed"));
+    std::vector<StoredNode> nodes = {
+        {"m_Center", "Vector3f", 0x200000}, {"m_Center.x", "float", StoredNode::kInheritedFlags}, {"m_Center.y", "float", StoredNode::kInheritedFlags},
+        {"m_Center.z", "float", StoredNode::kInheritedFlags}, {"m_Radius", "float", 0x800}, {"m_SuspensionDistance", "float", 0x800},
+        {"m_SuspensionSpring", "JointSpring", 0x800}, {"m_SuspensionSpring.spring", "float", 0x800},
+        {"m_SuspensionSpring.damper", "float", 0x800}, {"m_SuspensionSpring.targetPosition", "float", 0x800},
+        {"m_Mass", "float", 0x800}, {"m_Enabled", "bool", 0x101}};
+    for (const char* curve : {"m_ForwardFriction", "m_SidewaysFriction"})
+    {
+        nodes.push_back({curve, "WheelFrictionCurve", 0});
+        for (const char* value : {"extremumSlip", "extremumValue", "asymptoteSlip", "asymptoteValue", "stiffnessFactor"})
+            nodes.push_back({std::string(curve) + "." + value, "float", 0x800});
+    }
+    ExpectStoredNodes(wheel, 1, nodes);
+}
+
 // A wheel on a child of the body sits at its centre placed through the child's transform,
 // relative to the body: a new centre and a moved child both move the shape, and wake the body.
 TEST_F(WheelColliderTest, TheCentreIsPlacedThroughTheChildsTransformRelativeToTheBody)

@@ -4,8 +4,13 @@
 #include <box2d/b2_world.h>
 
 #include "LogCapture.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace
@@ -13,6 +18,34 @@ namespace
 class Physics2DSettingsTest : public Physics2DFixture
 {
 };
+
+// A node at a dotted path of an object's type tree, its type and its meta flags (the alignment
+// flag 0x4000 aside). The children of a record take their parent's flags too; kInherited checks
+// the type alone.
+constexpr uint32_t kInherited = 0xFFFFFFFFu;
+struct StoredNode2D
+{
+    const char* path;
+    const char* type;
+    uint32_t flags;
+};
+
+void ExpectStoredNodes(Object& object, std::initializer_list<StoredNode2D> nodes)
+{
+    TypeTree tree;
+    BuildObjectTypeTree(object, tree);
+    for (const StoredNode2D& expected : nodes)
+    {
+        SCOPED_TRACE(expected.path);
+        const TypeTree* const node = TypeTree::FindByPath(tree, expected.path);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(std::string(node->m_Type.c_str()), expected.type);
+        if (expected.flags != kInherited)
+        {
+            EXPECT_EQ(node->m_MetaFlags & ~TransferMetaFlags(0x4000), expected.flags);
+        }
+    }
+}
 
 TEST_F(Physics2DSettingsTest, NewSettingsLetEveryLayerCollideAndQueriesHitTriggers)
 {
@@ -150,5 +183,42 @@ TEST_F(Physics2DSettingsTest, TheMaterialBinaryFormRoundTripsAndReadsAHandMadeFi
     EXPECT_FLOAT_EQ(material.GetFriction(), 0.05f);
     EXPECT_FLOAT_EQ(material.GetBounciness(), 0.5f);
     EXPECT_EQ(WriteObject(material), bytes.Bytes());
+}
+
+// Readers of the type tree see the 2D settings, materials, bodies, colliders and joints with
+// their types and flags; the settings' layer matrix is a hidden field.
+TEST_F(Physics2DSettingsTest, TheTypeTreesGiveTheStoredFieldsTypesAndFlags)
+{
+    ExpectStoredNodes(MakeObject<Physics2DSettings>(),
+                      {{"m_Gravity", "Vector2f", 0x200000},
+                       {"m_Gravity.y", "float", kInherited},
+                       {"m_DefaultMaterial", "PPtr<PhysicsMaterial2D>", 0},
+                       {"m_DefaultMaterial.m_PathID", "int", kInherited},
+                       {"m_VelocityIterations", "int", 0},
+                       {"m_PositionIterations", "int", 0},
+                       {"m_RaycastsHitTriggers", "bool", 0},
+                       {"m_LayerCollisionMatrix", "vector", 0x1},
+                       {"m_LayerCollisionMatrix.Array.data", "unsigned int", kInherited}});
+    ExpectStoredNodes(MakeObject<PhysicsMaterial2D>(), {{"friction", "float", 0x800}, {"bounciness", "float", 0x800}});
+    ExpectStoredNodes(MakeObject<Rigidbody2D>(), {{"m_Mass", "float", 0},
+                                                  {"m_GravityScale", "float", 0},
+                                                  {"m_FixedAngle", "bool", 0},
+                                                  {"m_IsKinematic", "bool", 0},
+                                                  {"m_Interpolate", "UInt8", 0},
+                                                  {"m_SleepingMode", "UInt8", 0},
+                                                  {"m_CollisionDetection", "UInt8", 0}});
+    ExpectStoredNodes(MakeObject<BoxCollider2D>(), {{"m_Material", "PPtr<PhysicsMaterial2D>", 0},
+                                                    {"m_IsTrigger", "bool", 0},
+                                                    {"m_Size", "Vector2f", 0x200000},
+                                                    {"m_Center", "Vector2f", 0x200000}});
+    ExpectStoredNodes(MakeObject<CircleCollider2D>(), {{"m_Radius", "float", 0}, {"m_Center", "Vector2f", 0x200000}});
+    ExpectStoredNodes(MakeObject<HingeJoint2D>(), {{"m_CollideConnected", "bool", 0},
+                                                   {"m_ConnectedRigidBody", "PPtr<Rigidbody2D>", 0},
+                                                   {"m_Anchor", "Vector2f", 0x200000},
+                                                   {"m_ConnectedAnchor", "Vector2f", 0x200000},
+                                                   {"m_Motor", "JointMotor2D", 0},
+                                                   {"m_Motor.m_MaximumMotorForce", "float", 0},
+                                                   {"m_AngleLimits", "JointAngleLimit2D", 0},
+                                                   {"m_AngleLimits.m_UpperAngle", "float", 0}});
 }
 }

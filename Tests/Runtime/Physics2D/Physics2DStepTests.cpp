@@ -194,10 +194,18 @@ TEST_F(Physics2DStepTest, ResetInterpolationsPutsTheSimulatedPoseBackSilently)
 {
     Rigidbody2D& ball = MakeBall("Ball", Vector3f(0.0f, 0.0f, 0.0f));
     ball.SetInterpolation(kRigidbody2DInterpolate);
+    // A step clears the mark that the set-up's own moves left.
+    Manager().FixedUpdate();
+    ASSERT_EQ(ball.GetInterpolationRecord()->poseSetExternally, 0);
     ball.GetBody()->SetTransform(b2Vec2(2.0f, 3.0f), kQuarterTurn);
     Manager().ResetInterpolations();
     EXPECT_EQ(PositionOf(ball), Vector3f(2.0f, 3.0f, 0.0f));
     EXPECT_NEAR(QuaternionToEuler(TransformOf(*ball.GetGameObject()).GetRotation()).z, kQuarterTurn, 1e-5f);
+    // No "OnTransformChanged" went out: the body's own handler would have marked its pose as
+    // set from outside.
+    EXPECT_EQ(ball.GetInterpolationRecord()->poseSetExternally, 0);
+    TransformOf(*ball.GetGameObject()).SetPosition(Vector3f(2.0f, 4.0f, 0.0f));
+    EXPECT_EQ(ball.GetInterpolationRecord()->poseSetExternally, 1);
 }
 
 TEST_F(Physics2DStepTest, ATransformSetFromACollisionHandlerReachesTheColliders)

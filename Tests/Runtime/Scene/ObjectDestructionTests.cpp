@@ -174,6 +174,27 @@ TEST_F(DestructionTest, BatchDeletionByInstanceIDSkipsUnregisteredIDs)
     EXPECT_FALSE(Exists(ids[2]));
 }
 
+// A component that destroys a sibling while its game object is being deactivated is refused:
+// the sibling stays on the game object.
+TEST_F(DestructionTest, ComponentOfAGameObjectBeingDeactivatedIsNotDestroyed)
+{
+    GameObject& gameObject = MakeGameObject("Lamp");
+    TestMeshFilter& trigger = Add<TestMeshFilter>(gameObject);
+    TestBoxCollider& collider = Add<TestBoxCollider>(gameObject);
+    const int colliderID = collider.GetInstanceID();
+    trigger.onDeactivate = [&] {
+        trigger.onDeactivate = nullptr;
+        DestroyObjectWithChecks(&collider);
+    };
+
+    LogCapture capture;
+    gameObject.Deactivate();
+    EXPECT_TRUE(capture.Contains("Cannot destroy Component while GameObject is being activated or deactivated."))
+        << capture.Text();
+    EXPECT_TRUE(Exists(colliderID));
+    EXPECT_EQ(gameObject.GetComponentIndex(&collider), 2);
+}
+
 // A child deactivating destroys its parent: the child is being deactivated throughout the
 // teardown, so it and its own subtree stay alive, as a root, and nothing points into what went.
 TEST_F(DestructionTest, NodeBeingActivatedSurvivesTheTeardownOfItsAncestorWithItsSubtree)

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "LightFixture.h"
 #include "LogCapture.h"
@@ -331,6 +332,45 @@ TEST_F(LightComponent, VertexLightDataByType)
     EXPECT_EQ(data.position[3], 0.0f);
     EXPECT_EQ(data.quadAtten, 0.0f);
     EXPECT_EQ(data.spotAngle, -1.0f);
+}
+
+// The device's spot term (the cosine of half the cone) after the light's cached vertex record was
+// sent; a setter that drops the cache makes the next send rebuild the record from the settings.
+TEST_F(LightComponent, SettersThatDropTheVertexCacheResendTheClampedCone)
+{
+    const ScopedMesaDevice device;
+    const struct
+    {
+        const char* name;
+        std::function<void(Light&)> set;
+        bool dropsCache;
+    } cases[] = {
+        {"type", [](Light& l) { l.SetType(kLightSpot); }, true},
+        {"color", [](Light& l) { l.SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)); }, true},
+        {"intensity", [](Light& l) { l.SetIntensity(1.0f); }, true},
+        {"range", [](Light& l) { l.SetRange(10.0f); }, true},
+        {"cookieSize", [](Light& l) { l.SetCookieSize(10.0f); }, true},
+        {"renderMode", [](Light& l) { l.SetRenderMode(kLightRenderModeImportant); }, true},
+        {"alreadyLightmapped", [](Light& l) { l.SetActuallyLightmapped(true); }, true},
+        {"cullingMask", [](Light& l) { l.SetCullingMask(1u); }, false},
+        {"shadows", [](Light& l) { l.SetShadowType(kShadowHard); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Light& light = MakeLight(kLightSpot);
+        light.SetSpotAngle(200.0f);
+        light.SetupVertexLight(0, 1.0f);
+        EXPECT_NEAR(device.Vector("tamso_LightAtten0").x, std::cos(100.0f * 3.1415927f / 180.0f), 1e-5f);
+        // The cookie setter clamps the cone without dropping the cache.
+        light.SetCookie(&MakeTexture(16, 16));
+        light.SetupVertexLight(0, 1.0f);
+        EXPECT_NEAR(device.Vector("tamso_LightAtten0").x, std::cos(100.0f * 3.1415927f / 180.0f), 1e-5f);
+        c.set(light);
+        light.SetupVertexLight(0, 1.0f);
+        const float expected = c.dropsCache ? 89.5f : 100.0f;
+        EXPECT_NEAR(device.Vector("tamso_LightAtten0").x, std::cos(expected * 3.1415927f / 180.0f), 1e-5f);
+    }
 }
 
 TEST_F(LightComponent, UnsupportedTypeLogsAndKeepsTheGeometry)
