@@ -47,6 +47,16 @@ bool SameFilter(const ImageFilter& a, const ImageFilter& b)
     return a.component == b.component && a.render == b.render;
 }
 
+bool IsListed(const dynamic_array<ImageFilter>& list, const ImageFilter& filter)
+{
+    for (const ImageFilter& listed : list)
+    {
+        if (SameFilter(listed, filter))
+            return true;
+    }
+    return false;
+}
+
 void RemoveFrom(dynamic_array<ImageFilter>& list, const ImageFilter& filter)
 {
     size_t kept = 0;
@@ -206,7 +216,10 @@ bool ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntermediate, 
     s_Chain.source = source;
     s_Chain.destination = destination;
 
-    const dynamic_array<ImageFilter>& list = afterOpaque ? m_OpaqueFilters : m_FinalFilters;
+    // A filter may take itself or another one out of the list (its script is disabled): the chain
+    // walks the list as it was, and a filter gone meanwhile passes its source on unchanged.
+    const dynamic_array<ImageFilter>& live = afterOpaque ? m_OpaqueFilters : m_FinalFilters;
+    const dynamic_array<ImageFilter> list(live);
     GfxDevice* const device = IsGfxDeviceAvailable() ? &GetGfxDevice() : nullptr;
     // A filter's source is reused as a later filter's destination, so a chain takes at most
     // two textures of its own.
@@ -229,7 +242,10 @@ bool ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntermediate, 
         s_Chain.insideFilter = true;
         if (device != nullptr)
             DiscardFilterOutput(*device, source, output);
-        filter.render(filter.component, source, output);
+        if (IsListed(live, filter))
+            filter.render(filter.component, source, output);
+        else
+            Blit(source, output);
         s_Chain.insideFilter = false;
         if (filter.transformsToLDR && hdr && !hdrState && spare == nullptr && source != output &&
             (source == m_FirstTarget || source == m_SecondTarget || i + 1 < list.size()))

@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraPass.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
@@ -139,9 +140,10 @@ void RenderManager::RenderCameraList(const CameraList& cameras, bool onscreen)
             scene->BeginCameraRender();
         Camera* const camera = PPtr<Camera>(id);
         m_CurrentCamera = camera != nullptr ? id : 0;
-        CullResults results;
         if (camera != nullptr && camera->GetEnabled())
         {
+            const CameraPass pass;
+            CullResults results;
             camera->Cull(nullptr, nullptr, results);
             if (camera->GetEnabled())
                 camera->Render(results, kRenderFlagSetupTargetAndViewport);

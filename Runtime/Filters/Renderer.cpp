@@ -192,9 +192,12 @@ void Renderer::RendererBecameVisible()
 void Renderer::RendererBecameInvisible()
 {
     BaseRenderer::RendererBecameInvisible();
+    // Outside a camera's pass the handlers may destroy this renderer.
+    const int instanceID = GetInstanceID();
     MessageData data;
     SendMessageToGameObject(kOnBecameInvisible, data);
-    InvokeEvent(kObjectEventBecameInvisible);
+    if (Object::IDToPointer(instanceID) == this)
+        InvokeEvent(kObjectEventBecameInvisible);
 }
 
 int Renderer::GetLayer() const

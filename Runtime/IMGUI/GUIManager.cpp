@@ -28,10 +28,17 @@ ObjectGUIState& ObjectStateOf(MonoBehaviour& script)
     return *script.GetGUIState();
 }
 
-// Runs a script's pass; true when it used the event.
-bool RunPass(MonoBehaviour& script, int layoutMode)
+// A script of the event that still exists.
+MonoBehaviour* LiveScript(int instanceID)
 {
-    return script.DoGUI(layoutMode, kDefaultSkin);
+    return dynamic_cast<MonoBehaviour*>(Object::IDToPointer(instanceID));
+}
+
+// Runs a script's pass; true when it used the event. A script an earlier pass destroyed has none.
+bool RunPass(int scriptID, int layoutMode)
+{
+    MonoBehaviour* const script = LiveScript(scriptID);
+    return script != nullptr && script->DoGUI(layoutMode, kDefaultSkin);
 }
 
 // The script components' GUI: each component's control-ID state, and the pass around its OnGUI.
@@ -166,17 +173,19 @@ void GUIManager::Repaint()
     DoGUIEvent(event, false);
 }
 
-void GUIManager::LayoutScripts(GUIState& state, const dynamic_array<MonoBehaviour*>& layoutScripts, bool noModal)
+void GUIManager::LayoutScripts(GUIState& state, const dynamic_array<int>& layoutScripts, bool noModal)
 {
     InputEvent& event = state.GetEvent();
     const int typeBeforeLayout = event.type;
     event.type = kGUILayout;
     if (GUIWindowState* const windows = state.GetWindowState())
         windows->BeginWindows(state, true, noModal);
-    for (MonoBehaviour* const script : layoutScripts)
+    for (const int scriptID : layoutScripts)
     {
-        RunPass(*script, kLayoutModeAutomatic);
-        m_SortedScripts.push_back(GUIScriptEntry{state.depth, script});
+        if (LiveScript(scriptID) == nullptr)
+            continue;
+        RunPass(scriptID, kLayoutModeAutomatic);
+        m_SortedScripts.push_back(GUIScriptEntry{state.depth, scriptID});
     }
     InFreshClipStack(state, [&state, noModal] {
         if (GUIWindowState* const windows = state.GetWindowState())
@@ -196,13 +205,13 @@ bool GUIManager::DispatchInput(GUIState& state, int eventType, bool hasModal, bo
     bool windowsDone = false;
     for (size_t i = 0; i < count && !used; ++i)
     {
-        const GUIScriptEntry& entry = m_SortedScripts[i];
+        const GUIScriptEntry entry = m_SortedScripts[i];
         const bool windowsHere = !windowsDone && (entry.depth > 0 || i + 1 == count || (hasModal && i == 0));
         GUIWindowState* const windows = windowsHere ? state.GetWindowState() : nullptr;
         windowsDone = windowsDone || windowsHere;
         if (windows != nullptr)
             windows->BeginWindows(state, true, noModal);
-        used = RunPass(*entry.script, kLayoutModeAutomatic);
+        used = RunPass(entry.scriptID, kLayoutModeAutomatic);
         if (GUIWindowState* const after = windowsHere ? state.GetWindowState() : nullptr)
             after->EndWindows(state, noModal);
     }
@@ -222,7 +231,7 @@ void GUIManager::RepaintScripts(GUIState& state, bool noModal)
     bool windowsDrawn = false;
     for (size_t i = m_SortedScripts.size(); i-- > 0;)
     {
-        RunPass(*m_SortedScripts[i].script, kLayoutModeAutomatic);
+        RunPass(m_SortedScripts[i].scriptID, kLayoutModeAutomatic);
         if (!windowsDrawn && (i == 0 || m_SortedScripts[i - 1].depth < 1))
         {
             windowsDrawn = true;
@@ -244,7 +253,8 @@ void GUIManager::CycleTabFocus(GUIState& state, int tabDirection)
         candidates.push_back(&focused->objectState);
     else
         for (const GUIScriptEntry& entry : m_SortedScripts)
-            candidates.push_back(&ObjectStateOf(*entry.script));
+            if (MonoBehaviour* const script = LiveScript(entry.scriptID))
+                candidates.push_back(&ObjectStateOf(*script));
     state.SetKeyboardControl(GUIState::CycleKeyboardFocus(candidates, tabDirection > 0));
 }
 
@@ -270,10 +280,10 @@ void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
         tabDirection = (event.modifiers & kModifierShift) != 0 ? -1 : 1;
 
     bool used = false;
-    dynamic_array<MonoBehaviour*> layoutScripts(kMemTempAlloc);
+    dynamic_array<int> layoutScripts(kMemTempAlloc);
     if (dialog != nullptr)
     {
-        layoutScripts.push_back(dialog);
+        layoutScripts.push_back(dialog->GetInstanceID());
     }
     else
     {
@@ -285,9 +295,9 @@ void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
             if (script == nullptr)
                 continue;
             if (script->GetUseGUILayout())
-                layoutScripts.push_back(script);
+                layoutScripts.push_back(id);
             else if (!used)
-                used = RunPass(*script, kLayoutModeNone);
+                used = RunPass(id, kLayoutModeNone);
         }
     }
 

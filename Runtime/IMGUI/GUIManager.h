@@ -10,11 +10,12 @@
 
 class MonoBehaviour;
 
-// One layout-using script of the current event, with the depth its layout pass left.
+// One layout-using script of the current event, by instance ID (a pass may destroy scripts),
+// with the depth its layout pass left.
 struct GUIScriptEntry
 {
     int depth = 0;
-    MonoBehaviour* script = nullptr;
+    int scriptID = 0;
 };
 
 // The immediate-mode GUI's event routing: script components with OnGUI register here, input
@@ -53,7 +54,7 @@ public:
 private:
     // The layout pass of the scripts that use the GUI layout, which fills m_SortedScripts by
     // depth; the event keeps its type.
-    void LayoutScripts(GUIState& state, const dynamic_array<MonoBehaviour*>& layoutScripts, bool noModal);
+    void LayoutScripts(GUIState& state, const dynamic_array<int>& layoutScripts, bool noModal);
     // An input event to the sorted scripts, the nearest first, until one uses it (or a script
     // without layout used it before), with the windows at their depth; whether it was used.
     bool DispatchInput(GUIState& state, int eventType, bool hasModal, bool usedBefore);

@@ -180,12 +180,81 @@ void DestroyWhenDue(Object* object, void*)
 {
     DestroyObjectWithChecks(object, false);
 }
+
+enum class DeferredKind
+{
+    kDestroy,
+    kDestroyForced,
+    kUnload
+};
+
+struct DeferredDestruction
+{
+    int instanceID;
+    DeferredKind kind;
+};
+
+int s_DeferralDepth = 0;
+
+dynamic_array<DeferredDestruction>& DeferredDestructions()
+{
+    static dynamic_array<DeferredDestruction> s_Deferred(kMemGarbageCollector);
+    return s_Deferred;
+}
+
+// What was put off, oldest first; a destruction run here may open a deferral of its own (its
+// scripts render a camera), which then runs what it put off when it ends.
+void RunDeferredDestructions()
+{
+    while (!DeferredDestructions().empty())
+    {
+        dynamic_array<DeferredDestruction> due(kMemGarbageCollector);
+        due.swap(DeferredDestructions());
+        for (const DeferredDestruction& entry : due)
+        {
+            if (entry.kind == DeferredKind::kUnload)
+                UnloadObject(entry.instanceID);
+            else if (Object* const object = Object::IDToPointer(entry.instanceID))
+                DestroyObjectWithChecks(object, entry.kind == DeferredKind::kDestroyForced);
+        }
+    }
+}
+}
+
+DestructionDeferral::DestructionDeferral()
+{
+    ++s_DeferralDepth;
+}
+
+DestructionDeferral::~DestructionDeferral()
+{
+    if (--s_DeferralDepth == 0)
+        RunDeferredDestructions();
+}
+
+bool IsDestructionDeferred()
+{
+    return s_DeferralDepth > 0;
+}
+
+void UnloadObjectWhenAllowed(int instanceID)
+{
+    if (IsDestructionDeferred())
+        DeferredDestructions().push_back({instanceID, DeferredKind::kUnload});
+    else
+        UnloadObject(instanceID);
 }
 
 void DestroyObjectWithChecks(Object* object, bool force)
 {
     if (object == nullptr)
         return;
+    if (IsDestructionDeferred())
+    {
+        DeferredDestructions().push_back(
+            {object->GetInstanceID(), force ? DeferredKind::kDestroyForced : DeferredKind::kDestroy});
+        return;
+    }
     const int classID = object->GetClassID();
     if (Object::IsDerivedFromClassID(classID, ClassID(Component)))
     {

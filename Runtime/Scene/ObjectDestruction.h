@@ -20,6 +20,7 @@ class GameObject;
 typedef dynamic_array<Object*, 16> DeletionList;
 
 // Null does nothing. force skips the check that no other component depends on a component.
+// While destruction is deferred (DestructionDeferral below) the request waits.
 void DestroyObjectWithChecks(Object* object, bool force = false);
 // The same without force, through a delayed call (modes fixed step and after update) that
 // resolves the object when due: one that is gone by then is skipped.
@@ -32,3 +33,19 @@ void DestroyGameObjectHierarchy(Tamso::GameObject& gameObject);
 void DeleteObjectList(DeletionList& list);
 // Deletes the objects that the IDs name; IDs no longer registered are skipped.
 void DestroyObjectsByInstanceIDs(const int* instanceIDs, int count);
+
+// While one lives (a camera's culling and drawing, which holds pointers to what it walks), the
+// destruction DestroyObjectWithChecks is asked for and the unloads of UnloadObjectWhenAllowed
+// wait; when the outermost one ends they happen in the order asked, each object looked up again
+// by its instance ID (one gone meanwhile is skipped). Main thread only.
+class DestructionDeferral
+{
+public:
+    DestructionDeferral();
+    ~DestructionDeferral();
+    DestructionDeferral(const DestructionDeferral&) = delete;
+    DestructionDeferral& operator=(const DestructionDeferral&) = delete;
+};
+bool IsDestructionDeferred();
+// UnloadObject, or later while destruction is deferred.
+void UnloadObjectWhenAllowed(int instanceID);

@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraPass.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -25,6 +26,22 @@ Camera* CurrentCamera()
 {
     RenderManager* const manager = GetRenderManagerPtr();
     return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+}
+
+// Records dropped while a camera draws: its render queues may still hold the renderers' patches
+// and meshes, so they go when the camera's pass ends.
+TerrainInstance::RendererRecords& RetiredRecords()
+{
+    static TerrainInstance::RendererRecords s_Retired;
+    return s_Retired;
+}
+
+void ReleaseRetiredRecords(int)
+{
+    TerrainInstance::RendererRecords retired;
+    retired.swap(RetiredRecords());
+    for (TerrainInstance::PerCameraRenderers& record : retired)
+        TerrainInstance::DestroyRenderers(record);
 }
 
 int RenderedFrameCount()
@@ -264,7 +281,7 @@ void TerrainInstance::GarbageCollectRenderers()
             ++record;
             continue;
         }
-        DestroyRenderers(*record);
+        RetireRenderers(*record);
         record = m_Renderers.erase(record);
     }
 }
@@ -272,7 +289,18 @@ void TerrainInstance::GarbageCollectRenderers()
 void TerrainInstance::FlushRenderers()
 {
     for (PerCameraRenderers& record : m_Renderers)
-        DestroyRenderers(record);
+        RetireRenderers(record);
     m_Renderers.clear();
     m_Renderers.shrink_to_fit();
+}
+
+void TerrainInstance::RetireRenderers(PerCameraRenderers& record)
+{
+    if (!CameraPass::IsRunning())
+    {
+        DestroyRenderers(record);
+        return;
+    }
+    RetiredRecords().push_back(std::move(record));
+    CameraPass::CallAfterPass(&ReleaseRetiredRecords, 0);
 }

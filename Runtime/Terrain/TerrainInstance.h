@@ -97,9 +97,12 @@ public:
     void SetLastPosition(const Vector3f& position) { m_Position = position; }
     int GetPendingChanges() const { return m_PendingChanges; }
 
-private:
     // Destroys the trees', then the heightmap's, then the details' renderer.
     static void DestroyRenderers(PerCameraRenderers& record);
+
+private:
+    // Destroys the record's renderers, or while a camera draws, when its pass ends.
+    static void RetireRenderers(PerCameraRenderers& record);
 
     const TerrainHandle m_Handle;
     PPtr<TerrainData> m_TerrainData;

@@ -2,6 +2,7 @@
 // cubemap texture through a temporary target whose pixels are read back face by face.
 #include "Runtime/Camera/Camera.h"
 
+#include "Runtime/Camera/CameraPass.h"
 #include "Runtime/Camera/Render/CameraRender.h"
 #include "Runtime/Camera/Render/CameraRenderSupport.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
@@ -31,6 +32,7 @@ constexpr float kCubeFaceBases[kCubeFaceCount][3][3] = {
 
 void Camera::RenderCubemapFaces(int faceMask, RenderTexture* faceTarget, Cubemap* cubemap)
 {
+    const CameraPass pass;
     GfxDevice& device = GetGfxDevice();
     Matrix4x4f toOrigin;
     toOrigin.SetTranslate(-GetPosition());

@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraGUIHook.h"
+#include "Runtime/Camera/CameraPass.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/Render/CameraRenderSupport.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
@@ -574,6 +575,7 @@ void RestoreRenderState(const SavedRenderState& state)
 
 void Camera::RenderFromScript(int renderFlags, Shader* replacementShader, const char* replacementTag)
 {
+    const CameraPass pass;
     UpdateAllRenderers();
     const bool keepState = (renderFlags & kRenderFlagKeepRenderState) != 0;
     SavedRenderState saved;

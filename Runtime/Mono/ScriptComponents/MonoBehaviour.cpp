@@ -302,12 +302,24 @@ void MonoBehaviour::SetName(const char* name)
         m_Name = name;
 }
 
-void MonoBehaviour::CallAwake()
+bool MonoBehaviour::CallAwake()
 {
     m_DidAwake = true;
     ScriptingMethod* awake = GetMethod(kAwakeSlot);
-    if (awake != nullptr && !CallMethodNoArgs(awake))
+    if (awake == nullptr)
+        return true;
+    const int instanceID = GetInstanceID();
+    const bool raised = !CallMethodNoArgs(awake);
+    if (!IsStillAlive(instanceID))
+        return false;
+    if (raised)
         SetEnabled(false);
+    return true;
+}
+
+bool MonoBehaviour::IsStillAlive(int instanceID) const
+{
+    return Object::IDToPointer(instanceID) == this;
 }
 
 void MonoBehaviour::RunDelayedStart()
@@ -315,8 +327,13 @@ void MonoBehaviour::RunDelayedStart()
     if (m_DidStart)
         return;
     m_DidStart = true;
+    const int instanceID = GetInstanceID();
     if (ScriptingMethod* main = GetMethod(kCoroutineMainSlot))
+    {
         InvokeMethodOrCoroutine(main, nullptr);
+        if (!IsStillAlive(instanceID))
+            return;
+    }
     if (ScriptingMethod* start = GetMethod(kCoroutineStartSlot))
         InvokeMethodOrCoroutine(start, nullptr);
 }
@@ -334,17 +351,18 @@ void MonoBehaviour::AddToManager()
         ScheduleDelayedCall(&MonoBehaviour::CallDelayedStart, PPtr<Object>(this), kDelayedStartDelay, nullptr, 0.0f, nullptr,
                             kDelayedStartMode);
     AddToBehaviourManagers();
+    // Awake and OnEnable may destroy this component: nothing of it is read after they went.
+    const int instanceID = GetInstanceID();
     if (!m_DidAwake)
     {
-        CallAwake();
-        if (GetInstance() == nullptr || !GetEnabled())
+        if (!CallAwake() || GetInstance() == nullptr || !GetEnabled())
             return;
     }
     ScriptingMethod* onEnable = GetMethod(kOnEnableSlot);
     if (onEnable != nullptr && IsGameObjectActive())
     {
         CallMethodNoArgs(onEnable);
-        if (GetInstance() == nullptr || !GetEnabled())
+        if (!IsStillAlive(instanceID) || GetInstance() == nullptr || !GetEnabled())
             return;
     }
     AddImageFilterToCamera();
@@ -413,13 +431,14 @@ void MonoBehaviour::RemoveFromManager()
 
 bool MonoBehaviour::CallDisableMethods()
 {
+    const int instanceID = GetInstanceID();
     if (ScriptingMethod* onDisable = GetMethod(kOnDisableSlot))
         CallMethodNoArgs(onDisable);
-    if (GetInstance() == nullptr)
+    if (!IsStillAlive(instanceID) || GetInstance() == nullptr)
         return false;
     if (ScriptingMethod* onDisableInternal = GetMethod(kOnDisableInternalSlot))
         CallMethodNoArgs(onDisableInternal);
-    return GetInstance() != nullptr;
+    return IsStillAlive(instanceID) && GetInstance() != nullptr;
 }
 
 void MonoBehaviour::Deactivate(DeactivateOperation operation)
@@ -462,7 +481,10 @@ void MonoBehaviour::LateUpdate()
 
 void MonoBehaviour::CallUpdateMethod(int slot)
 {
+    const int instanceID = GetInstanceID();
     RunDelayedStart();
+    if (!IsStillAlive(instanceID))
+        return;
     ScriptingMethod* method = GetMethod(slot);
     if (GetInstance() != nullptr && method != nullptr && IsGameObjectActive())
         CallMethodNoArgs(method);

@@ -87,6 +87,9 @@ public:
     bool DidAwake() const { return m_DidAwake; }
     bool DidStart() const { return m_DidStart; }
     bool IsDestroying() const { return m_IsDestroying; }
+    // Whether this component is still the one registered under the ID it had before a script
+    // call: a script may destroy it, and then nothing of it may be read.
+    bool IsStillAlive(int instanceID) const;
 
     // Calls into the script.
     // True when the method raised nothing (an exception is logged).
@@ -141,7 +144,8 @@ public:
 
 private:
     void CreateScriptInstance(ScriptingObjectPtr instance);
-    void CallAwake();
+    // False when Awake destroyed this component.
+    bool CallAwake();
     // Main and Start, once.
     void RunDelayedStart();
     static void CallDelayedStart(Object* component, void* userData);

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 #include "Runtime/Utilities/Word.h"
@@ -230,14 +231,16 @@ Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(ScriptingMethod* method, Scrip
 {
     if (GetInstance() == nullptr)
         return nullptr;
+    const int instanceID = GetInstanceID();
     ScriptingObjectPtr exception = nullptr;
     ScriptingObjectPtr result = CallMethodWithArgument(method, argument, &exception);
     if (exception != nullptr)
     {
-        LogScriptingException(exception, GetInstanceID(), "");
+        LogScriptingException(exception, instanceID, "");
         return nullptr;
     }
-    return result != nullptr ? StartCoroutineFromReturnValue(method, result) : nullptr;
+    // A method that destroyed its own component starts no coroutine on it.
+    return result != nullptr && IsStillAlive(instanceID) ? StartCoroutineFromReturnValue(method, result) : nullptr;
 }
 
 void MonoBehaviour::RenderImageFilter(Object* component, Object* source, Object* destination)
@@ -272,14 +275,16 @@ void MonoBehaviour::HandleNotifyMessage(Object* component, int messageIndex, Mes
         return;
     if (!ManagedArgumentFits(method, data, behaviour))
         return;
+    const int instanceID = behaviour.GetInstanceID();
     ScriptingInvocation invocation(method);
     invocation.object = behaviour.GetInstance();
-    invocation.logContext = behaviour.GetInstanceID();
+    invocation.logContext = instanceID;
     AddMessageArgument(invocation, data);
     invocation.AdjustArgumentCount();
     ScriptingObjectPtr exception = nullptr;
     ScriptingObjectPtr result = invocation.Invoke(&exception);
-    if (exception == nullptr && result != nullptr)
+    // A handler that destroyed its own component starts no coroutine on it.
+    if (exception == nullptr && result != nullptr && behaviour.IsStillAlive(instanceID))
         behaviour.StartCoroutineFromReturnValue(method, result);
 }
 
@@ -311,9 +316,13 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
     ScriptingMethod* onGUI = GetMethod(kGUISlot);
     if (GetInstance() == nullptr || onGUI == nullptr)
         return false;
+    const int instanceID = GetInstanceID();
     RunDelayedStart();
-    if (GetInstance() == nullptr)
+    if (!IsStillAlive(instanceID) || GetInstance() == nullptr)
         return false;
+    // The pass draws with this component's control state to its end: what OnGUI destroys goes
+    // when the pass is over.
+    const DestructionDeferral deferral;
 
     IScriptGUI* const guiPass = Seams::Get<IScriptGUI>();
     ObjectGUIState* const componentState = GetGUIState();

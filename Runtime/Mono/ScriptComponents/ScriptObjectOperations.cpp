@@ -82,7 +82,7 @@ void DestroyImmediateFromScripting(Object* object)
 void UnloadAssetFromScripting(Object* object)
 {
     if (object != nullptr)
-        UnloadObject(object->GetInstanceID());
+        UnloadObjectWhenAllowed(object->GetInstanceID());
 }
 
 ScriptingArrayPtr FindAllObjectsOfType(ScriptingObjectPtr systemType, int mode)

@@ -18,7 +18,8 @@ void DestroyObjectFromScripting(int instanceID, float delay);
 void DisableBehavioursOfGameObject(Tamso::GameObject& gameObject);
 // DestroyImmediate, with the object model's checks.
 void DestroyImmediateFromScripting(Object* object);
-// Resources.UnloadAsset: unregistered and deleted without checks or Destroy messages.
+// Resources.UnloadAsset: unregistered and deleted without checks or Destroy messages; while a
+// camera draws, when it is done.
 void UnloadAssetFromScripting(Object* object);
 
 // The objects FindAllObjectsOfType returns.

@@ -1,0 +1,190 @@
+using System.Collections.Generic;
+using TamsoEngine;
+using Object = TamsoEngine.Object;
+
+namespace TamsoTests
+{
+    // What the first handler called in a case does from inside the engine's message.
+    public enum Act
+    {
+        DestroyOwnObject,      // DestroyImmediate of the receiver's game object
+        DestroyOwnScript,      // DestroyImmediate of the handler's own script component
+        DestroyNextScript,     // DestroyImmediate of the other script on the receiver that takes the message too
+        DestroySender,         // DestroyImmediate of the component that sends (camera, renderer, collider, ...)
+        DestroyOtherReceiver,  // DestroyImmediate of the game object of another receiver of the same sender
+        DeactivateOwnObject,   // SetActive(false) of the receiver's game object
+        DestroyOwnObjectLater, // Destroy of the receiver's game object
+        DestroyRendererAhead,  // DestroyImmediate of a renderer the camera draws this frame
+        FlushTerrain,          // terrain.Flush()
+        DisableTerrain,        // terrain.enabled = false
+        DestroyTerrain,        // DestroyImmediate of the terrain component
+        DestroyTerrainObject,  // DestroyImmediate of the terrain's game object
+        LoadLevel,             // Application.LoadLevel of the level Loaded
+    }
+
+    // The running case: the action, armed until the first handler called performs it, what it
+    // acted on and what it saw right after.
+    public static class Plan
+    {
+        public static Act act;
+        public static bool armed;
+        public static bool acted;
+        public static string actedIn;
+        public static Object victim;
+        public static bool victimGoneAtOnce;
+        public static int actedAtFrame;
+        // The scene the case made: the sending component, a renderer the camera draws, a terrain.
+        public static Component sender;
+        public static Renderer ahead;
+        public static Terrain terrain;
+        // Only a call while this camera renders acts (the witness renders too); null: any call.
+        public static Camera whileRendering;
+        public static readonly List<string> received = new List<string>();
+
+        public static void Arm(Act action)
+        {
+            act = action;
+            armed = true;
+            acted = false;
+            actedIn = null;
+            victim = null;
+            victimGoneAtOnce = false;
+            actedAtFrame = -1;
+            sender = null;
+            ahead = null;
+            terrain = null;
+            whileRendering = null;
+            received.Clear();
+        }
+    }
+
+    // A receiver of the engine's messages: each derived class takes one message and passes it to
+    // Received. Two actors on one game object are partners; a case's second receiver is the rival.
+    public class Actor : MonoBehaviour
+    {
+        public Actor partner;
+        public Actor rival;
+
+        protected void Received(string message)
+        {
+            Plan.received.Add(name + "." + message);
+            if (!Plan.armed || (Plan.whileRendering != null && Camera.current != Plan.whileRendering))
+                return;
+            Plan.armed = false;
+            Plan.actedIn = message;
+            Plan.actedAtFrame = SendersProbe.FinishedFrames();
+            Perform();
+            Plan.victimGoneAtOnce = Plan.victim == null;
+            Plan.acted = true;
+        }
+
+        void Perform()
+        {
+            switch (Plan.act)
+            {
+            case Act.DestroyOwnObject:
+                DestroyNow(gameObject);
+                break;
+            case Act.DestroyOwnScript:
+                DestroyNow(this);
+                break;
+            case Act.DestroyNextScript:
+                DestroyNow(partner);
+                break;
+            case Act.DestroySender:
+                DestroyNow(Plan.sender);
+                break;
+            case Act.DestroyOtherReceiver:
+                DestroyNow(rival.gameObject);
+                break;
+            case Act.DeactivateOwnObject:
+                Plan.victim = gameObject;
+                gameObject.SetActive(false);
+                break;
+            case Act.DestroyOwnObjectLater:
+                Plan.victim = gameObject;
+                Destroy(gameObject);
+                break;
+            case Act.DestroyRendererAhead:
+                DestroyNow(Plan.ahead.gameObject);
+                break;
+            case Act.FlushTerrain:
+                Plan.victim = Plan.terrain;
+                Plan.terrain.Flush();
+                break;
+            case Act.DisableTerrain:
+                Plan.victim = Plan.terrain;
+                Plan.terrain.enabled = false;
+                break;
+            case Act.DestroyTerrain:
+                DestroyNow(Plan.terrain);
+                break;
+            case Act.DestroyTerrainObject:
+                DestroyNow(Plan.terrain.gameObject);
+                break;
+            case Act.LoadLevel:
+                Application.LoadLevel("Loaded");
+                break;
+            }
+        }
+
+        static void DestroyNow(Object victim)
+        {
+            Plan.victim = victim;
+            DestroyImmediate(victim);
+        }
+    }
+
+    public class BecameVisibleActor : Actor
+    {
+        void OnBecameVisible() { Received("OnBecameVisible"); }
+    }
+
+    public class BecameInvisibleActor : Actor
+    {
+        void OnBecameInvisible() { Received("OnBecameInvisible"); }
+    }
+
+    public class WillRenderObjectActor : Actor
+    {
+        void OnWillRenderObject() { Received("OnWillRenderObject"); }
+    }
+
+    public class PreCullActor : Actor
+    {
+        void OnPreCull() { Received("OnPreCull"); }
+    }
+
+    public class PreRenderActor : Actor
+    {
+        void OnPreRender() { Received("OnPreRender"); }
+    }
+
+    public class PostRenderActor : Actor
+    {
+        void OnPostRender() { Received("OnPostRender"); }
+    }
+
+    public class RenderObjectActor : Actor
+    {
+        void OnRenderObject() { Received("OnRenderObject"); }
+    }
+
+    public class RenderImageActor : Actor
+    {
+        void OnRenderImage(RenderTexture source, RenderTexture destination)
+        {
+            Graphics.Blit(source, destination);
+            Received("OnRenderImage");
+        }
+    }
+
+    public class GUIActor : Actor
+    {
+        void OnGUI()
+        {
+            GUI.Label(new Rect(10f, 10f, 100f, 20f), name);
+            Received("OnGUI");
+        }
+    }
+}

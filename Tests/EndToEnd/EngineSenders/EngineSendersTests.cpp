@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "Bindings/AllInternalCalls.h"
+#include "Bindings/SendersProbeBindings.h"
+#include "Platform/GLContext/HeadlessGLContext.h"
+#include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
+#include "Runtime/GfxDevice/GLES20/FramebufferCacheGLES20.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "SendersProbeBodies.h"
+#include "Support/CaseTables.h"
+#include "Support/FrameCaseTables.h"
+#include "Support/PlayerTestStartup.h"
+
+// Scripts that destroy, deactivate or change what the engine is walking from inside the messages
+// and callbacks it sends them, each message sent by the engine's own sender in a real scene: the
+// handler's action takes effect, or is refused where the sender forbids it, and the frames after
+// it draw and end.
+namespace
+{
+const int kMostFrames = 1500;
+const int kCasesAssembly = MonoManager::kFirstScriptAssembly;
+
+void RegisterCalls()
+{
+    RegisterAllInternalCalls();
+    RegisterSendersProbeBindings();
+}
+
+// A screen of the phone's size, as the application layer would hand it over.
+class PhoneScreen : public ScreenManager
+{
+public:
+    PhoneScreen() { SetScreenSize(640.0f, 1136.0f); }
+};
+
+// The player in this process on the bundle, with the preferences in a folder of the test's own,
+// drawing on one real Mesa device for the whole program, as the player keeps its device.
+class EngineSendersEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_Home.emplace();
+        setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
+        RunInitializeCallbacks();
+        RegisterScriptClasses();
+        RegisterTextureAndLightmapClasses();
+        InstallAudioModule();
+        ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_ENGINE_SENDERS_APP, &RegisterCalls));
+        SetScreenManager(new PhoneScreen);
+        ReleaseFixedFunctionProgramCaches();
+        FramebufferCacheGLES20::Clear();
+        ASSERT_TRUE(m_Context.Create(kDeviceSize, kDeviceSize));
+        m_Device = CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"});
+        SetGfxDevice(m_Device.get());
+        m_Device->SetViewport(0, 0, kDeviceSize, kDeviceSize);
+        ReloadAllShaders();
+    }
+
+    void TearDown() override
+    {
+        SetGfxDevice(nullptr);
+        ReloadAllShaders();
+        ReleaseFixedFunctionProgramCaches();
+        m_Device.reset();
+        FramebufferCacheGLES20::Clear();
+    }
+
+private:
+    static constexpr int kDeviceSize = 64;
+    std::optional<TemporaryFolder> m_Home;
+    HeadlessGLContext m_Context;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> m_Device;
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new EngineSendersEnvironment);
+
+MonoClass* RunnerClass()
+{
+    return mono_class_from_name(GetMonoManager().GetScriptImage(kCasesAssembly), "TamsoTests", "SendersCaseRunner");
+}
+
+// One sender's table: every action of its handlers, each case in a scene of its own.
+class SenderTable : public testing::TestWithParam<TestSupport::CaseTableName>
+{
+};
+
+TEST_P(SenderTable, EveryActionOfTheHandlerTakesEffectAndTheNextFramesDraw)
+{
+    TestSupport::RunFrameCaseTable(RunnerClass(), GetParam(), &BeforeSendersCaseFrame, kMostFrames);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+using Table = TestSupport::CaseTableName;
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, SenderTable,
+    testing::Values(Table{"RenderSenders", "OnBecameVisible"}, Table{"RenderSenders", "OnBecameInvisible"},
+                    Table{"RenderSenders", "OnWillRenderObject"}, Table{"RenderSenders", "OnPreCull"},
+                    Table{"RenderSenders", "OnPreRender"}, Table{"RenderSenders", "OnPostRender"},
+                    Table{"RenderSenders", "OnRenderObject"}, Table{"RenderSenders", "OnRenderImage"},
+                    Table{"RenderSenders", "SceneChanges"}, Table{"GUISenders", "OnGUI"}),
+    TestSupport::CaseTableTestName);
+}

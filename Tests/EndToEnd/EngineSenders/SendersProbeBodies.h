@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Tamso
+{
+class Material;
+}
+
+// The native halves of SendersProbe.bindings, and the step the test runs before each frame.
+std::string SendersCasesLogText();
+void ClearSendersCasesLog();
+int SendersCasesLogCount(std::string_view text);
+Tamso::Material* NewSendersCaseMaterial(std::string_view name);
+int SendersCaseFrameDrawCalls();
+int SendersCaseFinishedFrames();
+void SetSendersCasePointer(float x, float y, bool held);
+// Before each player frame: counts the frames finished and hands the pointer last set to the
+// input manager.
+void BeforeSendersCaseFrame();
