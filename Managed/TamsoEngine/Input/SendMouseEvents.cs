@@ -32,9 +32,11 @@ namespace TamsoEngine
                 this.camera = camera;
             }
 
+            // A handler of an earlier message may have destroyed the target: it gets no more.
             public void SendMessage(string name)
             {
-                target.SendMessage(name, null, SendMessageOptions.DontRequireReceiver);
+                if (target != null)
+                    target.SendMessage(name, null, SendMessageOptions.DontRequireReceiver);
             }
 
             // Under the engine comparison: two empty records, or two whose objects are gone, are the same.

@@ -3,6 +3,7 @@
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 namespace
 {
@@ -36,27 +37,57 @@ bool ScriptingSendMessage(Tamso::GameObject& gameObject, const char* methodName,
     return received;
 }
 
-bool ScriptingSendMessageUpwards(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)
+namespace
 {
-    bool received = ScriptingSendMessage(gameObject, methodName, argument);
+// The game objects a send reaches, by instance ID, taken before any handler runs: a handler may
+// destroy or move any of them, and each is looked up again before its send.
+void CollectAncestors(const Tamso::GameObject& gameObject, dynamic_array<int>& ids)
+{
     const Transform* transform = gameObject.GetTransform();
     for (const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
          parent = parent->GetParent())
-        if (Tamso::GameObject* ancestor = GameObjectOf(parent))
-            received |= ScriptingSendMessage(*ancestor, methodName, argument);
+        if (const Tamso::GameObject* ancestor = GameObjectOf(parent))
+            ids.push_back(ancestor->GetInstanceID());
+}
+
+// Depth first, each game object before its children.
+void CollectSubtree(const Tamso::GameObject& gameObject, dynamic_array<int>& ids)
+{
+    ids.push_back(gameObject.GetInstanceID());
+    const Transform* transform = gameObject.GetTransform();
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (const Tamso::GameObject* child = GameObjectOf(transform->GetChild(i)))
+            CollectSubtree(*child, ids);
+}
+
+bool SendToEach(const dynamic_array<int>& ids, const char* methodName, ScriptingObjectPtr argument)
+{
+    bool received = false;
+    for (const int id : ids)
+    {
+        Object* const object = Object::IDToPointer(id);
+        if (object != nullptr && object->GetClassID() == ClassID(GameObject))
+            received |= ScriptingSendMessage(*static_cast<Tamso::GameObject*>(object), methodName, argument);
+    }
     return received;
+}
+}
+
+bool ScriptingSendMessageUpwards(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)
+{
+    dynamic_array<int> ids(kMemTempAlloc);
+    ids.push_back(gameObject.GetInstanceID());
+    CollectAncestors(gameObject, ids);
+    return SendToEach(ids, methodName, argument);
 }
 
 bool ScriptingBroadcastMessage(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)
 {
-    bool received = ScriptingSendMessage(gameObject, methodName, argument);
-    const Transform* transform = gameObject.GetTransform();
-    if (transform == nullptr)
-        return received;
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        if (Tamso::GameObject* child = GameObjectOf(transform->GetChild(i)))
-            received |= ScriptingBroadcastMessage(*child, methodName, argument);
-    return received;
+    dynamic_array<int> ids(kMemTempAlloc);
+    CollectSubtree(gameObject, ids);
+    return SendToEach(ids, methodName, argument);
 }
 
 void SendMessageWrapper(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument,

@@ -12,7 +12,9 @@ class GameObject;
 // object gets nothing. A receiver that destroys the game object ends the send. True when at least
 // one script had the method. Main thread.
 bool ScriptingSendMessage(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument);
-// The game object, then each ancestor from the parent up to the root.
+// The game object, then each ancestor from the parent up to the root. Both this and the
+// broadcast take the game objects they reach before the first handler runs; one destroyed
+// meanwhile is passed over.
 bool ScriptingSendMessageUpwards(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument);
 // The game object, then every descendant depth first in child order.
 bool ScriptingBroadcastMessage(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument);

@@ -115,4 +115,23 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"RenderSenders", "OnRenderObject"}, Table{"RenderSenders", "OnRenderImage"},
                     Table{"RenderSenders", "SceneChanges"}, Table{"GUISenders", "OnGUI"}),
     TestSupport::CaseTableTestName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, SenderTable,
+    testing::Values(Table{"PhysicsSenders", "OnCollisionEnter"}, Table{"PhysicsSenders", "OnCollisionStay"},
+                    Table{"PhysicsSenders", "OnCollisionExit"}, Table{"PhysicsSenders", "OnTriggerEnter"},
+                    Table{"PhysicsSenders", "OnTriggerStay"}, Table{"PhysicsSenders", "OnTriggerExit"},
+                    Table{"PhysicsSenders", "OnControllerColliderHit"}, Table{"PhysicsSenders", "OnJointBreak"},
+                    Table{"PhysicsSenders", "OnCollisionEnter2D"}, Table{"PhysicsSenders", "OnCollisionStay2D"},
+                    Table{"PhysicsSenders", "OnCollisionExit2D"}, Table{"PhysicsSenders", "OnTriggerEnter2D"},
+                    Table{"PhysicsSenders", "OnTriggerStay2D"}, Table{"PhysicsSenders", "OnTriggerExit2D"}),
+    TestSupport::CaseTableTestName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, SenderTable,
+    testing::Values(Table{"MouseSenders", "OnMouseEnter"}, Table{"MouseSenders", "OnMouseOver"},
+                    Table{"MouseSenders", "OnMouseExit"}, Table{"MouseSenders", "OnMouseDown"},
+                    Table{"MouseSenders", "OnMouseDrag"}, Table{"MouseSenders", "OnMouseUp"},
+                    Table{"MouseSenders", "OnMouseUpAsButton"}),
+    TestSupport::CaseTableTestName);
 }

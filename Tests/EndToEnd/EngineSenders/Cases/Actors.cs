@@ -187,4 +187,125 @@ namespace TamsoTests
             Received("OnGUI");
         }
     }
+
+    public class CollisionEnterActor : Actor
+    {
+        void OnCollisionEnter(Collision collision) { Received("OnCollisionEnter"); }
+    }
+
+    public class CollisionStayActor : Actor
+    {
+        void OnCollisionStay(Collision collision) { Received("OnCollisionStay"); }
+    }
+
+    public class CollisionExitActor : Actor
+    {
+        void OnCollisionExit(Collision collision) { Received("OnCollisionExit"); }
+    }
+
+    public class TriggerEnterActor : Actor
+    {
+        void OnTriggerEnter(Collider other) { Received("OnTriggerEnter"); }
+    }
+
+    public class TriggerStayActor : Actor
+    {
+        void OnTriggerStay(Collider other) { Received("OnTriggerStay"); }
+    }
+
+    public class TriggerExitActor : Actor
+    {
+        void OnTriggerExit(Collider other) { Received("OnTriggerExit"); }
+    }
+
+    public class ControllerHitActor : Actor
+    {
+        void OnControllerColliderHit(ControllerColliderHit hit) { Received("OnControllerColliderHit"); }
+    }
+
+    public class JointBreakActor : Actor
+    {
+        void OnJointBreak(float impulse) { Received("OnJointBreak"); }
+    }
+
+    public class CollisionEnter2DActor : Actor
+    {
+        void OnCollisionEnter2D(Collision2D collision) { Received("OnCollisionEnter2D"); }
+    }
+
+    public class CollisionStay2DActor : Actor
+    {
+        void OnCollisionStay2D(Collision2D collision) { Received("OnCollisionStay2D"); }
+    }
+
+    public class CollisionExit2DActor : Actor
+    {
+        void OnCollisionExit2D(Collision2D collision) { Received("OnCollisionExit2D"); }
+    }
+
+    public class TriggerEnter2DActor : Actor
+    {
+        void OnTriggerEnter2D(Collider2D other) { Received("OnTriggerEnter2D"); }
+    }
+
+    public class TriggerStay2DActor : Actor
+    {
+        void OnTriggerStay2D(Collider2D other) { Received("OnTriggerStay2D"); }
+    }
+
+    public class TriggerExit2DActor : Actor
+    {
+        void OnTriggerExit2D(Collider2D other) { Received("OnTriggerExit2D"); }
+    }
+
+    public class ParticleCollisionActor : Actor
+    {
+        void OnParticleCollision(GameObject other) { Received("OnParticleCollision"); }
+    }
+
+    public class MouseDownActor : Actor
+    {
+        void OnMouseDown() { Received("OnMouseDown"); }
+    }
+
+    public class MouseUpActor : Actor
+    {
+        void OnMouseUp() { Received("OnMouseUp"); }
+    }
+
+    public class MouseUpAsButtonActor : Actor
+    {
+        void OnMouseUpAsButton() { Received("OnMouseUpAsButton"); }
+    }
+
+    public class MouseDragActor : Actor
+    {
+        void OnMouseDrag() { Received("OnMouseDrag"); }
+    }
+
+    public class MouseEnterActor : Actor
+    {
+        void OnMouseEnter() { Received("OnMouseEnter"); }
+    }
+
+    public class MouseOverActor : Actor
+    {
+        void OnMouseOver() { Received("OnMouseOver"); }
+    }
+
+    public class MouseExitActor : Actor
+    {
+        void OnMouseExit() { Received("OnMouseExit"); }
+    }
+
+    // Moves its character controller down a little every frame.
+    public class ControllerDriver : MonoBehaviour
+    {
+        void Update()
+        {
+            CharacterController controller = GetComponent<CharacterController>();
+            if (controller != null && controller.enabled)
+                controller.Move(new Vector3(0f, -0.2f, 0f));
+        }
+    }
 }

@@ -22,9 +22,12 @@ namespace TamsoTests
         public Renderer ahead;
         public Terrain terrain;
         public Camera whileRendering;
+        // The engine destroys the sender right after the message (a broken joint).
+        public bool senderGoesAfterMessage;
         // Frames the scene runs unarmed before the case arms its action, then what makes the
         // sender send.
         public int settleFrames = 1;
+        public Action afterFirstFrame;
         public Action trigger;
 
         public GameObject NewObject(string name, Vector3 position)
@@ -67,6 +70,26 @@ namespace TamsoTests
             made.Add(gameObject);
             terrain = gameObject.GetComponent<Terrain>();
             return terrain;
+        }
+
+        // A unit box with a collider, a trigger or not, and a rigid body when it moves.
+        public GameObject NewBox(string name, Vector3 position, bool body, bool trigger)
+        {
+            GameObject gameObject = NewObject(name, position);
+            gameObject.AddComponent<BoxCollider>().isTrigger = trigger;
+            if (body)
+                gameObject.AddComponent<Rigidbody>();
+            return gameObject;
+        }
+
+        // The same in the 2D world.
+        public GameObject NewBox2D(string name, Vector3 position, bool body, bool trigger)
+        {
+            GameObject gameObject = NewObject(name, position);
+            gameObject.AddComponent<BoxCollider2D>().isTrigger = trigger;
+            if (body)
+                gameObject.AddComponent<Rigidbody2D>();
+            return gameObject;
         }
 
         // Two actors of the class on the first game object, partners, and one on the second, their
@@ -201,7 +224,11 @@ namespace TamsoTests
                 yield break;
             }
             for (int i = 0; i < stage.settleFrames; i++)
+            {
                 yield return null;
+                if (i == 0 && stage.afterFirstFrame != null)
+                    stage.afterFirstFrame();
+            }
             int exceptionsBefore = SendersProbe.Count("Exception");
             int refusalsBefore = SendersProbe.Count("immediately is not permitted");
             Plan.Arm(act);
@@ -243,7 +270,8 @@ namespace TamsoTests
                     break;
                 case Policy.Refused:
                     t.True(name + ": refused", SendersProbe.Count("immediately is not permitted") > refusalsBefore);
-                    t.True(name + ": kept", Plan.victim != null);
+                    if (act != Act.DestroySender || !stage.senderGoesAfterMessage)
+                        t.True(name + ": kept", Plan.victim != null);
                     break;
                 }
             }
