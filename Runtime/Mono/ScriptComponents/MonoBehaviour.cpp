@@ -310,16 +310,16 @@ bool MonoBehaviour::CallAwake()
         return true;
     const int instanceID = GetInstanceID();
     const bool raised = !CallMethodNoArgs(awake);
-    if (!IsStillAlive(instanceID))
+    if (!IsAlive(this, instanceID))
         return false;
     if (raised)
         SetEnabled(false);
     return true;
 }
 
-bool MonoBehaviour::IsStillAlive(int instanceID) const
+bool MonoBehaviour::IsAlive(const MonoBehaviour* behaviour, int instanceID)
 {
-    return Object::IDToPointer(instanceID) == this;
+    return Object::IDToPointer(instanceID) == static_cast<const Object*>(behaviour);
 }
 
 void MonoBehaviour::RunDelayedStart()
@@ -331,7 +331,7 @@ void MonoBehaviour::RunDelayedStart()
     if (ScriptingMethod* main = GetMethod(kCoroutineMainSlot))
     {
         InvokeMethodOrCoroutine(main, nullptr);
-        if (!IsStillAlive(instanceID))
+        if (!IsAlive(this, instanceID))
             return;
     }
     if (ScriptingMethod* start = GetMethod(kCoroutineStartSlot))
@@ -362,7 +362,7 @@ void MonoBehaviour::AddToManager()
     if (onEnable != nullptr && IsGameObjectActive())
     {
         CallMethodNoArgs(onEnable);
-        if (!IsStillAlive(instanceID) || GetInstance() == nullptr || !GetEnabled())
+        if (!IsAlive(this, instanceID) || GetInstance() == nullptr || !GetEnabled())
             return;
     }
     AddImageFilterToCamera();
@@ -434,11 +434,11 @@ bool MonoBehaviour::CallDisableMethods()
     const int instanceID = GetInstanceID();
     if (ScriptingMethod* onDisable = GetMethod(kOnDisableSlot))
         CallMethodNoArgs(onDisable);
-    if (!IsStillAlive(instanceID) || GetInstance() == nullptr)
+    if (!IsAlive(this, instanceID) || GetInstance() == nullptr)
         return false;
     if (ScriptingMethod* onDisableInternal = GetMethod(kOnDisableInternalSlot))
         CallMethodNoArgs(onDisableInternal);
-    return IsStillAlive(instanceID) && GetInstance() != nullptr;
+    return IsAlive(this, instanceID) && GetInstance() != nullptr;
 }
 
 void MonoBehaviour::Deactivate(DeactivateOperation operation)
@@ -483,7 +483,7 @@ void MonoBehaviour::CallUpdateMethod(int slot)
 {
     const int instanceID = GetInstanceID();
     RunDelayedStart();
-    if (!IsStillAlive(instanceID))
+    if (!IsAlive(this, instanceID))
         return;
     ScriptingMethod* method = GetMethod(slot);
     if (GetInstance() != nullptr && method != nullptr && IsGameObjectActive())

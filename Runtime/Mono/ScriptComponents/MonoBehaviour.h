@@ -87,9 +87,10 @@ public:
     bool DidAwake() const { return m_DidAwake; }
     bool DidStart() const { return m_DidStart; }
     bool IsDestroying() const { return m_IsDestroying; }
-    // Whether this component is still the one registered under the ID it had before a script
-    // call: a script may destroy it, and then nothing of it may be read.
-    bool IsStillAlive(int instanceID) const;
+    // Whether the component is still the one registered under the ID it had before a script
+    // call: a script may destroy it, and then nothing of it may be read, not even through a
+    // member call; hence a static taking the bare pointer.
+    static bool IsAlive(const MonoBehaviour* behaviour, int instanceID);
 
     // Calls into the script.
     // True when the method raised nothing (an exception is logged).

@@ -240,7 +240,7 @@ Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(ScriptingMethod* method, Scrip
         return nullptr;
     }
     // A method that destroyed its own component starts no coroutine on it.
-    return result != nullptr && IsStillAlive(instanceID) ? StartCoroutineFromReturnValue(method, result) : nullptr;
+    return result != nullptr && IsAlive(this, instanceID) ? StartCoroutineFromReturnValue(method, result) : nullptr;
 }
 
 void MonoBehaviour::RenderImageFilter(Object* component, Object* source, Object* destination)
@@ -284,7 +284,7 @@ void MonoBehaviour::HandleNotifyMessage(Object* component, int messageIndex, Mes
     ScriptingObjectPtr exception = nullptr;
     ScriptingObjectPtr result = invocation.Invoke(&exception);
     // A handler that destroyed its own component starts no coroutine on it.
-    if (exception == nullptr && result != nullptr && behaviour.IsStillAlive(instanceID))
+    if (exception == nullptr && result != nullptr && IsAlive(&behaviour, instanceID))
         behaviour.StartCoroutineFromReturnValue(method, result);
 }
 
@@ -318,7 +318,7 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
         return false;
     const int instanceID = GetInstanceID();
     RunDelayedStart();
-    if (!IsStillAlive(instanceID) || GetInstance() == nullptr)
+    if (!IsAlive(this, instanceID) || GetInstance() == nullptr)
         return false;
     // The pass draws with this component's control state to its end: what OnGUI destroys goes
     // when the pass is over.

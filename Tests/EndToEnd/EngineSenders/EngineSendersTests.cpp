@@ -134,4 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"MouseSenders", "OnMouseDrag"}, Table{"MouseSenders", "OnMouseUp"},
                     Table{"MouseSenders", "OnMouseUpAsButton"}),
     TestSupport::CaseTableTestName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Life, SenderTable,
+    testing::Values(Table{"LifeSenders", "Awake"}, Table{"LifeSenders", "OnEnable"}, Table{"LifeSenders", "Start"},
+                    Table{"LifeSenders", "OnLevelWasLoaded"}, Table{"LifeSenders", "OnApplicationPause"},
+                    Table{"LifeSenders", "OnDisable"}, Table{"LifeSenders", "OnDestroy"},
+                    Table{"LifeSenders", "Coroutines"}),
+    TestSupport::CaseTableTestName);
 }

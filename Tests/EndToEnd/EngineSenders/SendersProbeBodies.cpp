@@ -5,6 +5,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Misc/Services/PlayerState.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
@@ -16,6 +17,8 @@ struct Pointer
 };
 
 Pointer s_NextPointer;
+// Frames before which the player pauses (2) and resumes (1).
+int s_PauseSteps = 0;
 int s_FinishedFrames = -1;
 
 LogCapture& Capture()
@@ -64,9 +67,16 @@ void SetSendersCasePointer(float x, float y, bool held)
     s_NextPointer.held = held;
 }
 
+void PauseAndResumeSendersCasePlayer()
+{
+    s_PauseSteps = 2;
+}
+
 void BeforeSendersCaseFrame()
 {
     ++s_FinishedFrames;
+    if (s_PauseSteps > 0)
+        SetPlayerPause(--s_PauseSteps == 1 ? kPlayerPausedInBackground : kPlayerRunning);
     InputManager& input = GetInputManager();
     input.m_MousePosition = s_NextPointer.position;
     input.SetKeyState(kFirstMouseButtonKey, s_NextPointer.held);

@@ -16,6 +16,7 @@ Tamso::Material* NewSendersCaseMaterial(std::string_view name);
 int SendersCaseFrameDrawCalls();
 int SendersCaseFinishedFrames();
 void SetSendersCasePointer(float x, float y, bool held);
-// Before each player frame: counts the frames finished and hands the pointer last set to the
-// input manager.
+void PauseAndResumeSendersCasePlayer();
+// Before each player frame: counts the frames finished, pauses or resumes the player as asked
+// and hands the pointer last set to the input manager.
 void BeforeSendersCaseFrame();

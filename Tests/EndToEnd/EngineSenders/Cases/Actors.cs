@@ -1,3 +1,4 @@
+using System.Collections;
 using System.Collections.Generic;
 using TamsoEngine;
 using Object = TamsoEngine.Object;
@@ -296,6 +297,37 @@ namespace TamsoTests
     public class MouseExitActor : Actor
     {
         void OnMouseExit() { Received("OnMouseExit"); }
+    }
+
+    public class ApplicationPauseActor : Actor
+    {
+        void OnApplicationPause(bool paused) { Received("OnApplicationPause"); }
+    }
+
+    public class DisableActor : Actor
+    {
+        void OnDisable() { Received("OnDisable"); }
+    }
+
+    public class DestroyActor : Actor
+    {
+        void OnDestroy() { Received("OnDestroy"); }
+    }
+
+    // Acts from a coroutine step after the wait of its kind; a coroutine of a component that went
+    // or whose object was deactivated never takes another step.
+    public class CoroutineActor : Actor
+    {
+        public static bool steppedAfterActing;
+
+        public IEnumerator Run(object wait)
+        {
+            steppedAfterActing = false;
+            yield return wait;
+            Received("coroutine step");
+            yield return null;
+            steppedAfterActing = true;
+        }
     }
 
     // Moves its character controller down a little every frame.

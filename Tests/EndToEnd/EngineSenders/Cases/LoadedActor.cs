@@ -3,24 +3,26 @@ using TamsoEngine;
 namespace TamsoTests
 {
     // The scripts of the level Loaded: each passes its start-up messages and the level's arrival
-    // to Received, and acts when the running case armed that message. The two objects of the
-    // level are each other's rivals.
+    // to Received when the running case armed that message. The two scripts of an object are
+    // partners; the other object's first script is the rival.
     public class LoadedActor : Actor
     {
         public static string armedMessage;
 
         void Take(string message)
         {
-            if (rival == null)
+            if (message != armedMessage)
+                return;
+            foreach (LoadedActor other in FindObjectsOfType(typeof(LoadedActor)))
             {
-                foreach (LoadedActor other in FindObjectsOfType(typeof(LoadedActor)))
-                {
-                    if (other != this && other.gameObject != gameObject)
-                        rival = other;
-                }
+                if (other == this)
+                    continue;
+                if (other.gameObject == gameObject)
+                    partner = other;
+                else if (rival == null)
+                    rival = other;
             }
-            if (message == armedMessage)
-                Received(message);
+            Received(message);
         }
 
         void Awake() { Take("Awake"); }

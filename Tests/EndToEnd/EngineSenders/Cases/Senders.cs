@@ -12,6 +12,7 @@ namespace TamsoTests
         AtOnce,       // done inside the call; the sender looks again at what it walks
         AfterThePass, // done when the sender's pass (a camera's culling and drawing) ends
         Refused,      // refused with an error: the handler must use Destroy
+        RefusedAsDestroyed, // refused with an error: the object goes already, as the sender was told
     }
 
     // The scene of one case: everything it made goes at its end.
@@ -29,6 +30,7 @@ namespace TamsoTests
         public int settleFrames = 1;
         public Action afterFirstFrame;
         public Action trigger;
+        public Action onDismantle;
 
         public GameObject NewObject(string name, Vector3 position)
         {
@@ -110,6 +112,8 @@ namespace TamsoTests
 
         public void Dismantle()
         {
+            if (onDismantle != null)
+                onDismantle();
             foreach (Object made in this.made)
             {
                 if (made != null)
@@ -191,8 +195,13 @@ namespace TamsoTests
         // no DestroySender.
         public static IEnumerator EveryReceiverAction(CaseTable t, string message, Policy policy, Action<Stage> build)
         {
+            return EveryReceiverAction(t, message, act => policy, build);
+        }
+
+        public static IEnumerator EveryReceiverAction(CaseTable t, string message, Func<Act, Policy> policy, Action<Stage> build)
+        {
             foreach (Act act in ReceiverActions)
-                yield return Case(t, message, act, policy, build);
+                yield return Case(t, message, act, policy(act), build);
         }
 
         static bool Destroys(Act act)
@@ -231,6 +240,7 @@ namespace TamsoTests
             }
             int exceptionsBefore = SendersProbe.Count("Exception");
             int refusalsBefore = SendersProbe.Count("immediately is not permitted");
+            int destroyedRefusalsBefore = SendersProbe.Count("Destroying object multiple times");
             Plan.Arm(act);
             Plan.sender = stage.sender;
             Plan.ahead = stage.ahead;
@@ -273,12 +283,19 @@ namespace TamsoTests
                     if (act != Act.DestroySender || !stage.senderGoesAfterMessage)
                         t.True(name + ": kept", Plan.victim != null);
                     break;
+                case Policy.RefusedAsDestroyed:
+                    t.True(name + ": refused", SendersProbe.Count("Destroying object multiple times") > destroyedRefusalsBefore);
+                    t.True(name + ": gone with its object", Plan.victim == null);
+                    break;
                 }
             }
             else if (act == Act.DeactivateOwnObject)
             {
                 GameObject victim = Plan.victim as GameObject;
-                t.True(name + ": inactive", victim != null && !victim.activeSelf);
+                if (policy == Policy.RefusedAsDestroyed)
+                    t.True(name + ": gone", Plan.victim == null);
+                else
+                    t.True(name + ": inactive", victim != null && !victim.activeSelf);
             }
             else if (act == Act.DestroyOwnObjectLater)
             {
