@@ -81,12 +81,10 @@ AudioKit::Result AudioCustomFilter::ReadCallback(AudioKit::DSPState* state, floa
     state->instance->GetUserData(&userData);
     AudioCustomFilter& filter = *static_cast<AudioCustomFilter*>(userData);
     const size_t count = static_cast<size_t>(length) * static_cast<size_t>(inChannels);
-    MonoBehaviour& behaviour = filter.m_Behaviour;
-    if (!behaviour.GetEnabled())
-    {
-        PassThrough(input, output, count);
-        return AudioKit::kResultOK;
-    }
+    // On the mixer's thread, under the kit's lock: the main thread bypasses the unit (under the
+    // same lock) when the behaviour leaves its managers, and releases it before the script
+    // instance or its methods go, so what is read here holds still while the block is mixed.
+    const MonoBehaviour& behaviour = filter.m_Behaviour;
     filter.m_InCallback = true;
     {
         const ScriptingThreadScope attach(filter.m_Domain);

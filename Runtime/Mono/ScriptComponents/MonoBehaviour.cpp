@@ -64,6 +64,7 @@ MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode) : Behavi
 
 MonoBehaviour::~MonoBehaviour()
 {
+    ReleaseAudioFilter();
     {
         ObjectLifetimeLock lock;
         ReleaseScriptInstance();
@@ -71,8 +72,6 @@ MonoBehaviour::~MonoBehaviour()
     }
     if (IScriptGUI* gui = Seams::Get<IScriptGUI>(); m_GUIState != nullptr && gui != nullptr)
         gui->DestroyGUIState(m_GUIState);
-    if (IAudio* audio = Seams::Get<IAudio>(); m_AudioFilter != nullptr && audio != nullptr)
-        audio->DestroyAudioCustomFilter(m_AudioFilter);
 }
 
 // The engine data (the script reference and the name), then the serialized fields of the managed
@@ -184,8 +183,16 @@ void MonoBehaviour::CreateScriptInstance(ScriptingObjectPtr instance)
     m_Methods = m_ScriptCache->methods.data();
 }
 
+void MonoBehaviour::ReleaseAudioFilter()
+{
+    if (IAudio* audio = Seams::Get<IAudio>(); m_AudioFilter != nullptr && audio != nullptr)
+        audio->DestroyAudioCustomFilter(m_AudioFilter);
+    m_AudioFilter = nullptr;
+}
+
 void MonoBehaviour::ReleaseScriptInstance()
 {
+    ReleaseAudioFilter();
     if (ScriptingObjectPtr instance = GetCachedScriptingObject())
     {
         ClearScriptingWrapperInstanceID(instance);
@@ -456,6 +463,9 @@ void MonoBehaviour::WillDestroyComponent()
         return;
     }
     m_IsDestroying = true;
+    // Not called again once destruction began; released here, before the deletion that may hold
+    // the object-lifetime lock a running filter script could wait for.
+    ReleaseAudioFilter();
     if (GetInstance() == nullptr || !m_DidAwake)
         return;
     if (IsScriptableObjectType() && !CallDisableMethods())

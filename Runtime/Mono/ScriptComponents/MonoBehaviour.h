@@ -145,6 +145,10 @@ public:
 
 private:
     void CreateScriptInstance(ScriptingObjectPtr instance);
+    // The audio kit's mixer thread reads the script instance and its methods while it mixes the
+    // unit of OnAudioFilterRead: the unit goes before either changes, and its release waits for a
+    // block being mixed.
+    void ReleaseAudioFilter();
     // False when Awake destroyed this component.
     bool CallAwake();
     // Main and Start, once.

@@ -7,6 +7,7 @@
 
 #include "Bindings/AllInternalCalls.h"
 #include "Bindings/SendersProbeBindings.h"
+#include "Platform/AudioKit/PlatformAudio.h"
 #include "Platform/GLContext/HeadlessGLContext.h"
 #include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FramebufferCacheGLES20.h"
@@ -48,7 +49,8 @@ public:
 };
 
 // The player in this process on the bundle, with the preferences in a folder of the test's own,
-// drawing on one real Mesa device for the whole program, as the player keeps its device.
+// drawing on one real Mesa device for the whole program, as the player keeps its device, and
+// mixing its audio on the thread of SDL's silent device, as a device's own thread pulls it.
 class EngineSendersEnvironment : public testing::Environment
 {
 public:
@@ -56,6 +58,10 @@ public:
     {
         m_Home.emplace();
         setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        AudioKit::PlatformAudio audio;
+        audio.output = AudioKit::kPlatformOutputSDL;
+        AudioKit::SetPlatformAudio(audio);
         RunInitializeCallbacks();
         RegisterScriptClasses();
         RegisterTextureAndLightmapClasses();
@@ -142,4 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"LifeSenders", "OnDisable"}, Table{"LifeSenders", "OnDestroy"},
                     Table{"LifeSenders", "Coroutines"}),
     TestSupport::CaseTableTestName);
+
+INSTANTIATE_TEST_SUITE_P(Particles, SenderTable,
+                         testing::Values(Table{"ParticleSenders", "ParticleSystem"}, Table{"ParticleSenders", "LegacyEmitter"}),
+                         TestSupport::CaseTableTestName);
+
+// The senders on threads of their own.
+INSTANTIATE_TEST_SUITE_P(Threads, SenderTable, testing::Values(Table{"AudioSenders", "OnAudioFilterRead"}),
+                         TestSupport::CaseTableTestName);
 }

@@ -1,0 +1,20 @@
+using TamsoEngine;
+
+namespace TamsoTests
+{
+    // The prefabs the level Boot lends the tables.
+    public class Prefabs : MonoBehaviour
+    {
+        public GameObject sparks;
+        public GameObject drops;
+
+        public static GameObject Sparks { get; private set; }
+        public static GameObject Drops { get; private set; }
+
+        void Awake()
+        {
+            Sparks = sparks;
+            Drops = drops;
+        }
+    }
+}
