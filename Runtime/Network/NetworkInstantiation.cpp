@@ -426,6 +426,8 @@ Object* NetworkInstantiation::InstantiateFromData(const uint8_t* bytes, uint32_t
     Tamso::GameObject* const cloned = GameObjectOf(clone);
     if (cloned == nullptr)
         return nullptr;
+    // Awake and OnNetworkInstantiate may destroy the clone: it is looked up again by its ID.
+    const int cloneID = clone->GetInstanceID();
 
     const NetKit::NetVector<NetworkViewInterface*> views = CollectNetworkViews(*cloned);
     for (size_t i = 0; i < views.size() && i < data.viewIDs.size(); ++i)
@@ -434,8 +436,7 @@ Object* NetworkInstantiation::InstantiateFromData(const uint8_t* bytes, uint32_t
         log.Error("Network.Instantiate received non-matching number of view id's as contained in prefab");
     AwakeClonedObjects(copies);
 
-    // Awake code may have destroyed the clone.
-    Tamso::GameObject* const awake = GameObjectOf(Object::IDToPointer(clone->GetInstanceID()));
+    Tamso::GameObject* const awake = GameObjectOf(Object::IDToPointer(cloneID));
     if (awake == nullptr || awake->GetTransform() == nullptr)
         return nullptr;
     NetworkMessageInfo info;
@@ -460,7 +461,7 @@ Object* NetworkInstantiation::InstantiateFromData(const uint8_t* bytes, uint32_t
         if (INetworkInstantiateMessages* const messages = Seams::Get<INetworkInstantiateMessages>())
             messages->OnNetworkInstantiate(*component, info);
     }
-    return clone;
+    return Object::IDToPointer(cloneID);
 }
 
 void NetworkInstantiation::DestroyViewGameObject(NetworkViewInterface& view)

@@ -5,6 +5,8 @@
 #include "Runtime/Network/NetworkServiceLink.h"
 #include "Runtime/Network/NetworkSession.h"
 #include "Runtime/Network/ViewIDBatchAllocator.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -46,10 +48,18 @@ void NetworkStateSync::SendStatePass()
     const bool server = m_Session.IsServer();
     m_StateScratch.passTime = NetKit::GetNetTime();
     const NetworkStatePass pass = GetPass();
-    for (NetworkViewInterface::Node* node = m_SyncedViews.Begin(); node != m_SyncedViews.End();)
+    // OnSerializeNetworkView of a view's script may destroy or deactivate views, its own too, while
+    // the view packs its state: what it destroys goes when the pass ends, and the pass walks the
+    // views listed when it began that are listed still.
+    const DestructionDeferral deferral;
+    dynamic_array<NetworkViewInterface::Node*> nodes(kMemTempAlloc);
+    for (NetworkViewInterface::Node* node = m_SyncedViews.Begin(); node != m_SyncedViews.End(); node = node->GetNext())
+        nodes.push_back(node);
+    for (NetworkViewInterface::Node* const node : nodes)
     {
+        if (!node->IsInList())
+            continue;
         NetworkViewInterface& view = *node->GetOwner();
-        node = node->GetNext();
         if (!m_Session.IsSendingGroupEnabled(static_cast<int>(view.GetGroup())))
             continue;
         if (server)
@@ -116,5 +126,7 @@ void NetworkStateSync::ReceiveState(NetKit::BitStream& stream, const NetKit::Pee
     info.timeStamp = time;
     info.sender = record->playerID;
     info.viewID = viewID;
+    // The view reads on after its script's OnSerializeNetworkView, which may destroy it.
+    const DestructionDeferral deferral;
     view->UnpackState(stream, info, static_cast<NetworkStateMessage>(kind));
 }

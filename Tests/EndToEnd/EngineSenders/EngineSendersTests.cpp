@@ -32,7 +32,7 @@
 // it draw and end.
 namespace
 {
-const int kMostFrames = 1500;
+const int kMostFrames = 30000;
 const int kCasesAssembly = MonoManager::kFirstScriptAssembly;
 
 void RegisterCalls()
@@ -79,6 +79,7 @@ public:
 
     void TearDown() override
     {
+        StopSendersCaseNetworkClient();
         SetGfxDevice(nullptr);
         ReloadAllShaders();
         ReleaseFixedFunctionProgramCaches();
@@ -153,7 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Particles, SenderTable,
                          testing::Values(Table{"ParticleSenders", "ParticleSystem"}, Table{"ParticleSenders", "LegacyEmitter"}),
                          TestSupport::CaseTableTestName);
 
-// The senders on threads of their own.
-INSTANTIATE_TEST_SUITE_P(Threads, SenderTable, testing::Values(Table{"AudioSenders", "OnAudioFilterRead"}),
-                         TestSupport::CaseTableTestName);
+// The senders of threads of their own: the audio mixer's, and the network's with a client
+// player process on 127.0.0.1.
+INSTANTIATE_TEST_SUITE_P(
+    Threads, SenderTable,
+    testing::Values(Table{"AudioSenders", "OnAudioFilterRead"}, Table{"NetworkSenders", "OnServerInitialized"},
+                    Table{"NetworkSenders", "OnPlayerConnected"}, Table{"NetworkSenders", "OnPlayerDisconnected"},
+                    Table{"NetworkSenders", "RPC"}, Table{"NetworkSenders", "OnSerializeNetworkView"},
+                    Table{"NetworkSenders", "OnNetworkInstantiate"},
+                    Table{"NetworkSenders", "OnNetworkInstantiateFromTheClient"}),
+    TestSupport::CaseTableTestName);
 }

@@ -17,6 +17,10 @@ int SendersCaseFrameDrawCalls();
 int SendersCaseFinishedFrames();
 void SetSendersCasePointer(float x, float y, bool held);
 void PauseAndResumeSendersCasePlayer();
+int FreeSendersCaseUdpPort();
+void StartSendersCaseNetworkClient(int port);
+// Ends the client process the tables started, if any.
+void StopSendersCaseNetworkClient();
 // Before each player frame: counts the frames finished, pauses or resumes the player as asked
 // and hands the pointer last set to the input manager.
 void BeforeSendersCaseFrame();

@@ -1,3 +1,4 @@
+using System;
 using System.Collections;
 using System.Collections.Generic;
 using TamsoEngine;
@@ -36,10 +37,13 @@ namespace TamsoTests
         public static int actedAtFrame;
         // The scene the case made: the sending component, a renderer the camera draws, a terrain.
         public static Component sender;
+        public static Type senderType;
         public static Renderer ahead;
         public static Terrain terrain;
         // Only a call while this camera renders acts (the witness renders too); null: any call.
         public static Camera whileRendering;
+        // Only this message acts; null: any.
+        public static string onlyMessage;
         public static readonly List<string> received = new List<string>();
 
         public static void Arm(Act action)
@@ -52,9 +56,11 @@ namespace TamsoTests
             victimGoneAtOnce = false;
             actedAtFrame = -1;
             sender = null;
+            senderType = null;
             ahead = null;
             terrain = null;
             whileRendering = null;
+            onlyMessage = null;
             received.Clear();
         }
     }
@@ -69,14 +75,33 @@ namespace TamsoTests
         protected void Received(string message)
         {
             Plan.received.Add(name + "." + message);
-            if (!Plan.armed || (Plan.whileRendering != null && Camera.current != Plan.whileRendering))
+            if (!Plan.armed || (Plan.whileRendering != null && Camera.current != Plan.whileRendering) ||
+                (Plan.onlyMessage != null && Plan.onlyMessage != message))
                 return;
+            if (partner == null && rival == null)
+                FindPartnerAndRival();
             Plan.armed = false;
             Plan.actedIn = message;
             Plan.actedAtFrame = SendersProbe.FinishedFrames();
             Perform();
             Plan.victimGoneAtOnce = Plan.victim == null;
             Plan.acted = true;
+        }
+
+        // For an actor a level or a prefab brought in: the other actor of its class on its object,
+        // and one on another object.
+        void FindPartnerAndRival()
+        {
+            foreach (Object found in FindObjectsOfType(GetType()))
+            {
+                Actor other = found as Actor;
+                if (other == null || other == this)
+                    continue;
+                if (other.gameObject == gameObject)
+                    partner = other;
+                else if (rival == null)
+                    rival = other;
+            }
         }
 
         void Perform()
@@ -93,7 +118,7 @@ namespace TamsoTests
                 DestroyNow(partner);
                 break;
             case Act.DestroySender:
-                DestroyNow(Plan.sender);
+                DestroyNow(Plan.sender != null ? Plan.sender : GetComponent(Plan.senderType));
                 break;
             case Act.DestroyOtherReceiver:
                 DestroyNow(rival.gameObject);

@@ -11,18 +11,8 @@ namespace TamsoTests
 
         void Take(string message)
         {
-            if (message != armedMessage)
-                return;
-            foreach (LoadedActor other in FindObjectsOfType(typeof(LoadedActor)))
-            {
-                if (other == this)
-                    continue;
-                if (other.gameObject == gameObject)
-                    partner = other;
-                else if (rival == null)
-                    rival = other;
-            }
-            Received(message);
+            if (message == armedMessage)
+                Received(message);
         }
 
         void Awake() { Take("Awake"); }

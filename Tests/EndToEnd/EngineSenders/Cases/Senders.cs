@@ -20,6 +20,8 @@ namespace TamsoTests
     {
         public readonly List<Object> made = new List<Object>();
         public Component sender;
+        // The sender of each receiver, found on the receiver's object (a network view).
+        public Type senderType;
         public Renderer ahead;
         public Terrain terrain;
         public Camera whileRendering;
@@ -31,6 +33,12 @@ namespace TamsoTests
         public Action afterFirstFrame;
         public Action trigger;
         public Action onDismantle;
+        // How long the handler may take to act: frames, and a pause in each for what happens on
+        // the real clock (the other peer's messages).
+        public int actFrames = 30;
+        public int frameSleepMilliseconds;
+        // The one message of the receivers that acts, when they take others too; null: any.
+        public string message;
 
         public GameObject NewObject(string name, Vector3 position)
         {
@@ -227,7 +235,7 @@ namespace TamsoTests
             string name = message + " " + act;
             Stage stage = new Stage();
             build(stage);
-            if (act == Act.DestroySender && stage.sender == null)
+            if (act == Act.DestroySender && stage.sender == null && stage.senderType == null)
             {
                 stage.Dismantle();
                 yield break;
@@ -243,13 +251,19 @@ namespace TamsoTests
             int destroyedRefusalsBefore = SendersProbe.Count("Destroying object multiple times");
             Plan.Arm(act);
             Plan.sender = stage.sender;
+            Plan.senderType = stage.senderType;
+            Plan.onlyMessage = stage.message;
             Plan.ahead = stage.ahead;
             Plan.terrain = stage.terrain;
             Plan.whileRendering = stage.whileRendering;
             if (stage.trigger != null)
                 stage.trigger();
-            for (int i = 0; i < 30 && !Plan.acted; i++)
+            for (int i = 0; i < stage.actFrames && !Plan.acted; i++)
+            {
+                if (stage.frameSleepMilliseconds > 0)
+                    System.Threading.Thread.Sleep(stage.frameSleepMilliseconds);
                 yield return null;
+            }
             t.True(name + ": the handler ran and acted", Plan.acted);
             if (!Plan.acted)
             {
