@@ -127,8 +127,8 @@ void PhysicsManager::SendTriggerMessages(const TriggerRecords& records)
                                                                         : record.triggerCollider;
         Tamso::Component* otherTarget = record.otherBody != nullptr ? static_cast<Tamso::Component*>(record.otherBody)
                                                                     : record.otherCollider;
-        MessageData otherCollider = MessageData::FromPointer(record.otherCollider, ClassID(Collider));
-        MessageData triggerCollider = MessageData::FromPointer(record.triggerCollider, ClassID(Collider));
+        MessageData otherCollider = MessageData::FromObject(record.otherCollider, ClassID(Collider));
+        MessageData triggerCollider = MessageData::FromObject(record.triggerCollider, ClassID(Collider));
         SendReport(record.triggerCollider, message, otherCollider);
         SendReport(otherTarget, message, triggerCollider);
         if (GameObjectOf(otherTarget) != GameObjectOf(record.otherCollider) && record.otherCollider != nullptr &&

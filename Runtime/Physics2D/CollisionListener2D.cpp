@@ -92,9 +92,9 @@ void SendMessages(Collision2DRecord& record)
     const MessageIdentifier& message = MessageFor(record);
     if (record.trigger != 0)
     {
-        MessageData toA = MessageData::FromPointer(record.colliderB, ClassID(Collider2D));
+        MessageData toA = MessageData::FromObject(record.colliderB, ClassID(Collider2D));
         record.colliderA->SendMessageToGameObject(message, toA);
-        MessageData toB = MessageData::FromPointer(record.colliderA, ClassID(Collider2D));
+        MessageData toB = MessageData::FromObject(record.colliderA, ClassID(Collider2D));
         record.colliderB->SendMessageToGameObject(message, toB);
         return;
     }

@@ -1,10 +1,23 @@
 #include "Runtime/Scene/MessageIdentifier.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/BaseObject.h"
 
 namespace
 {
 MessageIdentifierNode* s_MessageIdentifierList = nullptr;
+}
+
+MessageData MessageData::FromObject(const Object* object, int classID)
+{
+    MessageData message = FromPointer(object, classID);
+    message.objectID = object != nullptr ? object->GetInstanceID() : 0;
+    return message;
+}
+
+Object* MessageData::GetObject() const
+{
+    return objectID != 0 ? Object::IDToPointer(objectID) : GetPointer<Object>();
 }
 
 MessageIdentifier::MessageIdentifier(const char* inName, int inOptions, int inParameterType,

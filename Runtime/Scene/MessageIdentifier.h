@@ -35,6 +35,8 @@ struct MessageData
     int type = kMessageParamNone;
     intptr_t data = 0;
     ScriptingObjectPtr scriptingObject = nullptr;
+    // The instance ID of an object parameter made by FromObject; 0 for none.
+    int objectID = 0;
 
     MessageData() = default;
 
@@ -69,6 +71,14 @@ struct MessageData
         message.data = reinterpret_cast<intptr_t>(pointer);
         return message;
     }
+
+    // An object of the scene as the parameter, found again by its instance ID when a receiver
+    // reads it: an earlier receiver of the same send may have destroyed it.
+    static MessageData FromObject(const Object* object, int classID);
+
+    // The object parameter: the pointer, or for one made by FromObject the object its ID still
+    // names (null once it went).
+    Object* GetObject() const;
 
     int GetInt() const { return static_cast<int>(static_cast<uint32_t>(data)); }
     bool GetBool() const { return (data & 1) != 0; }

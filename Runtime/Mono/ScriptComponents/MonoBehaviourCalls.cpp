@@ -144,7 +144,7 @@ void AddMessageArgument(ScriptingInvocation& invocation, const MessageData& data
             conversion != nullptr ? conversion->ConvertCollision2D(*data.GetPointer<Collision2DRecord>()) : nullptr);
         break;
     default:
-        invocation.arguments.AddObject(GetOrCreateScriptingWrapper(data.GetPointer<Object>()));
+        invocation.arguments.AddObject(GetOrCreateScriptingWrapper(data.GetObject()));
         break;
     }
 }

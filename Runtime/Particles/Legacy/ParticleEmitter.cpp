@@ -235,7 +235,7 @@ void ParticleEmitter::SendQueuedCollisionMessages()
         Object* const argument = Object::IDToPointer(message.argumentGameObjectID);
         if (receiver == nullptr || argument == nullptr)
             continue;
-        MessageData data = MessageData::FromPointer(argument, ClassID(GameObject));
+        MessageData data = MessageData::FromObject(argument, ClassID(GameObject));
         static_cast<Tamso::GameObject*>(receiver)->SendMessageToComponents(kOnParticleCollision, data);
     }
 }

@@ -145,13 +145,13 @@ void SendCollisionMessages(const dynamic_array<CollisionMessage>& messages)
         Tamso::GameObject* receiverObject = LiveGameObjectOf(message.receiverID);
         if (systemObject == nullptr || receiverObject == nullptr)
             continue;
-        MessageData toSystem = MessageData::FromPointer(receiverObject, ClassID(GameObject));
+        MessageData toSystem = MessageData::FromObject(receiverObject, ClassID(GameObject));
         systemObject->SendMessageToComponents(kOnParticleCollision, toSystem);
         systemObject = LiveGameObjectOf(message.systemID);
         receiverObject = LiveGameObjectOf(message.receiverID);
         if (systemObject == nullptr || receiverObject == nullptr)
             continue;
-        MessageData toReceiver = MessageData::FromPointer(systemObject, ClassID(GameObject));
+        MessageData toReceiver = MessageData::FromObject(systemObject, ClassID(GameObject));
         receiverObject->SendMessageToComponents(kOnParticleCollision, toReceiver);
     }
 }

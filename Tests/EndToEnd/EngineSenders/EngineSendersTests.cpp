@@ -114,6 +114,9 @@ TEST_P(SenderTable, EveryActionOfTheHandlerTakesEffectAndTheNextFramesDraw)
 
 using Table = TestSupport::CaseTableName;
 
+// Under the thread checker only the senders on threads of their own run: the others run on the
+// main thread alone.
+#if !defined(__SANITIZE_THREAD__)
 INSTANTIATE_TEST_SUITE_P(
     Render, SenderTable,
     testing::Values(Table{"RenderSenders", "OnBecameVisible"}, Table{"RenderSenders", "OnBecameInvisible"},
@@ -147,12 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Table{"LifeSenders", "Awake"}, Table{"LifeSenders", "OnEnable"}, Table{"LifeSenders", "Start"},
                     Table{"LifeSenders", "OnLevelWasLoaded"}, Table{"LifeSenders", "OnApplicationPause"},
                     Table{"LifeSenders", "OnDisable"}, Table{"LifeSenders", "OnDestroy"},
-                    Table{"LifeSenders", "Coroutines"}),
+                    Table{"LifeSenders", "Coroutines"}, Table{"LifeSenders", "SendMessage"},
+                    Table{"LifeSenders", "SendMessageUpwards"}, Table{"LifeSenders", "BroadcastMessage"},
+                    Table{"LifeSenders", "Invoke"}, Table{"LifeSenders", "InvokeRepeating"}),
     TestSupport::CaseTableTestName);
 
 INSTANTIATE_TEST_SUITE_P(Particles, SenderTable,
                          testing::Values(Table{"ParticleSenders", "ParticleSystem"}, Table{"ParticleSenders", "LegacyEmitter"}),
                          TestSupport::CaseTableTestName);
+
+#endif
 
 // The senders of threads of their own: the audio mixer's, and the network's with a client
 // player process on 127.0.0.1.

@@ -329,6 +329,13 @@ namespace TamsoTests
         void OnApplicationPause(bool paused) { Received("OnApplicationPause"); }
     }
 
+    // Takes the messages scripts send by name, and the calls Invoke schedules.
+    public class ScriptMessageActor : Actor
+    {
+        void OnScriptMessage() { Received("OnScriptMessage"); }
+        void Invoked() { Received("Invoked"); }
+    }
+
     public class DisableActor : Actor
     {
         void OnDisable() { Received("OnDisable"); }

@@ -79,6 +79,69 @@ namespace TamsoTests
             });
         }
 
+        // Named messages from a script: to A's scripts; from child A up to its parent B; from
+        // parent A down to its child B.
+        static Action<Stage> Named(string how)
+        {
+            return stage => {
+                GameObject a = stage.NewObject("A", new Vector3(0f, 0f, 0f));
+                GameObject b = stage.NewObject("B", new Vector3(0f, 0f, 0f));
+                if (how == "upwards")
+                    a.transform.parent = b.transform;
+                else if (how == "broadcast")
+                    b.transform.parent = a.transform;
+                stage.Receivers<ScriptMessageActor>(a, b);
+                stage.trigger = () => {
+                    if (how == "upwards")
+                        a.SendMessageUpwards("OnScriptMessage");
+                    else if (how == "broadcast")
+                        a.BroadcastMessage("OnScriptMessage");
+                    else
+                        a.SendMessage("OnScriptMessage");
+                };
+            };
+        }
+
+        public static IEnumerator SendMessage(CaseTable t)
+        {
+            return Table(t, "SendMessage", AtOnce, Named("send"));
+        }
+
+        public static IEnumerator SendMessageUpwards(CaseTable t)
+        {
+            return Table(t, "SendMessageUpwards", AtOnce, Named("upwards"));
+        }
+
+        public static IEnumerator BroadcastMessage(CaseTable t)
+        {
+            return Table(t, "BroadcastMessage", AtOnce, Named("broadcast"));
+        }
+
+        // The first script of A invokes its method once, or again and again.
+        static Action<Stage> Invoking(bool repeating)
+        {
+            return stage => {
+                ScriptMessageActor first = stage.Receivers<ScriptMessageActor>(stage.NewObject("A", new Vector3(0f, 0f, 0f)),
+                                                                               stage.NewObject("B", new Vector3(0f, 0f, 0f)));
+                stage.trigger = () => {
+                    if (repeating)
+                        first.InvokeRepeating("Invoked", 0f, 0.02f);
+                    else
+                        first.Invoke("Invoked", 0f);
+                };
+            };
+        }
+
+        public static IEnumerator Invoke(CaseTable t)
+        {
+            return Table(t, "Invoke", AtOnce, Invoking(false));
+        }
+
+        public static IEnumerator InvokeRepeating(CaseTable t)
+        {
+            return Table(t, "InvokeRepeating", AtOnce, Invoking(true));
+        }
+
         static readonly object[] Waits = { null, new WaitForEndOfFrame(), new WaitForFixedUpdate(), new WaitForSeconds(0.05f) };
 
         // The first script of A runs the coroutine and acts from its step after the wait.
