@@ -19,6 +19,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "SendersProbeBodies.h"
@@ -79,6 +80,9 @@ public:
 
     void TearDown() override
     {
+        // The server's transport thread ends before the program does, as the player's quit ends it.
+        if (NetworkManager* const network = GetNetworkManagerPtr())
+            network->Disconnect(0);
         StopSendersCaseNetworkClient();
         SetGfxDevice(nullptr);
         ReloadAllShaders();
