@@ -68,7 +68,7 @@ public:
         RegisterTextureAndLightmapClasses();
         InstallAudioModule();
         ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_ENGINE_SENDERS_APP, &RegisterCalls));
-        SetScreenManager(new PhoneScreen);
+        Seams::Set<ScreenManager>(new PhoneScreen);
         ReleaseFixedFunctionProgramCaches();
         FramebufferCacheGLES20::Clear();
         ASSERT_TRUE(m_Context.Create(kDeviceSize, kDeviceSize));
