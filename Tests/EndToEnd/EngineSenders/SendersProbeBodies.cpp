@@ -17,7 +17,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Misc/Services/PlayerState.h"
+#include "Runtime/Loading/Services/PlayerState.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace

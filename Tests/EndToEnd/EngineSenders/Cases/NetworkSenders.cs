@@ -79,10 +79,15 @@ namespace TamsoTests
             return Table(t, "OnPlayerConnected", Policy.AtOnce, Messaged<PlayerConnectedActor>(Restart));
         }
 
+        // The connection the case closes is the one just seen: the case arms and closes it in the
+        // step that saw it, with no frame between in which the link could end by itself.
         public static IEnumerator OnPlayerDisconnected(CaseTable t)
         {
-            return Table(t, "OnPlayerDisconnected", Policy.AtOnce,
-                         Messaged<PlayerDisconnectedActor>(() => Network.CloseConnection(Network.connections[0], true)));
+            Action<Stage> messaged = Messaged<PlayerDisconnectedActor>(() => Network.CloseConnection(Network.connections[0], true));
+            return Table(t, "OnPlayerDisconnected", Policy.AtOnce, stage => {
+                messaged(stage);
+                stage.settleFrames = 0;
+            });
         }
 
         // The level Net anew; its view scripts act on the message.
