@@ -114,15 +114,19 @@ PlayerLoopFlags& GetPlayerLoopFlags()
 
 namespace
 {
-// Time, streams, preloading, input axes, the frame-start calls, the app events and the fixed
-// steps of physics with its interpolation.
-void UpdateFrameStart(InputManager* input)
+// Time, streams, preloading, the renderers' visibility of a drawn frame, input axes, the
+// frame-start calls, the app events and the fixed steps of physics with its interpolation.
+void UpdateFrameStart(InputManager* input, bool performRendering)
 {
     const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     TimeManager& time = GetTimeManager();
     time.Update();
     UpdateWebStreams();
     GetPreloadManager().UpdatePreloading();
+    // Only a frame that draws tells which renderers are seen, so only such a frame ages what
+    // the last one saw.
+    if (RendererScene* scene = GetRendererScenePtr(); scene != nullptr && performRendering)
+        scene->UpdateDirtyRenderers();
     if (TempBufferManager* const pool = GetTempBufferManagerPtr())
         pool->ExpireUnused(kTempBufferMaxAge);
     if (input != nullptr)
@@ -131,9 +135,6 @@ void UpdateFrameStart(InputManager* input)
     if (std::fabs(time.GetTimeScale()) < 0.000001F)
         CallHook(hooks.physicsSimulatePaused);
     GetApplicationLayerServices().FirePendingAppEvents();
-
-    if (RendererScene* scene = GetRendererScenePtr())
-        scene->UpdateDirtyRenderers();
     RunFixedSteps(time, hooks);
     CallHook(hooks.physicsInterpolate);
     CallHook(hooks.physics2DInterpolate);
@@ -243,7 +244,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     }
 
     InputManager* const input = GetInputManagerPtr();
-    UpdateFrameStart(input);
+    UpdateFrameStart(input, performRendering);
     const bool textFieldInputBeforeGUI = input != nullptr && input->GetTextFieldInput();
     UpdateScriptsAndAnimation(performRendering, hookEvent);
     if (performRendering)

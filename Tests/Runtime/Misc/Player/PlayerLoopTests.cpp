@@ -14,6 +14,7 @@
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Culling/RendererScene.h"
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Input/InputManager.h"
@@ -28,6 +29,23 @@
 namespace
 {
 typedef std::vector<std::string> Calls;
+
+// A drawable that records when the scene tells it it is no longer seen.
+class VisibilityRecordingRenderer : public BaseRenderer
+{
+public:
+    VisibilityRecordingRenderer() : BaseRenderer(kRendererMesh) {}
+    void Render(int, const VertexChannelBindings&) override {}
+    void UpdateTransformInfo() override {}
+    void RendererBecameInvisible() override
+    {
+        BaseRenderer::RendererBecameInvisible();
+        Record("renderer.BecameInvisible");
+    }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    PPtr<Tamso::Material> GetMaterial(int) const override { return PPtr<Tamso::Material>(); }
+};
 
 class RecordingHookEvent : public PlayerLoopHookEvent
 {
@@ -208,6 +226,37 @@ TEST_F(PlayerLoopTest, OneFrameDrawRequestsEndWithEveryFrame)
         EXPECT_EQ(requests.GetRendererCount(), 0u) << frame.batchMode << frame.performRendering;
         requests.Clear();
     }
+    if (ownScene)
+        CleanupRendererScene();
+}
+
+// A renderer seen in a drawn frame stops being visible after the next drawn frame that does
+// not see it, at the start of that frame; frames that draw nothing leave its visibility alone.
+TEST_F(PlayerLoopTest, OnlyDrawnFramesAgeTheRenderersVisibilityBeforeTheFrameStartCalls)
+{
+    const bool ownScene = GetRendererScenePtr() == nullptr;
+    if (ownScene)
+        InitializeRendererScene();
+    VisibilityRecordingRenderer renderer;
+    RendererScene& scene = GetRendererScene();
+    const int handle = scene.AddRenderer(renderer);
+    scene.NotifyVisible(nullptr, 0, &handle, 1);
+
+    PlayerLoop(false, false, nullptr);
+    PlayerLoop(false, false, nullptr);
+    EXPECT_EQ(Count("renderer.BecameInvisible"), 0);
+
+    PlayerLoop(false, true, nullptr);
+    EXPECT_EQ(Count("renderer.BecameInvisible"), 0);
+    RecordedCalls().clear();
+    PlayerLoop(false, true, nullptr);
+    ASSERT_EQ(Count("renderer.BecameInvisible"), 1);
+    const Calls& calls = RecordedCalls();
+    const auto invisible = std::find(calls.begin(), calls.end(), "renderer.BecameInvisible");
+    const auto frameStart = std::find(calls.begin(), calls.end(), "DelayedCalls(4)");
+    EXPECT_LT(invisible, frameStart);
+
+    scene.RemoveRenderer(handle);
     if (ownScene)
         CleanupRendererScene();
 }
