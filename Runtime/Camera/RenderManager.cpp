@@ -144,7 +144,8 @@ void RenderManager::RenderCameraList(const CameraList& cameras, bool onscreen)
         {
             const CameraPass pass;
             CullResults results;
-            camera->Cull(nullptr, nullptr, results);
+            // A camera that turns itself off in its OnPreCull stops culling there.
+            camera->StandaloneCull(results);
             if (camera->GetEnabled())
                 camera->Render(results, kRenderFlagSetupTargetAndViewport);
         }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "CameraFixture.h"
+#include "SceneTestRenderer.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
+#include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -154,6 +156,26 @@ TEST_F(RenderManagerTest, ACameraDisabledInItsOwnPreCullIsCulledButNotRendered)
     RenderFrame();
     EXPECT_EQ(s_Calls, std::vector<std::string>{"OnPreCull Shy"});
     EXPECT_TRUE(Manager().GetOnscreenCameras().empty());
+}
+
+// A camera that turns itself off in its OnPreCull stops culling there: what it would have seen
+// is neither told it became visible nor asked whether it will render.
+TEST_F(RenderManagerTest, ACameraDisabledInItsOwnPreCullTellsNoRendererItIsVisible)
+{
+    Camera& camera = MakeNamedCamera("Shy", 0);
+    SceneTestRenderer inView(kRendererMesh, AABB(Vector3f(0.0f, 0.0f, 10.0f), Vector3f(0.5f, 0.5f, 0.5f)));
+    RendererScene& scene = GetRendererScene();
+    inView.handle = scene.AddRenderer(inView);
+    ASSERT_GE(inView.handle, 0);
+    probes[0]->disableOnPreCull = &camera;
+    RenderFrame();
+    EXPECT_EQ(0, inView.becameVisible);
+
+    probes[0]->disableOnPreCull = nullptr;
+    camera.SetEnabled(true);
+    RenderFrame();
+    EXPECT_EQ(1, inView.becameVisible);
+    scene.RemoveRenderer(inView.handle);
 }
 
 TEST_F(RenderManagerTest, RemovingTheCurrentCameraPicksTheFirstOnscreenCameraOrNone)

@@ -10,9 +10,12 @@
 
 #include "LogCapture.h"
 #include "Runtime/Serialize/Streams/ResourceImage.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/SpritePolygon.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 #include "TextureTestFixture.h"
 
 namespace
@@ -318,6 +321,36 @@ std::vector<uint8_t> SpriteBytes(const std::vector<int32_t>& arrays)
     for (int i = 0; i < 7; ++i)
         AppendInt(bytes, 0);
     return bytes;
+}
+
+TEST_F(SpriteTest, TheTypeTreeNamesTheStoredFieldsAndTheirTypes)
+{
+    Sprite* const sprite = Make<Sprite>();
+    TypeTree tree;
+    BuildObjectTypeTree(*sprite, tree);
+    EXPECT_STREQ("Sprite", tree.m_Type.c_str());
+    EXPECT_EQ((std::vector<std::string>{"m_Name", "m_Rect", "m_Offset", "m_PixelsToUnits", "m_Extrude", "m_RD"}),
+              ChildNames(tree));
+    EXPECT_TRUE(HasTypes(tree, {{"m_Rect", "Rectf"},
+                                {"m_Offset", "Vector2f"},
+                                {"m_PixelsToUnits", "float"},
+                                {"m_Extrude", "unsigned int"},
+                                {"m_RD", "SpriteRenderData"},
+                                {"m_RD.texture", "PPtr<Texture2D>"},
+                                {"m_RD.vertices", "vector"},
+                                {"m_RD.vertices.Array.data", "SpriteVertex"},
+                                {"m_RD.vertices.Array.data.pos", "Vector3f"},
+                                {"m_RD.vertices.Array.data.uv", "Vector2f"},
+                                {"m_RD.indices", "vector"},
+                                {"m_RD.indices.Array.data", "UInt16"},
+                                {"m_RD.textureRect", "Rectf"},
+                                {"m_RD.textureRectOffset", "Vector2f"},
+                                {"m_RD.settingsRaw", "unsigned int"}}));
+    for (const TypeTree& child : tree.m_Children)
+        if (child.m_Name == "m_RD")
+            EXPECT_EQ((std::vector<std::string>{"texture", "vertices", "indices", "textureRect", "textureRectOffset",
+                                                "settingsRaw"}),
+                      ChildNames(child));
 }
 
 TEST_F(SpriteTest, ArraysInTheResourceImageAreTakenFromIt)

@@ -5,7 +5,10 @@
 
 #include "LogCapture.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Support/TypeTreeAssertions.h"
 #include "Support/SerializeRoundTrip.h"
 #include "TextureCallsDevice.h"
 
@@ -94,5 +97,32 @@ TEST_F(Texture2DSerializeTest, AByteCountThatDisagreesWithTheShapeIsRefused)
         read->AwakeAfterLoad(kDidLoadFromDisk);
         EXPECT_TRUE(recorder->uploads.empty()) << c.what;
     }
+}
+TEST_F(Texture2DSerializeTest, TheTypeTreeNamesTheStoredFieldsInOrder)
+{
+    Texture2D* texture = MakeTexture(4, 4);
+    TypeTree tree;
+    BuildObjectTypeTree(*texture, tree);
+    EXPECT_STREQ("Texture2D", tree.m_Type.c_str());
+    EXPECT_EQ((std::vector<std::string>{"m_Name", "m_Width", "m_Height", "m_CompleteImageSize", "m_TextureFormat",
+                                        "m_MipMap", "m_IsReadable", "m_ReadAllowed", "m_ImageCount",
+                                        "m_TextureDimension", "m_TextureSettings", "m_LightmapFormat", "m_ColorSpace",
+                                        "image data"}),
+              ChildNames(tree));
+    EXPECT_TRUE(HasTypes(tree, {{"m_Width", "int"},
+                                {"m_TextureFormat", "int"},
+                                {"m_MipMap", "bool"},
+                                {"m_ReadAllowed", "bool"},
+                                {"m_TextureSettings", "GLTextureSettings"},
+                                {"m_TextureSettings.m_FilterMode", "int"},
+                                {"m_TextureSettings.m_Aniso", "int"},
+                                {"m_TextureSettings.m_MipBias", "float"},
+                                {"m_TextureSettings.m_WrapMode", "int"},
+                                {"m_ColorSpace", "int"},
+                                {"image data", "TypelessData"}}));
+    const std::vector<std::string> settings = {"m_FilterMode", "m_Aniso", "m_MipBias", "m_WrapMode"};
+    for (const TypeTree& child : tree.m_Children)
+        if (child.m_Name == "m_TextureSettings")
+            EXPECT_EQ(settings, ChildNames(child));
 }
 } // namespace

@@ -1,3 +1,5 @@
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/Lighting/LightFixture.h"
@@ -5,7 +7,12 @@
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/Effects/LensFlare.h"
 #include "Runtime/Math/Ray.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Utilities/Seam.h"
+#include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -260,5 +267,95 @@ TEST_F(FlareElements, ImageCellsFollowTheLayout)
         EXPECT_EQ(rect.va, c.rect.va) << c.layout << " " << c.image;
         EXPECT_EQ(rect.vb, c.rect.vb) << c.layout << " " << c.image;
     }
+}
+
+const TypeTree& FlareTreeChild(const TypeTree& tree, const char* name)
+{
+    for (const TypeTree& child : tree.m_Children)
+        if (child.m_Name == name)
+            return child;
+    ADD_FAILURE() << "no " << name;
+    return tree;
+}
+
+uint32_t FlagsWithoutAlign(const TypeTree& node)
+{
+    return node.m_MetaFlags & ~kMetaFlagAlignBytes;
+}
+
+// The reset flare stores its one element as the image index, two floats, a colour and four
+// bytes of switches, then the fog switch padded to four bytes.
+TEST_F(FlareElements, TheStoredFormHoldsTheElementsAndEndsOnTheFogSwitch)
+{
+    flare->Reset();
+    const std::vector<uint8_t> bytes = WriteObject(*flare);
+    const size_t element = 4 + 4 + 4 + 16 + 4;
+    ASSERT_EQ(bytes.size(), 4u + 8 + 4 + 4 + element + 4);
+    const uint8_t* const elements = bytes.data() + 4 + 8 + 4;
+    int32_t count = 0;
+    std::memcpy(&count, elements, 4);
+    EXPECT_EQ(1, count);
+    float size = 0.0f;
+    std::memcpy(&size, elements + 4 + 8, 4);
+    EXPECT_EQ(0.5f, size);
+    EXPECT_EQ((std::vector<uint8_t>{1, 0, 1, 1}), std::vector<uint8_t>(elements + 4 + 28, elements + 4 + 32));
+    EXPECT_EQ(1, bytes[bytes.size() - 4]);
+
+    TypeTree tree;
+    BuildObjectTypeTree(*flare, tree);
+    EXPECT_EQ((std::vector<std::string>{"m_Name", "m_FlareTexture", "m_TextureLayout", "m_Elements", "m_UseFog"}),
+              ChildNames(tree));
+    EXPECT_TRUE(HasTypes(tree, {{"m_FlareTexture", "PPtr<Texture>"},
+                                {"m_TextureLayout", "int"},
+                                {"m_Elements.Array.data", "FlareElement"},
+                                {"m_Elements.Array.data.m_ImageIndex", "unsigned int"},
+                                {"m_Elements.Array.data.m_Color", "ColorRGBA"},
+                                {"m_Elements.Array.data.m_Fade", "bool"},
+                                {"m_UseFog", "bool"}}));
+    for (const char* name : {"m_FlareTexture", "m_TextureLayout", "m_Elements"})
+        EXPECT_EQ(0x800u, FlagsWithoutAlign(FlareTreeChild(tree, name))) << name;
+    const TypeTree& data = FlareTreeChild(FlareTreeChild(FlareTreeChild(tree, "m_Elements"), "Array"), "data");
+    EXPECT_EQ((std::vector<std::string>{"m_ImageIndex", "m_Position", "m_Size", "m_Color", "m_UseLightColor", "m_Rotate",
+                                        "m_Zoom", "m_Fade"}),
+              ChildNames(data));
+    for (const char* name : {"m_ImageIndex", "m_Position", "m_Size", "m_Color"})
+        EXPECT_EQ(0x800u, FlagsWithoutAlign(FlareTreeChild(data, name))) << name;
+    for (const char* name : {"m_UseLightColor", "m_Rotate", "m_Zoom", "m_Fade"})
+        EXPECT_EQ(0u, FlagsWithoutAlign(FlareTreeChild(data, name))) << name;
+}
+
+TEST_F(LensFlares, TheComponentStoresItsFieldsAfterTheBehaviour)
+{
+    LensFlare& source = MakeSource(Vector3f(0.0f, 0.0f, 5.0f));
+    TypeTree tree;
+    BuildObjectTypeTree(source, tree);
+    EXPECT_EQ((std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Flare", "m_Color", "m_Brightness", "m_FadeSpeed",
+                                        "m_IgnoreLayers", "m_Directional"}),
+              ChildNames(tree));
+    EXPECT_TRUE(HasTypes(tree, {{"m_Flare", "PPtr<Flare>"},
+                                {"m_Color", "ColorRGBA"},
+                                {"m_Brightness", "float"},
+                                {"m_FadeSpeed", "float"},
+                                {"m_IgnoreLayers", "BitField"},
+                                {"m_Directional", "bool"}}));
+    EXPECT_EQ(0x800u, FlagsWithoutAlign(FlareTreeChild(tree, "m_Flare")));
+    EXPECT_EQ(0x800u, FlagsWithoutAlign(FlareTreeChild(tree, "m_Color")));
+
+    source.Reset();
+    const std::vector<uint8_t> bytes = WriteObject(source);
+    // After the game object reference and the enabled byte: the flare reference, the colour,
+    // brightness, fade speed, the ignored layers and the directional switch.
+    ASSERT_EQ(bytes.size(), 8u + 4 + 8 + 16 + 4 + 4 + 4 + 4);
+    const uint8_t* const fields = bytes.data() + 12;
+    float color[4];
+    std::memcpy(color, fields + 8, 16);
+    EXPECT_EQ((std::vector<float>{1, 1, 1, 0}), std::vector<float>(color, color + 4));
+    float fadeSpeed = 0.0f;
+    std::memcpy(&fadeSpeed, fields + 28, 4);
+    EXPECT_EQ(3.0f, fadeSpeed);
+    uint32_t ignored = 0;
+    std::memcpy(&ignored, fields + 32, 4);
+    EXPECT_EQ(6u, ignored);
+    EXPECT_EQ(0, fields[36]);
 }
 }

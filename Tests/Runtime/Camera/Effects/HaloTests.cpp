@@ -1,9 +1,16 @@
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/Lighting/LightFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Effects/Halo.h"
 #include "Runtime/Camera/Effects/HaloManager.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
+#include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -132,6 +139,28 @@ TEST_F(Halos, AHaloComponentRegistersWhileEnabled)
     halo.SetEnabled(false);
     EXPECT_TRUE(Handles().empty());
     EXPECT_EQ(halo.GetHandle(), 0);
+}
+
+// After the behaviour's fields: the colour as one word of four bytes, then the size.
+TEST_F(Halos, TheComponentStoresItsColourAsOneWordAndItsSize)
+{
+    Tamso::GameObject& gameObject = MakeGameObject("Glow");
+    Halo& halo = static_cast<Halo&>(AddComponentOfClass(gameObject, ClassID(Halo)));
+    halo.Reset();
+    const std::vector<uint8_t> bytes = WriteObject(halo);
+    ASSERT_EQ(bytes.size(), 8u + 4 + 4 + 4);
+    EXPECT_EQ((std::vector<uint8_t>{128, 128, 128, 255}), std::vector<uint8_t>(bytes.begin() + 12, bytes.begin() + 16));
+    float size = 0.0f;
+    std::memcpy(&size, bytes.data() + 16, 4);
+    EXPECT_EQ(5.0f, size);
+
+    TypeTree tree;
+    BuildObjectTypeTree(halo, tree);
+    EXPECT_EQ((std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Color", "m_Size"}), ChildNames(tree));
+    EXPECT_TRUE(HasTypes(tree, {{"m_Color", "ColorRGBA"}, {"m_Color.rgba", "unsigned int"}, {"m_Size", "float"}}));
+    for (const TypeTree& child : tree.m_Children)
+        if (child.m_Name == "m_Color" || child.m_Name == "m_Size")
+            EXPECT_EQ(0x800u, child.m_MetaFlags & ~kMetaFlagAlignBytes) << child.m_Name;
 }
 
 TEST_F(Halos, ALightWithAHaloDrivesItsEntry)

@@ -9,7 +9,11 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Serialize/Transfer/TransferOptions.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -413,5 +417,59 @@ TEST_F(LightComponent, StreamEndsWithTheAlignedFlagsAndTheTrailingSettings)
     EXPECT_TRUE(copy.GetDrawHalo());
     EXPECT_EQ(copy.GetCullingMask(), 0x1234u);
     EXPECT_EQ(copy.GetLightmappingMode(), 2);
+}
+
+const TypeTree& LightTreeChild(const TypeTree& tree, const char* name)
+{
+    for (const TypeTree& child : tree.m_Children)
+        if (child.m_Name == name)
+            return child;
+    ADD_FAILURE() << "no " << name;
+    return tree;
+}
+
+TEST_F(LightComponent, TheTypeTreeNamesEveryFieldWithItsTypeAndFlags)
+{
+    Light& light = MakeLight(kLightPoint);
+    TypeTree tree;
+    BuildObjectTypeTree(light, tree);
+    EXPECT_STREQ("Light", tree.m_Type.c_str());
+    EXPECT_EQ(3, tree.m_Version);
+    EXPECT_EQ((std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Type", "m_Color", "m_Intensity", "m_Range",
+                                        "m_SpotAngle", "m_CookieSize", "m_Shadows", "m_Cookie", "m_DrawHalo",
+                                        "m_ActuallyLightmapped", "m_Flare", "m_RenderMode", "m_CullingMask",
+                                        "m_Lightmapping"}),
+              ChildNames(tree));
+    EXPECT_TRUE(HasTypes(tree, {{"m_Type", "int"},
+                                {"m_Color", "ColorRGBA"},
+                                {"m_Intensity", "float"},
+                                {"m_Shadows", "ShadowSettings"},
+                                {"m_Shadows.m_Type", "int"},
+                                {"m_Shadows.m_Resolution", "int"},
+                                {"m_Shadows.m_SoftnessFade", "float"},
+                                {"m_Cookie", "PPtr<Texture>"},
+                                {"m_DrawHalo", "bool"},
+                                {"m_ActuallyLightmapped", "bool"},
+                                {"m_Flare", "PPtr<Flare>"},
+                                {"m_RenderMode", "int"},
+                                {"m_CullingMask", "BitField"},
+                                {"m_CullingMask.m_Bits", "unsigned int"},
+                                {"m_Lightmapping", "int"}}));
+    EXPECT_EQ((std::vector<std::string>{"m_Type", "m_Resolution", "m_Strength", "m_Bias", "m_Softness", "m_SoftnessFade"}),
+              ChildNames(LightTreeChild(tree, "m_Shadows")));
+    struct Flags
+    {
+        const char* name;
+        uint32_t flags;
+    };
+    const Flags flags[] = {{"m_Type", 0x800},        {"m_Color", 0x800},    {"m_Intensity", 0},
+                           {"m_Range", 0x800},       {"m_SpotAngle", 0x800}, {"m_CookieSize", 0},
+                           {"m_DrawHalo", 0x800},    {"m_ActuallyLightmapped", 0x800000},
+                           {"m_RenderMode", 0},      {"m_Lightmapping", 0}};
+    // The two bytes of flags end on the 4-byte alignment of the stream.
+    for (const Flags& f : flags)
+        EXPECT_EQ(f.flags, LightTreeChild(tree, f.name).m_MetaFlags & ~kMetaFlagAlignBytes) << f.name;
+    EXPECT_NE(0u, LightTreeChild(tree, "m_ActuallyLightmapped").m_MetaFlags & kMetaFlagAlignBytes);
+    EXPECT_EQ(0x800u, LightTreeChild(LightTreeChild(tree, "m_Shadows"), "m_Type").m_MetaFlags);
 }
 }

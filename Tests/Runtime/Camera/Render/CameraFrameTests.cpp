@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CameraRenderFixture.h"
+#include "LogCapture.h"
 #include "Runtime/Camera/Render/CameraRender.h"
 #include "Runtime/Camera/Effects/Flare.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
@@ -27,6 +28,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Seam.h"
 
@@ -474,3 +476,58 @@ void SupplyCameraFrameTestClasses()
 {
     RegisterClassImplementation<CameraMessageProbe>(&CameraMessageProbe::InitializeClass);
 }
+
+namespace
+{
+struct HDRWarningCase
+{
+    const char* what;
+    bool hdr;
+    int antiAliasing;
+    bool hdrFormatSupported;
+    bool multisampleWarning;
+    bool formatWarning;
+};
+
+// An HDR camera says at load why it will draw without HDR buffers; the flag itself stays set.
+TEST_F(CameraFrame, AnHDRCameraWarnsAtLoadOfWhatKeepsItFromHDRBuffers)
+{
+    QualitySettings& quality = *static_cast<QualitySettings*>(
+        Object::Produce(ClassID(QualitySettings), 0, kMemManager, kCreateObjectDefault));
+    quality.Reset();
+    SetManagerPtrInContext(kQualitySettingsSlot, &quality);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const int hdrFormat = GetGfxDevice().GetDefaultHDRRTFormat();
+    const bool hadHDRFormat = caps.supportsRenderTextureFormat[hdrFormat];
+    const HDRWarningCase cases[] = {
+        {"multisampling in forward", true, 4, true, true, false},
+        {"no HDR format", true, 0, false, false, true},
+        {"both", true, 2, false, true, true},
+        {"nothing in the way", true, 0, true, false, false},
+        {"HDR off", false, 4, false, false, false},
+    };
+    for (const HDRWarningCase& c : cases)
+    {
+        quality.m_QualitySettings[static_cast<size_t>(quality.m_CurrentQuality)].antiAliasing = c.antiAliasing;
+        caps.supportsRenderTextureFormat[hdrFormat] = c.hdrFormatSupported;
+        Camera& camera = MakeCamera();
+        camera.SetRenderingPath(kRenderPathForward);
+        camera.SetHDR(c.hdr);
+        LogCapture capture;
+        camera.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(c.multisampleWarning,
+                  capture.Contains("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This "
+                                   "camera will render without HDR buffers. Disable Antialiasing in the Quality settings "
+                                   "if you want to use HDR."))
+            << c.what;
+        EXPECT_EQ(c.formatWarning, capture.Contains("HDR RenderTexture format is not supported on this platform. This "
+                                                     "camera will render without HDR buffers."))
+            << c.what;
+        EXPECT_EQ(c.hdr, camera.GetHDR()) << c.what;
+        EXPECT_EQ(c.hdr && !c.multisampleWarning && !c.formatWarning, camera.GetUsesHDR()) << c.what;
+    }
+    caps.supportsRenderTextureFormat[hdrFormat] = hadHDRFormat;
+    SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+    DeleteObject(&quality);
+}
+} // namespace
