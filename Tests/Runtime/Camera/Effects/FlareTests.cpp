@@ -318,10 +318,10 @@ TEST_F(FlareElements, TheStoredFormHoldsTheElementsAndEndsOnTheFogSwitch)
     EXPECT_EQ((std::vector<std::string>{"m_ImageIndex", "m_Position", "m_Size", "m_Color", "m_UseLightColor", "m_Rotate",
                                         "m_Zoom", "m_Fade"}),
               ChildNames(data));
-    for (const char* name : {"m_ImageIndex", "m_Position", "m_Size", "m_Color"})
+    // The element fields carry the editable flag (the switches get it from the vector above them).
+    for (const char* name : {"m_ImageIndex", "m_Position", "m_Size", "m_Color", "m_UseLightColor", "m_Rotate", "m_Zoom",
+                             "m_Fade"})
         EXPECT_EQ(0x800u, FlagsWithoutAlign(FlareTreeChild(data, name))) << name;
-    for (const char* name : {"m_UseLightColor", "m_Rotate", "m_Zoom", "m_Fade"})
-        EXPECT_EQ(0u, FlagsWithoutAlign(FlareTreeChild(data, name))) << name;
 }
 
 TEST_F(LensFlares, TheComponentStoresItsFieldsAfterTheBehaviour)

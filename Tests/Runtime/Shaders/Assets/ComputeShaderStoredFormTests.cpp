@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Shaders/ComputeShader.h"
@@ -13,7 +15,25 @@
 
 namespace
 {
-FastPropertyName Named(const char* name)
+// A compute shader made by its class, as loading makes it, deleted at the end of the test.
+class ProducedComputeShader
+{
+public:
+    ProducedComputeShader()
+        : m_Shader(static_cast<ComputeShader*>(
+              Object::Produce(ClassID(ComputeShader), 0, kMemBaseObject, kCreateObjectDefault)))
+    {
+    }
+    ~ProducedComputeShader() { DeleteObject(m_Shader); }
+    ProducedComputeShader(const ProducedComputeShader&) = delete;
+    ProducedComputeShader& operator=(const ProducedComputeShader&) = delete;
+    ComputeShader& operator*() const { return *m_Shader; }
+
+private:
+    ComputeShader* m_Shader;
+};
+
+FastPropertyName ComputeName(const char* name)
 {
     FastPropertyName property;
     property.Init(name);
@@ -73,15 +93,16 @@ std::vector<uint8_t> HandMadeShader()
 TEST(ComputeShaderStoredForm, AHandMadeShaderLoadsItsLayoutAndWritesTheSameBytes)
 {
     const std::vector<uint8_t> stored = HandMadeShader();
-    ComputeShader shader(kMemBaseObject, kCreateObjectDefault);
+    ProducedComputeShader produced;
+    ComputeShader& shader = *produced;
     ASSERT_EQ(stored.size(), ReadObject(shader, stored));
     shader.AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_EQ(1, shader.GetKernelCount());
-    EXPECT_EQ(0, shader.FindKernel(Named("CSMain")));
+    EXPECT_EQ(0, shader.FindKernel(ComputeName("CSMain")));
     EXPECT_EQ(32u, shader.GetConstantData().size());
 
     const float tint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
-    shader.SetValueParam(Named("_Tint"), sizeof(tint), tint);
+    shader.SetValueParam(ComputeName("_Tint"), sizeof(tint), tint);
     EXPECT_EQ(1u, shader.GetDirtyMask());
     EXPECT_EQ(0, std::memcmp(shader.GetConstantData().data() + 16, tint, sizeof(tint)));
     EXPECT_EQ(stored, WriteObject(shader));
@@ -89,7 +110,8 @@ TEST(ComputeShaderStoredForm, AHandMadeShaderLoadsItsLayoutAndWritesTheSameBytes
 
 TEST(ComputeShaderStoredForm, TheTypeTreeNamesEveryStoredField)
 {
-    ComputeShader shader(kMemBaseObject, kCreateObjectDefault);
+    ProducedComputeShader produced;
+    ComputeShader& shader = *produced;
     TypeTree tree;
     BuildObjectTypeTree(shader, tree);
     EXPECT_STREQ("ComputeShader", tree.m_Type.c_str());
