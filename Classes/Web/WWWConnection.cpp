@@ -224,6 +224,22 @@ void TamsoWWWConnectionDelegate::DidFail(URLConnection&, const std::string& desc
     m_Owner->FeedWebStream(true);
 }
 
+void TamsoWWWConnectionDelegate::DidReceiveAuthenticationChallenge(URLConnection& connection,
+                                                                   const URLAuthenticationChallenge& challenge)
+{
+    if (!HandleAuthenticationChallenge(connection, challenge))
+        URLConnectionDelegate::DidReceiveAuthenticationChallenge(connection, challenge);
+}
+
+bool TamsoWWWConnectionSelfSignedCertDelegate::HandleAuthenticationChallenge(URLConnection& connection,
+                                                                            const URLAuthenticationChallenge& challenge)
+{
+    if (challenge.kind != kChallengeServerTrust)
+        return false;
+    connection.CancelChallenge();
+    return true;
+}
+
 void CustomSendAsynchronousRequest(URLRequest request, const std::function<void(std::function<void()>)>& queue,
                                    AsynchronousRequestHandler handler)
 {

@@ -52,6 +52,15 @@ public:
     void DidSendBodyData(URLConnection& connection, uint64_t totalWritten, uint64_t totalExpected) override;
     void DidFinishLoading(URLConnection& connection) override;
     void DidFail(URLConnection& connection, const std::string& description) override;
+    // A subclass's own answer comes first; unless it answered, a Basic challenge gets the user
+    // and password taken from the URL, when it had them.
+    void DidReceiveAuthenticationChallenge(URLConnection& connection,
+                                           const URLAuthenticationChallenge& challenge) final;
+
+protected:
+    // A subclass answers a challenge through the connection and returns true, or returns false
+    // to leave it to the default answer.
+    virtual bool HandleAuthenticationChallenge(URLConnection&, const URLAuthenticationChallenge&) { return false; }
 
 private:
     std::string m_URL;
@@ -68,11 +77,14 @@ private:
     int32_t m_EstimatedLength = 0;
 };
 
-// The default delegate class. The server's trust is evaluated by the connection layer's peer and
-// host verification against the system's certificates: an untrusted server ends the transfer
-// with a failure and no body.
+// The default delegate class: it answers the server-trust challenges itself. The server's trust
+// is the connection layer's peer and host verification against the system's certificates, and a
+// challenge comes only from a server that failed it: the challenge is cancelled and the transfer
+// ends with a failure and no body.
 class TamsoWWWConnectionSelfSignedCertDelegate : public TamsoWWWConnectionDelegate
 {
+protected:
+    bool HandleAuthenticationChallenge(URLConnection& connection, const URLAuthenticationChallenge& challenge) override;
 };
 
 // What builds the request of a download.

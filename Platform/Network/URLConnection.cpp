@@ -66,6 +66,14 @@ int64_t AnnouncedLength(const HTTPHeaderList& headers)
 }
 }
 
+void URLConnectionDelegate::DidReceiveAuthenticationChallenge(URLConnection& connection,
+                                                              const URLAuthenticationChallenge& challenge)
+{
+    const URLRequest& request = connection.GetRequest();
+    if (challenge.kind == kChallengeHTTPBasic && request.hasCredentials)
+        connection.UseCredential(request.user, request.password);
+}
+
 URLConnection::URLConnection(ConnectionService& service, URLRequest request, URLConnectionDelegate& delegate)
     : m_Service(service), m_Request(std::move(request)), m_Delegate(delegate), m_Alive(std::make_shared<bool>(true))
 {
@@ -92,6 +100,23 @@ void URLConnection::Cancel()
     StopTransfer();
     m_Events.clear();
     m_Running = false;
+}
+
+void URLConnection::UseCredential(const std::string& user, const std::string& password)
+{
+    m_Request.user = user;
+    m_Request.password = password;
+    m_Answer = kAnswerCredential;
+}
+
+void URLConnection::UseServerTrust()
+{
+    m_Answer = kAnswerServerTrust;
+}
+
+void URLConnection::CancelChallenge()
+{
+    m_Answer = kAnswerCancel;
 }
 
 void URLConnection::StartDataURL()
@@ -127,8 +152,8 @@ void URLConnection::Configure(bool withCredentials)
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(m_Request.maxRedirects));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, m_ServerTrusted ? 0L : 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, m_ServerTrusted ? 0L : 2L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
     const long timeout = std::max(1L, static_cast<long>(std::ceil(m_Request.timeoutSeconds)));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
@@ -228,6 +253,12 @@ bool URLConnection::DispatchEvents()
                 m_Running = false;
                 m_Delegate.DidFail(*this, event.bytes);
                 break;
+            case kEventChallenge:
+                m_Answer = kAnswerNone;
+                m_Delegate.DidReceiveAuthenticationChallenge(*this, m_Challenge);
+                if (*alive && m_Running)
+                    ApplyChallengeAnswer();
+                break;
         }
         if (!*alive)
             return false;
@@ -237,21 +268,20 @@ bool URLConnection::DispatchEvents()
 
 void URLConnection::TransferDone(int curlResult)
 {
-    if (m_RetryWithCredentials)
+    char* effective = nullptr;
+    curl_easy_getinfo(m_Easy, CURLINFO_EFFECTIVE_URL, &effective);
+    const std::string url = effective != nullptr ? effective : m_Request.url;
+    if (curlResult == CURLE_OK && m_ChallengePending)
     {
-        // The challenge of the URL's own origin is answered once, on the URL that asked.
-        m_RetryWithCredentials = false;
-        m_CredentialsSent = true;
-        char* effective = nullptr;
-        curl_easy_getinfo(m_Easy, CURLINFO_EFFECTIVE_URL, &effective);
-        const std::string retryURL = effective != nullptr ? effective : m_Request.url;
-        m_Service.RemoveTransfer(m_Easy);
-        m_Block = URLResponse();
-        Configure(true);
-        curl_easy_setopt(m_Easy, CURLOPT_URL, retryURL.c_str());
-        m_Service.AddTransfer(m_Easy);
+        AskChallenge(kChallengeHTTPBasic, url);
         return;
     }
+    if (curlResult == CURLE_PEER_FAILED_VERIFICATION && !m_ServerTrusted)
+    {
+        AskChallenge(kChallengeServerTrust, url);
+        return;
+    }
+    m_ChallengePending = false;
     StopTransfer();
     if (curlResult != CURLE_OK)
     {
@@ -265,6 +295,53 @@ void URLConnection::TransferDone(int curlResult)
         QueueResponse(std::move(response));
     }
     Queue(Event{kEventFinish, std::string()});
+}
+
+void URLConnection::AskChallenge(URLChallengeKind kind, const std::string& url)
+{
+    m_Service.RemoveTransfer(m_Easy);
+    m_Challenge.kind = kind;
+    m_Challenge.url = url;
+    Queue(Event{kEventChallenge, std::string()});
+}
+
+void URLConnection::ApplyChallengeAnswer()
+{
+    m_ChallengePending = false;
+    const bool basic = m_Challenge.kind == kChallengeHTTPBasic;
+    if (basic && m_Answer == kAnswerCredential)
+    {
+        // Answered once, on the URL that asked.
+        m_CredentialsSent = true;
+        Restart(m_Challenge.url);
+        return;
+    }
+    if (!basic && m_Answer == kAnswerServerTrust)
+    {
+        m_ServerTrusted = true;
+        Restart(m_Challenge.url);
+        return;
+    }
+    StopTransfer();
+    if (m_Answer == kAnswerCancel || !basic)
+    {
+        Queue(Event{kEventFail, basic ? "cancelled" : DescribeFailure(CURLE_PEER_FAILED_VERIFICATION)});
+        return;
+    }
+    QueueResponse(std::move(m_ChallengeResponse));
+    if (!m_ChallengeBody.empty())
+        Queue(Event{kEventData, std::move(m_ChallengeBody)});
+    Queue(Event{kEventFinish, std::string()});
+}
+
+void URLConnection::Restart(const std::string& url)
+{
+    m_Block = URLResponse();
+    m_ChallengeResponse = URLResponse();
+    m_ChallengeBody.clear();
+    Configure(m_CredentialsSent);
+    curl_easy_setopt(m_Easy, CURLOPT_URL, url.c_str());
+    m_Service.AddTransfer(m_Easy);
 }
 
 size_t URLConnection::OnHeader(char* data, size_t size, size_t count, void* self)
@@ -302,21 +379,23 @@ bool URLConnection::EndOfHeaderBlock()
     // Redirects are followed by libcurl; their blocks never reach the delegate.
     if (status >= 300 && status < 400 && FindHTTPHeader(m_Block.headers, "Location") != nullptr)
         return true;
-    if (status == 401 && m_Request.hasCredentials && !m_CredentialsSent)
-    {
-        const std::string* challenge = FindHTTPHeader(m_Block.headers, "WWW-Authenticate");
-        if (challenge != nullptr && StartsWithNoCase(*challenge, "basic") &&
-            GetURLOrigin(url) == GetURLOrigin(m_Request.url))
-        {
-            m_RetryWithCredentials = true;
-            return false;
-        }
-    }
     URLResponse response = std::move(m_Block);
     m_Block = URLResponse();
     response.isHTTP = true;
     response.expectedLength = AnnouncedLength(response.headers);
     response.url = url;
+    if (status == 401 && !m_CredentialsSent)
+    {
+        // Held with its body until the delegate has answered the challenge.
+        const std::string* challenge = FindHTTPHeader(response.headers, "WWW-Authenticate");
+        if (challenge != nullptr && StartsWithNoCase(*challenge, "basic") &&
+            GetURLOrigin(url) == GetURLOrigin(m_Request.url))
+        {
+            m_ChallengePending = true;
+            m_ChallengeResponse = std::move(response);
+            return true;
+        }
+    }
     QueueResponse(std::move(response));
     return true;
 }
@@ -328,6 +407,8 @@ size_t URLConnection::OnBody(char* data, size_t size, size_t count, void* self)
     if (!connection.m_ResponseQueued)
     {
         // The body of a response that is not the final one.
+        if (connection.m_ChallengePending)
+            connection.m_ChallengeBody.append(data, length);
         if (connection.m_IsHTTP)
             return length;
         URLResponse response;

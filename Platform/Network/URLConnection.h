@@ -11,14 +11,33 @@ class ConnectionService;
 class URLConnection;
 typedef void CURL;
 
+enum URLChallengeKind
+{
+    // A 401 Basic challenge of the URL's own scheme, host and port, asked once per transfer.
+    kChallengeHTTPBasic,
+    // A server whose certificate the system's certificates do not vouch for.
+    kChallengeServerTrust
+};
+
+struct URLAuthenticationChallenge
+{
+    URLChallengeKind kind = kChallengeHTTPBasic;
+    std::string url;  // the URL that asked
+};
+
 // What a connection tells, on the main thread from the run loop, in this order: one response
 // before any body byte, the body bytes, then either the finish or the failure. Upload progress
-// comes between. A connection cancelled or destroyed tells nothing more; a callback may cancel
-// or destroy its connection.
+// and challenges come before the response. A connection cancelled or destroyed tells nothing
+// more; a callback may cancel or destroy its connection.
 class URLConnectionDelegate
 {
 public:
     virtual ~URLConnectionDelegate() = default;
+    // Answered before it returns through the connection's UseCredential, UseServerTrust or
+    // CancelChallenge. Without an answer a Basic challenge's own response goes on as the final
+    // one and an untrusted server fails the transfer. The default answers a Basic challenge with
+    // the request's user and password when it has them.
+    virtual void DidReceiveAuthenticationChallenge(URLConnection&, const URLAuthenticationChallenge&);
     virtual void DidReceiveResponse(URLConnection&, const URLResponse&) {}
     virtual void DidReceiveData(URLConnection&, const char* bytes, size_t length) = 0;
     virtual void DidSendBodyData(URLConnection&, uint64_t, uint64_t) {}
@@ -40,6 +59,13 @@ public:
     // Stops the transfer; nothing more reaches the delegate.
     void Cancel();
     bool IsRunning() const { return m_Running; }
+    const URLRequest& GetRequest() const { return m_Request; }
+
+    // Answers to the challenge being told: the request again with Basic credentials, the request
+    // again trusting the server, or the transfer's end with a failure.
+    void UseCredential(const std::string& user, const std::string& password);
+    void UseServerTrust();
+    void CancelChallenge();
 
 private:
     friend class ConnectionService;
@@ -50,7 +76,15 @@ private:
         kEventData,
         kEventUpload,
         kEventFinish,
-        kEventFail
+        kEventFail,
+        kEventChallenge
+    };
+    enum ChallengeAnswer
+    {
+        kAnswerNone,
+        kAnswerCredential,
+        kAnswerServerTrust,
+        kAnswerCancel
     };
     struct Event
     {
@@ -68,6 +102,10 @@ private:
     // Tells the delegate the queued events; false when the connection went during a callback.
     bool DispatchEvents();
     void TransferDone(int curlResult);
+    // Holds the transfer and tells the delegate the challenge.
+    void AskChallenge(URLChallengeKind kind, const std::string& url);
+    void ApplyChallengeAnswer();
+    void Restart(const std::string& url);
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
@@ -85,7 +123,13 @@ private:
     bool m_Running = true;
     bool m_ResponseQueued = false;
     bool m_CredentialsSent = false;
-    bool m_RetryWithCredentials = false;
+    bool m_ServerTrusted = false;
+    bool m_ChallengePending = false;
+    URLAuthenticationChallenge m_Challenge;
+    ChallengeAnswer m_Answer = kAnswerNone;
+    // The response of a Basic challenge and its body, final when the challenge is not answered.
+    URLResponse m_ChallengeResponse;
+    std::string m_ChallengeBody;
     uint64_t m_LastUploadWritten = 0;
     // The header block being read, and the final response once known.
     URLResponse m_Block;

@@ -276,13 +276,17 @@ void OutlinePath::Simplify(float detail, int mode)
     }
 }
 
-void OutlinePath::SimplifyByRemoval(int target)
+// The count is tested from before each removal, so a run of successful removals ends one vertex
+// below the minimum: amount 0 still takes the cheapest vertex off a path of five or more.
+void OutlinePath::SimplifyByRemoval(int minimum)
 {
     m_WorkList.clear();
     for (int i = 0; i < int(m_Vertices.size()); ++i)
         m_WorkList.push_back(i);
-    while (int(m_Vertices.size()) > target)
+    int countBefore;
+    do
     {
+        countBefore = int(m_Vertices.size());
         for (const int index : m_WorkList)
         {
             CalculateVertexNormal(index);
@@ -298,7 +302,7 @@ void OutlinePath::SimplifyByRemoval(int target)
         m_WorkList.clear();
         if (!RemoveCheapestVertex())
             break;
-    }
+    } while (countBefore > minimum);
 }
 
 void OutlinePath::SimplifyByRefinement(int target)

@@ -94,7 +94,7 @@ private:
     int Wrap(int index) const;
     void Straighten();
     void SplitByDeviation(int start, int end, dynamic_array<int>& kept) const;
-    void SimplifyByRemoval(int target);
+    void SimplifyByRemoval(int minimum);
     void SimplifyByRefinement(int target);
     int FindCheapestVertex() const;
     bool SegmentCrossesPath(float x1, float y1, float x2, float y2) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -320,6 +321,84 @@ TEST_F(NamedClasses, AnApplicationsOwnClassesAreFoundByName)
     EXPECT_EQ(Bytes(download), "own");
     EXPECT_EQ(CountingDelegate::s_Responses, 1);
     EXPECT_EQ(*FindHTTPHeader(m_Server.GetRequests().back().headers, "X-Provider"), "mine");
+}
+
+// Answers Basic challenges with its own credentials and tells each piece of upload progress.
+class AnsweringDelegate : public TamsoWWWConnectionDelegate
+{
+public:
+    static int s_Challenges;
+    static std::function<void(uint64_t, uint64_t)> s_OnUpload;
+    void DidSendBodyData(URLConnection& connection, uint64_t written, uint64_t expected) override
+    {
+        TamsoWWWConnectionDelegate::DidSendBodyData(connection, written, expected);
+        if (s_OnUpload)
+            s_OnUpload(written, expected);
+    }
+
+protected:
+    bool HandleAuthenticationChallenge(URLConnection& connection, const URLAuthenticationChallenge& challenge) override
+    {
+        ++s_Challenges;
+        if (challenge.kind != kChallengeHTTPBasic)
+            return false;
+        connection.UseCredential("u", "p");
+        return true;
+    }
+};
+int AnsweringDelegate::s_Challenges = 0;
+std::function<void(uint64_t, uint64_t)> AnsweringDelegate::s_OnUpload;
+
+class AnsweringClass : public NamedClasses
+{
+protected:
+    AnsweringClass()
+    {
+        WWWNamedClass delegateClass;
+        delegateClass.makeDelegate = [] {
+            return OwnedPtr<TamsoWWWConnectionDelegate, kMemNetwork>(
+                TAMSO_NEW_OWNED(AnsweringDelegate, kMemNetwork)().release());
+        };
+        RegisterWWWClass("AnsweringDelegate", delegateClass);
+        SetWWWConnectionDelegateClass("AnsweringDelegate");
+        AnsweringDelegate::s_Challenges = 0;
+    }
+    ~AnsweringClass() override { AnsweringDelegate::s_OnUpload = nullptr; }
+};
+
+TEST_F(AnsweringClass, ASubclassAnswersTheChallengeBeforeTheURLsCredentials)
+{
+    LoopbackRoute guarded = Body("inside");
+    guarded.user = "u";
+    guarded.password = "p";
+    m_Server.Route("/a", guarded);
+    for (const char* userInfo : {"", "u:wrong@"})
+    {
+        iPhoneWWW* download = Download(m_Server.URL("/a").insert(7, userInfo));
+        RunUntilDone(download);
+        EXPECT_EQ(download->GetError(), nullptr) << userInfo;
+        EXPECT_EQ(Bytes(download), "inside");
+    }
+    EXPECT_EQ(AnsweringDelegate::s_Challenges, 2);
+    EXPECT_EQ(m_Server.GetRequests().size(), 4u);
+}
+
+TEST_F(AnsweringClass, UploadProgressIsTheFractionSentUntilTheResponse)
+{
+    m_Server.Route("/up", Body("ok"));
+    const std::string body(16 * 1024 * 1024, 'b');
+    iPhoneWWW* download = Download(m_Server.URL("/up"), body.data(), int(body.size()));
+    bool sawPartial = false;
+    AnsweringDelegate::s_OnUpload = [&](uint64_t written, uint64_t expected) {
+        EXPECT_EQ(expected, body.size());
+        EXPECT_FLOAT_EQ(download->GetUploadProgress(), float(written) / float(expected));
+        sawPartial = sawPartial || (written > 0 && written < expected);
+    };
+    EXPECT_FLOAT_EQ(download->GetUploadProgress(), 0.0f);
+    RunUntilDone(download);
+    EXPECT_TRUE(sawPartial) << "a body this large goes in more than one piece";
+    EXPECT_EQ(Bytes(download), "ok");
+    EXPECT_FLOAT_EQ(download->GetUploadProgress(), 1.0f);
 }
 
 TEST_F(Downloads, TheAsynchronousRequestRunsOnTheGivenQueueAndAnswersOnce)

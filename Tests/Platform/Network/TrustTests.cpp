@@ -73,39 +73,102 @@ bool Accepts(int port)
 }
 
 // An HTTPS server on the loopback interface with a certificate no authority signed.
-TEST(ServerTrust, ASelfSignedServerIsRefusedWithAnErrorAndNoBody)
+class ServerTrust : public testing::Test
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tamso-trust-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string key = (folder / "key.pem").string();
-    const std::string certificate = (folder / "cert.pem").string();
-    ASSERT_EQ(RunCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                          certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
-                         nullptr),
-              0)
-        << "the openssl command makes the test certificate";
-    const int port = FreeLoopbackPort();
-    pid_t server = 0;
-    ASSERT_EQ(RunCommand({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert", certificate,
-                          "-key", key, "-www", "-quiet"},
-                         &server),
-              0);
-    for (int attempt = 0; attempt < 100 && !Accepts(port); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+protected:
+    void SetUp() override
+    {
+        m_Folder = std::filesystem::temp_directory_path() / ("tamso-trust-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_Folder);
+        const std::string key = (m_Folder / "key.pem").string();
+        const std::string certificate = (m_Folder / "cert.pem").string();
+        ASSERT_EQ(RunCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                              certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                              "subjectAltName=IP:127.0.0.1"},
+                             nullptr),
+                  0)
+            << "the openssl command makes the test certificate";
+        const int port = FreeLoopbackPort();
+        ASSERT_EQ(RunCommand({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+                              certificate, "-key", key, "-www", "-quiet"},
+                             &m_Server),
+                  0);
+        for (int attempt = 0; attempt < 100 && !Accepts(port); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_URL = "https://127.0.0.1:" + std::to_string(port) + "/";
+    }
+    void TearDown() override
+    {
+        if (m_Server != 0)
+        {
+            kill(m_Server, SIGTERM);
+            waitpid(m_Server, nullptr, 0);
+        }
+        std::filesystem::remove_all(m_Folder);
+    }
 
+    std::filesystem::path m_Folder;
+    pid_t m_Server = 0;
+    std::string m_URL;
+};
+
+// Answers the server-trust challenge as it is told to and counts the challenges.
+class TrustingRecorder : public ConnectionRecorder
+{
+public:
+    void DidReceiveAuthenticationChallenge(URLConnection& connection, const URLAuthenticationChallenge& challenge) override
+    {
+        ++challenges;
+        kind = challenge.kind;
+        if (trust)
+            connection.UseServerTrust();
+    }
+    bool trust = false;
+    int challenges = 0;
+    URLChallengeKind kind = kChallengeHTTPBasic;
+};
+
+TEST_F(ServerTrust, ASelfSignedServerIsRefusedWithAnErrorAndNoBody)
+{
     RunLoop loop(kRunLoopRealTime);
     ConnectionService service(loop);
     ConnectionRecorder recorder;
     URLRequest request;
-    request.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    request.url = m_URL;
     URLConnection connection(service, request, recorder);
     TurnUntil(loop, [&] { return recorder.ended; });
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    std::filesystem::remove_all(folder);
 
     EXPECT_EQ(recorder.trace, "E");
     EXPECT_EQ(recorder.error, "The certificate for this server is invalid.");
     EXPECT_TRUE(recorder.body.empty());
+}
+
+TEST_F(ServerTrust, TheDelegateIsAskedOnceAndATrustingAnswerGetsTheBody)
+{
+    for (const bool trust : {false, true})
+    {
+        RunLoop loop(kRunLoopRealTime);
+        ConnectionService service(loop);
+        TrustingRecorder recorder;
+        recorder.trust = trust;
+        URLRequest request;
+        request.url = m_URL;
+        URLConnection connection(service, request, recorder);
+        TurnUntil(loop, [&] { return recorder.ended; });
+
+        EXPECT_EQ(recorder.challenges, 1) << trust;
+        EXPECT_EQ(recorder.kind, kChallengeServerTrust);
+        if (trust)
+        {
+            EXPECT_EQ(recorder.trace.substr(0, 4), "R200") << recorder.error;
+            EXPECT_FALSE(recorder.body.empty());
+        }
+        else
+        {
+            EXPECT_EQ(recorder.trace, "E");
+            EXPECT_EQ(recorder.error, "The certificate for this server is invalid.");
+            EXPECT_TRUE(recorder.body.empty());
+        }
+    }
 }
 }

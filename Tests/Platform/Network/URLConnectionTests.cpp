@@ -74,6 +74,67 @@ TEST_F(Connections, RefusedCredentialsAreNotSentAgainAndTheChallengeIsTheRespons
     EXPECT_EQ(m_Server.GetRequests().size(), 2u);
 }
 
+// Answers a Basic challenge as it is told to: with its own credentials, by cancelling, or not.
+class AnsweringRecorder : public ConnectionRecorder
+{
+public:
+    enum Answer
+    {
+        kOwnCredentials,
+        kCancel,
+        kNoAnswer
+    };
+    void DidReceiveAuthenticationChallenge(URLConnection& connection, const URLAuthenticationChallenge& challenge) override
+    {
+        trace += challenge.kind == kChallengeHTTPBasic ? "C" : "T";
+        challengeURL = challenge.url;
+        if (answer == kOwnCredentials)
+            connection.UseCredential("u", "p");
+        else if (answer == kCancel)
+            connection.CancelChallenge();
+    }
+    Answer answer = kNoAnswer;
+    std::string challengeURL;
+};
+
+TEST_F(Connections, TheDelegateAnswersTheURLsOwnBasicChallengeOnce)
+{
+    LoopbackRoute guarded = Body("secret");
+    guarded.user = "u";
+    guarded.password = "p";
+    m_Server.Route("/a", guarded);
+    struct Case
+    {
+        AnsweringRecorder::Answer answer;
+        const char* trace;
+        const char* error;
+        size_t requests;
+    };
+    const Case cases[] = {{AnsweringRecorder::kOwnCredentials, "CR200DF", "", 2},
+                          {AnsweringRecorder::kCancel, "CE", "cancelled", 1},
+                          {AnsweringRecorder::kNoAnswer, "CR401DF", "", 1}};
+    size_t requestsBefore = 0;
+    for (const Case& test : cases)
+    {
+        AnsweringRecorder recorder;
+        recorder.answer = test.answer;
+        URLConnection connection(m_Service, Get(m_Server.URL("/a?q=1")), recorder);
+        TurnUntil(m_Loop, [&] { return recorder.ended; });
+        EXPECT_EQ(recorder.trace, test.trace);
+        EXPECT_EQ(recorder.error, test.error);
+        EXPECT_EQ(recorder.challengeURL, m_Server.URL("/a?q=1"));
+        const std::vector<LoopbackRequest> requests = m_Server.GetRequests();
+        EXPECT_EQ(requests.size() - requestsBefore, test.requests) << test.trace;
+        if (test.answer == AnsweringRecorder::kOwnCredentials)
+        {
+            EXPECT_EQ(recorder.body, "secret");
+            ASSERT_NE(FindHTTPHeader(requests.back().headers, "Authorization"), nullptr);
+            EXPECT_EQ(*FindHTTPHeader(requests.back().headers, "Authorization"), "Basic dTpw");
+        }
+        requestsBefore = requests.size();
+    }
+}
+
 TEST_F(Connections, RedirectsAreFollowedAndCredentialsStayWithTheirOrigin)
 {
     LoopbackHTTPServer other;

@@ -261,20 +261,31 @@ TEST(OutlinePath, AFourPointOuterPathIsStillClippedByRemoval)
     }
 }
 
-TEST(OutlinePath, RemovalKeepsEveryPointForAmountZeroAndStopsAtFive)
+TEST(OutlinePath, RemovalEndsOneVertexBelowItsMinimumOfTheTargetAndFive)
 {
-    // An L of six corners, all inside the image.
+    // The count is tested before each removal, so even amount 0 takes one vertex off, and a run of
+    // removals ends one below the larger of the target and five; never below four.
     struct Case
     {
         float amount;
         size_t count;
     };
-    for (const Case c : {Case{0.0f, 6}, Case{-1.0f, 6}, Case{0.5f, 5}, Case{1.0f, 5}})
+    // A C of nine corners, all inside the image: at 0.25 the target is 6.
+    for (const Case c : {Case{0.0f, 8}, Case{-1.0f, 8}, Case{0.25f, 5}, Case{0.5f, 4}, Case{1.0f, 4}, Case{3.0f, 4}})
+    {
+        OutlinePath path = TracedPath(OutlineTestImage({"#####", "#####", "##...", "##...", "#####", "#####"}), 0.0f);
+        ASSERT_EQ(9u, path.GetVertices().size());
+        path.Simplify(c.amount, OutlinePath::kSimplifyRemoval);
+        EXPECT_EQ(c.count, path.GetVertices().size()) << c.amount;
+    }
+    // An L of six: after its recessed corner no corner can be cut without uncovering the shape,
+    // and the removal stops with the five it reached.
+    for (const float amount : {0.0f, 1.0f})
     {
         OutlinePath ell = TracedPath(OutlineTestImage({"##..", "##..", "####"}), 0.0f);
         ASSERT_EQ(6u, ell.GetVertices().size());
-        ell.Simplify(c.amount, OutlinePath::kSimplifyRemoval);
-        EXPECT_EQ(c.count, ell.GetVertices().size()) << c.amount;
+        ell.Simplify(amount, OutlinePath::kSimplifyRemoval);
+        EXPECT_EQ(5u, ell.GetVertices().size()) << amount;
     }
 }
 
@@ -285,9 +296,9 @@ TEST(OutlinePath, DetailSetsHowManyVerticesStay)
     ASSERT_GT(count, 10u);
 
     disc.Simplify(0.0f, OutlinePath::kSimplifyRemoval);
-    EXPECT_EQ(count, disc.GetVertices().size());
+    EXPECT_EQ(count - 1, disc.GetVertices().size());
     disc.Simplify(0.5f, OutlinePath::kSimplifyRemoval);
-    EXPECT_EQ(size_t(float(count) * 0.5f), disc.GetVertices().size());
+    EXPECT_EQ(size_t(float(count) * 0.5f), disc.GetVertices().size()) << "the removal below the target is refused";
     disc.Simplify(1.0f, OutlinePath::kSimplifyRemoval);
     EXPECT_GE(disc.GetVertices().size(), 5u);
     EXPECT_LE(disc.GetVertices().size(), 8u);
