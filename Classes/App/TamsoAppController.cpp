@@ -110,9 +110,7 @@ OwnedPtr<TamsoView, kMemDefault> TamsoAppController::InitTamsoView()
 void TamsoAppController::CreateViewHierarchyImpl()
 {
     m_RootView = m_TamsoView;
-    OwnedPtr<TamsoDefaultViewController, kMemDefault> controller = TAMSO_NEW_OWNED(TamsoDefaultViewController, kMemDefault)();
-    controller->AssignTamsoView(m_TamsoView);
-    m_RootController = std::move(controller);
+    m_RootController = TAMSO_NEW_OWNED(TamsoDefaultViewController, kMemDefault)();
 }
 
 void TamsoAppController::CreateViewHierarchy()
@@ -124,6 +122,9 @@ void TamsoAppController::CreateViewHierarchy()
     m_RootView->SetAutoresizingMask(18);
     m_RootController->SetWantsFullScreenLayout(true);
     m_RootController->SetView(m_RootView);
+    // Whichever override made it, a root controller of the engine's kind drives the engine view.
+    if (TamsoViewControllerBase* const engineController = dynamic_cast<TamsoViewControllerBase*>(m_RootController.get()))
+        engineController->AssignTamsoView(m_TamsoView);
 }
 
 void TamsoAppController::ShowGameUI(Window* window)

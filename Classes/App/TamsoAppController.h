@@ -53,11 +53,12 @@ public:
 
     // Override points: the engine's view, and the root view and controller around it.
     virtual OwnedPtr<TamsoView, kMemDefault> InitTamsoViewImpl();
-    // Sets the root view and controller; a root controller of the TamsoViewControllerBase kind
-    // is handed the engine view by the override that makes it.
+    // Sets the root view and controller.
     virtual void CreateViewHierarchyImpl();
     // The view made by InitTamsoViewImpl, scaled and resizing with its window.
     OwnedPtr<TamsoView, kMemDefault> InitTamsoView();
+    // The override's root view and controller, scaled and resizing; a root controller of the
+    // TamsoViewControllerBase kind is handed the engine view.
     void CreateViewHierarchy();
     void ShowGameUI(Window* window);
     void OnForcedOrientation(int orientation);

@@ -94,7 +94,7 @@ const BuiltinResourceRow kBuiltinResources[] = {
     {12001, "GUISkin", "MonoScript"},
 };
 
-// The source line the load failure names, kept from the original log call.
+// The source line that the load failure message names.
 constexpr int kLoadFailureLine = 1075;
 
 bool ResourceLess(const BuiltinResourceManager::Resource& a, const BuiltinResourceManager::Resource& b)

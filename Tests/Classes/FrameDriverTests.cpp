@@ -7,6 +7,8 @@
 #include "Classes/App/FrameDriver.h"
 #include "Classes/Base/FrameState.h"
 #include "Classes/App/TamsoAppController.h"
+#include "Classes/Display/DisplayManager.h"
+#include "Classes/Display/TamsoViewController.h"
 #include "Classes/Input/TouchTable.h"
 #include "InputTestEnvironment.h"
 #include "Platform/Application/DisplayLink.h"
@@ -200,5 +202,34 @@ TEST_F(ControllerLifecycle, AQuitWhoseReportFailedEndsTheProcessWithTheObservers
     m_Input->m_ShouldQuit = true;
     m_Controller.quitStatus = 1;
     EXPECT_EXIT(PlayerStep(), testing::ExitedWithCode(1), "");
+}
+
+// An application's own root controller of the engine's kind, made by its override without a word
+// about the engine view.
+class OwnRootController : public TamsoAppController
+{
+    void CreateViewHierarchyImpl() override
+    {
+        m_RootView = GetTamsoView();
+        m_RootController = TAMSO_NEW_OWNED(TamsoDefaultViewController, kMemDefault)();
+    }
+};
+
+TEST(ControllerViews, ARootControllerOfTheEngineKindIsHandedTheEngineViewWhoeverMadeIt)
+{
+    for (const bool own : {false, true})
+    {
+        // The view outlives the controllers, as the main display's view does.
+        OwnedPtr<TamsoView, kMemDefault> view;
+        OwnRootController ownController;
+        TamsoAppController plainController;
+        TamsoAppController& controller = own ? ownController : plainController;
+        view = controller.InitTamsoView();
+        controller.CreateViewHierarchy();
+        ASSERT_EQ(controller.GetRootView(), view.get());
+        const TamsoViewControllerBase* const root = dynamic_cast<const TamsoViewControllerBase*>(controller.GetRootViewController());
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->GetTamsoView(), view.get()) << own;
+    }
 }
 }
