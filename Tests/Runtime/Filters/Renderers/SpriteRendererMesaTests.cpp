@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Utilities/Seam.h"
@@ -245,6 +248,50 @@ TEST_F(SpriteRendererTest, TheTransformTypeIsAlwaysNonUniformAndTheBoundsAreTheS
     renderer.SetTransformDirty();
     renderer.GetTransformInfo();
     EXPECT_EQ(renderer.GetLocalAABB().GetExtent(), Vector3f(0, 0, 0));
+}
+
+// The stored form: after the renderer's fields the sprite reference and the colour, which a
+// renderer read from the bytes takes back.
+TEST_F(SpriteRendererTest, TheStoredFormEndsWithTheSpriteAndTheColour)
+{
+    Texture2D& texture = NewTexture(2, 2, ColorRGBA32(255, 255, 255, 255));
+    Sprite& sprite = NewSprite(texture);
+    SpriteRenderer& renderer = NewSpriteRenderer(&sprite);
+    renderer.SetColor(ColorRGBAf(1.0f, 0.5f, 0.0f, 0.25f));
+
+    TypeTree tree;
+    BuildObjectTypeTree(renderer, tree);
+    EXPECT_EQ(std::string(tree.m_Type.c_str()), "SpriteRenderer");
+    EXPECT_EQ(tree.m_Version, 1);
+    ASSERT_GE(tree.m_Children.size(), 2u);
+    const TypeTree& color = tree.m_Children.back();
+    const TypeTree& spriteNode = *std::prev(tree.m_Children.end(), 2);
+    EXPECT_EQ(std::string(spriteNode.m_Name.c_str()), "m_Sprite");
+    EXPECT_EQ(std::string(spriteNode.m_Type.c_str()), "PPtr<Sprite>");
+    EXPECT_EQ(std::string(color.m_Name.c_str()), "m_Color");
+    EXPECT_EQ(std::string(color.m_Type.c_str()), "ColorRGBA");
+    std::vector<std::string> channels;
+    for (const TypeTree& child : color.m_Children)
+        channels.push_back(std::string(child.m_Name.c_str()) + " " + child.m_Type.c_str());
+    EXPECT_EQ(channels, (std::vector<std::string>{"r float", "g float", "b float", "a float"}));
+
+    const std::vector<uint8_t> bytes = WriteObject(renderer);
+    ASSERT_GE(bytes.size(), 24u);
+    float stored[4];
+    std::memcpy(stored, bytes.data() + bytes.size() - 16, sizeof(stored));
+    EXPECT_EQ(std::vector<float>(stored, stored + 4), (std::vector<float>{1.0f, 0.5f, 0.0f, 0.25f}));
+    // Written without a file, the reference holds the instance ID as memory does.
+    int32_t reference[2];
+    std::memcpy(reference, bytes.data() + bytes.size() - 24, sizeof(reference));
+    EXPECT_EQ(reference[0], sprite.GetInstanceID());
+    EXPECT_EQ(reference[1], 0);
+
+    SpriteRenderer& loaded = *static_cast<SpriteRenderer*>(
+        Object::Produce(ClassID(SpriteRenderer), 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(&loaded);
+    EXPECT_EQ(ReadObject(loaded, bytes), bytes.size());
+    EXPECT_EQ(loaded.GetColor(), ColorRGBAf(1.0f, 0.5f, 0.0f, 0.25f));
+    EXPECT_EQ(loaded.GetSprite().GetInstanceID(), sprite.GetInstanceID());
 }
 
 TEST_F(SpriteRendererTest, ANewRendererGetsTheDefaultSpriteMaterialOnceGraphicsIsUp)
