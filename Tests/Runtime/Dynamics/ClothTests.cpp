@@ -401,3 +401,59 @@ TEST_F(ClothTest, SceneRecreationKeepsTheClothScenesThatHoldCloths)
     Frame();
     EXPECT_EQ(cloth.GetPhysicsCloth(), kitCloth);
 }
+
+// The stored forms of the three cloth classes: the shared cloth part, the attachments written one
+// after another without padding, the hidden coefficient array and the renderer's pause flag.
+TEST_F(ClothTest, ClothStoredFormsGiveTheirFieldsTypesAndFlags)
+{
+    const std::vector<StoredNode> clothPart = {{"m_BendingStiffness", "float", 0},
+                                               {"m_StretchingStiffness", "float", 0},
+                                               {"m_Damping", "float", 0},
+                                               {"m_Thickness", "float", 0},
+                                               {"m_UseGravity", "bool", 0},
+                                               {"m_SelfCollision", "bool", 0},
+                                               {"m_ExternalAcceleration", "Vector3f", 0x200000},
+                                               {"m_RandomAcceleration", "Vector3f", 0x200000}};
+    auto with = [&clothPart](std::initializer_list<StoredNode> own) {
+        std::vector<StoredNode> nodes = clothPart;
+        nodes.insert(nodes.end(), own.begin(), own.end());
+        return nodes;
+    };
+    InteractiveCloth& interactive = MakeObject<InteractiveCloth>();
+    const std::vector<std::string> clothNames = {"m_GameObject", "m_Enabled", "m_BendingStiffness",
+                                                 "m_StretchingStiffness", "m_Damping", "m_Thickness", "m_UseGravity",
+                                                 "m_SelfCollision", "m_ExternalAcceleration", "m_RandomAcceleration"};
+    std::vector<std::string> names = clothNames;
+    names.insert(names.end(), {"m_Mesh", "m_Friction", "m_Density", "m_Pressure", "m_CollisionResponse",
+                               "m_AttachmentTearFactor", "m_AttachmentResponse", "m_TearFactor", "m_AttachedColliders"});
+    EXPECT_EQ(FieldNames(interactive), names);
+    ExpectStoredNodes(interactive, 1,
+                      with({{"m_Mesh", "PPtr<Mesh>", 0},
+                            {"m_TearFactor", "float", 0},
+                            {"m_AttachedColliders", "vector", 0},
+                            {"m_AttachedColliders.Array.data", "ClothAttachment", 0},
+                            {"m_AttachedColliders.Array.data.m_Collider", "PPtr<Collider>", 0},
+                            {"m_AttachedColliders.Array.data.m_TwoWayInteraction", "bool", 0},
+                            {"m_AttachedColliders.Array.data.m_Tearable", "bool", 0}}));
+    const size_t withoutAttachments = WriteObject(interactive).size();
+    interactive.GetAttachedColliders().push_back(Tamso::ClothAttachment());
+    const size_t withOne = WriteObject(interactive).size();
+    interactive.GetAttachedColliders().push_back(Tamso::ClothAttachment());
+    EXPECT_EQ(WriteObject(interactive).size() - withOne, 10u);
+    EXPECT_GE(withOne - withoutAttachments, 8u);
+
+    Tamso::SkinnedCloth& skinned = MakeObject<Tamso::SkinnedCloth>();
+    names = clothNames;
+    names.insert(names.end(), {"m_WorldVelocityScale", "m_WorldAccelerationScale", "m_Coefficients"});
+    EXPECT_EQ(FieldNames(skinned), names);
+    ExpectStoredNodes(skinned, 1,
+                      with({{"m_WorldVelocityScale", "float", 0},
+                            {"m_Coefficients", "vector", 0x1},
+                            {"m_Coefficients.Array.data", "ClothConstrainCoefficients", StoredNode::kInheritedFlags},
+                            {"m_Coefficients.Array.data.collisionSphereDistance", "float", StoredNode::kInheritedFlags}}));
+
+    ClothRenderer& renderer = MakeObject<ClothRenderer>();
+    EXPECT_EQ(FieldNames(renderer).back(), "m_PauseWhenNotVisible");
+    ExpectStoredNodes(renderer, 1, {{"m_PauseWhenNotVisible", "bool", 0}});
+}
+
