@@ -403,7 +403,7 @@ public:
                                       const uint8_t* const values[kShaderTypeCount]) = 0;
     // Makes the sub-program's variant for the fog mode; returns the fog mode whose parameter
     // list to use (0: the plain program's).
-    virtual int CreateShaderParameters(GpuSubProgram* subProgram, int fogMode) = 0;
+    virtual FogMode CreateShaderParameters(GpuSubProgram* subProgram, FogMode fogMode) = 0;
 };
 
 // The one process-wide device.

@@ -110,7 +110,7 @@ GpuSubProgram::GpuSubProgram(GpuProgramPtr program, CreateGpuProgramOutput& outp
 
 GpuSubProgram::~GpuSubProgram() = default;
 
-GpuProgramParameters& GpuSubProgram::GetParameters(int fogMode)
+GpuProgramParameters& GpuSubProgram::GetParameters(FogMode fogMode)
 {
     if (!m_PerFogModeParameters || fogMode < 0 || fogMode >= kFogModeCount)
         return *m_Parameters[0];

@@ -7,6 +7,8 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Utilities/EngineString.h"
 
+enum FogMode : int;
+
 class GpuProgramParameters;
 class PropertyNameSet;
 struct FixedFunctionTextureStage;
@@ -91,7 +93,7 @@ public:
     bool IsSupported() const override { return !m_Failed; }
 
     int GetImplementationKind() const { return m_ImplementationKind; }
-    uint32_t GetGLProgramName(int fogMode) const { return m_GLPrograms[fogMode]; }
+    uint32_t GetGLProgramName(FogMode fogMode) const { return m_GLPrograms[fogMode]; }
     // The text the subclass keeps (GLSL: the fragment text).
     const EngineString& GetSource() const { return m_Source; }
 
@@ -116,7 +118,7 @@ public:
     GpuSubProgram& operator=(const GpuSubProgram&) = delete;
 
     GpuProgram* GetGpuProgram() const { return m_Program.get(); }
-    GpuProgramParameters& GetParameters(int fogMode);
+    GpuProgramParameters& GetParameters(FogMode fogMode);
     VertexChannelBindings* GetChannels() const { return m_Channels.get(); }
 
 private:

@@ -37,7 +37,7 @@ int GetShaderPropertyIndex(const char* name)
     return -1;
 }
 
-bool PatchGlslFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings)
+bool PatchGlslFog(EngineString& vertex, EngineString& fragment, FogMode fogMode, bool roomForVaryings)
 {
     return Seams::Get<IGlslFogPatch>() != nullptr && Seams::Get<IGlslFogPatch>()->PatchFog(vertex, fragment, fogMode, roomForVaryings);
 }

@@ -5,6 +5,8 @@
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/Seam.h"
 
+enum FogMode : int;
+
 // What the device's GPU programs need from the shader system, which is built above the device
 // and installs its services here at start-up.
 
@@ -49,10 +51,10 @@ class IGlslFogPatch
 public:
     // Inserts the fog uniforms and computation for fog mode 1..3 into both texts; false when
     // either text has nothing to patch.
-    virtual bool PatchFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings) = 0;
+    virtual bool PatchFog(EngineString& vertex, EngineString& fragment, FogMode fogMode, bool roomForVaryings) = 0;
 
 protected:
     ~IGlslFogPatch() = default;
 };
 template<> Seam<IGlslFogPatch> Seams::Slot<IGlslFogPatch>;
-bool PatchGlslFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings);
+bool PatchGlslFog(EngineString& vertex, EngineString& fragment, FogMode fogMode, bool roomForVaryings);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
 namespace ShaderScript
 {
 namespace
@@ -111,9 +113,9 @@ void ReplaceAll(EngineString& text, const char* needle, const char* replacement,
         text.replace(at, needleLength, replacement);
 }
 
-bool PatchShaderForFog(EngineString& vertex, EngineString& fragment, int fogMode, bool premultiplied)
+bool PatchShaderForFog(EngineString& vertex, EngineString& fragment, FogMode fogMode, bool premultiplied)
 {
-    if (fogMode < kGlslFogLinear || fogMode > kGlslFogExp2)
+    if (fogMode < kFogLinear || fogMode > kFogExp2)
         return false;
     const int form = premultiplied ? 1 : 0;
     const size_t vertexStart = SkipPreprocessorLines(vertex, 0);

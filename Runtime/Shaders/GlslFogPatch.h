@@ -4,22 +4,17 @@
 
 #include "Runtime/Utilities/EngineString.h"
 
+enum FogMode : int;
+
 namespace ShaderScript
 {
-// Fog modes a program variant is patched for.
-enum GlslFogMode
-{
-    kGlslFogLinear = 1,
-    kGlslFogExp = 2,
-    kGlslFogExp2 = 3
-};
-
 // Gives a GLSL program fog by editing its two texts: the fog uniforms and varyings, the fog
 // factor after the vertex text's gl_Position statement, and the fogged colour written at the end
 // of the fragment main. The premultiplied form passes the fog colour premultiplied by the vertex
 // (two varyings); the other form mixes per fragment. False when either text has nothing to patch
-// onto; the texts may then be partly edited.
-bool PatchShaderForFog(EngineString& vertex, EngineString& fragment, int fogMode, bool premultiplied);
+// onto, or the mode is not one of linear, exponential and exponential squared; the texts may
+// then be partly edited.
+bool PatchShaderForFog(EngineString& vertex, EngineString& fragment, FogMode fogMode, bool premultiplied);
 
 // The number of a leading "#version" directive; 0 without one.
 int GetGLSLVersion(const EngineString& text, size_t start);

@@ -297,7 +297,7 @@ const VertexChannelBindings* PassState::Apply(int key, const PropertySheet* shee
     GfxDevice& device = GetGfxDevice();
     const bool recording = device.IsRecording();
 
-    const FogMode mode = fogMode == kFogUnknown ? GetSceneFogMode() : static_cast<FogMode>(fogMode);
+    const FogMode mode = fogMode == kFogUnknown ? GetSceneFogMode() : fogMode;
     if (mode != kFogDisabled)
     {
         GfxFogParams fog;
@@ -397,7 +397,7 @@ void SetShadersWithProperties(GfxDevice& device, SubProgram* const subPrograms[k
     GfxThreadableDevice& threadable = static_cast<GfxThreadableDevice&>(device);
     const int renderer = device.GetRenderer();
     const bool fogVariants = renderer == 0 || renderer == 8 || renderer == 10 || renderer == 11;
-    const int fogMode = fogVariants ? std::max<int>(device.GetFogParams().mode, kFogDisabled) : 0;
+    const FogMode fogMode = fogVariants ? std::max(device.GetFogParams().mode, kFogDisabled) : kFogDisabled;
 
     GpuProgram* programs[kShaderTypeCount] = {};
     GpuProgramParameters* parameters[kShaderTypeCount] = {};

@@ -140,7 +140,7 @@ public:
     FloatValue fogEnd;
     FloatValue fogDensity;
     VectorValue fogColor;
-    int fogMode = 0;  // -1: the scene's fog mode
+    FogMode fogMode = kFogDisabled;  // kFogUnknown: the scene's fog mode
     int colorMaterial = 0;
 
     FloatValue srcBlend;

@@ -179,7 +179,7 @@ void Shader::EnsureParsed()
     ShaderScript::GetShaderParseContext().shaderName = savedName;
 }
 
-Pass* Shader::FindPassWithLightMode(const RuntimeShader& shader, int lightMode)
+Pass* Shader::FindPassWithLightMode(const RuntimeShader& shader, ShaderScript::LightMode lightMode)
 {
     for (int index = 0; index < shader.GetSubShaderCount(); ++index)
     {

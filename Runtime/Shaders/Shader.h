@@ -7,6 +7,7 @@
 
 namespace ShaderScript
 {
+enum LightMode : int;
 class Pass;
 class PropertySheet;
 class RuntimeShader;
@@ -74,7 +75,7 @@ public:
     static int GetGlobalMaximumLOD();
 
     // The first valid pass of any subshader whose light mode is the mode; null when none.
-    static ShaderScript::Pass* FindPassWithLightMode(const ShaderScript::RuntimeShader& shader, int lightMode);
+    static ShaderScript::Pass* FindPassWithLightMode(const ShaderScript::RuntimeShader& shader, ShaderScript::LightMode lightMode);
 
     ShaderScript::ShaderDependencyList& GetDependencies() { return m_Dependencies; }
     bool GetShaderIsBaked() const { return m_ShaderIsBaked; }

@@ -41,7 +41,7 @@ ShaderTagID RequireOptionsTag()
 }
 }
 
-const char* GetLightModeName(int mode)
+const char* GetLightModeName(LightMode mode)
 {
     return mode >= 0 && mode < kLightModeCount ? kLightModeNames[mode] : kLightModeNames[0];
 }
@@ -195,7 +195,7 @@ int Pass::GetChannels(const PropertySheet* sheet)
         {
             for (int variant = 0; variant < fragmentProgram->GetSubProgramCount(); ++variant)
             {
-                for (const auto& texture : fragmentProgram->GetSubProgram(variant)->GetParameters(0).GetTextureParams())
+                for (const auto& texture : fragmentProgram->GetSubProgram(variant)->GetParameters(kFogDisabled).GetTextureParams())
                     bindUnit(texture.index, texture.nameID);
             }
         }
@@ -257,7 +257,7 @@ uint32_t Pass::ComputeParameterHash(const ShaderKeywordSet& keywords, const Prop
             variants[slot] = program->GetMatchingSubProgram();
         // Each variant writes at most its parameters' value size.
         if (variants[slot] != nullptr)
-            bytes += static_cast<size_t>(variants[slot]->GetParameters(0).GetValuesSize());
+            bytes += static_cast<size_t>(variants[slot]->GetParameters(kFogDisabled).GetValuesSize());
     }
     uint8_t stackBuffer[kStackHashBytes];
     dynamic_array<uint8_t> heapBuffer(kMemTempAlloc);
@@ -274,7 +274,7 @@ uint32_t Pass::ComputeParameterHash(const ShaderKeywordSet& keywords, const Prop
     for (SubProgram* variant : variants)
     {
         if (variant != nullptr)
-            out = variant->GetParameters(0).PrepareValues(reader, out);
+            out = variant->GetParameters(kFogDisabled).PrepareValues(reader, out);
     }
     return MurmurHash2(buffer, static_cast<size_t>(out - buffer), kParameterHashSeed);
 }

@@ -25,7 +25,7 @@ enum PassKind
 };
 
 // The LIGHTMODE tag values, in table order.
-enum LightMode
+enum LightMode : int
 {
     kLightModeAlways = 0,
     kLightModeVertex = 1,
@@ -41,7 +41,7 @@ enum LightMode
 };
 
 // The upper-case name of a light mode ("ALWAYS" .. "SHADOWCOLLECTOR").
-const char* GetLightModeName(int mode);
+const char* GetLightModeName(LightMode mode);
 
 typedef ParserTagMap ShaderTagMap;
 

@@ -78,7 +78,7 @@ public:
 class GlslFogPatch final : public IGlslFogPatch
 {
 public:
-    bool PatchFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings) override
+    bool PatchFog(EngineString& vertex, EngineString& fragment, FogMode fogMode, bool roomForVaryings) override
     {
         return PatchShaderForFog(vertex, fragment, fogMode, roomForVaryings);
     }

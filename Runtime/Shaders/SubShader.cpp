@@ -162,7 +162,7 @@ void SubShader::UpdatePathFlags()
         ErrorString(FormatString("Undefined Queue: '%s'", GetShaderTagName(queue->second)).c_str());
 }
 
-int SubShader::FindPassWithLightMode(int mode) const
+int SubShader::FindPassWithLightMode(LightMode mode) const
 {
     const char* const name = GetLightModeName(mode);
     for (int index = 0; index < m_ValidPassCount && index < GetPassCount(); ++index)

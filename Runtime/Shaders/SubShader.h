@@ -55,7 +55,7 @@ public:
     // The rendering paths and shadow passes from the passes' light modes, and the tags.
     void UpdatePathFlags();
     // The first valid pass whose LIGHTMODE tag is the mode's name; -1 when none.
-    int FindPassWithLightMode(int mode) const;
+    int FindPassWithLightMode(LightMode mode) const;
     // The channel mask: the source channels every pass binds or its programs read.
     void ComputeChannels(const PropertySheet* sheet);
     int GetChannelMask() const { return m_ChannelMask; }

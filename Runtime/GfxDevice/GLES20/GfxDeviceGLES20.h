@@ -162,7 +162,7 @@ public:
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               GpuProgramParameters* const parameters[kShaderTypeCount],
                               const uint8_t* const values[kShaderTypeCount]) override;
-    int CreateShaderParameters(GpuSubProgram* subProgram, int fogMode) override;
+    FogMode CreateShaderParameters(GpuSubProgram* subProgram, FogMode fogMode) override;
     // The GLSL program of the next draw with its parameters and prepared values; null for
     // fixed function.
     GlslGpuProgramGLES20* GetCurrentGlslProgram() const;

@@ -127,7 +127,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     GlslGpuProgramGLES20* const program = GetCurrentGlslProgram();
     if (program != nullptr && m_CurrentGpuParams != nullptr)
     {
-        const int fogMode = program->ApplyValues(*m_CurrentGpuParams, m_GpuValueBuffer.data());
+        const FogMode fogMode = program->ApplyValues(*m_CurrentGpuParams, m_GpuValueBuffer.data());
         slots = &m_CurrentGpuParams->GetBuiltinParams();
         variantCache = &program->GetUniformCache(fogMode);
     }

@@ -60,12 +60,12 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTyp
         std::memcpy(m_GpuValueBuffer.data(), values[kFragmentProgramStage], size);
 }
 
-int GfxDeviceGLES20::CreateShaderParameters(GpuSubProgram* subProgram, int fogMode)
+FogMode GfxDeviceGLES20::CreateShaderParameters(GpuSubProgram* subProgram, FogMode fogMode)
 {
     GlslGpuProgramGLES20* program = subProgram != nullptr ? AsGlslProgram(subProgram->GetGpuProgram()) : nullptr;
     if (program == nullptr || subProgram->GetChannels() == nullptr)
-        return 0;
-    const int mode = fogMode < 0 ? 0 : fogMode;
+        return kFogDisabled;
+    const FogMode mode = fogMode < 0 ? kFogDisabled : fogMode;
     return program->GetGLProgram(mode, subProgram->GetParameters(mode), *subProgram->GetChannels());
 }
 

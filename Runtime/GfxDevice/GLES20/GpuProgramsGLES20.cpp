@@ -20,10 +20,10 @@ namespace
 const float kFogExp2Factor = 1.2011224f;  // single-precision 1 / sqrt(ln 2)
 const float kFogExpFactor = 1.442695f;    // single-precision 1 / ln 2
 
-int CurrentFogMode()
+FogMode CurrentFogMode()
 {
-    const int mode = GetRealGfxDevice().GetFogParams().mode;
-    return mode > 0 && mode < kFogModeCount ? mode : 0;
+    const FogMode mode = GetRealGfxDevice().GetFogParams().mode;
+    return mode > 0 && mode < kFogModeCount ? mode : kFogDisabled;
 }
 
 void DeleteShader(GLuint& shader)
@@ -72,7 +72,7 @@ GlslGpuProgramGLES20::~GlslGpuProgramGLES20()
 {
     for (int fog = 0; fog < kFogModeCount; ++fog)
     {
-        DeleteVariant(fog);
+        DeleteVariant(static_cast<FogMode>(fog));
         m_UniformCaches[fog].Destroy();
     }
 }
@@ -89,10 +89,10 @@ bool GlslGpuProgramGLES20::Create(const char* text, VertexChannelBindings& chann
     const EngineString vertex = common + vertexPart;
     const EngineString fragment = common + fragmentPart;
 
-    if (!CompileAndLink(0, vertex, fragment, channels))
+    if (!CompileAndLink(kFogDisabled, vertex, fragment, channels))
     {
         PrintGlslErrors(m_GLPrograms[0], kGlslProgram, nullptr);
-        DeleteVariant(0);
+        DeleteVariant(kFogDisabled);
         return false;
     }
     m_VertexSource = vertex;
@@ -100,7 +100,7 @@ bool GlslGpuProgramGLES20::Create(const char* text, VertexChannelBindings& chann
     return true;
 }
 
-bool GlslGpuProgramGLES20::CompileAndLink(int fogMode, const EngineString& vertex, const EngineString& fragment,
+bool GlslGpuProgramGLES20::CompileAndLink(FogMode fogMode, const EngineString& vertex, const EngineString& fragment,
                                           VertexChannelBindings& channels)
 {
     const GLES2Api& gl = GetGLES2Api();
@@ -122,7 +122,7 @@ bool GlslGpuProgramGLES20::CompileAndLink(int fogMode, const EngineString& verte
     return LinkGlslProgram(program);
 }
 
-void GlslGpuProgramGLES20::DeleteVariant(int fogMode)
+void GlslGpuProgramGLES20::DeleteVariant(FogMode fogMode)
 {
     DeleteShader(m_VertexShaders[fogMode]);
     DeleteShader(m_FragmentShaders[fogMode]);
@@ -131,16 +131,16 @@ void GlslGpuProgramGLES20::DeleteVariant(int fogMode)
     m_GLPrograms[fogMode] = 0;
 }
 
-void GlslGpuProgramGLES20::MarkFogVariantFailed(int fogMode)
+void GlslGpuProgramGLES20::MarkFogVariantFailed(FogMode fogMode)
 {
     m_FogVariantFailed[fogMode] = true;
     WarningString(FormatString("GLSL: fog variant %d could not be built; drawing without fog", fogMode).c_str());
 }
 
-int GlslGpuProgramGLES20::GetGLProgram(int fogMode, GpuProgramParameters& parameters, VertexChannelBindings& channels)
+FogMode GlslGpuProgramGLES20::GetGLProgram(FogMode fogMode, GpuProgramParameters& parameters, VertexChannelBindings& channels)
 {
     if (fogMode <= 0 || fogMode >= kFogModeCount || m_FogVariantFailed[fogMode] || m_Source.empty())
-        return 0;
+        return kFogDisabled;
     if (m_GLPrograms[fogMode] != 0)
         return fogMode;
 
@@ -149,7 +149,7 @@ int GlslGpuProgramGLES20::GetGLProgram(int fogMode, GpuProgramParameters& parame
     if (!PatchGlslFog(vertex, fragment, fogMode, CheckGlslVaryingRoom(m_VertexSource.c_str())))
     {
         MarkFogVariantFailed(fogMode);
-        return 0;
+        return kFogDisabled;
     }
 
     const GLES2Api& gl = GetGLES2Api();
@@ -158,7 +158,7 @@ int GlslGpuProgramGLES20::GetGLProgram(int fogMode, GpuProgramParameters& parame
     {
         DeleteVariant(fogMode);
         MarkFogVariantFailed(fogMode);
-        return 0;
+        return kFogDisabled;
     }
     const GLuint program = m_GLPrograms[fogMode];
     FillGlslUniformParameters(program, parameters, nullptr);
@@ -168,13 +168,13 @@ int GlslGpuProgramGLES20::GetGLProgram(int fogMode, GpuProgramParameters& parame
     return fogMode;
 }
 
-int GlslGpuProgramGLES20::ApplyValues(GpuProgramParameters& parameters, const uint8_t* buffer)
+FogMode GlslGpuProgramGLES20::ApplyValues(GpuProgramParameters& parameters, const uint8_t* buffer)
 {
     if (m_GLPrograms[0] == 0)
-        return 0;
-    int fogMode = CurrentFogMode();
+        return kFogDisabled;
+    FogMode fogMode = CurrentFogMode();
     if (m_GLPrograms[fogMode] == 0)
-        fogMode = 0;
+        fogMode = kFogDisabled;
     GfxDeviceGLES20& device = GetRealGLES20Device();
     device.UseGLProgramCached(m_GLPrograms[fogMode]);
     UniformCacheGLES20& cache = m_UniformCaches[fogMode];
@@ -210,7 +210,7 @@ int GlslGpuProgramGLES20::ApplyValues(GpuProgramParameters& parameters, const ui
     return fogMode;
 }
 
-void GlslGpuProgramGLES20::UploadFogValues(int fogMode)
+void GlslGpuProgramGLES20::UploadFogValues(FogMode fogMode)
 {
     const GfxFogParams& fog = GetRealGfxDevice().GetFogParams();
     UniformCacheGLES20& cache = m_UniformCaches[fogMode];

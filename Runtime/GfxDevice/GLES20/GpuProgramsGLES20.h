@@ -27,23 +27,23 @@ public:
 
     // Makes the variant of the fog mode when needed, reading its uniforms into the given list;
     // returns the fog mode whose program can be used, 0 for the plain program.
-    int GetGLProgram(int fogMode, GpuProgramParameters& parameters, VertexChannelBindings& channels);
+    FogMode GetGLProgram(FogMode fogMode, GpuProgramParameters& parameters, VertexChannelBindings& channels);
     // Makes the program of the device's fog mode current (the plain one when that variant is
     // missing) and uploads the values PrepareValues wrote, the textures and the fog uniforms.
     // Returns the fog mode used; 0 without a plain program.
-    int ApplyValues(GpuProgramParameters& parameters, const uint8_t* buffer);
+    FogMode ApplyValues(GpuProgramParameters& parameters, const uint8_t* buffer);
 
-    UniformCacheGLES20& GetUniformCache(int fogMode) { return m_UniformCaches[fogMode]; }
+    UniformCacheGLES20& GetUniformCache(FogMode fogMode) { return m_UniformCaches[fogMode]; }
     const EngineString& GetVertexSource() const { return m_VertexSource; }
-    bool IsFogVariantFailed(int fogMode) const { return m_FogVariantFailed[fogMode]; }
+    bool IsFogVariantFailed(FogMode fogMode) const { return m_FogVariantFailed[fogMode]; }
 
 private:
     bool Create(const char* text, VertexChannelBindings& channels);
-    bool CompileAndLink(int fogMode, const EngineString& vertex, const EngineString& fragment,
+    bool CompileAndLink(FogMode fogMode, const EngineString& vertex, const EngineString& fragment,
                         VertexChannelBindings& channels);
-    void DeleteVariant(int fogMode);
-    void MarkFogVariantFailed(int fogMode);
-    void UploadFogValues(int fogMode);
+    void DeleteVariant(FogMode fogMode);
+    void MarkFogVariantFailed(FogMode fogMode);
+    void UploadFogValues(FogMode fogMode);
 
     UniformCacheGLES20 m_UniformCaches[kFogModeCount];
     EngineString m_VertexSource;

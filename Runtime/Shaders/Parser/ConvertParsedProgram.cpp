@@ -52,7 +52,7 @@ OwnedPtr<SubProgram, kMemShader> ConvertParsedSubProgram(const ParserSubProgram&
     OwnedPtr<SubProgram, kMemShader> subProgram = TAMSO_NEW_OWNED(SubProgram, kMemShader)(std::move(program), output);
     subProgram->SetSourceChannels(static_cast<int>(subProgram->GetChannels()->sourceMask));
 
-    GpuProgramParameters& parameters = subProgram->GetParameters(0);
+    GpuProgramParameters& parameters = subProgram->GetParameters(kFogDisabled);
     for (const ParserVectorParam& param : parsed.vectorParams)
         parameters.AddVectorParam(param.index, param.type, param.dimension, param.name.c_str(), &usage);
     for (const ParserMatrixParam& param : parsed.matrixParams)

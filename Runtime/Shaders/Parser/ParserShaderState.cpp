@@ -30,7 +30,7 @@ ParserShaderState::ParserShaderState()
       stencilPassFront(kZero), stencilFailFront(kZero), stencilZFailFront(kZero), stencilCompFront(kZero),
       stencilPassBack(kZero), stencilFailBack(kZero), stencilZFailBack(kZero), stencilCompBack(kZero),
       stencilReadMask(kZero), stencilWriteMask(kZero), stencilRef(kZero), fogStart(kZero), fogEnd(kZero),
-      fogDensity(kZero), fogColor(kZeroParserVector), fogMode(0), colorMaterial(0), lod(0)
+      fogDensity(kZero), fogColor(kZeroParserVector), fogMode(kFogDisabled), colorMaterial(0), lod(0)
 {
 }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/Parser/ParserTypes.h"
 
 namespace ShaderScript
@@ -115,7 +116,7 @@ struct ParserShaderState
     ParserFloatValue fogEnd;
     ParserFloatValue fogDensity;
     ParserVectorValue fogColor;
-    int fogMode;
+    FogMode fogMode;
     int colorMaterial;
     ParserChannelBindings channels;
     ParserTagMap tags;

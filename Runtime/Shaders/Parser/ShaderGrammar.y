@@ -563,7 +563,7 @@ materialCommands
 fogCommands
     : %empty
     | fogCommands COLOR colorValue { State().fogColor = $3; }
-    | fogCommands MODE FOGMODE { State().fogMode = $3.integer; }
+    | fogCommands MODE FOGMODE { State().fogMode = static_cast<FogMode>($3.integer); }
     | fogCommands DENSITY floatValue { State().fogDensity = $3; }
     | fogCommands RANGE floatValue ',' floatValue { State().fogStart = $3; State().fogEnd = $5; }
     ;

@@ -49,11 +49,11 @@ protected:
         MesaProgramTest::TearDown();
     }
 
-    void SetShaders() { SetStageOneProgram(*device, *sub, 0, properties, values); }
+    void SetShaders() { SetStageOneProgram(*device, *sub, kFogDisabled, properties, values); }
     std::vector<float> Uniform(const char* name, int count) const
     {
         std::vector<float> value(size_t(count), -99.0f);
-        const GLuint program = glsl->GetGLProgramName(0);
+        const GLuint program = glsl->GetGLProgramName(kFogDisabled);
         glGetUniformfv(program, glGetUniformLocation(program, name), value.data());
         return value;
     }

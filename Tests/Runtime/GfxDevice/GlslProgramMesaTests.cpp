@@ -29,7 +29,7 @@ const char kColorProgram[] =
 // Fog patch of the tests: the fragment colour becomes the fog colour.
 int s_PatchCalls = 0;
 bool s_PatchSucceeds = true;
-bool PatchToFogColor(EngineString& vertex, EngineString& fragment, int, bool)
+bool PatchToFogColor(EngineString& vertex, EngineString& fragment, FogMode, bool)
 {
     ++s_PatchCalls;
     const EngineString from = "gl_FragColor = _Color;";
@@ -44,7 +44,7 @@ bool PatchToFogColor(EngineString& vertex, EngineString& fragment, int, bool)
 class FogColorPatch final : public IGlslFogPatch
 {
 public:
-    bool PatchFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings) override
+    bool PatchFog(EngineString& vertex, EngineString& fragment, FogMode fogMode, bool roomForVaryings) override
     {
         return PatchToFogColor(vertex, fragment, fogMode, roomForVaryings);
     }
@@ -82,7 +82,7 @@ protected:
     }
 
     // Sets the sub-program for the fog mode as the shader system does, then draws a quad.
-    int Draw(int fogMode)
+    int Draw(FogMode fogMode)
     {
         std::vector<uint8_t> values;
         const GpuProgramParameters& parameters = SetStageOneProgram(*device, *sub, fogMode, properties, values);
@@ -125,7 +125,7 @@ TEST_F(GlslProgramTest, AVertexAndFragmentTextCompilesLinksAndDraws)
     GlslGpuProgramGLES20* program = Build(kColorProgram);
     ASSERT_NE(nullptr, program);
     ASSERT_TRUE(program->IsSupported());
-    const GLuint name = program->GetGLProgramName(0);
+    const GLuint name = program->GetGLProgramName(kFogDisabled);
     EXPECT_EQ(0, glGetAttribLocation(name, "_glesVertex"));
     EXPECT_EQ(kShaderChannelVertex, sub->GetChannels()->sourceOfTarget[1]);
     EXPECT_NE(std::string::npos, std::string(program->GetSource().c_str()).find("_Color"));
@@ -134,7 +134,7 @@ TEST_F(GlslProgramTest, AVertexAndFragmentTextCompilesLinksAndDraws)
 
     properties.sheet.vectors[ScopedPropertyNames::Index("_Color")] = {1.0f, 0.0f, 1.0f, 1.0f};
     ClearTo(0, 0, 0);
-    EXPECT_EQ(0, Draw(0));
+    EXPECT_EQ(0, Draw(kFogDisabled));
     EXPECT_TRUE(Near(Read(), 255, 0, 255));
 }
 
@@ -149,8 +149,8 @@ TEST_F(GlslProgramTest, UniformsRegisterAsVectorsMatricesArraysAndSamplers)
         "#endif\n");
     ASSERT_NE(nullptr, program);
     EXPECT_TRUE(program->IsSupported());
-    GpuProgramParameters& parameters = sub->GetParameters(0);
-    const GLuint name = program->GetGLProgramName(0);
+    GpuProgramParameters& parameters = sub->GetParameters(kFogDisabled);
+    const GLuint name = program->GetGLProgramName(kFogDisabled);
 
     for (int i = 0; i < 4; ++i)
     {
@@ -211,7 +211,7 @@ TEST_F(GlslProgramTest, ACompileErrorIsPrintedAndTheProgramIsUnsupported)
     EXPECT_TRUE(capture.Contains("-------- failed compiling vertex program:\n"));
     EXPECT_TRUE(capture.Contains("-------- GLSL error: "));
     EXPECT_TRUE(capture.Contains("undeclared"));
-    EXPECT_EQ(0u, program->GetGLProgramName(0));
+    EXPECT_EQ(0u, program->GetGLProgramName(kFogDisabled));
     // Drawing with it makes nothing current.
     GpuProgramParameters parameters;
     EXPECT_EQ(0, program->ApplyValues(parameters, nullptr));
@@ -226,7 +226,7 @@ TEST_F(GlslProgramTest, ArraysBeyond99ElementsAreCut)
               "void main() { gl_FragColor = vec4(1.0); }\n#endif\n");
     ASSERT_NE(nullptr, program);
     EXPECT_TRUE(capture.Contains("GLSL: array sizes larger than 99 not supported"));
-    GpuProgramParameters& parameters = sub->GetParameters(0);
+    GpuProgramParameters& parameters = sub->GetParameters(kFogDisabled);
     EXPECT_NE(nullptr, FindValue(parameters, "_Big98"));
     EXPECT_EQ(nullptr, FindValue(parameters, "_Big99"));
 }

@@ -108,7 +108,7 @@ TEST_F(ProgramStringTest, AGlslTextBecomesAProgramOfKindSixThatAsksForFogModePar
     EXPECT_EQ(kGpuImplementationGLSLES, glProgram.GetImplementationKind());
     EXPECT_TRUE(output.perFogModeParameters);
     EXPECT_TRUE(program->IsSupported());  // an empty text makes nothing and fails nothing
-    EXPECT_EQ(0u, glProgram.GetGLProgramName(0));
+    EXPECT_EQ(0u, glProgram.GetGLProgramName(kFogDisabled));
 }
 
 TEST_F(ProgramStringTest, ThreadableDeviceRefusesMainThreadShaders)

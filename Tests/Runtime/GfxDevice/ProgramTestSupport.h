@@ -110,7 +110,7 @@ inline void AddTextureUnit(FixedFunctionProgramKey& key, uint32_t colorWord, uin
 
 // Hands the sub-program's variant for the fog mode to the device as the shader system does,
 // its values prepared into the buffer; returns the parameter list in use.
-inline GpuProgramParameters& SetStageOneProgram(GfxDeviceGLES20& device, GpuSubProgram& sub, int fogMode,
+inline GpuProgramParameters& SetStageOneProgram(GfxDeviceGLES20& device, GpuSubProgram& sub, FogMode fogMode,
                                                 const GpuProgramPropertySource& properties,
                                                 std::vector<uint8_t>& values)
 {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/GLES20/GLSLUtilities.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ProgramTestSupport.h"
 #include "Runtime/Shaders/GlslFogPatch.h"
@@ -15,7 +16,7 @@ using namespace ShaderScript;
 const char kVertex[] = "attribute vec4 _glesVertex;\nvoid main() {\n  gl_Position = vec4(_glesVertex.xy, 0.5, 1.0);\n}\n";
 const char kFragment[] = "precision mediump float;\nvoid main() {\n  gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0);\n}\n";
 
-bool Patch(std::string& vertex, std::string& fragment, int mode, bool premultiplied)
+bool Patch(std::string& vertex, std::string& fragment, FogMode mode, bool premultiplied)
 {
     EngineString v(vertex.c_str());
     EngineString f(fragment.c_str());
@@ -29,7 +30,7 @@ TEST(GlslFogPatch, AVersion300TextGetsInOutDeclarationsAfterItsDirective)
 {
     std::string vertex = std::string("#version 300\n") + kVertex;
     std::string fragment = std::string("#version 300\n") + kFragment;
-    ASSERT_TRUE(Patch(vertex, fragment, 1, true));
+    ASSERT_TRUE(Patch(vertex, fragment, kFogLinear, true));
     EXPECT_EQ(vertex.find("#version 300\nuniform highp vec4 _tamso_FogParams;\nuniform lowp vec4 _tamso_FogColor;\n"
                           "out lowp vec4 _tamso_FogColorPreMul;\nout lowp vec4 _tamso_FogVar;\n"),
               0u);
@@ -37,7 +38,7 @@ TEST(GlslFogPatch, AVersion300TextGetsInOutDeclarationsAfterItsDirective)
 
     std::string plainVertex = kVertex;
     std::string plainFragment = kFragment;
-    ASSERT_TRUE(Patch(plainVertex, plainFragment, 1, false));
+    ASSERT_TRUE(Patch(plainVertex, plainFragment, kFogLinear, false));
     EXPECT_EQ(plainVertex.find("uniform highp vec4 _tamso_FogParams;\nvarying lowp float _tamso_FogVar;\n"), 0u);
     EXPECT_EQ(plainFragment.find("uniform lowp vec4 _tamso_FogColor;\nvarying lowp float _tamso_FogVar;\n"), 0u);
 }
@@ -48,7 +49,7 @@ TEST(GlslFogPatch, OnlyThePerFragmentFormDeclaresTheFogColourInTheFragmentText)
     {
         std::string vertex = kVertex;
         std::string fragment = kFragment;
-        ASSERT_TRUE(Patch(vertex, fragment, 2, premultiplied));
+        ASSERT_TRUE(Patch(vertex, fragment, kFogExp, premultiplied));
         EXPECT_EQ(fragment.find("uniform lowp vec4 _tamso_FogColor;") != std::string::npos, !premultiplied);
         EXPECT_EQ(fragment.find("_tamso_FogParams"), std::string::npos);
     }
@@ -72,7 +73,7 @@ TEST(GlslFogPatch, TextsWithNothingToPatchOntoFail)
     {
         std::string vertex = c.vertex;
         std::string fragment = c.fragment;
-        EXPECT_FALSE(Patch(vertex, fragment, 1, false)) << c.vertex << " / " << c.fragment;
+        EXPECT_FALSE(Patch(vertex, fragment, kFogLinear, false)) << c.vertex << " / " << c.fragment;
     }
 }
 
@@ -80,7 +81,7 @@ TEST(GlslFogPatch, FragDataZeroIsPreferredToFragColor)
 {
     std::string vertex = kVertex;
     std::string fragment = "precision mediump float;\nvoid main() {\n  gl_FragData[0] = vec4(1.0);\n  // not gl_FragColor\n}\n";
-    ASSERT_TRUE(Patch(vertex, fragment, 1, true));
+    ASSERT_TRUE(Patch(vertex, fragment, kFogLinear, true));
     EXPECT_NE(fragment.find("gl_FragData[0] = _patchFragColor * _tamso_FogVar + _tamso_FogColorPreMul;"), std::string::npos);
     EXPECT_NE(fragment.find("// not gl_FragColor"), std::string::npos);
     EXPECT_NE(fragment.find("_patchFragColor = vec4(1.0);"), std::string::npos);
@@ -146,13 +147,13 @@ TEST_F(GlslFogDrawing, EveryModeAndFormFogsAQuadTowardsTheFogColour)
 {
     struct Case
     {
-        int mode;
+        FogMode mode;
         float params[4];  // (exp2 density, exp density, linear scale, linear offset)
         float factor;     // how much of the object's colour stays
     };
-    const Case cases[] = {{kGlslFogLinear, {0.0f, 0.0f, 0.0f, 0.25f}, 0.25f},
-                          {kGlslFogExp, {0.0f, 2.0f, 0.0f, 0.0f}, 0.5f},
-                          {kGlslFogExp2, {2.0f, 0.0f, 0.0f, 0.0f}, 0.5f}};
+    const Case cases[] = {{kFogLinear, {0.0f, 0.0f, 0.0f, 0.25f}, 0.25f},
+                          {kFogExp, {0.0f, 2.0f, 0.0f, 0.0f}, 0.5f},
+                          {kFogExp2, {2.0f, 0.0f, 0.0f, 0.0f}, 0.5f}};
     const GLES2Api& gl = GetGLES2Api();
     for (const Case& c : cases)
     {
@@ -194,7 +195,7 @@ TEST(GlslFogPatchHook, TheShaderLayerFillsTheDevicesHook)
     EngineString vertex(kVertex);
     EngineString fragment(kFragment);
     ShaderScript::InitShaderScript();
-    EXPECT_TRUE(PatchGlslFog(vertex, fragment, 1, false));
+    EXPECT_TRUE(PatchGlslFog(vertex, fragment, kFogLinear, false));
     EXPECT_NE(fragment.find("_patchFragColor"), EngineString::npos);
 }
 }
