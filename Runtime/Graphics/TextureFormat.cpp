@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/TextureFormat.h"
 
-int TextureFormatBytesPerPixel(int format)
+int TextureFormatBytesPerPixel(TextureFormat format)
 {
     switch (format)
     {
@@ -25,46 +25,46 @@ int TextureFormatBytesPerPixel(int format)
     }
 }
 
-int GetRowBytesFromWidthAndFormat(int width, int format)
+int GetRowBytesFromWidthAndFormat(int width, TextureFormat format)
 {
     return width * TextureFormatBytesPerPixel(format);
 }
 
-bool IsImageRefFormat(int format)
+bool IsImageRefFormat(TextureFormat format)
 {
     return (format >= kTexFormatAlpha8 && format <= kTexFormatRGB24Alternate) || format == kTexFormatRGBA4444 ||
            format == kTexFormatBGRA32;
 }
 
-bool IsDXTFormat(int format)
+bool IsDXTFormat(TextureFormat format)
 {
     return format >= kTexFormatDXT1 && format <= kTexFormatDXT5;
 }
 
-bool IsOtherCompressedFormat(int format)
+bool IsOtherCompressedFormat(TextureFormat format)
 {
     return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatASTC_RGBA_12x12 && format != kTexFormatBGRA32;
 }
 
-bool TextureFormatIsValid(int format)
+bool TextureFormatIsValid(TextureFormat format)
 {
     return (format >= kTexFormatAlpha8 && format <= kTexFormatRGBA4444) ||
            (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatASTC_RGBA_12x12);
 }
 
-bool TextureFormatIsCompressed(int format)
+bool TextureFormatIsCompressed(TextureFormat format)
 {
     return IsDXTFormat(format) || IsOtherCompressedFormat(format);
 }
 
-int TextureFormatBlockEdge(int format)
+int TextureFormatBlockEdge(TextureFormat format)
 {
     const bool fourByFour = IsDXTFormat(format) || (format >= kTexFormatETC_RGB4 && format <= kTexFormatATC_RGBA8) ||
                             (format >= kTexFormatEAC_R && format <= kTexFormatETC2_RGBA8);
     return fourByFour ? 4 : 1;
 }
 
-int TextureFormatMinEdge(int format)
+int TextureFormatMinEdge(TextureFormat format)
 {
     if (format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2)
         return 16;

@@ -53,12 +53,12 @@ enum RenderTextureFormat : int
 };
 
 // Valid codes are 1..13 and 30..59.
-bool TextureFormatIsValid(int format);
+bool TextureFormatIsValid(TextureFormat format);
 // 10..12 and 30..59 except 37.
-bool TextureFormatIsCompressed(int format);
+bool TextureFormatIsCompressed(TextureFormat format);
 
 // Bytes per pixel of an uncompressed format; 0 for compressed and unknown numbers.
-int TextureFormatBytesPerPixel(int format);
+int TextureFormatBytesPerPixel(TextureFormat format);
 // The largest bytes per pixel of any format.
 constexpr int MaxTextureFormatBytesPerPixel()
 {
@@ -66,9 +66,9 @@ constexpr int MaxTextureFormatBytesPerPixel()
 }
 
 // Edge of the pixel blocks image sizes are raised to: 4 for 10..12, 34..36 and 41..47, else 1.
-int TextureFormatBlockEdge(int format);
+int TextureFormatBlockEdge(TextureFormat format);
 // Smallest edge a compressed mip level is decoded at (16 for PVRTC 2-bit, 8 for PVRTC 4-bit).
-int TextureFormatMinEdge(int format);
+int TextureFormatMinEdge(TextureFormat format);
 
 // Bytes per pixel of the colour surface of a render-texture format; 0 for unknown codes.
 int RenderTextureFormatBytesPerPixel(int format);
@@ -78,13 +78,13 @@ bool RTFormatIsDepth(int format);
 bool RTFormatNeedsFilterCapability(int format);
 
 // width * bytes per pixel.
-int GetRowBytesFromWidthAndFormat(int width, int format);
+int GetRowBytesFromWidthAndFormat(int width, TextureFormat format);
 
 // True for the numbers an image can hold uncompressed pixels of: 1 to 8, 13 and 37.
-bool IsImageRefFormat(int format);
+bool IsImageRefFormat(TextureFormat format);
 
 // True for the DXT formats 10 to 12.
-bool IsDXTFormat(int format);
+bool IsDXTFormat(TextureFormat format);
 
 // True for the block-compressed formats other than DXT: 30 to 36 and 38 to 59.
-bool IsOtherCompressedFormat(int format);
+bool IsOtherCompressedFormat(TextureFormat format);

@@ -106,7 +106,7 @@ void Cubemap::RebuildMipMaps()
 {
     if (m_ImageData == nullptr || !m_MipMap)
         return;
-    if (!IsImageRefFormat(m_TextureFormat))
+    if (!IsImageRefFormat(GetTextureFormat()))
     {
         ErrorStringWithID("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         return;

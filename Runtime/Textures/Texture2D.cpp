@@ -22,7 +22,7 @@ namespace
 const int kMaxTextureSide = 10000;
 
 // Pixel memory with one spare pixel of the format, 32-byte aligned.
-uint8_t* AllocatePixels(MemLabelId label, size_t size, int format)
+uint8_t* AllocatePixels(MemLabelId label, size_t size, TextureFormat format)
 {
     return static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(label, size + TextureFormatBytesPerPixel(format), 32));
 }
@@ -98,7 +98,7 @@ void Texture2D::Transfer(TransferFunction& transfer)
         else if (size > 0)
         {
             m_ImageDataSize = static_cast<size_t>(size);
-            m_ImageData = AllocatePixels(PixelLabel(), m_ImageDataSize, m_TextureFormat);
+            m_ImageData = AllocatePixels(PixelLabel(), m_ImageDataSize, GetTextureFormat());
         }
     }
     transfer.TransferTypelessDataBytes(size, m_ImageData);
@@ -111,7 +111,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
 bool Texture2D::StoredSizesAgree(int32_t dataSize) const
 {
     if (m_Width <= 0 || m_Height <= 0 || m_Width > kMaxTextureSide || m_Height > kMaxTextureSide ||
-        m_ImageCount <= 0 || !TextureFormatIsValid(m_TextureFormat))
+        m_ImageCount <= 0 || !TextureFormatIsValid(GetTextureFormat()))
         return false;
     const int64_t imageSize = m_MipMap ? CalculateFullMipChainSize(m_Width, m_Height, GetTextureFormat())
                                        : CalculateImageSize(m_Width, m_Height, GetTextureFormat());
@@ -184,7 +184,7 @@ void Texture2D::RebuildMipMaps()
 {
     if (m_ImageData == nullptr || !m_MipMap)
         return;
-    if (!IsImageRefFormat(m_TextureFormat))
+    if (!IsImageRefFormat(GetTextureFormat()))
     {
         ErrorStringWithID("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         return;
@@ -209,7 +209,7 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
         m_IsReadable = false;
         m_IsUnreloadable = true;
     }
-    if (updateMipmaps && !TextureFormatIsCompressed(m_TextureFormat))
+    if (updateMipmaps && !TextureFormatIsCompressed(GetTextureFormat()))
         UpdateImageAndMipmaps();
     else
         UpdateImage();
@@ -271,7 +271,7 @@ int Texture2D::GetMipCount() const
 
 bool Texture2D::GetWriteImageRef(ImageRef& image, int imageIndex, int mipLevel)
 {
-    if (!IsImageRefFormat(m_TextureFormat) || mipLevel < 0 || mipLevel >= CountMipmaps())
+    if (!IsImageRefFormat(GetTextureFormat()) || mipLevel < 0 || mipLevel >= CountMipmaps())
         return false;
     uint8_t* const data = ImageData(imageIndex);
     const int width = CalculateMipLevelSide(m_Width, mipLevel);
@@ -301,7 +301,7 @@ bool Texture2D::CopyToImage(const ImageRef& destination, int imageIndex) const
     const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, GetTextureFormat()));
     if (source + sourceSize > m_ImageData + m_ImageDataSize)
         return false;
-    if (IsImageRefFormat(m_TextureFormat))
+    if (IsImageRefFormat(GetTextureFormat()))
     {
         BlitImage(destination,
                   ImageRef(GetTextureFormat(), width, height, GetRowBytesFromWidthAndFormat(width, GetTextureFormat()),

@@ -107,7 +107,7 @@ void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color)
 {
     if (!CheckReadable() || !CheckImageIndex("SetPixel", image))
         return;
-    if (TextureFormatIsCompressed(m_TextureFormat))
+    if (TextureFormatIsCompressed(GetTextureFormat()))
     {
         ErrorStringWithID(kUnsupportedSetFormat, GetInstanceID());
         return;
@@ -158,7 +158,7 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors)
     const int height = CalculateMipLevelSide(m_Height, mipLevel);
     const ImageRef destination(kTexFormatRGBA32, width, height, width * 4, colors);
     const uint8_t* const source = m_ImageData + CalculateMipChainSize(m_Width, m_Height, GetTextureFormat(), mipLevel);
-    if (IsImageRefFormat(m_TextureFormat))
+    if (IsImageRefFormat(GetTextureFormat()))
     {
         BlitImage(destination,
                   ImageRef(GetTextureFormat(), width, height, GetRowBytesFromWidthAndFormat(width, GetTextureFormat()),
@@ -168,7 +168,7 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors)
     }
     // Compressed levels decode at no less than the format's smallest edge, into a buffer
     // rounded up to it when the level is smaller or not a multiple of it.
-    const int minEdge = TextureFormatMinEdge(m_TextureFormat);
+    const int minEdge = TextureFormatMinEdge(GetTextureFormat());
     const int decodeWidth = RoundUp(std::max(width, minEdge), minEdge);
     const int decodeHeight = RoundUp(std::max(height, minEdge), minEdge);
     const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, GetTextureFormat()));
@@ -283,7 +283,7 @@ void Texture2D::ReadPixels(const TextureReadPixelsDesc& desc)
 
 bool Texture2D::EncodeToPNG(dynamic_array<uint8_t>& output)
 {
-    if (TextureFormatIsCompressed(m_TextureFormat))
+    if (TextureFormatIsCompressed(GetTextureFormat()))
     {
         ErrorStringWithID(kUnsupportedSetFormat, GetInstanceID());
         return false;

@@ -104,7 +104,7 @@ dynamic_array<Texture2D*>& UploadQueue()
 void Texture2D::UpdateDeviceSize()
 {
     m_IsPowerOfTwo = ::IsPowerOfTwo(m_Width) && ::IsPowerOfTwo(m_Height);
-    const int edge = TextureFormatBlockEdge(m_TextureFormat);
+    const int edge = TextureFormatBlockEdge(GetTextureFormat());
     m_DeviceWidth = RoundUpToBlocks(m_Width, edge);
     m_DeviceHeight = RoundUpToBlocks(m_Height, edge);
     if (!NPOTTexturesAllowed(m_MipMap))
@@ -133,12 +133,12 @@ void Texture2D::UploadTexture(bool forceFullUpload)
     if (!IsGfxDeviceAvailable())
         return;
 
-    const int edge = TextureFormatBlockEdge(m_TextureFormat);
+    const int edge = TextureFormatBlockEdge(GetTextureFormat());
     const bool wholeBlocks = m_Width % edge == 0 && m_Height % edge == 0;
     const bool storedFits = wholeBlocks && (m_IsPowerOfTwo || NPOTTexturesAllowed(m_MipMap));
     const int levels = GetMipCount();
-    const bool compressed = TextureFormatIsCompressed(m_TextureFormat);
-    const bool scalable = IsImageRefFormat(m_TextureFormat);
+    const bool compressed = TextureFormatIsCompressed(GetTextureFormat());
+    const bool scalable = IsImageRefFormat(GetTextureFormat());
     if (storedFits)
     {
         m_TexelSizeX = 1.0f / static_cast<float>(m_Width);
@@ -173,7 +173,7 @@ void Texture2D::UploadTexture(bool forceFullUpload)
                     stored + CalculateMipChainSize(m_Width, m_Height, GetTextureFormat(), storedLevel);
                 if (!compressed)
                     CopyPadded(source, storedWidth, storedHeight, padded.Level(image, level), width, height,
-                               TextureFormatBytesPerPixel(m_TextureFormat));
+                               TextureFormatBytesPerPixel(GetTextureFormat()));
                 else if (edge == 4)
                     CopyCompressedBlocks(GetTextureFormat(), source, storedWidth, storedHeight,
                                          padded.Level(image, level), width, height, true);

@@ -30,8 +30,8 @@ bool IsPowerOfTwoOrZero(int value)
 
 bool IsVolumeFormat(uint32_t format)
 {
-    return format >= 1 && format <= kLastFormat && TextureFormatIsValid(static_cast<int>(format)) &&
-           !TextureFormatIsCompressed(static_cast<int>(format));
+    return format >= 1 && format <= kLastFormat && TextureFormatIsValid(static_cast<TextureFormat>(format)) &&
+           !TextureFormatIsCompressed(static_cast<TextureFormat>(format));
 }
 
 int LevelSide(int side, int level)
@@ -71,7 +71,7 @@ void Texture3D::Transfer(TransferFunction& transfer)
         DeleteDeviceImage();
         const bool sizesValid = m_Width > 0 && m_Height > 0 && m_Depth > 0 && m_Width <= kMaxSide &&
                                 m_Height <= kMaxSide && m_Depth <= kMaxSide && IsVolumeFormat(m_Format);
-        const uint64_t expected = sizesValid ? ChainSize(m_Width, m_Height, m_Depth, m_Format,
+        const uint64_t expected = sizesValid ? ChainSize(m_Width, m_Height, m_Depth, GetFormat(),
                                                          m_MipMap ? CalculateMipCount(m_Width, m_Height, m_Depth) : 1)
                                              : 0;
         if (size < 0 || !sizesValid || expected != m_DataSize || static_cast<uint64_t>(size) != m_DataSize)
@@ -88,7 +88,7 @@ void Texture3D::Transfer(TransferFunction& transfer)
             return;
         }
         m_ImageData = static_cast<uint8_t*>(
-            TAMSO_MALLOC_ALIGNED(kMemTexture, m_DataSize + TextureFormatBytesPerPixel(m_Format),
+            TAMSO_MALLOC_ALIGNED(kMemTexture, m_DataSize + TextureFormatBytesPerPixel(GetFormat()),
                                  kPixelAlignment));
     }
     transfer.TransferTypelessDataBytes(size, m_ImageData);
@@ -101,7 +101,7 @@ void Texture3D::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Texture3D)
 
-uint64_t Texture3D::ChainSize(int width, int height, int depth, int format, int levels)
+uint64_t Texture3D::ChainSize(int width, int height, int depth, TextureFormat format, int levels)
 {
     const uint64_t pixelBytes = static_cast<uint64_t>(TextureFormatBytesPerPixel(format));
     uint64_t total = 0;
@@ -134,7 +134,7 @@ int Texture3D::GetMipCount() const
 
 bool Texture3D::CopyToImage(const ImageRef& destination, int) const
 {
-    if (m_ImageData == nullptr || !IsImageRefFormat(m_Format))
+    if (m_ImageData == nullptr || !IsImageRefFormat(GetFormat()))
         return false;
     const TextureFormat format = GetFormat();
     BlitImage(destination,
@@ -196,7 +196,7 @@ void Texture3D::RebuildMipMaps()
 {
     if (!m_MipMap || m_ImageData == nullptr)
         return;
-    if (TextureFormatIsCompressed(m_Format))
+    if (TextureFormatIsCompressed(GetFormat()))
     {
         ErrorStringWithID("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         return;
@@ -206,7 +206,7 @@ void Texture3D::RebuildMipMaps()
 
 uint8_t* Texture3D::LevelData(int mipLevel) const
 {
-    const uint64_t offset = ChainSize(m_Width, m_Height, m_Depth, m_Format, mipLevel);
+    const uint64_t offset = ChainSize(m_Width, m_Height, m_Depth, GetFormat(), mipLevel);
     return m_ImageData + offset;
 }
 

@@ -52,7 +52,7 @@ public:
 
 private:
     // The bytes of level 0..levels-1 of the sizes and format.
-    static uint64_t ChainSize(int width, int height, int depth, int format, int levels);
+    static uint64_t ChainSize(int width, int height, int depth, TextureFormat format, int levels);
     uint8_t* LevelData(int mipLevel) const;
     void FreeImageData();
     void DeleteDeviceImage();

@@ -44,12 +44,12 @@ const FormatRow kFormatRows[] = {
     {kTexFormatBGRA32, {GL_BGRA_EXT, GL_BGRA_EXT, GL_UNSIGNED_BYTE, kTexFormatRGBA32}},
 };
 
-bool IsBlockCompressed(int format)
+bool IsBlockCompressed(TextureFormat format)
 {
     return IsDXTFormat(format) || IsOtherCompressedFormat(format);
 }
 
-const char* CompressedFamilyName(int format)
+const char* CompressedFamilyName(TextureFormat format)
 {
     if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
         return "PVRTC";
@@ -84,7 +84,7 @@ int CompressedImageSize(int format, int width, int height)
 }
 }
 
-const TextureFormatGLES20& GetTextureFormatGLES20(int format)
+const TextureFormatGLES20& GetTextureFormatGLES20(TextureFormat format)
 {
     for (const FormatRow& row : kFormatRows)
     {
@@ -113,7 +113,7 @@ TextureUploadFormat ResolveUploadFormat(TextureFormat format)
     return result;
 }
 
-CompressedUploadFormat GetCompressedUploadFormat(int format, bool srgb, int width, int height)
+CompressedUploadFormat GetCompressedUploadFormat(TextureFormat format, bool srgb, int width, int height)
 {
     const TextureFormatGLES20& gl = GetTextureFormatGLES20(format);
     if (gl.type != 0 || !IsBlockCompressed(format))

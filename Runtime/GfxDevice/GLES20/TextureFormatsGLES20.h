@@ -14,7 +14,7 @@ struct TextureFormatGLES20
 };
 
 // The row of a texture format number; numbers outside 0..59 get the empty row (fallback RGBA32).
-const TextureFormatGLES20& GetTextureFormatGLES20(int format);
+const TextureFormatGLES20& GetTextureFormatGLES20(TextureFormat format);
 
 // The format an upload sends to GL: the format itself when the GPU takes it, else its
 // fallback. A block-compressed format the GPU lacks is decompressed first, with a console
@@ -34,7 +34,7 @@ struct CompressedUploadFormat
     GLenum internalFormat;
     int imageSize;
 };
-CompressedUploadFormat GetCompressedUploadFormat(int format, bool srgb, int width, int height);
+CompressedUploadFormat GetCompressedUploadFormat(TextureFormat format, bool srgb, int width, int height);
 
 // Colour spaces 1 and 2 select the sRGB column.
 inline bool UsesSRGBColumn(int colorSpace)

@@ -13,7 +13,7 @@
 
 namespace
 {
-bool IsReadableImageFormat(int format)
+bool IsReadableImageFormat(TextureFormat format)
 {
     return format == kTexFormatAlpha8 || format == kTexFormatRGB24 || format == kTexFormatRGBA32 ||
            format == kTexFormatARGB32 || format == kTexFormatRGB565;
@@ -84,7 +84,7 @@ bool ReadbackImageGLES(GfxDeviceGLES20& device, const ImageRef& image, const Rea
     const int height = desc.height;
     const int destX = desc.destX;
     const int destY = desc.destY;
-    const int format = image.GetFormat();
+    const TextureFormat format = image.GetFormat();
     if (image.GetImageData() == nullptr || !IsReadableImageFormat(format) ||
         !RectangleFits(image, width, height, destX, destY))
         return false;

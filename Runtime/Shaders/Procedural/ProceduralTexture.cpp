@@ -66,7 +66,7 @@ void ProceduralTexture::Transfer(TransferFunction& transfer)
         // Baked pixels are outside bytes: their size must be that of the chain they claim to be.
         const TextureParameters& baked = m_BakedParameters;
         const bool valid = baked.width > 0 && baked.height > 0 && baked.mipLevels > 0 &&
-                           TextureFormatIsValid(baked.textureFormat) &&
+                           TextureFormatIsValid(static_cast<TextureFormat>(baked.textureFormat)) &&
                            ChainBytes(baked.width, baked.height, baked.textureFormat, baked.mipLevels) == m_BakedData.size();
         if (!valid)
         {

@@ -98,9 +98,9 @@ Bytes Convert(const Bytes& source, int fromFormat, int toFormat)
 {
     Bytes out(static_cast<size_t>(CalculateImageSize(kUploadSide, kUploadSide, static_cast<TextureFormat>(toFormat))));
     BlitImage(ImageRef(static_cast<TextureFormat>(toFormat), kUploadSide, kUploadSide,
-                       GetRowBytesFromWidthAndFormat(kUploadSide, toFormat), out.data()),
+                       GetRowBytesFromWidthAndFormat(kUploadSide, static_cast<TextureFormat>(toFormat)), out.data()),
               ImageRef(static_cast<TextureFormat>(fromFormat), kUploadSide, kUploadSide,
-                       GetRowBytesFromWidthAndFormat(kUploadSide, fromFormat),
+                       GetRowBytesFromWidthAndFormat(kUploadSide, static_cast<TextureFormat>(fromFormat)),
                        const_cast<uint8_t*>(source.data())),
               0);
     return out;

@@ -86,7 +86,7 @@ TEST(PNGCodec, EncoderChoosesColourTypeAndWritesLastRowFirst)
     for (const Case& c : cases)
     {
         TestPixels source(1, 2, c.format);
-        std::fill(source.bytes.begin(), source.bytes.begin() + TextureFormatBytesPerPixel(c.format), 0xFF);
+        std::fill(source.bytes.begin(), source.bytes.begin() + TextureFormatBytesPerPixel(static_cast<TextureFormat>(c.format)), 0xFF);
         dynamic_array<uint8_t> png;
         ASSERT_TRUE(EncodeImageToPNG(source.Image(), png));
         EXPECT_EQ(c.colorType, png[25]) << c.format;

@@ -13,10 +13,10 @@ struct TestPixels
     TestPixels(int width, int height, int format, std::vector<uint8_t> bytes = {})
         : width(width), height(height), format(format), bytes(std::move(bytes))
     {
-        this->bytes.resize(static_cast<size_t>(width) * height * TextureFormatBytesPerPixel(format));
+        this->bytes.resize(static_cast<size_t>(width) * height * TextureFormatBytesPerPixel(static_cast<TextureFormat>(format)));
     }
 
-    int RowBytes() const { return width * TextureFormatBytesPerPixel(format); }
+    int RowBytes() const { return width * TextureFormatBytesPerPixel(static_cast<TextureFormat>(format)); }
     BlitSurface Surface()
     {
         PixelFormat pixelFormat;

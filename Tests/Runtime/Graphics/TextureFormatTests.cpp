@@ -22,9 +22,9 @@ TEST(TextureFormatTests, CodesSortIntoValidCompressedAndPlain)
                           {59, true, true, 0},   {60, false, false, 0}};
     for (const Case& c : cases)
     {
-        EXPECT_EQ(c.valid, TextureFormatIsValid(c.format)) << c.format;
-        EXPECT_EQ(c.compressed, TextureFormatIsCompressed(c.format)) << c.format;
-        EXPECT_EQ(c.bytesPerPixel, TextureFormatBytesPerPixel(c.format)) << c.format;
+        EXPECT_EQ(c.valid, TextureFormatIsValid(static_cast<TextureFormat>(c.format))) << c.format;
+        EXPECT_EQ(c.compressed, TextureFormatIsCompressed(static_cast<TextureFormat>(c.format))) << c.format;
+        EXPECT_EQ(c.bytesPerPixel, TextureFormatBytesPerPixel(static_cast<TextureFormat>(c.format))) << c.format;
     }
     EXPECT_EQ(16, MaxTextureFormatBytesPerPixel());
 }
@@ -33,7 +33,7 @@ TEST(TextureFormatTests, RowBytesAreWidthTimesPixelBytes)
 {
     EXPECT_EQ(21, GetRowBytesFromWidthAndFormat(7, kTexFormatRGB24));
     for (const int compressed : {10, 11, 12, 30, 33, 34, 45, 59})
-        EXPECT_EQ(0, GetRowBytesFromWidthAndFormat(7, compressed)) << compressed;
+        EXPECT_EQ(0, GetRowBytesFromWidthAndFormat(7, static_cast<TextureFormat>(compressed))) << compressed;
 }
 
 TEST(TextureFormatTests, BlockAndMinimumEdges)
@@ -48,8 +48,8 @@ TEST(TextureFormatTests, BlockAndMinimumEdges)
                           {34, 4, 4}, {36, 4, 4}, {37, 1, 1},  {38, 1, 1},  {41, 4, 4},  {47, 4, 4}, {48, 1, 1}};
     for (const Case& c : cases)
     {
-        EXPECT_EQ(c.blockEdge, TextureFormatBlockEdge(c.format)) << c.format;
-        EXPECT_EQ(c.minEdge, TextureFormatMinEdge(c.format)) << c.format;
+        EXPECT_EQ(c.blockEdge, TextureFormatBlockEdge(static_cast<TextureFormat>(c.format))) << c.format;
+        EXPECT_EQ(c.minEdge, TextureFormatMinEdge(static_cast<TextureFormat>(c.format))) << c.format;
     }
 }
 
