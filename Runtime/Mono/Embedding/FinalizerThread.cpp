@@ -1,11 +1,14 @@
 #include "Runtime/Mono/Embedding/FinalizerThread.h"
 
-#include <pthread.h>
-
 #include <cstring>
 
 bool IsFinalizerThread()
 {
+    return IsFinalizerThread(pthread_self());
+}
+
+bool IsFinalizerThread(pthread_t thread)
+{
     char name[16] = {};
-    return pthread_getname_np(pthread_self(), name, sizeof(name)) == 0 && std::strcmp(name, "Finalizer") == 0;
+    return pthread_getname_np(thread, name, sizeof(name)) == 0 && std::strcmp(name, "Finalizer") == 0;
 }

@@ -1,24 +1,34 @@
 #include "Runtime/Mono/Embedding/RuntimeThreadCensus.h"
 
 #include <mono/metadata/profiler.h>
+#include <pthread.h>
 
-#include <atomic>
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
+#include "Runtime/Mono/Embedding/FinalizerThread.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 
 namespace
 {
-// Started minus stopped: the runtime tells both on the thread itself.
-std::atomic<int> s_RunningThreads{0};
+// The threads started and not yet stopped, as the runtime tells both on the thread itself, by
+// their native IDs.
+std::mutex s_Lock;
+std::vector<uintptr_t> s_RunningThreads;
 
-void OnCountedThreadStarted(MonoProfiler*, uintptr_t)
+void OnCountedThreadStarted(MonoProfiler*, uintptr_t thread)
 {
-    s_RunningThreads.fetch_add(1, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(s_Lock);
+    s_RunningThreads.push_back(thread);
 }
 
-void OnCountedThreadStopped(MonoProfiler*, uintptr_t)
+void OnCountedThreadStopped(MonoProfiler*, uintptr_t thread)
 {
-    s_RunningThreads.fetch_sub(1, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(s_Lock);
+    const auto found = std::find(s_RunningThreads.begin(), s_RunningThreads.end(), thread);
+    if (found != s_RunningThreads.end())
+        s_RunningThreads.erase(found);
 }
 }
 
@@ -31,5 +41,9 @@ void StartRuntimeThreadCensus()
 
 int CountRunningRuntimeThreads()
 {
-    return s_RunningThreads.load(std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(s_Lock);
+    // A listed thread has not stopped yet, so its ID still names it.
+    return static_cast<int>(std::count_if(s_RunningThreads.begin(), s_RunningThreads.end(), [](uintptr_t thread) {
+        return !IsFinalizerThread(static_cast<pthread_t>(thread));
+    }));
 }

@@ -105,15 +105,7 @@ int main(int argc, char** argv)
         attachedStage = 2;
         attached.join();
     }
-    // The finalizer thread's native exit may still be under way when the clean-up returns on a
-    // loaded machine; one left running (as with a thread still attached) stays for good.
-    bool finalizerAlive = FinalizerThreadIsAlive();
-    for (int wait = 0; wait < 200 && finalizerAlive; ++wait)
-    {
-        usleep(10000);
-        finalizerAlive = FinalizerThreadIsAlive();
-    }
-    std::printf("finalizer thread ended: %s\n", finalizerAlive ? "no" : "yes");
+    std::printf("finalizer thread ended: %s\n", FinalizerThreadIsAlive() ? "no" : "yes");
     std::printf("runtime shut down: %s\n", IsMonoRuntimeRunning() || GetAssemblySearchPaths() != nullptr ? "no" : "yes");
     std::printf("finalizer calls closed: %s\n", GetFinalizerCallGate().IsClosed() ? "yes" : "no");
     return 0;
