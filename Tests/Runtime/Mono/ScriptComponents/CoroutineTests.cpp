@@ -191,6 +191,15 @@ TEST_F(Coroutines, StartingAnUnknownMethodIsRefused)
     EXPECT_TRUE(capture.Contains("Coroutine 'Missing' couldn't be started!"));
 }
 
+// Without an enumerator there is neither MoveNext nor Current to call.
+TEST_F(Coroutines, AMissingEnumeratorCannotStart)
+{
+    LogCapture capture;
+    EXPECT_EQ(m_Routines->StartCoroutineFromEnumerator(nullptr), nullptr);
+    EXPECT_TRUE(capture.Contains("Coroutine couldn't be started!")) << capture.Text();
+    EXPECT_TRUE(m_Routines->GetCoroutines().Empty());
+}
+
 TEST_F(Coroutines, ADestroyedComponentDropsItsCoroutines)
 {
     Start("NextFrame");
