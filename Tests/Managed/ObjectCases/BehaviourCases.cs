@@ -132,8 +132,9 @@ namespace TamsoTests
 
         // A script can write the record address a Coroutine, WWW or AsyncOperation holds through
         // reflection. Where record addresses are checked, a coroutine yielding one whose address
-        // is forged waits on nothing, as one yielding an object without a record does; the yield
-        // of a real Coroutine still waits for it.
+        // is forged does what one yielding an object without a record does: a Coroutine or a WWW
+        // of no record ends the routine, an AsyncOperation of none is a wait for the next pass;
+        // the yield of a real Coroutine still waits for it.
         public static void ForgedYields(CaseTable t)
         {
             Ticker ticker = NewTicker("Yielder");
@@ -149,7 +150,7 @@ namespace TamsoTests
             ObjectProbe.RunDelayedCalls();
             ObjectProbe.RunDelayedCalls();
             t.Text("the forged records are waited on as none", Ticker.trace,
-                   "|inner 0|waits|Coroutine|WWW|AsyncOperation|inner end|waits end");
+                   "|inner 0|waits|Coroutine|WWW|AsyncOperation|inner end|waits end|AsyncOperation end");
             Object.DestroyImmediate(ticker.gameObject);
         }
 
