@@ -102,14 +102,88 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
 void AudioClip::AwakeAfterLoadThreaded()
 {
     Super::AwakeAfterLoadThreaded();
+    CheckStoredFields();
     LoadSound();
 }
 
 void AudioClip::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    if ((awakeMode & kDidLoadThreaded) == 0)
-        LoadSound();
+    if ((awakeMode & kDidLoadThreaded) != 0)
+        return;
+    if ((awakeMode & kDidLoadFromDisk) != 0)
+        CheckStoredFields();
+    LoadSound();
+}
+
+namespace
+{
+bool IsStoredFormat(int format)
+{
+    return format >= AudioKit::kSoundFormatNone && format <= AudioKit::kSoundFormatFloat;
+}
+
+// The types a clip is stored with: those of the table below and the kit's own codes the mode
+// choice knows.
+bool IsStoredType(int type)
+{
+    switch (type)
+    {
+    case AudioClip::kTypeUnknown:
+    case 2:
+    case 9:
+    case AudioClip::kTypeIT:
+    case AudioClip::kTypeMOD:
+    case AudioClip::kTypeMPEG:
+    case AudioClip::kTypeOggVorbis:
+    case AudioClip::kTypeRaw:
+    case AudioClip::kTypeS3M:
+    case AudioClip::kTypeWAV:
+    case AudioClip::kTypeXM:
+    case 22:
+    case AudioClip::kTypePlatformDecoder: return true;
+    default: return false;
+    }
+}
+
+bool IsStoredLoadKind(int kind)
+{
+    return kind >= AudioClip::kDecompressOnLoad && kind <= AudioClip::kStreamFromFile;
+}
+}
+
+void AudioClip::CheckStoredFields()
+{
+    struct Field
+    {
+        const char* name;
+        int stored;
+        bool known;
+        const char* meaning;
+    };
+    const Field fields[] = {{"m_Format", m_Format, IsStoredFormat(m_Format), "sample format"},
+                            {"m_Type", m_Type, IsStoredType(m_Type), "sound type"},
+                            {"m_Stream", m_Stream, IsStoredLoadKind(m_Stream), "load kind"}};
+    const EngineString inFile = InFileOfObject(GetInstanceID());
+    for (const Field& field : fields)
+    {
+        if (field.known)
+            continue;
+        ErrorStringWithID(FormatString("The audio clip '%s'%s stores %d in the field %s, which is no %s; it is left silent.",
+                                       GetName(), inFile.c_str(), field.stored, field.name, field.meaning)
+                              .c_str(),
+                          GetInstanceID());
+        m_AudioData.clear_dealloc();
+        m_StreamedResource = ResourceImageInfo();
+        return;
+    }
+    if (m_AudioData.empty() && m_StreamedResource.path.empty())
+    {
+        ErrorStringWithID(FormatString("The audio clip '%s'%s holds no audio data in the field m_AudioData; it is left silent.",
+                                       GetName(), inFile.c_str())
+                              .c_str(),
+                          GetInstanceID());
+    }
 }
 
 int AudioClip::GetRuntimeMemorySize() const

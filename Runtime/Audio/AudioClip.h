@@ -151,6 +151,10 @@ private:
     };
 
     AudioKit::Sound* CreateSound();
+    // Damaged data: a loaded clip whose stored format, type or load kind is none the kit knows, or
+    // which holds no audio data, is refused with one error naming the clip, its file and the
+    // field; it keeps no data and stays silent.
+    void CheckStoredFields();
     void FillCreateSoundInfo(AudioKit::CreateSoundInfo& info) const;
     void ReadSoundInfo();
     AudioKit::Channel CreateStreamChannel();

@@ -8,12 +8,21 @@
 #include "Runtime/Audio/ScriptBufferManager.h"
 #include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
 // A clip's samples as floats for scripts, and the kit callbacks of script clips.
 namespace
 {
+void ReportUnconvertibleSamples(const AudioClip& clip)
+{
+    ErrorStringWithID(FormatString("Conversion from this format NOT supported: the audio clip '%s'%s holds samples of format %d.",
+                                   clip.GetName(), InFileOfObject(clip.GetInstanceID()).c_str(), static_cast<int>(clip.GetFormat()))
+                          .c_str(),
+                      clip.GetInstanceID());
+}
+
 // Full scale and range of each integer format.
 struct IntegerFormat
 {
@@ -162,14 +171,14 @@ void AudioClip::GetData(float* floats, int frames, int offsetFrames)
     if (second == nullptr)
     {
         if (!ReadFloats(static_cast<const uint8_t*>(first), firstCount, m_Format, floats))
-            ErrorStringWithID("Conversion from this format NOT supported", GetInstanceID());
+            ReportUnconvertibleSamples(*this);
     }
     else if (firstLength + secondLength <= length)
     {
         if (!ReadFloats(static_cast<const uint8_t*>(first), firstCount, m_Format, floats) ||
             !ReadFloats(static_cast<const uint8_t*>(second), secondLength / static_cast<unsigned int>(bytesPerSample), m_Format,
                         floats + firstCount))
-            ErrorStringWithID("Conversion from this format NOT supported", GetInstanceID());
+            ReportUnconvertibleSamples(*this);
     }
     else
         TAMSO_LOG_ENTRY(FormatString("Array can not hold the number of samples (%d)",

@@ -164,6 +164,15 @@ int64_t GetFileLength(std::string_view path)
     return length > 0 ? length : 0;
 }
 
+FileStamp GetFileStamp(std::string_view path)
+{
+    struct stat status;
+    if (stat(EngineString(path).c_str(), &status) != 0)
+        return FileStamp();
+    return {static_cast<int64_t>(status.st_size),
+            static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(status.st_mtim.tv_nsec)};
+}
+
 bool ReadFromFile(std::string_view path, void* buffer, size_t count)
 {
     File file;

@@ -63,6 +63,16 @@ private:
 
 // The file's size in bytes, 0 when it cannot be opened.
 int64_t GetFileLength(std::string_view path);
+// What tells one version of a file from the next: its length and the time it was last written
+// (nanoseconds); both -1 when the file cannot be found.
+struct FileStamp
+{
+    int64_t length = -1;
+    int64_t modified = -1;
+
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp GetFileStamp(std::string_view path);
 // True when the file has at least count bytes and the first count were read.
 bool ReadFromFile(std::string_view path, void* buffer, size_t count);
 // The whole file; false (and an empty string after a short read) on failure.

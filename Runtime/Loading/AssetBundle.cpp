@@ -9,7 +9,6 @@
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Scene/LoadedObjectsCheck.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/Files/PersistentManager.h"
@@ -141,7 +140,7 @@ void AssetBundle::PreloadRange(const AssetInfo& entry) const
     AwakeAfterLoadQueue queue(kMemTempAlloc);
     manager.ReadObjectsIntoQueue(instanceIDs.data(), static_cast<int>(instanceIDs.size()), queue);
     // The objects keep their tie to their member files: the checks name each object's own.
-    CheckLoadedObjects(queue, nullptr);
+    manager.CheckQueuedObjects(queue, nullptr);
     manager.AwakeQueuedObjects(queue);
 }
 

@@ -90,7 +90,7 @@ public:
     Range GetPathRange(std::string_view name) const;
     Range GetAllRange() const { return {m_Container.begin(), m_Container.end()}; }
     // Loads the entry's asset and slice of the preload table as a level's objects are loaded: all
-    // of them read before any is awoken, and checked and mended in between (CheckLoadedObjects),
+    // of them read before any is awoken, and checked and mended in between (CheckQueuedObjects),
     // so that a damaged prefab is refused or mended with errors naming its member file instead of
     // reaching the scene. Objects already in memory are left as they are.
     void PreloadRange(const AssetInfo& entry) const;

@@ -79,10 +79,13 @@ bool RegisterBundleMembers(const MemberNames& names, const char* name, const cha
     {
         if (!registerMember(manager, i))
         {
+            // A member refused for damage has said so, naming itself: no version is to blame.
+            const bool damaged = manager.GetRefusal(names[i].c_str()) == SerializedFileRefusal::kDamaged;
             UnloadMembers(manager, names, i);
             manager.Unlock();
-            ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right version or build target.",
-                                     name).c_str());
+            if (!damaged)
+                ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right version or build target.",
+                                         name).c_str());
             return false;
         }
     }
@@ -158,24 +161,33 @@ struct RawBundleHeader
     uint32_t directoryLength = 0;
 };
 
+// A header or member directory that cannot be parsed, with the reason.
+void RefuseBundleHeader(const char* path, const char* reason)
+{
+    ErrorString(FormatString("Failed to parse the asset bundle header of '%s': %s.", path, reason).c_str());
+}
+
 // The fixed fields inside the first 43 bytes, then the level table and the two sizes after it,
-// where the parse reached. False (after the message, when there is one) on failure.
-bool ReadRawBundleHeader(File& file, int64_t fileSize, RawBundleHeader& header)
+// where the parse reached. False after the message naming the file on failure.
+bool ReadRawBundleHeader(File& file, const char* path, int64_t fileSize, RawBundleHeader& header)
 {
     uint8_t prefix[kRawHeaderPrefix];
     if (file.ReadAt(0, prefix, sizeof(prefix)) != sizeof(prefix))
     {
-        ErrorString("Error while reading asset bundle header!");
+        RefuseBundleHeader(path, "the file is shorter than its fixed fields");
         return false;
     }
     BigEndianReader reader(prefix, sizeof(prefix));
     EngineString signature;
     if (!reader.ReadString(signature))
+    {
+        RefuseBundleHeader(path, "its signature does not end inside its fixed fields");
         return false;
+    }
     if (signature != kWebStreamUncompressedSignature)
     {
-        ErrorString(FormatString("This asset bundle was not created with UncompressedAssetBundle flag, expected id '%s', got '%s'",
-                                 kWebStreamUncompressedSignature, signature.c_str()).c_str());
+        ErrorString(FormatString("The asset bundle '%s' was not created with UncompressedAssetBundle flag, expected id '%s', got '%s'",
+                                 path, kWebStreamUncompressedSignature, signature.c_str()).c_str());
         return false;
     }
     EngineString playerVersion;
@@ -187,10 +199,13 @@ bool ReadRawBundleHeader(File& file, int64_t fileSize, RawBundleHeader& header)
     if (!reader.ReadUInt32(streamVersion) || !reader.ReadString(playerVersion) || !reader.ReadString(engineVersion) ||
         !reader.ReadUInt32(byteSize) || !reader.ReadUInt32(header.headerSize) || !reader.ReadUInt32(levelsToDownload) ||
         !reader.ReadUInt32(levelCount))
+    {
+        RefuseBundleHeader(path, "its fixed fields end inside their own bytes");
         return false;
+    }
     if (header.headerSize < reader.GetPosition() || header.headerSize > fileSize)
     {
-        ErrorString("Error while reading asset bundle header!");
+        RefuseBundleHeader(path, "its header size lies outside the file");
         return false;
     }
     const size_t tableStart = reader.GetPosition();
@@ -198,15 +213,18 @@ bool ReadRawBundleHeader(File& file, int64_t fileSize, RawBundleHeader& header)
     bytes.resize_uninitialized(header.headerSize);
     if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size())
     {
-        ErrorString("Error while reading asset bundle header!");
+        RefuseBundleHeader(path, "its header could not be read");
         return false;
     }
     BigEndianReader whole(bytes.data(), bytes.size());
     whole.Seek(tableStart);
-    if (static_cast<uint64_t>(levelCount) * 8 + 8 > whole.Remaining())
-        return false;
-    whole.Seek(tableStart + static_cast<size_t>(levelCount) * 8);
     uint32_t completeFileSize = 0;
+    if (static_cast<uint64_t>(levelCount) * 8 + 8 > whole.Remaining())
+    {
+        RefuseBundleHeader(path, "its level table runs past its header");
+        return false;
+    }
+    whole.Seek(tableStart + static_cast<size_t>(levelCount) * 8);
     return whole.ReadUInt32(completeFileSize) && whole.ReadUInt32(header.directoryLength);
 }
 
@@ -325,7 +343,7 @@ AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const char* name,
     }
     if (!HasBundleMemberNames(names, true))
     {
-        ErrorString("The tamso3d file is not a valid asset bundle.");
+        ErrorString(FormatString("The tamso3d file '%s' is not a valid asset bundle.", name).c_str());
         return nullptr;
     }
     const auto registerMember = [&members](PersistentManager& manager, size_t index) {
@@ -345,11 +363,11 @@ AssetBundle* LoadAssetBundleFromFile(const char* path)
         return nullptr;
     const int64_t fileSize = file.GetSize();
     RawBundleHeader header;
-    if (!ReadRawBundleHeader(file, fileSize, header))
+    if (!ReadRawBundleHeader(file, path, fileSize, header))
         return nullptr;
     if (static_cast<int64_t>(header.headerSize) + header.directoryLength > fileSize)
     {
-        ErrorString("Failed to parsed asset bundle header");
+        RefuseBundleHeader(path, "its member directory runs past the end of the file");
         return nullptr;
     }
     dynamic_array<uint8_t> directoryBytes(kMemTempAlloc);
@@ -359,13 +377,13 @@ AssetBundle* LoadAssetBundleFromFile(const char* path)
     OwnedPtr<AssetBundleDirectory, kMemFile> directory = TAMSO_NEW_OWNED(AssetBundleDirectory, kMemFile)();
     if (!read || !ReadRawBundleDirectory(directoryBytes.data(), directoryBytes.size(), header.headerSize, fileSize, *directory))
     {
-        ErrorString("Failed to parsed asset bundle header");
+        RefuseBundleHeader(path, "its member directory lists a member outside the file");
         return nullptr;
     }
     const MemberNames names = NamesOf(*directory);
     if (!HasBundleMemberNames(names, false))
     {
-        ErrorString("The tamso3d file is not a valid asset bundle.");
+        ErrorString(FormatString("The tamso3d file '%s' is not a valid asset bundle.", path).c_str());
         return nullptr;
     }
     const auto registerMember = [&directory, path](PersistentManager& manager, size_t index) {

@@ -21,7 +21,6 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Scene/LoadedObjectsCheck.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
@@ -253,7 +252,7 @@ void LoadLevelFile(const char* levelPath, AwakeAfterLoadQueue& queue)
 {
     PersistentManager& manager = *GetPersistentManager();
     // Before the stream goes: the checks name the objects' file.
-    CheckLoadedObjects(queue, levelPath);
+    manager.CheckQueuedObjects(queue, levelPath);
     if (!manager.IsStreamLoaded(levelPath))
         manager.UnloadStream(levelPath);
     manager.AwakeQueuedObjects(queue);

@@ -1,7 +1,6 @@
 #include "Runtime/Scene/Component.h"
 
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -40,23 +39,7 @@ void Component::SetGameObjectInternal(GameObject* gameObject)
 void Component::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    if ((awakeMode & kDidLoadFromDisk) != 0)
-        DetachWhenUnlisted(InFileOfObject(GetInstanceID()).c_str());
     m_GameObject.GetObject();
-}
-
-bool Component::DetachWhenUnlisted(const char* inFile)
-{
-    const GameObject* const gameObject = GetGameObject();
-    if (gameObject == nullptr || gameObject->ListsComponent(GetInstanceID()))
-        return false;
-    ErrorStringWithID(FormatString("The %s%s names the game object '%s' as its owner, which does not list it; it is "
-                                   "detached.",
-                                   GetClassName().c_str(), inFile, gameObject->GetName())
-                          .c_str(),
-                      GetInstanceID());
-    SetGameObjectInternal(nullptr);
-    return true;
 }
 
 void Component::CheckConsistency()

@@ -34,8 +34,9 @@ class Component : public EditorExtension
 public:
     Component(MemLabelId label, ObjectCreationMode mode);
 
-    // Resolves the game-object reference; overrides start by calling it. Loaded from disk, a
-    // component its game object does not list is detached first (DetachWhenUnlisted).
+    // Resolves the game-object reference; overrides start by calling it. A loaded component
+    // reaches its awake only once the load's check has found it listed by its game object
+    // (CheckLoadedObjects).
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Re-enters the component in its game object's list when the game object does not list it.
     void CheckConsistency() override;
@@ -62,10 +63,6 @@ public:
     int GetGameObjectInstanceID() const;
     // Only the game object's own list operations and the activation walk call this.
     void SetGameObjectInternal(GameObject* gameObject);
-    // Damaged data: a game object that does not list the component is no owner of it; the
-    // reference is cleared with an error naming the file (inFile: " in 'name'", as
-    // InFileOfObject gives it). True when it was.
-    bool DetachWhenUnlisted(const char* inFile);
 
     // Sends to every component of the game object; nothing while detached.
     void SendMessageToGameObject(const MessageIdentifier& message, MessageData& data);

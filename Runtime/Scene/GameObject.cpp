@@ -5,7 +5,6 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -38,9 +37,6 @@ IMPLEMENT_OBJECT_SERIALIZE(GameObject)
 void GameObject::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    // Queries trust the stored class IDs: damaged ones are mended before anything asks.
-    if ((awakeMode & kDidLoadFromDisk) != 0)
-        CheckLoadedComponents(InFileOfObject(GetInstanceID()).c_str());
     UpdateMessageMask();
     UpdateActiveListNode();
 }

@@ -52,7 +52,8 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    // Loaded from disk, the component list is checked first (CheckLoadedComponents).
+    // A loaded game object reaches its awake only once the load's check has mended its
+    // component list (CheckLoadedObjects).
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;

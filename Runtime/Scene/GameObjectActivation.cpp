@@ -1,6 +1,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/LoadedObjectsCheck.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
@@ -19,10 +20,12 @@ void GameObject::InitializeClass()
 {
     s_TaggedList = TAMSO_NEW_OWNED(ActiveList, kMemBaseObject)();
     s_UntaggedList = TAMSO_NEW_OWNED(ActiveList, kMemBaseObject)();
+    InstallLoadedObjectsCheck();
 }
 
 void GameObject::CleanupClass()
 {
+    UninstallLoadedObjectsCheck();
     DestroyMessageHandler();
     DestroyOwned(s_TaggedList);
     DestroyOwned(s_UntaggedList);

@@ -1,8 +1,12 @@
 #include "Runtime/Scene/LoadedObjectsCheck.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/LoadedObjectsCheckSeam.h"
 #include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -15,38 +19,65 @@ namespace
 struct Queued
 {
     Object* object;
+    int instanceID;
     int32_t pathID;
+
+    // False once a check before has destroyed the object.
+    bool IsAlive() const { return Object::IDToPointer(instanceID) == object; }
 };
 
-// The queue's objects derived from the class, registered and alive.
+// How far into each bucket of the queue a round of the check has looked.
+struct QueueMarks
+{
+    size_t counts[AwakeAfterLoadQueue::kBucketCount] = {};
+
+    static QueueMarks Of(const AwakeAfterLoadQueue& queue)
+    {
+        QueueMarks marks;
+        for (int bucket = 0; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
+            marks.counts[bucket] = queue.GetItemCount(bucket);
+        return marks;
+    }
+    bool operator==(const QueueMarks& other) const
+    {
+        return std::equal(std::begin(counts), std::end(counts), std::begin(other.counts));
+    }
+};
+
+// The queue's objects derived from the class, registered and alive, from the marks on.
 template<class T>
-dynamic_array<Queued> CollectQueued(const AwakeAfterLoadQueue& queue)
+dynamic_array<Queued> CollectQueued(const AwakeAfterLoadQueue& queue, const QueueMarks& from = QueueMarks())
 {
     dynamic_array<Queued> objects(kMemTempAlloc);
     for (int bucket = 0; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
     {
-        for (const AwakeAfterLoadQueue::Item& item : queue.GetItems(bucket))
+        const dynamic_array<AwakeAfterLoadQueue::Item>& items = queue.GetItems(bucket);
+        for (size_t i = from.counts[bucket]; i < items.size(); ++i)
         {
+            const AwakeAfterLoadQueue::Item& item = items[i];
             if (Object::IsDerivedFromClassID(item.classID, T::kClassID) && Object::IDToPointer(item.instanceID) == item.object)
-                objects.push_back({item.object, item.pathID});
+                objects.push_back({item.object, item.instanceID, item.pathID});
         }
     }
     return objects;
 }
 
-// " in 'file'": the caller's file, or the object's own.
+// " in 'file'": the object's own file, or the caller's for an object that keeps no tie to one.
 class FileNames
 {
 public:
     explicit FileNames(const char* pathName)
-        : m_Named(pathName != nullptr), m_InFile(pathName != nullptr ? FormatString(" in '%s'", pathName) : EngineString())
+        : m_InFile(pathName != nullptr ? FormatString(" in '%s'", pathName) : EngineString())
     {
     }
 
-    EngineString InFile(const Object& object) const { return m_Named ? m_InFile : InFileOfObject(object.GetInstanceID()); }
+    EngineString InFile(const Object& object) const
+    {
+        EngineString own = InFileOfObject(object.GetInstanceID());
+        return own.empty() ? m_InFile : own;
+    }
 
 private:
-    bool m_Named;
     EngineString m_InFile;
 };
 
@@ -86,37 +117,75 @@ bool HasListingOwner(const Component& component)
     const GameObject* const gameObject = component.GetGameObject();
     return gameObject != nullptr && gameObject->ListsComponent(component.GetInstanceID());
 }
-}
 
-void CheckLoadedObjects(const AwakeAfterLoadQueue& queue, const char* pathName)
+// One round over the objects queued since the marks: the game objects' lists first, then every
+// component's owner (a list just mended may have dropped a component checked before), then the
+// transforms. The objects these read join the queue for the next round.
+void CheckRound(const AwakeAfterLoadQueue& queue, const QueueMarks& from, const FileNames& files)
 {
-    // Level objects keep no tie to their file: the messages name it from here.
-    const FileNames files(pathName);
-    dynamic_array<GameObject*> withoutTransform(kMemTempAlloc);
-    for (const Queued& queued : CollectQueued<GameObject>(queue))
+    dynamic_array<Queued> withoutTransform(kMemTempAlloc);
+    for (const Queued& queued : CollectQueued<GameObject>(queue, from))
     {
         GameObject& gameObject = *static_cast<GameObject*>(queued.object);
         if (!gameObject.CheckLoadedComponents(files.InFile(gameObject).c_str()))
-            withoutTransform.push_back(&gameObject);
+            withoutTransform.push_back(queued);
     }
     // The lists are mended: a component none of them holds is no game object's.
     for (const Queued& queued : CollectQueued<Component>(queue))
     {
         Component& component = *static_cast<Component*>(queued.object);
-        if (!HasListingOwner(component))
+        if (queued.IsAlive() && !HasListingOwner(component))
             DestroyWithoutOwner(component, queued.pathID, files.InFile(component).c_str());
     }
-    for (GameObject* const gameObject : withoutTransform)
-        DestroyWithoutTransform(*gameObject, files.InFile(*gameObject).c_str());
+    for (const Queued& queued : withoutTransform)
+    {
+        if (queued.IsAlive())
+            DestroyWithoutTransform(*static_cast<GameObject*>(queued.object), files.InFile(*queued.object).c_str());
+    }
 
-    const dynamic_array<Queued> transforms = CollectQueued<Transform>(queue);
+    const dynamic_array<Queued> transforms = CollectQueued<Transform>(queue, from);
     for (const Queued& queued : transforms)
     {
+        if (!queued.IsAlive())
+            continue;
         Transform& transform = *static_cast<Transform*>(queued.object);
         const EngineString inFile = files.InFile(transform);
         transform.CheckLoadedValues(inFile.c_str());
         transform.CheckLoadedHierarchy(inFile.c_str());
     }
     for (const Queued& queued : transforms)
-        static_cast<Transform*>(queued.object)->BreakParentCycle(files.InFile(*queued.object).c_str());
+    {
+        if (queued.IsAlive())
+            static_cast<Transform*>(queued.object)->BreakParentCycle(files.InFile(*queued.object).c_str());
+    }
+}
+
+class SceneLoadedObjectsCheck final : public ILoadedObjectsCheck
+{
+public:
+    void CheckLoadedObjects(AwakeAfterLoadQueue& queue, const char* pathName) override { ::CheckLoadedObjects(queue, pathName); }
+};
+
+SceneLoadedObjectsCheck s_SceneCheck;
+}
+
+void CheckLoadedObjects(AwakeAfterLoadQueue& queue, const char* pathName)
+{
+    const FileNames files(pathName);
+    QueueMarks checked;
+    for (QueueMarks queued = QueueMarks::Of(queue); !(queued == checked); queued = QueueMarks::Of(queue))
+    {
+        CheckRound(queue, checked, files);
+        checked = queued;
+    }
+}
+
+void InstallLoadedObjectsCheck()
+{
+    SetLoadedObjectsCheck(&s_SceneCheck);
+}
+
+void UninstallLoadedObjectsCheck()
+{
+    SetLoadedObjectsCheck(nullptr);
 }

@@ -156,7 +156,10 @@ void QualitySettings::CheckConsistency()
 void QualitySettings::ClampStoredValues(const StoredValueCheck& check)
 {
     if (m_QualitySettings.empty())
+    {
         m_QualitySettings.push_back(DefaultLevels()[kDefaultLevel]);
+        check.Replaced("m_QualitySettings", "an empty list", FormatString("the level '%s'", m_QualitySettings[0].name.c_str()));
+    }
     for (size_t i = 0; i < m_QualitySettings.size(); ++i)
         ClampLevel(m_QualitySettings[i], check.Within(FormatString("m_QualitySettings[%d].", static_cast<int>(i))));
     check.Keep(m_CurrentQuality, ClampLevelIndex(m_CurrentQuality, m_QualitySettings.size()), "m_CurrentQuality");

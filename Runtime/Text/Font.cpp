@@ -20,6 +20,7 @@
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -182,6 +183,8 @@ void Font::ConvertOldPixelScale()
 void Font::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
+    if ((awakeMode & kDidLoadFromDisk) != 0)
+        CheckStoredFields();
     if (m_PixelScale < 0.0F)
         ConvertOldPixelScale();
     CacheRects();
@@ -197,6 +200,26 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     }
     if ((awakeMode & kDidLoadFromDisk) == 0)
         RefreshAllTextMeshes();
+}
+
+void Font::CheckStoredFields()
+{
+    const EngineString inFile = InFileOfObject(GetInstanceID());
+    if (m_ConvertCase != kDynamicFont && m_ConvertCase != kNoCaseConversion && m_ConvertCase != kUpperCase &&
+        m_ConvertCase != kLowerCase)
+    {
+        // With embedded font data the face can still be drawn; without, the characters can.
+        const int used = m_FontData.empty() ? kNoCaseConversion : kDynamicFont;
+        WarnStoredValueReplaced(*this, inFile.c_str(), "m_ConvertCase", StoredNumberText(m_ConvertCase), StoredNumberText(used));
+        m_ConvertCase = used;
+    }
+    if (!IsDynamic() && m_CharacterRects.empty() && GetTexture() == nullptr)
+    {
+        ErrorStringWithID(FormatString("The font '%s'%s has neither characters nor a texture; it draws no text.", GetName(),
+                                       inFile.c_str())
+                              .c_str(),
+                          GetInstanceID());
+    }
 }
 
 // ---- Character queries ----

@@ -166,6 +166,10 @@ public:
     static int GetMaxTextureSize();
 
 private:
+    // Damaged data at the load: a case conversion that is none of the four is replaced with a
+    // warning; a static font that has neither characters nor a texture is reported. Each message
+    // names the font and its file.
+    void CheckStoredFields();
     // The record of a lookup, or null; a missing ASCII slot is returned with width 0.
     const CharacterInfo* FindCharacter(int code, int size, FontStyle style) const;
     void AddCharacterInfo(const Rectf& uv, const Rectf& vert, float advance, int code, bool flipped, int size,

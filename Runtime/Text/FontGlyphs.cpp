@@ -2,8 +2,10 @@
 #include FT_FREETYPE_H
 
 #include "Runtime/Text/Font.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Text/FontFaceSize.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 // The dynamic font's faces and the rendering of one glyph into 8-bit coverage.
 
@@ -26,7 +28,11 @@ void Font::LoadFaceFromMemory()
     FT_Face face = OpenFontFace(reinterpret_cast<const uint8_t*>(m_FontData.data()), m_FontData.size());
     if (face == nullptr)
     {
-        ErrorStringWithID("Failed to load font from memory", GetInstanceID());
+        ErrorStringWithID(FormatString("Failed to load font from memory: the font '%s'%s holds %d bytes of font data that are no face "
+                                       "the font library reads.",
+                                       GetName(), InFileOfObject(GetInstanceID()).c_str(), static_cast<int>(m_FontData.size()))
+                              .c_str(),
+                          GetInstanceID());
         return;
     }
     const FontString family = face->family_name != nullptr ? face->family_name : "Unreadeable font name.";

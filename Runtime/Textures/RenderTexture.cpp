@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/PowerOfTwo.h"
+#include "Runtime/Serialize/Files/StoredValueWarning.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Textures/RenderTextureServices.h"
@@ -100,10 +101,13 @@ void RenderTexture::Reset()
 void RenderTexture::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    m_Width = std::max(m_Width, 1);
-    m_Height = std::max(m_Height, 1);
-    m_VolumeDepth = std::max(m_VolumeDepth, 1);
-    m_AntiAliasing = std::clamp(m_AntiAliasing, 1, 8);
+    // Stored values out of range are damaged data, reported once each; a script's are not.
+    const StoredValueCheck check =
+        (awakeMode & kDidLoadFromDisk) != 0 ? StoredValueCheck::Reporting(*this) : StoredValueCheck::Silent();
+    check.Keep(m_Width, std::max(m_Width, 1), "m_Width");
+    check.Keep(m_Height, std::max(m_Height, 1), "m_Height");
+    check.Keep(m_VolumeDepth, std::max(m_VolumeDepth, 1), "m_VolumeDepth");
+    check.Keep(m_AntiAliasing, std::clamp(m_AntiAliasing, 1, 8), "m_AntiAliasing");
     if (RTFormatIsDepth(m_ColorFormat))
         m_MipMap = false;
     if (IsCube())

@@ -86,9 +86,9 @@ void Texture2D::Transfer(TransferFunction& transfer)
         FreeImageData();
         if (size > 0 && !StoredSizesAgree(size))
         {
-            ErrorStringWithID(FormatString("Texture '%s' has image data of %d bytes that does not match its %dx%d "
+            ErrorStringWithID(FormatString("Texture '%s'%s has image data of %d bytes that does not match its %dx%d "
                                            "format %d images; the texture is left without pixels",
-                                           GetName(), size, m_Width, m_Height, m_TextureFormat)
+                                           GetName(), transfer.InFileBeingRead().c_str(), size, m_Width, m_Height, m_TextureFormat)
                                   .c_str(),
                               GetInstanceID());
             m_CompleteImageSize = 0;

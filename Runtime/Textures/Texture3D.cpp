@@ -76,9 +76,10 @@ void Texture3D::Transfer(TransferFunction& transfer)
                                              : 0;
         if (size < 0 || !sizesValid || expected != m_DataSize || static_cast<uint64_t>(size) != m_DataSize)
         {
-            ErrorStringWithID(FormatString("Texture3D '%s' holds %d bytes of image data and a data size of %u that do "
+            ErrorStringWithID(FormatString("Texture3D '%s'%s holds %d bytes of image data and a data size of %u that do "
                                            "not match its %dx%dx%d format %u volume; it is left without pixels",
-                                           GetName(), size, m_DataSize, m_Width, m_Height, m_Depth, m_Format)
+                                           GetName(), transfer.InFileBeingRead().c_str(), size, m_DataSize, m_Width, m_Height,
+                                           m_Depth, m_Format)
                                   .c_str(),
                               GetInstanceID());
             m_Width = m_Height = m_Depth = 0;

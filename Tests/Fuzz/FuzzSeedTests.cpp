@@ -192,6 +192,19 @@ TEST(FuzzSeeds, TheSceneSeedsAreTheGamesScenesWithGameObjectsAndTransforms)
     EXPECT_EQ(allClasses.count(ClassID(Font)), 1u);
 }
 
+// The game's scenes among the scene seeds are the ones its bundle holds as it stands.
+TEST(FuzzSeeds, TheSceneSeedsAreTheGamesCurrentScenes)
+{
+    const std::filesystem::path seeds = std::filesystem::path(TAMSO_FUZZ_FOLDER) / "SceneFile" / "Seeds";
+    for (const char* scene : {"mainData", "level0", "level1"})
+    {
+        const std::filesystem::path built = std::filesystem::path(TAMSO_BUNDLE_DATA) / scene;
+        const std::string bytes = ReadSeed(built);
+        ASSERT_FALSE(bytes.empty()) << built;
+        EXPECT_EQ(ReadSeed(seeds / scene), bytes) << "copy " << built << " over " << seeds / scene;
+    }
+}
+
 // The levels seed is the game's own document as it stands.
 TEST(FuzzSeeds, TheLevelsSeedIsTheGamesLevelsDocument)
 {

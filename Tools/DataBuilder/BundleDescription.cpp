@@ -448,6 +448,21 @@ bool ParseManagerLine(std::string_view keyword, std::string_view argument, Bundl
         }
         return false;
     }
+    if (keyword == "resource")
+    {
+        const auto [path, reference] = SplitWord(argument);
+        if (file.managers.empty() || file.managers.back() != "ResourceManager")
+            fault = "a 'resource' line must follow a 'manager ResourceManager' line";
+        else if (reference.empty())
+            fault = "'resource' needs a path and a reference to an asset";
+        else
+        {
+            file.resources.push_back(ToEngineString(path));
+            file.resources.push_back(ToEngineString(reference));
+            return true;
+        }
+        return false;
+    }
     std::string_view key;
     std::string_view value;
     if (file.managers.empty())
@@ -482,7 +497,7 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         fault = "a 'file' line must come first";
         return false;
     }
-    if (keyword == "networkprefab" || keyword == "setting")
+    if (keyword == "networkprefab" || keyword == "resource" || keyword == "setting")
         return ParseManagerLine(keyword, argument, description.files.back(), fault);
     if (keyword == "gameobject" || keyword == "script" || keyword == "field" || keyword == "component" || keyword == "value" ||
         keyword == "mesh" || keyword == "materials" || keyword == "position" || keyword == "rotation" || keyword == "scale" || keyword == "layer" || keyword == "parent" ||

@@ -24,6 +24,9 @@
 //                                    a prefab the NetworkManager of the line above can instantiate
 //                                    over the network: a reference to a root game object of an
 //                                    assets file, listed under a GUID made from its name
+//       resource crates/crate sharedassets0.assets/Crate
+//                                    an entry of the ResourceManager of the line above: the path
+//                                    Resources.Load finds the referenced asset under
 //       level Assets/Scenes/Start    a level of the build settings (needs a BuildSettings here)
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
 //       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file, named
@@ -523,6 +526,8 @@ struct BundleFileDescription
     BundleNames managers;
     std::vector<BundleManagerSetting, stl_allocator<BundleManagerSetting, kMemString>> managerSettings;
     BundleNames networkPrefabs;
+    // Resource paths and the references stored under them, in pairs.
+    BundleNames resources;
     BundleNames levels;
     BundleNames assemblies;
     BundleNames audioClips;

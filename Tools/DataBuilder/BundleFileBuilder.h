@@ -33,6 +33,7 @@ class MonoBehaviour;
 class MonoManager;
 class MonoScript;
 class NetworkManager;
+class ResourceManager;
 class Renderer;
 class ScriptMapper;
 class TerrainData;
@@ -222,6 +223,7 @@ private:
     // The network manager's prefabs: root game objects of assets files, each under the GUID of
     // its name, so that every bundle naming the prefab lists it alike.
     bool ResolveNetworkPrefabs();
+    bool ResolveResources();
 
     // The prototypes by their prefabs, then the trees on the ground of the finished heightmap.
     bool ResolveTrees(TerrainData& terrainData, const BundleTerrainData& description);
@@ -323,6 +325,7 @@ private:
     MonoManager* m_MonoManager = nullptr;
     ScriptMapper* m_ScriptMapper = nullptr;
     NetworkManager* m_NetworkManager = nullptr;
+    ResourceManager* m_ResourceManager = nullptr;
     dynamic_array<Tamso::Material*> m_Materials{kMemTempAlloc};  // in description order
     dynamic_array<TerrainData*> m_TerrainDatas{kMemTempAlloc};  // in description order
     dynamic_array<Tamso::GameObject*> m_GameObjects{kMemTempAlloc};

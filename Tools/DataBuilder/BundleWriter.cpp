@@ -9,6 +9,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Loading/AssetBundle.h"
+#include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -106,7 +107,7 @@ bool BundleFileBuilder::Resolve()
             !ResolveDetails(*m_TerrainDatas[i], m_File.terrainDatas[i]))
             return false;
     }
-    if (!ResolveNetworkPrefabs())
+    if (!ResolveNetworkPrefabs() || !ResolveResources())
         return false;
     return ApplyFieldValues();
 }
@@ -185,6 +186,8 @@ bool BundleFileBuilder::AddManager(const EngineString& className)
         m_ScriptMapper = static_cast<ScriptMapper*>(manager);
     else if (classID == ClassID(NetworkManager))
         m_NetworkManager = static_cast<NetworkManager*>(manager);
+    else if (classID == ClassID(ResourceManager))
+        m_ResourceManager = static_cast<ResourceManager*>(manager);
     Add(*manager);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Misc/Loading/ResourceManager.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
@@ -57,6 +58,19 @@ bool BundleFileBuilder::ResolveNetworkPrefabs()
         prefabs[guid] = PPtr<Tamso::GameObject>(prefab);
     }
     m_NetworkManager->GetInstantiation().SetPrefabMap(prefabs);
+    return true;
+}
+
+bool BundleFileBuilder::ResolveResources()
+{
+    for (size_t i = 0; i + 1 < m_File.resources.size(); i += 2)
+    {
+        const EngineString& reference = m_File.resources[i + 1];
+        Object* const asset = ObjectNamed(reference.c_str(), ClassID(Object));
+        if (asset == nullptr)
+            return Fail(m_File, FormatString("the resource '%s' names no object", reference.c_str()));
+        m_ResourceManager->GetContainer().emplace(ResourcePath{ToLower(m_File.resources[i])}, PPtr<Object>(asset));
+    }
     return true;
 }
 

@@ -45,17 +45,23 @@ void AwakeAfterLoadQueue::Reserve(size_t count)
         m_Buckets[bucket].reserve(count);
 }
 
-void AwakeAfterLoadQueue::Add(Object& object, int32_t pathID)
+void AwakeAfterLoadQueue::Add(Object& object, int32_t pathID, ReadOn readOn)
 {
-    const Item item = {&object, object.GetInstanceID(), object.GetClassID(), pathID};
+    const Item item = {&object, object.GetInstanceID(), object.GetClassID(), pathID, readOn};
     m_Buckets[DetermineQueueIndex(item.classID)].push_back(item);
 }
 
-void AwakeAfterLoadQueue::RegisterObjectInstanceIDs()
+size_t AwakeAfterLoadQueue::GetTotalItemCount() const
 {
     size_t count = 0;
     for (const dynamic_array<Item>& bucket : m_Buckets)
         count += bucket.size();
+    return count;
+}
+
+void AwakeAfterLoadQueue::RegisterObjectInstanceIDs()
+{
+    const size_t count = GetTotalItemCount();
     ObjectLifetimeLock lock;
     ReserveInstanceIDsNoLock(count);
     for (const dynamic_array<Item>& bucket : m_Buckets)
@@ -66,11 +72,16 @@ void AwakeAfterLoadQueue::RegisterObjectInstanceIDs()
 void AwakeAfterLoadQueue::AwakeItems(int bucket, AwakeFromLoadMode awakeMode)
 {
     for (const Item& item : m_Buckets[bucket])
-    {
-        Object* object = PPtrToObject(item.instanceID);
-        if (object != nullptr)
-            InvokeAwake(*object, awakeMode);
-    }
+        AwakeItem(item, awakeMode);
+}
+
+void AwakeAfterLoadQueue::AwakeItem(const Item& item, AwakeFromLoadMode awakeMode)
+{
+    Object* object = PPtrToObject(item.instanceID);
+    if (object == nullptr)
+        return;
+    const AwakeFromLoadMode withoutThreaded = static_cast<AwakeFromLoadMode>(awakeMode & ~kDidLoadThreaded);
+    InvokeAwake(*object, item.readOn == ReadOn::kMainThread ? withoutThreaded : awakeMode);
 }
 
 void AwakeAfterLoadQueue::AwakeBucket(int bucket, AwakeFromLoadMode awakeMode)

@@ -37,6 +37,14 @@ public:
         kBucketCount = 7
     };
 
+    // The thread an object was read on. One read on the main thread had no threaded awake, so it
+    // is awoken without kDidLoadThreaded whatever mode the queue is awoken with.
+    enum class ReadOn : uint8_t
+    {
+        kLoadingThread,
+        kMainThread
+    };
+
     struct Item
     {
         Object* object;
@@ -44,6 +52,7 @@ public:
         int32_t classID;
         // The object's path ID in the file it was read from; 0 for one made in memory.
         int32_t pathID;
+        ReadOn readOn;
     };
 
     explicit AwakeAfterLoadQueue(MemLabelId label);
@@ -55,7 +64,8 @@ public:
     // Room for count items in buckets 1 to 6.
     void Reserve(size_t count);
     // Takes the object's instance ID and its class ID from its header.
-    void Add(Object& object, int32_t pathID = 0);
+    void Add(Object& object, int32_t pathID = 0, ReadOn readOn = ReadOn::kLoadingThread);
+    size_t GetTotalItemCount() const;
     size_t GetItemCount(int bucket) const { return m_Buckets[bucket].size(); }
     const dynamic_array<Item>& GetItems(int bucket) const { return m_Buckets[bucket]; }
 
@@ -79,6 +89,7 @@ public:
 private:
     // Awakes every item whose instance ID still resolves, in the bucket's order.
     void AwakeItems(int bucket, AwakeFromLoadMode awakeMode);
+    static void AwakeItem(const Item& item, AwakeFromLoadMode awakeMode);
 
     dynamic_array<Item> m_Buckets[kBucketCount];
 };

@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/Files/SerializedFile.h"
 #include "Runtime/Serialize/TypeTrees/AllowedTypeNameConversions.h"
 #include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
+#include "Runtime/Serialize/Files/LoadedObjectsCheckSeam.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
 
@@ -96,6 +97,7 @@ int PersistentManager::GetHighestInstanceID()
 void PersistentManager::AddFileSlot()
 {
     m_Files.push_back(nullptr);
+    m_Refusals.push_back(Refused());
     m_GlobalToLocal.emplace_back();
     m_LocalToGlobal.emplace_back();
 }
@@ -234,23 +236,53 @@ bool PersistentManager::IsObjectAvailable(int instanceID)
 
 Object* PersistentManager::ReadObject(int instanceID)
 {
-    Mutex::AutoLock lock(m_Mutex);
-    if (Object* integrated = IntegrateThreadLoadedObject(instanceID))
-        return integrated;
-
-    SerializedObjectIdentifier identifier;
-    SerializedFile* file = FindFileOf(instanceID, identifier);
-    if (file == nullptr)
-        return nullptr;
-
     Object* object = nullptr;
+    int32_t pathID = 0;
+    bool readOnMainThread = false;
     {
-        ActiveFileScope active(*this, identifier.serializedFileIndex);
-        file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, object);
+        Mutex::AutoLock lock(m_Mutex);
+        if (!TakeThreadLoadedObject(instanceID, object, pathID))
+        {
+            SerializedObjectIdentifier identifier;
+            SerializedFile* file = FindFileOf(instanceID, identifier);
+            if (file == nullptr)
+                return nullptr;
+            ActiveFileScope active(*this, identifier.serializedFileIndex);
+            file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, object);
+            pathID = identifier.localIdentifierInFile;
+            readOnMainThread = true;
+        }
     }
-    if (object != nullptr)
-        object->AwakeAfterLoad(kDidLoadFromDisk);
-    return object;
+    if (object == nullptr)
+        return nullptr;
+    AwakeLoadedObject(*object, pathID, readOnMainThread);
+    return Object::IDToPointer(instanceID);
+}
+
+void PersistentManager::AwakeLoadedObject(Object& object, int32_t pathID, bool readOnMainThread)
+{
+    const AwakeAfterLoadQueue::ReadOn readOn =
+        readOnMainThread ? AwakeAfterLoadQueue::ReadOn::kMainThread : AwakeAfterLoadQueue::ReadOn::kLoadingThread;
+    if (m_CheckedBatch != nullptr)
+    {
+        m_CheckedBatch->Add(object, pathID, readOn);
+        return;
+    }
+    AwakeAfterLoadQueue batch(kMemTempAlloc);
+    batch.Add(object, pathID, readOn);
+    CheckQueuedObjects(batch, nullptr);
+    AwakeQueuedObjects(batch);
+}
+
+void PersistentManager::CheckQueuedObjects(AwakeAfterLoadQueue& queue, const char* pathName)
+{
+    ILoadedObjectsCheck* const check = GetLoadedObjectsCheck();
+    if (check == nullptr)
+        return;
+    AwakeAfterLoadQueue* const outer = m_CheckedBatch;
+    m_CheckedBatch = &queue;
+    check->CheckLoadedObjects(queue, pathName);
+    m_CheckedBatch = outer;
 }
 
 void PersistentManager::ReadObjectsIntoQueue(const int* instanceIDs, int count, AwakeAfterLoadQueue& queue)
@@ -271,7 +303,7 @@ void PersistentManager::ReadObjectsIntoQueue(const int* instanceIDs, int count, 
             file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, object);
         }
         if (object != nullptr)
-            queue.Add(*object, identifier.localIdentifierInFile);
+            queue.Add(*object, identifier.localIdentifierInFile, AwakeAfterLoadQueue::ReadOn::kMainThread);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/Remapping/Remapper.h"
 #include "Runtime/Serialize/Files/SerializedFileFormat.h"
 #include "Runtime/Serialize/Transfer/TransferOptions.h"
+#include "Runtime/Files/File.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -79,7 +80,9 @@ public:
     void AdvanceInstanceIDCounters();
 
     // File slots; the caller holds the manager mutex. A slot without an open file is opened on
-    // demand; null when it cannot be.
+    // demand; null when it cannot be. A file refused once (its refusal logged) stays refused
+    // without another message while it is the same on disk (its length and time of writing); a
+    // file written anew is tried again.
     SerializedFile* GetSerializedFile(int serializedFileIndex);
     SerializedFile* GetSerializedFile(const char* pathName);
     void AddFileSlot();
@@ -99,12 +102,20 @@ public:
     void GetLoadedInstanceIDsAtPath(const char* pathName, InstanceIDSet& instanceIDs);
     bool IsObjectAvailable(int instanceID) override;
 
-    // Loading on the main thread.
+    // Loading on the main thread. Every load is a batch: its objects are registered, checked
+    // together (CheckQueuedObjects) and only then awoken, so that no object of a damaged
+    // hierarchy wakes before the check has mended it or destroyed it. An object read on demand
+    // makes a batch of its own with what its check reads; one read while a check runs joins that
+    // check's batch. Null when the object cannot be read, or when its check destroyed it.
     Object* ReadObject(int instanceID) override;
     // Reads the objects of the IDs that are neither in memory nor being loaded on the loading
     // thread, registered but not awoken, into the queue with their path IDs: a batch that is
-    // checked before it is awoken (AwakeQueuedObjects), as a level's objects are.
+    // checked before it is awoken (CheckQueuedObjects, AwakeQueuedObjects), as a level's objects are.
     void ReadObjectsIntoQueue(const int* instanceIDs, int count, AwakeAfterLoadQueue& queue);
+    // Runs the scene's structural check (the ILoadedObjectsCheck seam) on a batch of registered
+    // objects; the objects read meanwhile join the queue. pathName names the file of the objects
+    // that keep no tie to theirs (a level's); null when each keeps its own.
+    void CheckQueuedObjects(AwakeAfterLoadQueue& queue, const char* pathName);
     bool ReloadFromDisk(Object* object);
     // Mode 0 drops the object's tie to its file; mode 1 also marks it destroyed in the open file.
     void MakeObjectUnpersistent(int instanceID, int mode) override;
@@ -118,6 +129,9 @@ public:
     bool LoadExternalStream(const char* name, const char* filePath, TransferOptions options, uint32_t baseOffset);
     bool LoadExternalStreamFromMemory(const char* name, uint8_t* const* blocks, uint32_t baseOffset, size_t size);
     bool IsFileLoaded(const char* name);
+    // Why the file of the name was refused the last time it was opened; kNotRefused when it was
+    // not, or was never opened.
+    SerializedFileRefusal GetRefusal(const char* name);
     bool IsStreamLoaded(const char* name);
     void UnloadStream(const char* name);
     void UnloadNonStreamFiles();
@@ -141,9 +155,12 @@ public:
     // Integrates parked objects while integration is allowed, at least one, until the time limit
     // (seconds) is passed; never waits for the loading thread.
     void IntegrateThreadedObjects(float timeLimit);
+    // Integrates one parked object as a batch (or into the batch being checked); null when it is
+    // not parked, not completely read, or destroyed by its check.
     Object* IntegrateThreadLoadedObject(int instanceID);
+    // Every parked object, as one batch.
     void IntegrateAllThreadedObjects();
-    // Awakes a queue whose objects the caller has registered.
+    // Awakes a queue whose objects the caller has registered and checked.
     void AwakeQueuedObjects(AwakeAfterLoadQueue& queue);
     bool HasThreadLoadedObjects();
 
@@ -209,11 +226,26 @@ private:
     // The caller holds the manager mutex: the set is written only under both mutexes.
     bool IsInThreadLoadingSet(int instanceID) const;
     void ClearThreadLoadingSet();
-    // Called with the integration mutex held, for the object (or null) of a removed entry; releases it.
+    // Called with the integration mutex held, for the object (or null) of a removed entry;
+    // registers it and releases the mutex.
     void IntegrateEntry(Object* object);
+    // Takes the object parked under the ID out of the list and registers it: false when none is
+    // parked; the object null when its read produced none or is not complete (after the error).
+    bool TakeThreadLoadedObject(int instanceID, Object*& object, int32_t& pathID);
+    // Main thread: an object just read or integrated joins the batch being checked, or is checked
+    // and awoken in a batch of its own.
+    void AwakeLoadedObject(Object& object, int32_t pathID, bool readOnMainThread);
     void RemoveThreadLoadedEntry(ThreadLoadedList::iterator entry);
 
     dynamic_array<SerializedFile*> m_Files{kMemSerialization};
+    // Per file slot: why its file was refused when it was last opened, and which version of the
+    // file on disk was refused.
+    struct Refused
+    {
+        SerializedFileRefusal refusal = SerializedFileRefusal::kNotRefused;
+        FileStamp stamp;
+    };
+    dynamic_array<Refused> m_Refusals{kMemSerialization};
     std::vector<IndexMap, stl_allocator<IndexMap, kMemSerialization>> m_GlobalToLocal;
     std::vector<IndexMap, stl_allocator<IndexMap, kMemSerialization>> m_LocalToGlobal;
     Remapper m_Remapper;
@@ -230,6 +262,8 @@ private:
     ThreadLoadedList m_ThreadLoadedList{ThreadLoadedList::allocator_type(m_ThreadLoadedListPool)};
     ThreadLoadedMap m_ThreadLoadedMap{ThreadLoadedMap::allocator_type(m_ThreadLoadedMapPool)};
     InstanceIDSet m_ThreadLoadingSet;
+    // Main thread: the batch whose check is running, which the objects read meanwhile join.
+    AwakeAfterLoadQueue* m_CheckedBatch = nullptr;
 };
 
 // The global manager: null before it is created and after CleanupPersistentManager.

@@ -71,12 +71,16 @@ SerializedFile* PersistentManager::GetSerializedFile(int serializedFileIndex)
         return nullptr;
     if (m_Files[serializedFileIndex] != nullptr)
         return m_Files[serializedFileIndex];
-
     const EngineString name = PathIndexToPathNameInternal(serializedFileIndex);
     if (name.empty())
         return nullptr;
     const EngineString path = RemapToAbsolutePath(name.c_str());
     if (!FileExists(path))
+        return nullptr;
+    // Damaged data is refused once: asking again would log the same refusal every time.
+    const FileStamp stamp = GetFileStamp(path);
+    const Refused& refused = m_Refusals[serializedFileIndex];
+    if (refused.refusal != SerializedFileRefusal::kNotRefused && refused.stamp == stamp)
         return nullptr;
 
     SerializedFile* file = TAMSO_NEW(SerializedFile, kMemSerialization)();
@@ -86,6 +90,7 @@ SerializedFile* PersistentManager::GetSerializedFile(int serializedFileIndex)
     if (!file->InitializeRead(path.c_str(), std::move(images), kSerializedFileCacheBlockSize, m_CacheBlockCount,
                               BuiltinResourcesOption(name.c_str()), 0))
     {
+        m_Refusals[serializedFileIndex] = {file->GetRefusal(), stamp};
         CloseSerializedFile(serializedFileIndex);
         return nullptr;
     }
@@ -101,7 +106,10 @@ bool PersistentManager::OpenExternalStream(int serializedFileIndex, const char* 
     CloseSerializedFile(serializedFileIndex);
     SerializedFile* file = TAMSO_NEW(SerializedFile, kMemSerialization)();
     m_Files[serializedFileIndex] = file;
-    if (!file->InitializeRead(filePath, ResourceImageFiles(), kSerializedFileCacheBlockSize, m_CacheBlockCount, options, baseOffset))
+    const bool read =
+        file->InitializeRead(filePath, ResourceImageFiles(), kSerializedFileCacheBlockSize, m_CacheBlockCount, options, baseOffset);
+    m_Refusals[serializedFileIndex] = {file->GetRefusal(), GetFileStamp(filePath)};
+    if (!read)
     {
         CloseSerializedFile(serializedFileIndex);
         return false;
@@ -152,7 +160,9 @@ bool PersistentManager::LoadExternalStreamFromMemory(const char* name, uint8_t* 
     CloseSerializedFile(index);
     SerializedFile* file = TAMSO_NEW(SerializedFile, kMemSerialization)();
     m_Files[index] = file;
-    if (!file->InitializeMemoryBlocks(blocks, size, baseOffset, kSerializedFileOpenedOption | BuiltinResourcesOption(name)))
+    const bool read = file->InitializeMemoryBlocks(blocks, size, baseOffset, kSerializedFileOpenedOption | BuiltinResourcesOption(name), name);
+    m_Refusals[index] = {file->GetRefusal(), FileStamp()};
+    if (!read)
     {
         CloseSerializedFile(index);
         return false;
@@ -166,6 +176,13 @@ bool PersistentManager::IsFileLoaded(const char* name)
     Mutex::AutoLock lock(m_Mutex);
     const int index = InsertPathNameInternal(name, false);
     return index != -1 && m_Files[index] != nullptr;
+}
+
+SerializedFileRefusal PersistentManager::GetRefusal(const char* name)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = InsertPathNameInternal(name, false);
+    return index != -1 ? m_Refusals[index].refusal : SerializedFileRefusal::kNotRefused;
 }
 
 bool PersistentManager::IsStreamLoaded(const char* name)

@@ -232,8 +232,30 @@ void PersistentManager::IntegrateEntry(Object* object)
     if (object != nullptr)
         Object::RegisterInstanceID(object);
     m_IntegrationMutex.Unlock();
-    if (object != nullptr)
-        object->AwakeAfterLoad(kThreadedAwakeMode);
+}
+
+bool PersistentManager::TakeThreadLoadedObject(int instanceID, Object*& object, int32_t& pathID)
+{
+    object = nullptr;
+    m_IntegrationMutex.Lock();
+    const auto found = m_ThreadLoadedMap.find(instanceID);
+    if (found == m_ThreadLoadedMap.end())
+    {
+        m_IntegrationMutex.Unlock();
+        return false;
+    }
+    const ThreadLoadedEntry& entry = *found->second;
+    if (!entry.completed.load(std::memory_order_acquire))
+    {
+        ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
+        m_IntegrationMutex.Unlock();
+        return true;
+    }
+    object = entry.object.load(std::memory_order_relaxed);
+    pathID = entry.pathID;
+    RemoveThreadLoadedEntry(found->second);
+    IntegrateEntry(object);
+    return true;
 }
 
 void PersistentManager::IntegrateThreadedObjects(float timeLimit)
@@ -256,8 +278,12 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimit)
             return;
         }
         Object* const object = entry.object.load(std::memory_order_relaxed);
+        const int32_t pathID = entry.pathID;
         RemoveThreadLoadedEntry(m_ThreadLoadedList.begin());
         IntegrateEntry(object);
+        // The objects its check reads (its hierarchy, parked or not) join its batch.
+        if (object != nullptr)
+            AwakeLoadedObject(*object, pathID, false);
 
         if (!m_AllowIntegration || !m_IntegrationMutex.TryLock())
             return;
@@ -271,24 +297,12 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimit)
 
 Object* PersistentManager::IntegrateThreadLoadedObject(int instanceID)
 {
-    m_IntegrationMutex.Lock();
-    const auto found = m_ThreadLoadedMap.find(instanceID);
-    if (found == m_ThreadLoadedMap.end())
-    {
-        m_IntegrationMutex.Unlock();
+    Object* object = nullptr;
+    int32_t pathID = 0;
+    if (!TakeThreadLoadedObject(instanceID, object, pathID) || object == nullptr)
         return nullptr;
-    }
-    const ThreadLoadedEntry& entry = *found->second;
-    if (!entry.completed.load(std::memory_order_acquire))
-    {
-        ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
-        m_IntegrationMutex.Unlock();
-        return nullptr;
-    }
-    Object* const object = entry.object.load(std::memory_order_relaxed);
-    RemoveThreadLoadedEntry(found->second);
-    IntegrateEntry(object);
-    return object;
+    AwakeLoadedObject(*object, pathID, false);
+    return Object::IDToPointer(instanceID);
 }
 
 void PersistentManager::IntegrateAllThreadedObjects()
@@ -296,7 +310,8 @@ void PersistentManager::IntegrateAllThreadedObjects()
     AwakeAfterLoadQueue queue(kMemTempAlloc);
     ExtractAwakeAfterLoadQueue(queue);
     queue.RegisterObjectInstanceIDs();
-    queue.PersistentManagerAwakeFromLoad(kThreadedAwakeMode);
+    CheckQueuedObjects(queue, nullptr);
+    AwakeQueuedObjects(queue);
 }
 
 void PersistentManager::AwakeQueuedObjects(AwakeAfterLoadQueue& queue)

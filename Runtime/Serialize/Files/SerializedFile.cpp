@@ -34,11 +34,12 @@ bool SerializedFile::InitializeRead(const char* path, ResourceImageFiles&& resou
     return FinishInitializeRead(options);
 }
 
-bool SerializedFile::InitializeMemoryBlocks(uint8_t* const* blocks, size_t size, uint32_t baseOffset, TransferOptions options)
+bool SerializedFile::InitializeMemoryBlocks(uint8_t* const* blocks, size_t size, uint32_t baseOffset, TransferOptions options,
+                                            const char* name)
 {
     m_IsMemoryBacked = true;
     m_BaseOffset = baseOffset;
-    m_Reader = TAMSO_NEW_OWNED(MemoryCacherReadBlocks, kMemFile)(blocks, size, kMemorySerializedFileBlockSize);
+    m_Reader = TAMSO_NEW_OWNED(MemoryCacherReadBlocks, kMemFile)(blocks, size, kMemorySerializedFileBlockSize, name);
     return FinishInitializeRead(options);
 }
 

@@ -46,8 +46,12 @@ public:
     // Opens a file (at a base offset inside it) through a block cache. The file keeps the images.
     bool InitializeRead(const char* path, ResourceImageFiles&& resourceImages, size_t cacheBlockSize,
                         size_t cacheBlockCount, TransferOptions options, uint32_t baseOffset);
-    // Opens a file held in equal memory blocks of kMemorySerializedFileBlockSize bytes (not owned).
-    bool InitializeMemoryBlocks(uint8_t* const* blocks, size_t size, uint32_t baseOffset, TransferOptions options);
+    // Opens a file held in equal memory blocks of kMemorySerializedFileBlockSize bytes (not owned),
+    // which the messages call by the name ("none" without one).
+    bool InitializeMemoryBlocks(uint8_t* const* blocks, size_t size, uint32_t baseOffset, TransferOptions options,
+                                const char* name = nullptr);
+    // Why the last initialization refused the file; kNotRefused after one that read it.
+    SerializedFileRefusal GetRefusal() const { return m_Refusal; }
 
     bool IsAvailable(int32_t pathID) const;
     // -1 when the table has no entry for the path ID.
@@ -97,6 +101,7 @@ private:
     size_t m_NextReadIndex = 0;
     bool m_IsMemoryBacked = false;
     bool m_IsStream = false;
+    SerializedFileRefusal m_Refusal = SerializedFileRefusal::kNotRefused;
     TransferOptions m_Options = 0;
     int m_TargetPlatform = -2;
     // A deque never moves its entries as it grows.

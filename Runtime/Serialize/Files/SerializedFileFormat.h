@@ -26,6 +26,15 @@
 //                   GUID 4 x u32, type int32 and path name (version >= 5; below: the path alone),
 //   a trailing string (version >= 5).
 
+// Why a reader refused a file: its bytes are damaged, or it was written by a build of another
+// format version, byte order or target platform.
+enum class SerializedFileRefusal : uint8_t
+{
+    kNotRefused,
+    kDamaged,
+    kOtherBuild
+};
+
 struct SerializedFileHeader
 {
     uint32_t metadataSize;

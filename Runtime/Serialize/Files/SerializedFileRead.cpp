@@ -72,7 +72,13 @@ size_t SmallestExternalRefSize(uint32_t version)
 bool SerializedFile::FinishInitializeRead(TransferOptions options)
 {
     m_Options = options | kSerializedFileOpenedOption;
-    return m_Reader == nullptr || ReadHeader();
+    m_Refusal = SerializedFileRefusal::kNotRefused;
+    if (m_Reader == nullptr || ReadHeader())
+        return true;
+    // A refusal that did not say it was another build's is one for damage.
+    if (m_Refusal == SerializedFileRefusal::kNotRefused)
+        m_Refusal = SerializedFileRefusal::kDamaged;
+    return false;
 }
 
 bool SerializedFile::ReadHeader()
@@ -80,6 +86,11 @@ bool SerializedFile::ReadHeader()
     const char* path = m_Reader->GetPathName();
     const auto refuse = [path](const EngineString& reason) {
         LogSerializedFileError(FormatString("Failed to read file '%s' because it is corrupted. %s", path, reason.c_str()));
+        return false;
+    };
+    const auto refuseBuild = [this, path](const EngineString& reason) {
+        m_Refusal = SerializedFileRefusal::kOtherBuild;
+        LogSerializedFileError(FormatString("Failed to read file '%s' because another build wrote it. %s", path, reason.c_str()));
         return false;
     };
     const uint64_t length = m_Reader->GetFileLength();
@@ -102,9 +113,9 @@ bool SerializedFile::ReadHeader()
     if (metadataSize == 0xFFFFFFFF)
         return refuse("Its metadata size is 0xFFFFFFFF.");
     if (version == 1)
-        return refuse("Its format version 1 cannot be read.");
+        return refuseBuild("Its format version 1 cannot be read.");
     if (version > kSerializedFileFormatVersion)
-        return refuse(FormatString("Its format version %u is newer than %u, the newest this player reads.", version,
+        return refuseBuild(FormatString("Its format version %u is newer than %u, the newest this player reads.", version,
                                    kSerializedFileFormatVersion));
     if (base + fileSize > length)
         return refuse(FormatString("Its header gives a file size of %llu bytes, but only %llu bytes are there.",
@@ -144,6 +155,7 @@ bool SerializedFile::ReadHeader()
 
     if (byteOrder == kSerializedFileBigEndian)
     {
+        m_Refusal = SerializedFileRefusal::kOtherBuild;
         LogSerializedFileError(FormatString("Failed to read file '%s' because it is big-endian: only little-endian serialized files can be loaded.", path));
         return false;
     }
@@ -180,6 +192,7 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint64_t dataOffset, const u
         m_TargetPlatform = targetPlatform;
         if (targetPlatform != kSerializedFileTargetPlatform)
         {
+            m_Refusal = SerializedFileRefusal::kOtherBuild;
             LogSerializedFileError(FormatString(
                 "The file can not be loaded because it was created for another build target that is not compatible with this platform.\n"
                 "Please make sure to build asset bundles using the build target platform that it is used by.\n"
@@ -205,6 +218,7 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint64_t dataOffset, const u
         EngineString message = FormatString("Invalid serialized file version. File: \"%s\". Expected version: ", m_Reader->GetPathName());
         message += kTamsoReleaseVersion;
         message += FormatString(". Actual version: %s.", versionString.c_str());
+        m_Refusal = SerializedFileRefusal::kOtherBuild;
         LogSerializedFileError(message);
         return false;
     }

@@ -43,6 +43,14 @@ public:
         value = used;
     }
 
+    // A stored value of another kind replaced (a list that cannot be empty, say): one warning
+    // with the texts of the stored value and the one used.
+    void Replaced(const char* field, const EngineString& stored, const EngineString& used) const
+    {
+        if (m_Object != nullptr)
+            Warn(field, stored, used);
+    }
+
 private:
     explicit StoredValueCheck(const Object* object) : m_Object(object) {}
     static bool SameNumber(double a, double b) { return a == b || (a != a && b != b); }

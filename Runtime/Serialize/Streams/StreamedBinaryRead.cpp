@@ -1,6 +1,8 @@
 #include "Runtime/Serialize/Streams/StreamedBinaryRead.h"
 
 #include "Runtime/Serialize/Remapping/PersistentIdentifier.h"
+#include "Runtime/Serialize/Streams/CacheReaderBase.h"
+#include "Runtime/Utilities/Word.h"
 
 int32_t StreamedBinaryRead::MapPPtr(PersistentIdentifierMapper* mapper, int32_t fileIndex, int32_t pathID)
 {
@@ -29,4 +31,11 @@ void StreamedBinaryRead::TransferTypelessDataBytes(int32_t size, void* data)
     // Aligns for size 0 too, as the writer does: data that follows an unaligned empty block
     // would otherwise be read from the padding.
     m_Cursor.Align();
+}
+
+EngineString StreamedBinaryRead::InFileBeingRead() const
+{
+    const CacheReaderBase* const cacher = m_Reader->GetCacher();
+    const bool ofAFile = (m_Options & kTransferSerializedFile) != 0 && cacher != nullptr;
+    return ofAFile ? FormatString(" in '%s'", cacher->GetPathName()) : EngineString();
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Serialize/Streams/CachedReader.h"
 #include "Runtime/Serialize/Transfer/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer/TransferOptions.h"
+#include "Runtime/Utilities/EngineString.h"
 
 class PersistentIdentifierMapper;
 
@@ -42,6 +43,9 @@ public:
     TransferOptions GetOptions() const { return m_Options; }
     // The reader behind the transfer, for its resource images; reads go through the transfer.
     CachedReader& GetCachedReader() { return *m_Reader; }
+    // " in 'name'" naming the serialized file being read, for the messages about damaged data met
+    // in it; empty when the read is of no serialized file.
+    EngineString InFileBeingRead() const;
     size_t GetPosition() const { return m_Cursor.GetPosition(); }
     void SetPosition(size_t position) { m_Cursor = m_Reader->Seek(m_Cursor.Copy(), position); }
     // True when size more bytes may be read; otherwise the range violation is reported and

@@ -16,6 +16,8 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "EndToEnd/PlayerProcess.h"
@@ -40,6 +42,7 @@ constexpr int kMeshFilter = 33;
 constexpr int kMesh = 43;
 constexpr int kAudioClip = 83;
 constexpr int kMonoBehaviour = 114;
+constexpr int kBoxCollider = 65;
 constexpr int kSphereCollider = 135;
 
 // The stored fields of a transform: its game object (8 bytes), rotation, position and scale,
@@ -60,13 +63,15 @@ struct PlayerRun
     static constexpr int kHung = std::numeric_limits<int>::min();
 };
 
-PlayerRun RunPlayer(const std::string& app, const std::string& home)
+// The player on the app for the frames, with the environment variables of extra set.
+PlayerRun RunPlayer(const std::string& app, const std::string& home, int frameCount,
+                    const std::vector<std::pair<std::string, std::string>>& extra)
 {
     PlayerRun run;
     int ends[2];
     if (pipe(ends) != 0)
         return run;
-    const std::string frames = std::to_string(kFramesToTheMaze);
+    const std::string frames = std::to_string(frameCount);
     const pid_t pid = fork();
     if (pid == 0)
     {
@@ -75,6 +80,8 @@ PlayerRun RunPlayer(const std::string& app, const std::string& home)
         close(ends[0]);
         close(ends[1]);
         setenv("XDG_DATA_HOME", home.c_str(), 1);
+        for (const auto& [name, value] : extra)
+            setenv(name.c_str(), value.c_str(), 1);
         execl(TAMSO_PLAYER, TAMSO_PLAYER, app.c_str(), "--frames", frames.c_str(), "--input", TAMSO_RECORDED_RUN,
               static_cast<char*>(nullptr));
         _exit(127);
@@ -139,7 +146,10 @@ public:
         return bytes.Write(copy.string());
     }
 
-    PlayerRun Play() const { return RunPlayer(m_Folder.string(), (m_Folder / "home").string()); }
+    PlayerRun Play(int frames = kFramesToTheMaze, const std::vector<std::pair<std::string, std::string>>& environment = {}) const
+    {
+        return RunPlayer(m_Folder.string(), (m_Folder / "home").string(), frames, environment);
+    }
 
 private:
     static void LinkFiles(const fs::path& from, const fs::path& to)
@@ -172,9 +182,10 @@ std::vector<std::string> ErrorsNaming(const std::string& output, const std::stri
     return found;
 }
 
+// A report of any of the sanitizers the player may be built with.
 bool HasSanitizerReport(const std::string& output)
 {
-    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "WARNING: ThreadSanitizer"})
     {
         if (output.find(report) != std::string::npos)
             return true;
@@ -261,6 +272,27 @@ size_t TransformSlotOf(const DamageableFile& file, size_t gameObject)
     }
     ADD_FAILURE() << "the game object lists no transform";
     return 0;
+}
+
+// Where a named object's own fields start: after its name (a length, then the bytes padded to 4).
+size_t AfterName(const DamageableFile& file, size_t index)
+{
+    return 4 + ((static_cast<size_t>(file.ReadInt32(index, 0)) + 3) & ~size_t(3));
+}
+
+// The stored fields of an audio clip after its name: format, type, two flags, then its load kind.
+constexpr size_t kClipFormat = 0;
+constexpr size_t kClipType = 4;
+constexpr size_t kClipLoadKind = 12;
+
+DamageCase ClipField(const char* name, size_t field, int32_t value, const char* expected)
+{
+    return {name, "sharedassets0.assets",
+            [field, value](DamageableFile& file) {
+                const size_t clip = Entry(file, kAudioClip);
+                file.WriteInt32(clip, AfterName(file, clip) + field, value);
+            },
+            expected};
 }
 
 DamageCase StoredTimestep(const char* name, float value)
@@ -366,6 +398,21 @@ const DamageCase kCases[] = {
     {"ZeroedFirstHalf", "level1", [](DamageableFile& file) { file.ZeroObjectData(0.0, 0.5); }},
     {"ZeroedSecondHalf", "level1", [](DamageableFile& file) { file.ZeroObjectData(0.5, 1.0); }},
     {"ZeroedMenuHalf", "level0", [](DamageableFile& file) { file.ZeroObjectData(0.25, 0.75); }},
+    // The wall prefab's collider, which the maze's builder clones, names a game object the file
+    // does not have: it is refused when the shared assets are first loaded.
+    {"SharedPrefabColliderNamesAMissingGameObject", "sharedassets0.assets",
+     [](DamageableFile& file) { file.WriteInt32(Entry(file, kBoxCollider), kOwnerPathID, file.MissingPathID()); },
+     "is destroyed before it is awoken"},
+    ClipField("ClipFormatOutOfRange", kClipFormat, 77, "the field m_Format"),
+    ClipField("ClipTypeUnknown", kClipType, 99, "the field m_Type"),
+    ClipField("ClipLoadKindUnknown", kClipLoadKind, 7, "the field m_Stream"),
+    // The wall's texture is three pixels wide: its pixels no longer fit its size.
+    {"TextureSizeDisagrees", "sharedassets0.assets",
+     [](DamageableFile& file) {
+         const size_t texture = Entry(file, kTexture2D);
+         file.WriteInt32(texture, AfterName(file, texture), 3);
+     },
+     "is left without pixels"},
     StoredTimestep("ZeroTimestep", 0.0F),
     StoredTimestep("NaNTimestep", std::numeric_limits<float>::quiet_NaN()),
     StoredTimestep("NegativeTimestep", -0.02F),
@@ -417,11 +464,28 @@ TEST(DamagedDataBaseline, TheUndamagedBundlePlaysToTheMazeCleanly)
         EXPECT_TRUE(ErrorsNaming(run.output, file).empty()) << file << ":\n" << run.output;
 }
 
-// The asset bundle's prefab: the crate (path ID 2, its transform 3, its collider 4) with the lid
-// (5, its transform 6, its collider 7), as the member file of the bundle lists them.
-constexpr int32_t kCrateTransform = 3;
-constexpr int32_t kLidGameObject = 5;
-constexpr int32_t kLidTransform = 6;
+// A shared-assets file cut short is refused once: the refusal is remembered, not logged again
+// each time the player asks for one of its objects.
+TEST(DamagedDataRepeats, ATruncatedSharedAssetsFileIsRefusedOnceOverNineHundredFrames)
+{
+    DamagedBundle bundle;
+    std::string error;
+    ASSERT_TRUE(bundle.Damage("sharedassets0.assets", [](DamageableFile& file) { file.Truncate(0.5); }, error)) << error;
+    const PlayerRun run = bundle.Play(900);
+
+    ASSERT_NE(run.status, PlayerRun::kHung) << "the player hung:\n" << run.output;
+    ASSERT_GE(run.status, 0) << "the player was ended by signal " << -run.status << ":\n" << run.output;
+    EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
+    const std::vector<std::string> naming = ErrorsNaming(run.output, "sharedassets0.assets");
+    const auto refusals = std::count_if(naming.begin(), naming.end(),
+                                        [](const std::string& line) { return line.find("Failed to read file") != std::string::npos; });
+    EXPECT_EQ(refusals, 1) << run.output.substr(0, 20000);
+}
+
+// The prefab's objects, as the member file of the bundle and the resources file list them: the
+// crate, its transform and its collider, then the lid, its transform and its collider.
+constexpr int kCrate = 0;
+constexpr int kLid = 1;
 // The crate has one child: its father reference follows that child's.
 constexpr size_t kCrateFatherPathID = kTransformChildCount + 4 + 8 + 4;
 
@@ -438,52 +502,64 @@ void PrintTo(const BundleDamage& damage, std::ostream* out)
     *out << damage.name;
 }
 
-size_t PathEntry(const DamageableFile& file, int32_t pathID)
-{
-    const int index = file.FindPathID(pathID);
-    EXPECT_GE(index, 0) << "no entry of path ID " << pathID;
-    return index >= 0 ? static_cast<size_t>(index) : 0;
-}
+// The ways the prefab loader script reads the prefab (its TAMSO_PREFAB_LOAD).
+const char* const kLoadWays[] = {"Load", "LoadAsync", "Resources"};
+
+using BundleDamageCase = std::tuple<BundleDamage, const char*>;
 
 const BundleDamage kBundleDamages[] = {
     {"PrefabTransformBecomesAMeshFilter",
-     [](DamageableFile& file) { file.SetClassID(PathEntry(file, kCrateTransform), kMeshFilter); }, true},
+     [](DamageableFile& file) { file.SetClassID(Entry(file, kTransform, kCrate), kMeshFilter); }, true},
     {"ChildTransformBecomesAMeshFilter",
-     [](DamageableFile& file) { file.SetClassID(PathEntry(file, kLidTransform), kMeshFilter); }, false},
+     [](DamageableFile& file) { file.SetClassID(Entry(file, kTransform, kLid), kMeshFilter); }, false},
     {"PrefabIsItsChildsChild",
-     [](DamageableFile& file) { file.WriteInt32(PathEntry(file, kCrateTransform), kCrateFatherPathID, kLidTransform); }, false},
+     [](DamageableFile& file) {
+         file.WriteInt32(Entry(file, kTransform, kCrate), kCrateFatherPathID, file.GetEntries()[Entry(file, kTransform, kLid)].pathID);
+     },
+     false},
     {"ChildTransformLosesItsGameObject",
-     [](DamageableFile& file) { file.WriteInt32(PathEntry(file, kLidTransform), kOwnerPathID, file.MissingPathID()); }, false},
+     [](DamageableFile& file) { file.WriteInt32(Entry(file, kTransform, kLid), kOwnerPathID, file.MissingPathID()); }, false},
     {"ChildHasNoTransform",
      [](DamageableFile& file) {
-         const size_t lid = PathEntry(file, kLidGameObject);
+         const size_t lid = Entry(file, kGameObject, kLid);
          file.WriteInt32(lid, 4 + kComponentEntrySize * TransformSlotOf(file, lid) + kComponentPathID, file.MissingPathID());
      },
      false},
+    // The crate's collider, which the script asks for its closest point, names a game object the
+    // file does not have.
+    {"ColliderNamesAMissingGameObject",
+     [](DamageableFile& file) { file.WriteInt32(Entry(file, kBoxCollider, kCrate), kOwnerPathID, file.MissingPathID()); }, false},
 };
 
-class DamagedAssetBundle : public testing::TestWithParam<BundleDamage>
+class DamagedAssetBundle : public testing::TestWithParam<BundleDamageCase>
 {
 };
 
-// The bundle's member damaged, then loaded, walked and cloned by the first level's script: the
-// checks a level's objects pass run on the prefab's objects before any is awoken, so the run ends
-// on its own, every mend or refusal is logged naming the member file, and a prefab that cannot be
-// cloned whole is refused.
+// The prefab's file damaged (the bundle's member, or the resources file), then loaded the given
+// way, its colliders asked for their closest points, walked and cloned by the first level's
+// script: the checks a level's objects pass run on the prefab's objects before any is awoken,
+// however they are loaded, so the run ends on its own, every mend or refusal is logged naming the
+// file, and a prefab that cannot be cloned whole is refused.
 TEST_P(DamagedAssetBundle, ThePrefabIsMendedOrRefusedWithAnErrorNamingItsFile)
 {
-    const BundleDamage& damage = GetParam();
+    const auto& [damage, way] = GetParam();
+    const bool fromResources = std::string(way) == "Resources";
+    const std::string file = fromResources ? "resources.assets" : "CAB-crates";
     DamagedBundle bundle(TAMSO_DAMAGED_BUNDLE_APP "/Data");
     std::string error;
-    ASSERT_TRUE(bundle.Damage("Raw/Crates.bundle", damage.damage, error, "CAB-crates")) << error;
-    const PlayerRun run = bundle.Play();
+    if (fromResources)
+        ASSERT_TRUE(bundle.Damage("resources.assets", damage.damage, error)) << error;
+    else
+        ASSERT_TRUE(bundle.Damage("Raw/Crates.bundle", damage.damage, error, "CAB-crates")) << error;
+    const PlayerRun run = bundle.Play(kFramesToTheMaze, {{"TAMSO_PREFAB_LOAD", way}});
 
     ASSERT_NE(run.status, PlayerRun::kHung) << "the player hung:\n" << run.output;
     ASSERT_GE(run.status, 0) << "the player was ended by signal " << -run.status << ":\n" << run.output;
     EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
-    EXPECT_EQ(PlayerProcess::LineValues(run.output, "bundle opened: "), std::vector<std::string>{"True"}) << run.output;
+    if (!fromResources)
+        EXPECT_EQ(PlayerProcess::LineValues(run.output, "bundle opened: "), std::vector<std::string>{"True"}) << run.output;
     EXPECT_EQ(PlayerProcess::LineValues(run.output, "bundle done"), std::vector<std::string>{""}) << run.output;
-    EXPECT_FALSE(ErrorsNaming(run.output, "CAB-crates").empty()) << run.output;
+    EXPECT_FALSE(ErrorsNaming(run.output, file).empty()) << run.output;
     const std::vector<std::string> loaded = PlayerProcess::LineValues(run.output, "prefab loaded: ");
     const std::vector<std::string> cloned = PlayerProcess::LineValues(run.output, "prefab cloned: ");
     if (damage.refused)
@@ -498,17 +574,25 @@ TEST_P(DamagedAssetBundle, ThePrefabIsMendedOrRefusedWithAnErrorNamingItsFile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PrefabBundle, DamagedAssetBundle, testing::ValuesIn(kBundleDamages),
-                         [](const testing::TestParamInfo<BundleDamage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PrefabBundle, DamagedAssetBundle, testing::Combine(testing::ValuesIn(kBundleDamages), testing::ValuesIn(kLoadWays)),
+                         [](const testing::TestParamInfo<BundleDamageCase>& info) {
+                             return std::string(std::get<0>(info.param).name) + "Through" + std::get<1>(info.param);
+                         });
 
-// The same bundle undamaged: the prefab loads and clones with its child.
+// The same bundle undamaged, each way: the prefab loads and clones with its child, and both of
+// its colliders and the one loaded alone answer for their closest points.
 TEST(DamagedAssetBundleBaseline, TheUndamagedPrefabLoadsAndClones)
 {
-    DamagedBundle bundle(TAMSO_DAMAGED_BUNDLE_APP "/Data");
-    const PlayerRun run = bundle.Play();
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(PlayerProcess::LineValues(run.output, "prefab cloned: "), std::vector<std::string>{"True"}) << run.output;
-    EXPECT_EQ(PlayerProcess::LineValues(run.output, "clone's children: "), std::vector<std::string>{"1"}) << run.output;
-    EXPECT_TRUE(ErrorsNaming(run.output, "CAB-crates").empty()) << run.output;
+    for (const char* way : kLoadWays)
+    {
+        DamagedBundle bundle(TAMSO_DAMAGED_BUNDLE_APP "/Data");
+        const PlayerRun run = bundle.Play(kFramesToTheMaze, {{"TAMSO_PREFAB_LOAD", way}});
+        ASSERT_EQ(run.status, 0) << way << ":\n" << run.output;
+        EXPECT_EQ(PlayerProcess::LineValues(run.output, "prefab cloned: "), std::vector<std::string>{"True"}) << way << ":\n" << run.output;
+        EXPECT_EQ(PlayerProcess::LineValues(run.output, "clone's children: "), std::vector<std::string>{"1"}) << way << ":\n" << run.output;
+        EXPECT_EQ(PlayerProcess::LineValues(run.output, "closest points: "), std::vector<std::string>{"3"}) << way << ":\n" << run.output;
+        for (const char* file : {"CAB-crates", "resources.assets"})
+            EXPECT_TRUE(ErrorsNaming(run.output, file).empty()) << way << ":\n" << run.output;
+    }
 }
 }

@@ -256,3 +256,8 @@ size_t DamageableFile::ClipToObject(size_t index, size_t offset, size_t count) c
     const size_t size = m_Entries[index].size;
     return offset >= size ? 0 : std::min(count, size - offset);
 }
+
+void DamageableFile::Truncate(double fraction)
+{
+    m_Bytes.resize(static_cast<size_t>(static_cast<double>(m_Bytes.size()) * fraction));
+}

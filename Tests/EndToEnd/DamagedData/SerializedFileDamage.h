@@ -50,6 +50,8 @@ public:
     // The objects' bytes as one span, from the first object's start to the last one's end: zeroes
     // the part between the two fractions of it (0 to 1), whatever objects it cuts.
     void ZeroObjectData(double from, double to);
+    // A file cut short: the first fraction (0 to 1) of its bytes is kept, the object table too.
+    void Truncate(double fraction);
 
 private:
     bool ReadBytes(const std::string& path, std::string& error);

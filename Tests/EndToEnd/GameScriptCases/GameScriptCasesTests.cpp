@@ -163,6 +163,7 @@ TEST_P(GameScriptTable, EveryCaseHoldsOverPlayerFrames)
 INSTANTIATE_TEST_SUITE_P(
     Game, GameScriptTable,
     testing::Values(TestSupport::CaseTableName{"LevelBuilderCases", "Placement"},
+                    TestSupport::CaseTableName{"LevelBuilderCases", "Reading"},
                     TestSupport::CaseTableName{"LevelBuilderCases", "Faults"},
                     TestSupport::CaseTableName{"BallCases", "Lift"}, TestSupport::CaseTableName{"BallCases", "RollingSound"},
                     TestSupport::CaseTableName{"BallCases", "Hole"}, TestSupport::CaseTableName{"BallCases", "Goal"},

@@ -1,8 +1,8 @@
 // The levels document from arbitrary bytes, read as the game's level builder reads its text asset:
 // the bytes up to the first NUL as the asset's text, parsed by the runtime's XML reader and split
-// into cells by the game's own reader (Managed/Game/LevelDocument.cs), every level in turn. Faults
-// in the document are managed exceptions, which end a level's reading as they end the builder's;
-// the runtime must never crash, hang or allocate beyond what the bytes can ask for.
+// into cells by the game's own reader (Managed/Game/LevelDocument.cs), every level in turn. The
+// reader refuses a damaged level with a fault of its own: a managed exception out of it is a fault
+// of the reader, and the runtime must never crash, hang or allocate beyond what the bytes can ask for.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     void* arguments[] = {mono_string_new(mono_domain_get(), IsConvertibleToScriptingString(text, std::strlen(text)) ? text : "")};
     MonoObject* raised = nullptr;
     mono_runtime_invoke(s_ReadEveryLevel, nullptr, arguments, &raised);
-    // The probe ends every fault of the document itself: anything else is the runtime's.
+    // The reader refuses every fault of the document itself: an exception is its own fault.
     if (raised != nullptr)
         std::abort();
     return 0;

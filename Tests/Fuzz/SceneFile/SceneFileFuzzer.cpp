@@ -1,26 +1,34 @@
 // A level file from arbitrary bytes, read through the persistent manager with the engine's own
 // classes, those of its built-in modules too (game objects, transforms, colliders, renderers,
 // scripts, clips, fonts and the rest), as the player reads a level: every object is read, the
-// loaded objects are checked and mended before they would be awoken, the assets are awoken, the
-// hierarchy is walked as the engine walks it, and everything is destroyed. It must never crash,
+// level's managers take their slots (default ones where it has none), the loaded objects are
+// checked and mended, and then every one is awoken beside the global managers the awakes ask for,
+// made from code as the player makes those its data lacks; the hierarchy is walked as the engine
+// walks it, and the level is destroyed as the next level load destroys it. It must never crash,
 // hang, read outside the bytes or allocate beyond what they hold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Files/File.h"
+#include "Runtime/Loading/GlobalManagersLoading.h"
+#include "Runtime/Loading/LevelSwitch.h"
+#include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Registration/EngineClassRegistration.h"
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Scene/LoadedObjectsCheck.h"
+#include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/Files/PathNamePersistentManager.h"
+#include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -60,26 +68,13 @@ void WalkLoadedObjects(const AwakeAfterLoadQueue& queue)
     }
 }
 
-// The awake of the assets read, where each reads what it holds further: a clip its sound's
-// header and samples, a font its face. Textures hand their pixels to the graphics device at their
-// awake, which the fuzzer has not (the texture reader's target reads them); components join the
-// scene's managers, which a file alone does not bring (the damaged-data suite plays those).
-void AwakeLoadedAssets(const AwakeAfterLoadQueue& queue)
-{
-    for (const AwakeAfterLoadQueue::Item& item : queue.GetItems(AwakeAfterLoadQueue::kAssetsQueue))
-    {
-        Object* const object = Object::IDToPointer(item.instanceID);
-        if (object != nullptr && !Object::IsDerivedFromClassID(item.classID, ClassID(Texture)))
-            AwakeAfterLoadQueue::InvokeAwake(*object, kDidLoadFromDisk | kDidLoadThreaded);
-    }
-}
-
-void DestroyLoadedObjects(const AwakeAfterLoadQueue& queue)
+// What the level switch leaves: the assets of the file, which no game object owned.
+void DestroyLeftObjects(const AwakeAfterLoadQueue& queue)
 {
     for (int bucket = AwakeAfterLoadQueue::kBucketCount - 1; bucket >= 0; --bucket)
     {
         for (const AwakeAfterLoadQueue::Item& item : queue.GetItems(bucket))
-            DeleteObject(Object::IDToPointer(item.instanceID));
+            DestroyAndDeleteObject(Object::IDToPointer(item.instanceID));
     }
 }
 }
@@ -90,15 +85,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     InitializeMemory();
     SilenceConsole();
     RunInitializeCallbacks();
+    // The scripting runtime the scripting manager's awake loads its assemblies into.
+    if (!InitializeMonoRuntime({TAMSO_FUZZ_MANAGED_DIR}, TAMSO_FUZZ_MANAGED_DIR))
+        std::abort();
     InstallAudioModule();
     RegisterTextureAndLightmapClasses();
     SupplyEngineClassImplementations();
     RegisterAllClasses();
     RegisterModuleClasses(nullptr);
     Object::InitializeClassRegistry();
+    // As the engine's initialisation: the message handler, the manager slots, the render-texture pool.
+    CreateMessageHandler();
+    InitializeManagerContext();
+    CreateTempBufferManager();
     Object::CallInitializeClassCallbacks();
     CreatePathNamePersistentManager();
     s_Path = "/tmp/tamso-fuzz-level-" + std::to_string(getpid());
+    // No file holds them: every global manager is made from code.
+    if (!PlayerLoadGlobalManagers((s_Path + "-managers").c_str()).empty())
+        std::abort();
     return 0;
 }
 
@@ -113,11 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.ExtractAwakeAfterLoadQueue(queue);
     manager.Unlock();
     queue.RegisterObjectInstanceIDs();
-    CheckLoadedObjects(queue, s_Path.c_str());
-    AwakeLoadedAssets(queue);
-    WalkLoadedObjects(queue);
+    RebuildManagerContextAfterLevelLoad(queue);
+    manager.CheckQueuedObjects(queue, s_Path.c_str());
     manager.UnloadStream(s_Path.c_str());
-    DestroyLoadedObjects(queue);
+    manager.AwakeQueuedObjects(queue);
+    WalkLoadedObjects(queue);
+    DestroyWorldObjects();
+    DestroyLeftObjects(queue);
     std::remove(s_Path.c_str());
     return 0;
 }

@@ -187,10 +187,17 @@ TEST_F(PersistentManagerTest, UnloadingUnusedFilesClosesOnlyFilesWithoutLoadedOb
     EXPECT_EQ(reloaded->m_Value, 2);
 }
 
+// A file refused is refused once while it stays the same: asking for its objects again logs
+// nothing more. Written anew, it is tried again.
 TEST_F(PersistentManagerTest, FileThatFailsToOpenIsTriedAgain)
 {
     m_Folder.Write("late.assets", "not a serialized file");
-    EXPECT_EQ(Load("late.assets", 1), nullptr);
+    {
+        LogCapture capture;
+        for (int pathID = 1; pathID <= 3; ++pathID)
+            EXPECT_EQ(Load("late.assets", pathID), nullptr);
+        EXPECT_EQ(capture.Count("late.assets"), 1) << capture.Text();
+    }
     EXPECT_FALSE(Manager().IsFileLoaded("late.assets"));
     WriteLoadTestFile(m_Folder / "late.assets", {{1, 6}});
     LoadTestObject* loaded = Load("late.assets", 1);

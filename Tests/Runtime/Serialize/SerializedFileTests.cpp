@@ -12,6 +12,7 @@
 namespace
 {
 constexpr const char* kCorrupted = "Failed to read file 'none' because it is corrupted.";
+constexpr const char* kOtherBuild = "Failed to read file 'none' because another build wrote it.";
 
 std::vector<uint8_t> LoadTestObjectBytes(const std::string& name, int32_t value, int32_t fileID = 0, int32_t pathID = 0)
 {
@@ -65,6 +66,8 @@ struct HeaderCase
     const char* name;
     void (*damage)(SerializedFileFixture& fixture, std::vector<uint8_t>& bytes);
     const char* reason;
+    // Written by another build rather than damaged: said so, and told apart from damage.
+    bool otherBuild = false;
 };
 
 TEST_F(SerializedFileTest, RejectsDamagedHeadersNamingTheFileAndTheReason)
@@ -75,11 +78,11 @@ TEST_F(SerializedFileTest, RejectsDamagedHeadersNamingTheFileAndTheReason)
         {"metadata size 0xFFFFFFFF", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.metadataSize = 0xFFFFFFFF; b = f.Build(); },
          "Its metadata size is 0xFFFFFFFF."},
         {"version 1", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.version = 1; b = f.Build(); },
-         "Its format version 1 cannot be read."},
+         "Its format version 1 cannot be read.", true},
         {"version 10", [](SerializedFileFixture& f, std::vector<uint8_t>& b) {
              b = f.Build();
              b[11] = 10;
-         }, "Its format version 10 is newer than 9, the newest this player reads."},
+         }, "Its format version 10 is newer than 9, the newest this player reads.", true},
         {"data offset past file size", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.dataOffset = 0x10000; b = f.Build(); },
          "Its data offset 65536 lies beyond its file size of "},
         {"file size past source", [](SerializedFileFixture& f, std::vector<uint8_t>& b) {
@@ -106,8 +109,11 @@ TEST_F(SerializedFileTest, RejectsDamagedHeadersNamingTheFileAndTheReason)
         testCase.damage(fixture, bytes);
         LogCapture capture;
         EXPECT_FALSE(Open(bytes)) << testCase.name;
-        EXPECT_EQ(capture.Text().rfind(std::string(kCorrupted) + " " + testCase.reason, 0), 0u) << testCase.name << ": " << capture.Text();
-        EXPECT_EQ(capture.Count(kCorrupted), 1) << testCase.name;
+        const std::string opening = testCase.otherBuild ? kOtherBuild : kCorrupted;
+        EXPECT_EQ(capture.Text().rfind(opening + " " + testCase.reason, 0), 0u) << testCase.name << ": " << capture.Text();
+        EXPECT_EQ(capture.Count(opening.c_str()), 1) << testCase.name;
+        EXPECT_EQ(m_File->GetRefusal(), testCase.otherBuild ? SerializedFileRefusal::kOtherBuild : SerializedFileRefusal::kDamaged)
+            << testCase.name;
     }
 }
 

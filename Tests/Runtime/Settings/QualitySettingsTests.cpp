@@ -168,7 +168,14 @@ TEST_F(QualitySettingsTest, AnEmptyListBecomesGood)
 {
     m_Quality->m_QualitySettings.clear();
     m_Quality->m_CurrentQuality = 3;
+    LogCapture capture;
     m_Quality->CheckConsistency();
+    m_Quality->CheckConsistency();
+    // Damaged data: the replaced list is one warning naming the field and what is used instead.
+    EXPECT_EQ(capture.Count("The QualitySettings stores an empty list in the field m_QualitySettings; the level 'Good' is used "
+                            "instead."),
+              1)
+        << capture.Text();
     ASSERT_EQ(m_Quality->m_QualitySettings.size(), 1u);
     EXPECT_EQ(m_Quality->m_QualitySettings[0].name, "Good");
     EXPECT_EQ(m_Quality->m_QualitySettings[0].pixelLightCount, 2);

@@ -121,7 +121,8 @@ TEST_F(FontFacesTest, BytesThatAreNoFontAreRefused)
     font.SetFontNames({"Nothing"});
     LogCapture log;
     font.LoadFaceFromMemory();
-    EXPECT_TRUE(log.Contains("Failed to load font from memory"));
+    EXPECT_TRUE(log.Contains("Failed to load font from memory: the font '"));
+    EXPECT_TRUE(log.Contains("holds 8 bytes of font data that are no face")) << log.Text();
     EXPECT_TRUE(font.GetFaceMap().IsEmpty());
 }
 

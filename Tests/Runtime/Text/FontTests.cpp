@@ -142,6 +142,26 @@ TEST_F(FontTest, KerningPairsAreFoundByTheirFullCodes)
     EXPECT_FALSE(font.GetKerning(0x241, 'V', offset));
 }
 
+// Damaged data at the load: a case conversion none of the four is replaced with a warning, and a
+// static font left without characters or a texture says it draws nothing; fonts made in code say
+// nothing.
+TEST_F(FontTest, StoredFieldsTheFontCannotDrawWithAreReportedAtTheLoad)
+{
+    Font& font = objects.NewFont();
+    font.SetName("Broken");
+    font.SetConvertCase(7);
+    {
+        LogCapture quiet;
+        font.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(quiet.Text(), "");
+    }
+    LogCapture log;
+    font.AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_EQ(log.Count("The Font of 'Broken' stores 7 in the field m_ConvertCase; 0 is used instead."), 1) << log.Text();
+    EXPECT_EQ(log.Count("The font 'Broken' has neither characters nor a texture; it draws no text."), 1) << log.Text();
+    EXPECT_FALSE(font.IsDynamic());
+}
+
 TEST_F(FontTest, ADynamicFontWithoutNamesUsesArialAndSaysSoOncePerLoad)
 {
     Font& font = objects.NewFont();

@@ -187,6 +187,33 @@ TEST_F(RenderTextureTest, AfterLoadClampsWrappingAndSquaresCubes)
     EXPECT_EQ(1, tiny->GetHeight());
 }
 
+// Stored sizes and sample counts out of range are damaged data: each one brought into range at the
+// load warns once naming the object and the field; the same values set from code warn nothing.
+TEST_F(RenderTextureTest, StoredValuesBroughtIntoRangeAtTheLoadWarnOncePerField)
+{
+    const std::vector<uint8_t> stored =
+        ByteWriter().String("rt").Int(0).Int(-5).Int(16).Int(kDepthFormat16).Int(0).Bool(false).Bool(true).Bool(false).Align()
+            .Int(1).Int(1).Float(0.0f).Int(1).Bytes();
+    RenderTexture* const read = Make<RenderTexture>();
+    ASSERT_EQ(stored.size(), ReadObject(*read, stored));
+    {
+        LogCapture log;
+        read->AwakeAfterLoad(kDidLoadFromDisk);
+        EXPECT_EQ(log.Count("The RenderTexture of 'rt' stores 0 in the field m_Width; 1 is used instead."), 1) << log.Text();
+        EXPECT_EQ(log.Count("The RenderTexture of 'rt' stores -5 in the field m_Height; 1 is used instead."), 1) << log.Text();
+        EXPECT_EQ(log.Count("The RenderTexture of 'rt' stores 16 in the field m_AntiAliasing; 8 is used instead."), 1) << log.Text();
+        EXPECT_EQ(log.Count(" stores "), 3) << log.Text();
+    }
+    EXPECT_EQ(1, read->GetWidth());
+    EXPECT_EQ(1, read->GetHeight());
+    EXPECT_EQ(8, read->GetAntiAliasing());
+
+    LogCapture quiet;
+    RenderTexture* const made = MakeTexture(0, -5);
+    made->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(quiet.Count(" stores "), 0) << quiet.Text();
+}
+
 TEST_F(RenderTextureTest, TheMemoryEstimateIsRegisteredAtCreationAndTakenOffAtRelease)
 {
     RenderTexture* const texture = MakeTexture(256, 256);

@@ -1,13 +1,13 @@
 using System;
 using System.Xml;
 
-// Reads a levels document as the game's level builder reads it, every level of it in turn: the
-// cells of each until the end or the first fault, which ends that level's building as it ends
-// the builder's. Returns the number of cells read.
+// Reads a levels document as the game's level builder reads it, every level of it in turn, each
+// whole or refused, over the game's three pieces. Returns the number of cells read.
 public static class LevelsDocumentProbe
 {
     // A document of more levels is read as far as this.
     const int MostLevels = 64;
+    const int PieceCount = 3;
 
     public static int ReadEveryLevel(string text)
     {
@@ -25,14 +25,12 @@ public static class LevelsDocumentProbe
         int cells = 0;
         for (int level = 1; level <= levels; level++)
         {
-            try
-            {
-                foreach (LevelCell cell in LevelDocument.Cells(text, level))
-                    cells += cell.code > 0 ? 1 : 0;
-            }
-            catch (Exception)
-            {
-            }
+            string fault;
+            var read = LevelDocument.Read(text, level, PieceCount, out fault);
+            if (read != null)
+                cells += read.Count;
+            else if (fault == null)
+                throw new InvalidOperationException("a refused level without a fault");
         }
         return cells;
     }

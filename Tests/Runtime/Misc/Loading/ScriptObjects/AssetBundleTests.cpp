@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -349,18 +350,24 @@ TEST_F(AssetBundleTest, UncompressedFilesAreCheckedPieceByPiece)
         std::vector<uint8_t> bytes;
         const char* message;
     };
+    std::vector<uint8_t> noSignatureEnd = raw;
+    std::fill(noSignatureEnd.begin(), noSignatureEnd.begin() + 43, uint8_t('T'));
+    // Every refusal names the file; a header that cannot be parsed says so in those words.
     const Case cases[] = {
-        {"short", std::vector<uint8_t>(raw.begin(), raw.begin() + 42), "Error while reading asset bundle header!"},
+        {"short", std::vector<uint8_t>(raw.begin(), raw.begin() + 42), "Failed to parse the asset bundle header of '%s'"},
+        {"unterminated", noSignatureEnd, "Failed to parse the asset bundle header of '%s'"},
         {"web", Pack("CAB-web", MemberWithBundle(), kWebStreamPackLzma),
-         "This asset bundle was not created with UncompressedAssetBundle flag, expected id 'TamsoRaw', got 'TamsoWeb'"},
-        {"outside", outsideDirectory, "Failed to parsed asset bundle header"},
-        {"member", wrongMember, "The tamso3d file is not a valid asset bundle."},
+         "The asset bundle '%s' was not created with UncompressedAssetBundle flag, expected id 'TamsoRaw', got 'TamsoWeb'"},
+        {"outside", outsideDirectory, "Failed to parse the asset bundle header of '%s'"},
+        {"member", wrongMember, "The tamso3d file '%s' is not a valid asset bundle."},
     };
     for (const Case& c : cases)
     {
         LogCapture capture;
-        EXPECT_EQ(LoadAssetBundleFromFile(WriteFile(c.name, c.bytes).c_str()), nullptr) << c.name;
-        EXPECT_TRUE(capture.Contains(c.message)) << c.name << ": " << capture.Text();
+        const std::string path = WriteFile(c.name, c.bytes);
+        EXPECT_EQ(LoadAssetBundleFromFile(path.c_str()), nullptr) << c.name;
+        EXPECT_EQ(capture.Count(FormatString(c.message, path.c_str()).c_str()), 1) << c.name << ": " << capture.Text();
+        EXPECT_EQ(capture.Count("parsed"), 0) << c.name << ": " << capture.Text();
     }
     {
         LogCapture capture;
@@ -397,12 +404,13 @@ TEST_F(AssetBundleTest, AMemberThatFailsToRegisterTakesTheOnesBeforeItAlong)
     std::vector<uint8_t> stream;
     std::string error;
     ASSERT_TRUE(PackWebStream(definition, stream, error)) << error;
+    const std::string path = WriteFile("broken", stream);
     for (const bool fromFile : {false, true})
     {
         LogCapture capture;
         if (fromFile)
         {
-            EXPECT_EQ(LoadAssetBundleFromFile(WriteFile("broken", stream).c_str()), nullptr);
+            EXPECT_EQ(LoadAssetBundleFromFile(path.c_str()), nullptr);
         }
         else
         {
@@ -410,9 +418,35 @@ TEST_F(AssetBundleTest, AMemberThatFailsToRegisterTakesTheOnesBeforeItAlong)
             EXPECT_EQ(request->GetAssetBundle(), nullptr);
             request->Release();
         }
-        EXPECT_TRUE(capture.Contains("can't be loaded because it was not built with the right version or build target.")) << capture.Text();
+        // The member is refused as damaged, naming it (the file that holds it, or its name in the
+        // stream): nothing was built with a wrong version.
+        EXPECT_EQ(capture.Count("because it is corrupted"), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains(fromFile ? ("'" + path + "'").c_str() : "'CAB-broken'")) << capture.Text();
+        EXPECT_FALSE(capture.Contains("right version or build target")) << capture.Text();
         EXPECT_FALSE(GetPersistentManager()->IsStreamLoaded("CAB-good")) << (fromFile ? "file" : "stream");
     }
+}
+
+// A member of a format version this player does not read was built by another version: that line
+// stays.
+TEST_F(AssetBundleTest, AMemberOfANewerFormatIsReportedAsBuiltWithAnotherVersion)
+{
+    std::vector<uint8_t> newer = MemberWithBundle();
+    // The format version follows the metadata size and the file size.
+    newer[8] = 0;
+    newer[9] = 0;
+    newer[10] = 0;
+    newer[11] = 99;
+    WebStreamPackDefinition definition;
+    definition.packing = kWebStreamPackStored;
+    definition.members = {WebStreamMember{"CAB-newer", newer}};
+    std::vector<uint8_t> stream;
+    std::string error;
+    ASSERT_TRUE(PackWebStream(definition, stream, error)) << error;
+    LogCapture capture;
+    EXPECT_EQ(LoadAssetBundleFromFile(WriteFile("newer", stream).c_str()), nullptr);
+    EXPECT_TRUE(capture.Contains("format version 99")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("can't be loaded because it was not built with the right version or build target.")) << capture.Text();
 }
 
 TEST_F(AssetBundleTest, ABundleWhoseSourceIsGoneChangesNothing)
