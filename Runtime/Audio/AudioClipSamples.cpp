@@ -8,7 +8,7 @@
 #include "Runtime/Audio/ScriptBufferManager.h"
 #include "Runtime/Mono/Embedding/AttachedScriptingThreads.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
@@ -112,6 +113,12 @@ void DestroyWithoutTransform(GameObject& gameObject, const char* inFile)
     DestroyAndDeleteObject(&gameObject);
 }
 
+// A script behaviour that names no game object at all is a script asset: it lives on none.
+bool IsScriptAsset(const Component& component)
+{
+    return component.GetGameObjectInstanceID() == 0 && Object::IsDerivedFromClassID(component.GetClassID(), ClassID(MonoBehaviour));
+}
+
 bool HasListingOwner(const Component& component)
 {
     const GameObject* const gameObject = component.GetGameObject();
@@ -134,7 +141,7 @@ void CheckRound(const AwakeAfterLoadQueue& queue, const QueueMarks& from, const 
     for (const Queued& queued : CollectQueued<Component>(queue))
     {
         Component& component = *static_cast<Component*>(queued.object);
-        if (queued.IsAlive() && !HasListingOwner(component))
+        if (queued.IsAlive() && !IsScriptAsset(component) && !HasListingOwner(component))
             DestroyWithoutOwner(component, queued.pathID, files.InFile(component).c_str());
     }
     for (const Queued& queued : withoutTransform)

@@ -9,7 +9,8 @@ class AwakeAfterLoadQueue;
 // (Transform::CheckLoadedValues). A component left without a game object that lists it, and a game
 // object left without a transform, are destroyed (with its components) before any of them is
 // awoken: the engine takes every component's game object and every game object's transform for
-// granted, so no load leaves one detached. The objects the checks read (a component's game object,
+// granted, so no load leaves one detached (a script behaviour that names no game object at all is
+// a script asset, and stays). The objects the checks read (a component's game object,
 // a game object's components, a transform's parent and children not loaded yet) join the queue
 // while the check runs, and are checked in further rounds until none is added. Each mend logs one
 // error (a value brought into range one warning) naming the object's own file, or pathName for an

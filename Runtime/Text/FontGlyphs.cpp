@@ -2,7 +2,7 @@
 #include FT_FREETYPE_H
 
 #include "Runtime/Text/Font.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
 #include "Runtime/Text/FontFaceSize.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

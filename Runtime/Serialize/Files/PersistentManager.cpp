@@ -236,6 +236,9 @@ bool PersistentManager::IsObjectAvailable(int instanceID)
 
 Object* PersistentManager::ReadObject(int instanceID)
 {
+    // Read again, an object in memory would have a twin under its instance ID.
+    if (Object* const loaded = Object::IDToPointer(instanceID))
+        return loaded;
     Object* object = nullptr;
     int32_t pathID = 0;
     bool readOnMainThread = false;

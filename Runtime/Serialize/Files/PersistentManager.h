@@ -106,7 +106,8 @@ public:
     // together (CheckQueuedObjects) and only then awoken, so that no object of a damaged
     // hierarchy wakes before the check has mended it or destroyed it. An object read on demand
     // makes a batch of its own with what its check reads; one read while a check runs joins that
-    // check's batch. Null when the object cannot be read, or when its check destroyed it.
+    // check's batch. An object already in memory is returned as it is. Null when the object
+    // cannot be read, or when its check destroyed it.
     Object* ReadObject(int instanceID) override;
     // Reads the objects of the IDs that are neither in memory nor being loaded on the loading
     // thread, registered but not awoken, into the queue with their path IDs: a batch that is

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "PersistentManagerFixture.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/LoadedObjectsCheckSeam.h"
 #include "Runtime/Serialize/Remapping/Remapper.h"
 #include "SerializedFileFixture.h"
 
@@ -73,6 +76,70 @@ TEST(RemapperTest, PreallocatedRangeMapsByArithmeticAndRefusesOverflow)
 
     EXPECT_FALSE(remapper.PreallocateRange(3, 0x7FFFFFFF));
     EXPECT_EQ(remapper.GetHighestInstanceID(), 10);
+}
+
+// A check that reads each checked object's reference, as the scene's check reads a component's
+// game object, and notes what was awoken when it ran.
+class ReferenceReadingCheck final : public ILoadedObjectsCheck
+{
+public:
+    void CheckLoadedObjects(AwakeAfterLoadQueue& queue, const char* pathName) override
+    {
+        ++checks;
+        named = pathName != nullptr ? pathName : "";
+        for (int bucket = 0; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
+        {
+            for (size_t i = 0; i < queue.GetItemCount(bucket); ++i)
+            {
+                auto* const object = dynamic_cast<LoadTestObject*>(queue.GetItems(bucket)[i].object);
+                if (object != nullptr && object->m_Reference.GetInstanceID() != 0)
+                    static_cast<void>(static_cast<Object*>(object->m_Reference));
+                awokenWhileChecking += object != nullptr ? static_cast<int>(object->m_AwakeModes.size()) : 0;
+            }
+        }
+        queued = queue.GetTotalItemCount();
+    }
+
+    int checks = 0;
+    int awokenWhileChecking = 0;
+    size_t queued = 0;
+    std::string named;
+};
+
+// An object read on demand is a batch: what its check reads joins it, and none of them is awoken
+// before the check has run over all; each is awoken once after.
+TEST_F(PersistentManagerTest, AnObjectReadOnDemandIsCheckedWithWhatItsCheckReadsBeforeAnyWakes)
+{
+    const std::string path = m_Folder / "batch.assets";
+    {
+        SerializedFileWriter writer;
+        LoadTestObject* first = NewLoadTestObject("first", 1);
+        LoadTestObject* second = NewLoadTestObject("second", 2);
+        LoadTestObject* third = NewLoadTestObject("third", 3);
+        first->m_Reference = PPtr<Object>(second);
+        second->m_Reference = PPtr<Object>(third);
+        writer.AddObject(*first, 1);
+        writer.AddObject(*second, 2);
+        writer.AddObject(*third, 3);
+        ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+        DeleteAllLoadTestObjects();
+    }
+    ReferenceReadingCheck check;
+    SetLoadedObjectsCheck(&check);
+    LoadTestObject* first = Load("batch.assets", 1);
+    SetLoadedObjectsCheck(nullptr);
+
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(check.checks, 1) << "the objects the check read joined its batch";
+    EXPECT_EQ(check.queued, 3u);
+    EXPECT_EQ(check.awokenWhileChecking, 0);
+    EXPECT_EQ(check.named, "");
+    for (int pathID = 1; pathID <= 3; ++pathID)
+    {
+        LoadTestObject* const object = Load("batch.assets", pathID);
+        ASSERT_NE(object, nullptr) << pathID;
+        EXPECT_EQ(object->m_AwakeModes, std::vector<int>{kDidLoadFromDisk}) << pathID;
+    }
 }
 
 TEST_F(PersistentManagerTest, ObjectsLoadOnDemandThroughTheirReferences)
