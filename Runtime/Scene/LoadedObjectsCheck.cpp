@@ -94,6 +94,9 @@ void DestroyWithoutOwner(Component& component, int32_t pathID, const char* inFil
                                    where.c_str(), inFile, problem.c_str())
                           .c_str(),
                       component.GetInstanceID());
+    // Transforms checked before may already hold it as a resolved parent or child.
+    if (Transform* const transform = dynamic_cast<Transform*>(&component))
+        transform->LeaveLoadedHierarchy();
     DestroyAndDeleteObject(&component);
 }
 

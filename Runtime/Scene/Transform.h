@@ -158,6 +158,9 @@ public:
     bool SetParent(Transform* newParent, int options = SetParentKeepWorldPose);
     // Leaves the parent's child list without touching the parent reference or announcing anything.
     void RemoveFromParentList();
+    // For a loaded transform the load's check destroys before anything is awoken: leaves the
+    // parent's list, and its children become roots, so that no transform keeps a reference to it.
+    void LeaveLoadedHierarchy();
     // For code that builds or tears down whole hierarchies (cloning, destruction): the parent
     // reference alone and the child list itself, with nothing checked or announced.
     void SetParentInternal(Transform* parent) { m_Father = TaggedPPtr<Transform>(parent); }

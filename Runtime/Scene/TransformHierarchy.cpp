@@ -81,15 +81,7 @@ void Transform::CheckLoadedHierarchy(const char* inFile)
     if (GetGameObject() == nullptr)
     {
         report("has no game object; it leaves the hierarchy");
-        RemoveFromParentList();
-        m_Father = TaggedPPtr<Transform>();
-        for (TaggedPPtr<Transform>& entry : m_Children)
-        {
-            Transform* const child = entry.GetObject();
-            if (child != nullptr && child->GetParent() == this)
-                child->m_Father = TaggedPPtr<Transform>();
-        }
-        m_Children.clear();
+        LeaveLoadedHierarchy();
         return;
     }
     for (size_t i = 0; i < m_Children.size();)
@@ -116,6 +108,19 @@ void Transform::CheckLoadedHierarchy(const char* inFile)
         report("names a parent that does not list it; it becomes a root");
         m_Father = TaggedPPtr<Transform>();
     }
+}
+
+void Transform::LeaveLoadedHierarchy()
+{
+    RemoveFromParentList();
+    m_Father = TaggedPPtr<Transform>();
+    for (TaggedPPtr<Transform>& entry : m_Children)
+    {
+        Transform* const child = entry.GetObject();
+        if (child != nullptr && child->GetParent() == this)
+            child->m_Father = TaggedPPtr<Transform>();
+    }
+    m_Children.clear();
 }
 
 bool Transform::BreakParentCycle(const char* inFile)
