@@ -192,10 +192,10 @@ void CheckLoadedObjects(AwakeAfterLoadQueue& queue, const char* pathName)
 
 void InstallLoadedObjectsCheck()
 {
-    SetLoadedObjectsCheck(&s_SceneCheck);
+    Seams::Set<ILoadedObjectsCheck>(&s_SceneCheck);
 }
 
 void UninstallLoadedObjectsCheck()
 {
-    SetLoadedObjectsCheck(nullptr);
+    Seams::Set<ILoadedObjectsCheck>(nullptr);
 }

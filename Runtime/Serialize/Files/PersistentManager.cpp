@@ -4,16 +4,19 @@
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Files/LoadedObjectsCheckSeam.h"
 #include "Runtime/Serialize/Files/SerializedFile.h"
 #include "Runtime/Serialize/TypeTrees/AllowedTypeNameConversions.h"
 #include "Runtime/Serialize/TypeTrees/TypeTreeRenamings.h"
-#include "Runtime/Serialize/Files/LoadedObjectsCheckSeam.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
+
+template<> constinit Seam<ILoadedObjectsCheck> Seams::Slot<ILoadedObjectsCheck>{"ILoadedObjectsCheck", SeamNeed::kRequired};
 
 namespace
 {
 PersistentManager* s_PersistentManager = nullptr;
+const SeamListing s_LoadedObjectsCheckListing{Seams::Slot<ILoadedObjectsCheck>};
 }
 
 void PersistentManager::IndexMap::Set(int key, int value)
@@ -279,7 +282,7 @@ void PersistentManager::AwakeLoadedObject(Object& object, int32_t pathID, bool r
 
 void PersistentManager::CheckQueuedObjects(AwakeAfterLoadQueue& queue, const char* pathName)
 {
-    ILoadedObjectsCheck* const check = GetLoadedObjectsCheck();
+    ILoadedObjectsCheck* const check = Seams::Get<ILoadedObjectsCheck>();
     if (check == nullptr)
         return;
     AwakeAfterLoadQueue* const outer = m_CheckedBatch;

@@ -125,9 +125,9 @@ TEST_F(PersistentManagerTest, AnObjectReadOnDemandIsCheckedWithWhatItsCheckReads
         DeleteAllLoadTestObjects();
     }
     ReferenceReadingCheck check;
-    SetLoadedObjectsCheck(&check);
+    Seams::Set<ILoadedObjectsCheck>(&check);
     LoadTestObject* first = Load("batch.assets", 1);
-    SetLoadedObjectsCheck(nullptr);
+    Seams::Set<ILoadedObjectsCheck>(nullptr);
 
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(check.checks, 1) << "the objects the check read joined its batch";
