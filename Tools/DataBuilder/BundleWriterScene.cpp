@@ -5,7 +5,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/Misc/Loading/ResourceManager.h"
+#include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
