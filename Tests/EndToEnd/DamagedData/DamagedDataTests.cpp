@@ -557,7 +557,9 @@ TEST_P(DamagedAssetBundle, ThePrefabIsMendedOrRefusedWithAnErrorNamingItsFile)
     ASSERT_GE(run.status, 0) << "the player was ended by signal " << -run.status << ":\n" << run.output;
     EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
     if (!fromResources)
+    {
         EXPECT_EQ(PlayerProcess::LineValues(run.output, "bundle opened: "), std::vector<std::string>{"True"}) << run.output;
+    }
     EXPECT_EQ(PlayerProcess::LineValues(run.output, "bundle done"), std::vector<std::string>{""}) << run.output;
     EXPECT_FALSE(ErrorsNaming(run.output, file).empty()) << run.output;
     const std::vector<std::string> loaded = PlayerProcess::LineValues(run.output, "prefab loaded: ");
