@@ -43,7 +43,7 @@ void RecordSeamsOnceStarted(void*)
 
 // Every seam, table field and callback list of the player program: a seam added or removed
 // is counted here too.
-constexpr size_t kListedSeamCount = 85;
+constexpr size_t kListedSeamCount = 86;
 
 TEST(PlayerSeams, EveryRequiredSeamIsFilledByTheEndOfStartUp)
 {
