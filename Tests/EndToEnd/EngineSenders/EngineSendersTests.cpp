@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "Bindings/AllInternalCalls.h"
 #include "Bindings/SendersProbeBindings.h"
@@ -166,13 +167,21 @@ INSTANTIATE_TEST_SUITE_P(Particles, SenderTable,
 #endif
 
 // The senders of threads of their own: the audio mixer's, and the network's with a client
-// player process on 127.0.0.1.
-INSTANTIATE_TEST_SUITE_P(
-    Threads, SenderTable,
-    testing::Values(Table{"AudioSenders", "OnAudioFilterRead"}, Table{"NetworkSenders", "OnServerInitialized"},
-                    Table{"NetworkSenders", "OnPlayerConnected"}, Table{"NetworkSenders", "OnPlayerDisconnected"},
-                    Table{"NetworkSenders", "RPC"}, Table{"NetworkSenders", "OnSerializeNetworkView"},
-                    Table{"NetworkSenders", "OnNetworkInstantiate"},
-                    Table{"NetworkSenders", "OnNetworkInstantiateFromTheClient"}),
-    TestSupport::CaseTableTestName);
+// player process on 127.0.0.1. Under the thread checker the mixer's table is left out: there the
+// next collection after it waits without end for SDL's mixer thread (known to the collector since
+// its filter calls ran managed code, sleeping in SDL) to take the collector's suspend signal, which
+// the checker's signal handling holds back; the table runs in the other trees.
+std::vector<Table> ThreadTables()
+{
+    std::vector<Table> tables;
+#if !defined(__SANITIZE_THREAD__)
+    tables.push_back(Table{"AudioSenders", "OnAudioFilterRead"});
+#endif
+    for (const char* table : {"OnServerInitialized", "OnPlayerConnected", "OnPlayerDisconnected", "RPC", "OnSerializeNetworkView",
+                              "OnNetworkInstantiate", "OnNetworkInstantiateFromTheClient"})
+        tables.push_back(Table{"NetworkSenders", table});
+    return tables;
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SenderTable, testing::ValuesIn(ThreadTables()), TestSupport::CaseTableTestName);
 }
