@@ -3,12 +3,16 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <fstream>
 #include <iterator>
 
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Serialize/Streams/CachedReader.h"
+#include "Runtime/Serialize/Streams/ResourceImage.h"
 #include "Runtime/Settings/SettingsTestHelpers.h"
 #include "Support/SerializeRoundTrip.h"
 
@@ -290,4 +294,89 @@ TEST_F(AudioClipTest, AnAudioRestartReleasesAndRemakesTheSounds)
     m_Audio.Manager().ReloadAudioSystem();
     EXPECT_NE(clip.GetSound(), nullptr);
     EXPECT_EQ(clip.GetSampleCount(), 1000U);
+}
+
+// A clip of load kind 2 in a file with a streaming resource image reads the region's size, then its
+// offset, instead of its bytes, and streams that region of the image file; without an image the
+// stored bytes are read as for any other clip.
+TEST_F(AudioClipTest, AClipStreamedFromAResourceFileReadsSizeThenOffsetAndStreamsThatRegion)
+{
+    const std::string path = TemporaryPath("clip_stream.resS");
+    const std::vector<uint8_t> wav = Wav16(std::vector<float>(3000, 0.25F), 1, 22050);
+    const std::vector<uint8_t> before(12, 0xEE);
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
+        file.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        file.write("tail", 4);
+    }
+    ByteWriter stored;
+    stored.String("music").Int(2).Int(20).Bool(false).Bool(false).Align().Int(AudioClip::kStreamFromFile);
+    ByteWriter withRegion = stored;
+    withRegion.UInt(static_cast<uint32_t>(wav.size())).UInt(static_cast<uint32_t>(before.size()));
+    ResourceImage image(path.c_str(), true);
+    AudioClip& clip = NewClip();
+    EXPECT_EQ(ReadBytesWith(withRegion.Bytes(),
+                            [&](StreamedBinaryRead& transfer) {
+                                ResourceImageGroup group;
+                                group.images[kResourceImageStreamed] = &image;
+                                transfer.GetCachedReader().SetResourceImageGroup(group);
+                                clip.TransferRead(transfer);
+                            }),
+              withRegion.Bytes().size());
+    EXPECT_EQ(clip.GetStreamedResource().size, wav.size());
+    EXPECT_EQ(clip.GetStreamedResource().offset, before.size());
+    EXPECT_EQ(clip.GetStreamedResource().path, image.GetPath());
+    EXPECT_TRUE(clip.GetAudioData().empty());
+    clip.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(clip.GetSound(), nullptr);
+    EXPECT_TRUE(clip.IsFMODStream());
+    EXPECT_EQ(clip.GetSampleCount(), 3000U);
+    EXPECT_EQ(clip.GetFrequency(), 22050);
+    EXPECT_EQ(clip.GetStreamSlotCount(), 1U);
+    EXPECT_FALSE(clip.CreateChannel().IsNull());
+
+    // No image attached: the stored bytes follow as usual and nothing streams from a file.
+    ByteWriter withBytes = stored;
+    withBytes.Int(static_cast<int32_t>(wav.size()));
+    std::vector<uint8_t> bytes = withBytes.Bytes();
+    bytes.insert(bytes.end(), wav.begin(), wav.end());
+    while (bytes.size() % 4 != 0)
+        bytes.push_back(0);
+    AudioClip& inFile = NewClip();
+    EXPECT_EQ(ReadObject(inFile, bytes), bytes.size());
+    EXPECT_TRUE(inFile.GetStreamedResource().path.empty());
+    EXPECT_EQ(inFile.GetAudioData().size(), wav.size());
+    std::remove(path.c_str());
+}
+
+// A hardware stream gets a fresh sound for every play; the sound of the play before is released,
+// which ends its channel.
+TEST_F(AudioClipTest, AHardwareStreamPlayedTwiceReleasesTheFirstPlaysSound)
+{
+    const std::vector<uint8_t> wav = Wav16(std::vector<float>(4410, 0.1F), 1, 44100);
+    AudioClip& clip = NewClip();
+    clip.InitFromMemory({.bytes = wav.data(),
+                         .size = static_cast<unsigned int>(wav.size()),
+                         .hardware = true,
+                         .loadKind = AudioClip::kCompressedInMemory,
+                         .type = AudioClip::kTypeOggVorbis,
+                         .format = AudioKit::kSoundFormatPCM16});
+    // Loading read the format and let the sound go again.
+    EXPECT_EQ(clip.GetSound(), nullptr);
+    EXPECT_EQ(clip.GetFrequency(), 44100);
+    EXPECT_EQ(clip.GetStreamSlotCount(), 0U);
+    AudioKit::Channel first = clip.CreateChannel();
+    ASSERT_FALSE(first.IsNull());
+    ASSERT_NE(clip.GetSound(), nullptr);
+    bool paused = false;
+    ASSERT_EQ(first.GetPaused(&paused), AudioKit::kResultOK);
+    EXPECT_TRUE(paused);
+    AudioKit::Channel second = clip.CreateChannel();
+    ASSERT_FALSE(second.IsNull());
+    EXPECT_NE(first.GetPaused(&paused), AudioKit::kResultOK);
+    AudioKit::Sound* playing = nullptr;
+    ASSERT_EQ(second.GetCurrentSound(&playing), AudioKit::kResultOK);
+    EXPECT_EQ(playing, clip.GetSound());
+    EXPECT_EQ(clip.GetStreamSlotCount(), 0U);
 }

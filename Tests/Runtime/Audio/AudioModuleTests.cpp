@@ -222,3 +222,29 @@ TEST_F(AudioModuleTest, AClipOfADownloadThatHasNotComeFarIsNotReadyAndSaysNothin
     EXPECT_FALSE(clip->ReadyToPlay());
     EXPECT_EQ(log.Text(), "");
 }
+
+// A download played while it arrives is read again from its start for every play: each channel
+// gets a sound made anew, and the sound of the play before is released, which ends its channel.
+TEST_F(AudioModuleTest, ARealtimeDownloadMakesItsSoundAgainForEveryPlay)
+{
+    TestDownload& download = Download("http://host/tone.wav", Tone(), 0.5F);
+    AudioClip* clip = Keep(m_Audio->CreateAudioClipFromWWW(download, false, true, AudioKit::kSoundTypeUnknown));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsRealtimeDownload());
+    EXPECT_TRUE(clip->ReadyToPlay());
+    ASSERT_NE(clip->GetSound(), nullptr);
+    EXPECT_TRUE(clip->IsFMODStream());
+    EXPECT_EQ(clip->GetStreamSlotCount(), 0U);
+    AudioKit::Channel first = clip->CreateChannel();
+    ASSERT_FALSE(first.IsNull());
+    bool paused = false;
+    ASSERT_EQ(first.GetPaused(&paused), AudioKit::kResultOK);
+    EXPECT_TRUE(paused);
+    AudioKit::Channel second = clip->CreateChannel();
+    ASSERT_FALSE(second.IsNull());
+    EXPECT_NE(first.GetPaused(&paused), AudioKit::kResultOK);
+    AudioKit::Sound* playing = nullptr;
+    ASSERT_EQ(second.GetCurrentSound(&playing), AudioKit::kResultOK);
+    EXPECT_EQ(playing, clip->GetSound());
+    EXPECT_EQ(clip->GetStreamSlotCount(), 0U);
+}
