@@ -238,7 +238,7 @@ bool Heightmap::SetResolution(int resolution)
     Resize(levels);
     UpdateHeightfield();
     NotifyColliders();
-    NotifyUsers(TerrainData::kHeightmapChanged);
+    m_TerrainData.NotifyUsers(TerrainData::kHeightmapChanged);
     return true;
 }
 
@@ -248,7 +248,7 @@ void Heightmap::SetSize(const Vector3f& size)
     RecomputeRegion(0, 0, m_Width, m_Height, false);
     UpdateHeightfield();
     NotifyColliders();
-    NotifyUsers(TerrainData::kHeightmapChanged);
+    m_TerrainData.NotifyUsers(TerrainData::kHeightmapChanged);
 }
 
 void Heightmap::SetHeights(int xBase, int yBase, int width, int height, const float* values, bool deferred)
@@ -280,7 +280,7 @@ void Heightmap::SetHeights(int xBase, int yBase, int width, int height, const fl
             NotifyColliders();
         }
     RecomputeRegion(xBase, yBase, width, height, deferred);
-    NotifyUsers(deferred ? TerrainData::kHeightmapChangedDeferredLOD : TerrainData::kHeightmapChanged);
+    m_TerrainData.NotifyUsers(deferred ? TerrainData::kHeightmapChangedDeferredLOD : TerrainData::kHeightmapChanged);
 }
 
 void Heightmap::ApplyDeferredErrors(dynamic_array<int>& patches)
@@ -469,9 +469,4 @@ void Heightmap::NotifyColliders()
         colliders.push_back(node->GetOwner());
     for (HeightmapCollider* const collider : colliders)
         collider->CreateShape();
-}
-
-void Heightmap::NotifyUsers(int flags)
-{
-    m_TerrainData.NotifyUsers(flags);
 }

@@ -173,7 +173,6 @@ private:
     void RecomputeRegion(int xBase, int yBase, int width, int height, bool deferred);
     float ComputePatchError(int px, int py, int level) const;
     void UpdatePatchBounds(int px, int py, int level);
-    void NotifyUsers(int flags);
 
     TerrainData& m_TerrainData;
     dynamic_array<int16_t> m_Heights;

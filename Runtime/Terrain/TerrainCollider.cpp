@@ -31,7 +31,7 @@ const char kTreeCollidersFailed[] =
 
 void ForwardTerrainChanged(Object* receiver, int, MessageData& data)
 {
-    static_cast<TerrainCollider*>(receiver)->OnTerrainChanged(static_cast<int>(data.data));
+    static_cast<TerrainCollider*>(receiver)->OnTerrainChanged(static_cast<TerrainData::ChangedFlags>(data.data));
 }
 
 // The contact-report group a collider's own static actor gets from the game object's messages.
@@ -196,7 +196,7 @@ void TerrainCollider::TransformChanged(uint32_t flags)
         UpdateStaticPose();
 }
 
-void TerrainCollider::OnTerrainChanged(int flags)
+void TerrainCollider::OnTerrainChanged(TerrainData::ChangedFlags flags)
 {
     if (flags == TerrainData::kTerrainDataDestroyed)
         ReleaseShape();

@@ -2,9 +2,8 @@
 
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Terrain/Heightmap.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/dynamic_array.h"
-
-class TerrainData;
 
 // The collider of a terrain: a height-field shape over its asset's heightmap, placed at the
 // terrain's world position (its rotation and scale are ignored), and, when asked, one static
@@ -37,7 +36,7 @@ public:
     // then the tree capsules; false when no shape was made (no asset, no heightfield, or a
     // description the kit refuses).
     bool CreateShape(const Rigidbody* ignore);
-    void OnTerrainChanged(int flags);
+    void OnTerrainChanged(TerrainData::ChangedFlags flags);
 
     bool SupportsMaterial() const override { return false; }
     void Create(const Rigidbody* ignore) override { CreateShape(ignore); }

@@ -90,7 +90,7 @@ void TerrainData::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         m_SplatDatabase.RecalculateBasemapIfDirty();
 }
 
-void TerrainData::NotifyUsers(int flags)
+void TerrainData::NotifyUsers(ChangedFlags flags)
 {
     // A receiver may add or remove users: walk a copy.
     const TerrainVector<int> users(m_Users.begin(), m_Users.end());

@@ -23,8 +23,8 @@ class TerrainData final : public NamedObject
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    // What changed, as the users' "OnTerrainChanged" carries it.
-    enum ChangedFlags
+    // What changed, as the users' "OnTerrainChanged" carries it: any combination of the bits.
+    enum ChangedFlags : int
     {
         kHeightmapChanged = 1,
         kTreesChanged = 2,
@@ -61,7 +61,7 @@ public:
 
     // Sends "OnTerrainChanged" with the flags to every user game object that still exists, in
     // ascending instance-ID order; the others are skipped and stay listed.
-    void NotifyUsers(int flags);
+    void NotifyUsers(ChangedFlags flags);
     // Null counts as instance ID 0; a user already listed changes nothing.
     void AddUser(const Tamso::GameObject* gameObject);
     // How many were removed: 0 or 1.
@@ -76,6 +76,16 @@ private:
     Heightmap m_Heightmap;
     std::set<int, std::less<int>, stl_allocator<int, kMemTerrain>> m_Users;
 };
+
+inline TerrainData::ChangedFlags operator|(TerrainData::ChangedFlags a, TerrainData::ChangedFlags b)
+{
+    return static_cast<TerrainData::ChangedFlags>(static_cast<int>(a) | static_cast<int>(b));
+}
+
+inline TerrainData::ChangedFlags& operator|=(TerrainData::ChangedFlags& a, TerrainData::ChangedFlags b)
+{
+    return a = a | b;
+}
 
 // Gives the engine class list the implementation of TerrainData.
 void RegisterTerrainDataClass();

@@ -191,7 +191,7 @@ void TerrainInstance::RemoveTrees(const Vector2f& position, float radius, int pr
         record.trees->RemoveTrees();
 }
 
-void TerrainInstance::OnTerrainChanged(int flags)
+void TerrainInstance::OnTerrainChanged(TerrainData::ChangedFlags flags)
 {
     if ((flags & TerrainData::kDetailsChanged) != 0)
         for (PerCameraRenderers& record : m_Renderers)
@@ -204,7 +204,7 @@ void TerrainInstance::OnTerrainChanged(int flags)
 
 void TerrainInstance::ApplyPendingChanges()
 {
-    const int flags = m_PendingChanges;
+    const TerrainData::ChangedFlags flags = m_PendingChanges;
     if ((flags & TerrainData::kHeightmapChangedDeferredLOD) != 0)
         for (PerCameraRenderers& record : m_Renderers)
             record.terrain->ReloadPrecomputedError();
@@ -218,7 +218,7 @@ void TerrainInstance::ApplyPendingChanges()
         for (PerCameraRenderers& record : m_Renderers)
             record.terrain->ReloadAll();
     }
-    m_PendingChanges = 0;
+    m_PendingChanges = TerrainData::ChangedFlags();
 }
 
 TerrainInstance::PerCameraRenderers* TerrainInstance::GetRenderersForCurrentCamera()

@@ -8,12 +8,12 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Terrain/PatchMesh.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainHandle.h"
 #include "Runtime/Terrain/TerrainSettings.h"
 
 class Camera;
 class DetailRenderer;
-class TerrainData;
 class TerrainRenderer;
 class TreeRenderer;
 struct TreeInstance;
@@ -59,7 +59,7 @@ public:
     void OnEnable();
     void OnDisable();
     // Details first, then everything (flush) or pending flags.
-    void OnTerrainChanged(int flags);
+    void OnTerrainChanged(TerrainData::ChangedFlags flags);
     // Applies the pending flags to every record, then clears them.
     void ApplyPendingChanges();
     // The record of the current camera (made on its first use), or null when the camera's mask
@@ -95,7 +95,7 @@ public:
     // The transform's position when the renderers were last compared with it.
     const Vector3f& GetLastPosition() const { return m_Position; }
     void SetLastPosition(const Vector3f& position) { m_Position = position; }
-    int GetPendingChanges() const { return m_PendingChanges; }
+    TerrainData::ChangedFlags GetPendingChanges() const { return m_PendingChanges; }
 
     // Destroys the trees', then the heightmap's, then the details' renderer.
     static void DestroyRenderers(PerCameraRenderers& record);
@@ -111,6 +111,6 @@ private:
     TerrainSettings m_Settings;
     // Indexed by PatchSide.
     TerrainHandle m_Neighbors[kPatchSideCount];
-    int m_PendingChanges = 0;
+    TerrainData::ChangedFlags m_PendingChanges = TerrainData::ChangedFlags();
     RendererRecords m_Renderers;
 };

@@ -365,7 +365,7 @@ TEST_F(TreeRendererTest, DestroyingTheAssetInTheFrameOfAnEditLeavesNothingForThe
     Camera& camera = NewCamera(Vector3f(160.0f, 2.0f, 0.0f));
     camera.SetFar(1000.0f);
     const std::vector<float> heights(33 * 33, 0.25f);
-    for (const int edit : {int(TerrainData::kHeightmapChanged), int(TerrainData::kTreesChanged)})
+    for (const TerrainData::ChangedFlags edit : {TerrainData::kHeightmapChanged, TerrainData::kTreesChanged})
     {
         m_Data = &NewTerrainData(33);
         m_Data->GetHeightmap().SetSize(Vector3f(320.0f, 50.0f, 320.0f));

@@ -206,7 +206,8 @@ TEST_F(TerrainColliderTest, OnlyTheDestructionNoticeReleasesTheShape)
     ASSERT_EQ(collider.GetTreeShapes().size(), 1u);
     // A new tree reaches the capsules only when the shape is built again.
     AddTree(terrainData, Vector3f(0.25f, 0.0f, 0.5f), 1.0f, 1.0f);
-    for (const int flags : {int(TerrainData::kTreesChanged), int(TerrainData::kHeightmapChanged), 256 | 1})
+    for (const TerrainData::ChangedFlags flags :
+         {TerrainData::kTreesChanged, TerrainData::kHeightmapChanged, TerrainData::kTerrainDataDestroyed | TerrainData::kHeightmapChanged})
     {
         collider.OnTerrainChanged(flags);
         EXPECT_NE(collider.GetShape(), nullptr) << flags;
