@@ -50,7 +50,9 @@ struct ExtendedGamepad : Gamepad
 };
 
 class GameController;
-// What a controller's pause button does, set by the application layer per controller.
+// What a controller's pause button does, set by the application layer per controller. It stays
+// out of the seam listing: it belongs to one controller object its setter holds, not to a
+// process-wide slot, and an empty handler is no missing service (the button then does nothing).
 typedef std::function<void(GameController& controller)> ControllerPausedHandler;
 
 // One connected controller. Its state changes as its device reports; the pause button only

@@ -201,7 +201,8 @@ public:
     // transform. False without an avatar constant.
     virtual bool CalculateBoneMatrices(Tamso::Component& animator, const uint16_t* boneIndices, int count, Matrix4x4f* output) = 0;
     // The job function taking a SkinningJobData (Runtime/BaseClasses/SkinningJobData.h); it
-    // returns 0.
+    // returns 0. No seam of its own: it is reached through this listed seam and is there
+    // whenever the seam is filled.
     virtual JobFunction GetSkinningJob() = 0;
     // output[b] = the first avatar skeleton node whose ID is hashes[b], stopping at the first
     // bone without one (logged; later entries keep their values). False without an optimized

@@ -40,7 +40,8 @@ struct BatchInstance
 typedef void (*BatchRoutine)(const BatchInstance* instances, size_t count, const ChannelAssigns& channels);
 
 // The routines of the renderer types, supplied by the renderer code; a missing routine draws
-// its instances one by one.
+// its instances one by one. The render loops' table is listed as seam fields, one a routine
+// (Runtime/Camera/Renderers/PassHelpers.cpp).
 struct BatchRoutines
 {
     BatchRoutine meshes = nullptr;

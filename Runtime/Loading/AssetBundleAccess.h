@@ -57,6 +57,8 @@ public:
     virtual AsyncOperation* LoadAsync(AssetBundle& bundle, std::string_view name);
     virtual void Unload(AssetBundle& bundle, bool unloadAllLoadedObjects);
 };
+// A seam that crosses no layer: the player's bundle loader, of this library, fills it. It stays a
+// seam as the place where test programs put a stand-in loader whose bundles no file holds.
 template<> Seam<AssetBundleAccess> Seams::Slot<AssetBundleAccess>;
 
 // The access handed over (not owned), or the built-in one.

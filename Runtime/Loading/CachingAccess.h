@@ -51,6 +51,9 @@ private:
     int m_ExpirationDelay = 12960000;
     bool m_Enabled = true;
 };
+// A seam that crosses no layer: the caching manager, of this library, fills it. It stays a seam
+// as the place where test programs put a stand-in cache, whose index and sizes (a folder beyond
+// 2147483647 bytes) no cache folder of a test can give.
 template<> Seam<CachingAccess> Seams::Slot<CachingAccess>;
 
 // The access handed over (not owned), or the built-in one.

@@ -29,7 +29,8 @@ void CallGameCenterCallbackNow(const char* method, void** arguments);
 
 // A call another thread made for the main thread: run there, then released, in order with the
 // queued entries and ahead of the first queued entry that follows it (a delivery runs every call
-// posted before the entry it delivers). A call the queue drops unrun is only destroyed.
+// posted before the entry it delivers). A call the queue drops unrun is only destroyed. Not a
+// seam: each call is an object the queue owns for one delivery, never a slot a layer fills.
 class PostedGameCenterCall
 {
 public:

@@ -19,6 +19,9 @@ public:
 protected:
     ~IScriptMethodByNameCall() = default;
 };
+// A seam that crosses no layer: the script component class, of this library, fills it; the call
+// reaches a folder above the invocation, and the invocation tests schedule on components of
+// their own under that class, whose calls they record here.
 template<> Seam<IScriptMethodByNameCall> Seams::Slot<IScriptMethodByNameCall>;
 
 // A repeat rate neither 0 nor above 0.00001 raises the engine's exception; 0 calls once. Names
