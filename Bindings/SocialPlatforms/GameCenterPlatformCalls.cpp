@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Loading/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/Embedding/MonoIncludes.h"
 #include "Runtime/Mono/Marshalling/ScriptRecordOwner.h"
@@ -13,10 +14,20 @@
 namespace
 {
 // The native record of a managed GcLeaderboard: the platform's leaderboard and the managed
-// leaderboard its results go to.
+// leaderboard its results go to. It ends with its board and the weak handle it keeps.
 struct GcLeaderboardRecord
 {
-    GameCenterLeaderboard* leaderboard = nullptr;
+    GcLeaderboardRecord() = default;
+    GcLeaderboardRecord(const GcLeaderboardRecord&) = delete;
+    GcLeaderboardRecord& operator=(const GcLeaderboardRecord&) = delete;
+    ~GcLeaderboardRecord()
+    {
+        leaderboard.reset();
+        if (managed != 0)
+            ScriptingGCHandleFree(managed);
+    }
+
+    OwnedPtr<GameCenterLeaderboard, kMemManager> leaderboard;
     ScriptingGCHandle managed = 0;
 };
 
@@ -25,29 +36,17 @@ GcLeaderboardRecord* RecordOf(ScriptingObjectPtr leaderboard)
     return ScriptingObjectRecord<GcLeaderboardRecord>(leaderboard);
 }
 
-// A record ends with its board and the weak handle of its managed object.
-struct GcLeaderboardRelease
-{
-    void operator()(GcLeaderboardRecord* record) const
-    {
-        TAMSO_DELETE(record->leaderboard, kMemManager);
-        if (record->managed != 0)
-            ScriptingGCHandleFree(record->managed);
-        TAMSO_DELETE(record, kMemManager);
-    }
-};
-
-typedef ScriptRecordOwner<GcLeaderboardRecord, GcLeaderboardRelease> ScriptLeaderboardRecord;
+typedef LabelledScriptRecord<GcLeaderboardRecord, kMemManager> ScriptLeaderboardRecord;
 
 void LoadLeaderboard(ScriptingObjectPtr leaderboard, const GameCenterLeaderboardQuery& query)
 {
     ScriptLeaderboardRecord::Release(leaderboard);
-    ScriptLeaderboardRecord::Owned record(TAMSO_NEW(GcLeaderboardRecord, kMemManager)());
+    ScriptLeaderboardRecord::Owned record = TAMSO_NEW_OWNED(GcLeaderboardRecord, kMemManager)();
     // Weak: the record must not keep the leaderboard it belongs to alive.
     record->managed = mono_gchandle_new_weakref(AsMono(leaderboard), false);
     if (!ScriptLeaderboardRecord::Give(leaderboard, std::move(record)))
         return;
-    RecordOf(leaderboard)->leaderboard = GetGameCenterService().LoadLeaderboard(query, leaderboard);
+    RecordOf(leaderboard)->leaderboard.reset(GetGameCenterService().LoadLeaderboard(query, leaderboard));
 }
 }
 

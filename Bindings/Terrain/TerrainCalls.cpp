@@ -1,5 +1,6 @@
 #include "Bindings/Terrain/TerrainCalls.h"
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -130,14 +131,13 @@ TerrainInstance* TerrainOfScript(void* terrain)
 
 void* ConstructTerrainInstance(MonoBehaviour& self)
 {
-    const TerrainInstance* const instance = TAMSO_NEW(TerrainInstance, kMemTerrain)(self.GetGameObject());
-    return instance->GetHandle().ToScript();
+    // The script's object holds the state through its handle until its clean-up ends it.
+    return TAMSO_NEW_OWNED(TerrainInstance, kMemTerrain)(self.GetGameObject()).release()->GetHandle().ToScript();
 }
 
 void DestroyTerrainInstance(void* terrain)
 {
-    TerrainInstance* instance = TerrainOfScript(terrain);
-    TAMSO_DELETE(instance, kMemTerrain);
+    const OwnedPtr<TerrainInstance, kMemTerrain> instance(TerrainOfScript(terrain));
 }
 
 void EnableTerrainInstance(void* terrain)

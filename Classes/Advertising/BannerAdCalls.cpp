@@ -5,12 +5,15 @@
 #include "Classes/Advertising/TamsoADBanner.h"
 #include "Classes/Input/iPhoneInput.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
 {
-typedef std::vector<TamsoADBanner*, stl_allocator<TamsoADBanner*, kMemNetwork>> BannerList;
+// A banner its script let go of, owned until the main thread ends it.
+typedef OwnedPtr<TamsoADBanner, kMemNetwork> DroppedBanner;
+typedef std::vector<DroppedBanner, stl_allocator<DroppedBanner, kMemNetwork>> BannerList;
 
 Mutex& BannerReleaseLock()
 {
@@ -42,7 +45,8 @@ void* CreateBannerAd(int type, int layout)
     const AdBannerType bannerType = type == static_cast<int>(AdBannerType::kMediumRectangle)
                                         ? AdBannerType::kMediumRectangle
                                         : AdBannerType::kStandard;
-    return TAMSO_NEW(TamsoADBanner, kMemNetwork)(*parent, layout, bannerType);
+    // The script's object holds the banner through its handle until its finalizer drops it.
+    return TAMSO_NEW_OWNED(TamsoADBanner, kMemNetwork)(*parent, layout, bannerType).release();
 }
 
 bool IsBannerAdLoaded(void* handle)
@@ -88,16 +92,15 @@ void DestroyBannerAd(void* handle)
     if (handle == nullptr)
         return;
     const Mutex::AutoLock lock(BannerReleaseLock());
-    ReleasedBanners().push_back(BannerOfHandle(handle));
+    ReleasedBanners().emplace_back(BannerOfHandle(handle));
 }
 
 void ReleaseDroppedBanners()
 {
+    // The banners end with the list, outside the lock.
     BannerList gone;
     {
         const Mutex::AutoLock lock(BannerReleaseLock());
         gone.swap(ReleasedBanners());
     }
-    for (TamsoADBanner* banner : gone)
-        TAMSO_DELETE(banner, kMemNetwork);
 }

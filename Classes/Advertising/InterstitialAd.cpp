@@ -1,6 +1,7 @@
 #include "Classes/Advertising/InterstitialAd.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "Classes/Base/AppEngineInterface.h"
@@ -10,12 +11,15 @@
 #include "Classes/Base/AppViews.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
 {
-typedef std::vector<TamsoInterstitialAd*, stl_allocator<TamsoInterstitialAd*, kMemNetwork>> InterstitialList;
+// An interstitial its script let go of, owned until the main thread ends it.
+typedef OwnedPtr<TamsoInterstitialAd, kMemNetwork> DroppedInterstitial;
+typedef std::vector<DroppedInterstitial, stl_allocator<DroppedInterstitial, kMemNetwork>> InterstitialList;
 
 Mutex& ReleaseLock()
 {
@@ -128,7 +132,8 @@ void* CreateInterstitialAd(bool autoReload)
         PrintConsole("ADInterstitialAd is not available.\n");
         return nullptr;
     }
-    return TAMSO_NEW(TamsoInterstitialAd, kMemNetwork)(GetRootViewController(), autoReload);
+    // The script's object holds the interstitial through its handle until its finalizer drops it.
+    return TAMSO_NEW_OWNED(TamsoInterstitialAd, kMemNetwork)(GetRootViewController(), autoReload).release();
 }
 
 bool IsInterstitialAdLoaded(void* handle)
@@ -153,20 +158,19 @@ void DestroyInterstitialAd(void* handle)
     if (handle == nullptr)
         return;
     const Mutex::AutoLock lock(ReleaseLock());
-    Released().push_back(FromHandle(handle));
+    Released().emplace_back(FromHandle(handle));
 }
 
 void ReleaseDroppedInterstitials()
 {
+    // The interstitials end with the list, outside the lock.
     InterstitialList gone;
     {
         const Mutex::AutoLock lock(ReleaseLock());
         InterstitialList& released = Released();
         const auto onScreen = std::partition(released.begin(), released.end(),
-                                             [](const TamsoInterstitialAd* ad) { return ad->IsPresented(); });
-        gone.assign(onScreen, released.end());
+                                             [](const DroppedInterstitial& ad) { return ad->IsPresented(); });
+        gone.assign(std::make_move_iterator(onScreen), std::make_move_iterator(released.end()));
         released.erase(onScreen, released.end());
     }
-    for (TamsoInterstitialAd* ad : gone)
-        TAMSO_DELETE(ad, kMemNetwork);
 }
