@@ -12,6 +12,9 @@
 #include "Runtime/Animation/Controllers/AnimatorController.h"
 #include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
+#include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
+#include "Runtime/Animation/Eval/Controller/StateMachineConstant.h"
+#include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Tests/Runtime/Animation/MinimalHumanoid.h"
+#include "Tools/DataBuilder/HumanoidDescription.h"
 
 // Humanoid clips baked by the data builder from their muscle curves for the humanoid avatar
 // of their file: the fifteen required bones of a figure standing with its arms out.
@@ -181,5 +185,55 @@ TEST_F(BundleHumanoidClipTest, AHumanoidClipOfAnUnknownCurveOrWithoutItsAvatarIs
     EXPECT_FALSE(Write("file sharedassets82.assets\n" + HumanoidModelLines() +
                        "  animationclip Wave\n  animationtype 3\n  clipavatar Nobody\n  musclecurve Left Arm Down-Up\n  key 0 0\n"));
     EXPECT_TRUE(log.Contains("the humanoid clip 'Wave' names no avatar 'Nobody' of this file")) << log.Text();
+}
+
+// The humanoid of the format's documentation builds as written: its avatar is human, both
+// clips are baked for it with the muscles they name, the controller holds its states.
+TEST_F(BundleHumanoidClipTest, TheDocumentedHumanoidExampleBuilds)
+{
+    std::string text = kHumanoidDescriptionExample;
+    const std::string firstLine = "file sharedassets0.assets";
+    ASSERT_EQ(text.rfind(firstLine, 0), 0u);
+    text.replace(0, firstLine.size(), "file sharedassets84.assets");
+    LogCapture log;
+    ASSERT_TRUE(Write(text)) << log.Text();
+    const std::vector<Avatar*> avatars = ReadObjects<Avatar>("sharedassets84.assets");
+    ASSERT_EQ(avatars.size(), 1u);
+    ASSERT_NE(avatars[0]->GetAsset(), nullptr);
+    EXPECT_TRUE(avatars[0]->GetAsset()->IsHuman());
+    const std::vector<AnimationClip*> clips = ReadObjects<AnimationClip>("sharedassets84.assets");
+    ASSERT_EQ(clips.size(), 2u);
+    BuildMuscleClipCurveNames();
+    int32_t spread = -1;
+    for (int32_t slot = 0; slot < kMuscleClipCurveCount; ++slot)
+        spread = std::strcmp(MuscleClipCurveName(slot), "LeftHand.Index.Spread") == 0 ? slot : spread;
+    ASSERT_NE(spread, -1);
+    for (const AnimationClip* clip : clips)
+    {
+        EXPECT_EQ(clip->GetAnimationType(), AnimationClip::kHumanoid) << clip->GetName();
+        ASSERT_NE(clip->GetMuscleClip(), nullptr) << clip->GetName();
+        EXPECT_EQ(clip->GetMuscleClip()->m_IndexArray[spread] != -1, std::strcmp(clip->GetName(), "Wave") == 0) << clip->GetName();
+    }
+    const std::vector<AnimatorController*> controllers = ReadObjects<AnimatorController>("sharedassets84.assets");
+    ASSERT_EQ(controllers.size(), 1u);
+    const velmoro::ControllerConstant* const block = controllers[0]->GetAsset();
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->m_LayerCount, 1u);
+    ASSERT_EQ(block->m_StateMachineArray[0]->m_StateConstantCount, 2u);
+    EXPECT_EQ(block->m_StateMachineArray[0]->m_StateConstantArray[0]->m_TransitionConstantCount, 1u);
+
+    // As the documentation says: a humanoid clip needs its avatar, and muscle names go on
+    // 'musclecurve' lines.
+    const size_t clipAvatar = text.find("  clipavatar HeroAvatar\n");
+    ASSERT_NE(clipAvatar, std::string::npos);
+    std::string withoutAvatar = text;
+    withoutAvatar.erase(clipAvatar, std::strlen("  clipavatar HeroAvatar\n"));
+    withoutAvatar.replace(0, std::strlen("file sharedassets84.assets"), "file sharedassets85.assets");
+    EXPECT_FALSE(Write(withoutAvatar));
+    EXPECT_TRUE(log.Contains("the humanoid clip 'Rest' names no avatar '' of this file")) << log.Text();
+    BundleDescription description;
+    EngineString error;
+    EXPECT_FALSE(ParseBundleDescription("file a\n  animationclip Wave\n  floatcurve . Animator Left Arm Down-Up\n", description, error));
+    EXPECT_EQ(error, "line 3: 'floatcurve' needs a path, a class and a property");
 }
 }

@@ -111,7 +111,9 @@
 //       scalecurve Hips
 //       floatcurve Lamp Light m_Intensity
 //                                    a curve of a float property: the path, the component's class
-//                                    (a name or a class ID) and the property
+//                                    (a name or a class ID) and the property (one word)
+//       clipavatar HeroAvatar        a humanoid clip's avatar and its muscle-clip curves by name
+//       musclecurve Left Arm Down-Up (Tools/DataBuilder/HumanoidDescription.h)
 //       key 0.5 0 1 0                a key of the last curve: the time (seconds), then the value
 //                                    (x y z w for a rotation, x y z for a position or scale, one
 //                                    number for a float property); each key's slopes come from
@@ -176,7 +178,16 @@
 //                                    AvatarBuilder::BuildFlags; 0). An Animator names it with
 //                                    value m_Avatar RigAvatar; one without a transform hierarchy
 //                                    (value m_HasTransformHierarchy 0) names an avatar built from
-//                                    the full hierarchy of a model, whose bones it then lacks
+//                                    the full hierarchy of a model, whose bones it then lacks.
+//                                    The human bone names and a whole humanoid:
+//                                    Tools/DataBuilder/HumanoidDescription.h
+//       animatorcontroller Waving    an animator controller asset of that name, with its
+//       controllerparameter float Speed 0
+//       controllerlayer Base Layer   'controllerparameter', 'controllerlayer', 'controllerstate',
+//       controllerstate Rest Rest    'defaultstate' and 'controllertransition' lines
+//       defaultstate Rest            (Tools/DataBuilder/HumanoidDescription.h); an Animator names
+//       controllertransition Rest Wave Speed 0.5 0.25
+//                                    it with value m_Controller Waving
 //       bitmapfont Kit FontPage FontMaterial 32
 //                                    a bitmap font of the sprite kit: a root game object of that
 //                                    name (a prefab) with a Kit2dBitmapFont script of

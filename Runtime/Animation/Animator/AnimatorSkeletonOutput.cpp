@@ -3,7 +3,6 @@
 #include "Runtime/Animation/Animator/Animator.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
@@ -17,11 +16,9 @@
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/Bindings/SkeletonTransformBindings.h"
-#include "Runtime/Animation/Bindings/TransformPathHash.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Utilities/CRC32.h"
 
 namespace
 {
@@ -29,27 +26,6 @@ using namespace velmoro;
 
 // The message-mask bit of components that take "OnAnimatorIK".
 constexpr uint32_t kSupportsOnAnimatorIK = 0x80;
-
-// The transform below (and including) the root at the path ID.
-Transform* FindBoneByPath(Transform& root, Transform& transform, uint32_t path)
-{
-    if (TransformPathHash(root, transform) == path && (path != 0 || &root == &transform))
-        return &transform;
-    for (int c = 0; c < transform.GetChildrenCount(); ++c)
-    {
-        Transform* const child = transform.GetChild(c);
-        if (Transform* const found = child != nullptr ? FindBoneByPath(root, *child, path) : nullptr)
-            return found;
-    }
-    return nullptr;
-}
-
-uint32_t BoneNameHash(const Transform& transform)
-{
-    const Tamso::GameObject* const gameObject = transform.GetGameObject();
-    const char* const name = gameObject != nullptr ? gameObject->GetName() : "";
-    return CRC32End(CRC32Update(CRC32Begin(), name, std::strlen(name)));
-}
 }
 
 bool Animator::IsHumanConstant() const
@@ -167,66 +143,44 @@ Transform* Animator::GetAvatarRoot()
     return own != nullptr ? GetAvatarRoot(*own) : nullptr;
 }
 
-// With a transform hierarchy the bone's node is found by its path below the avatar root;
-// without one only the direct children of the avatar root are bones, by their names.
+// Both read the transforms bound to the skeleton: with a transform hierarchy the node
+// transforms (a generic avatar binds none), without one the direct children of the avatar root
+// that the binding kept.
 Transform* Animator::GetBoneTransform(int humanBoneID)
 {
     Avatar* const avatar = m_Avatar;
-    Tamso::GameObject* const gameObject = GetGameObject();
     if (m_Memory.instance == nullptr || avatar == nullptr || m_Memory.avatarConstant == nullptr ||
-        !m_Memory.avatarConstant->IsHuman() || gameObject == nullptr || gameObject->GetTransform() == nullptr)
+        !m_Memory.avatarConstant->IsHuman() || m_SkeletonBindings == nullptr)
         return nullptr;
     const int32_t humanNode = avatar->GetHumanSkeletonIndex(humanBoneID);
-    const Skeleton* const skeleton = m_Memory.avatarConstant->m_AvatarSkeleton.Get();
-    if (humanNode < 0 || uint32_t(humanNode) >= m_Memory.avatarConstant->m_HumanSkeletonIndexCount ||
-        skeleton == nullptr)
+    if (humanNode < 0 || uint32_t(humanNode) >= m_Memory.avatarConstant->m_HumanSkeletonIndexCount)
         return nullptr;
     const int32_t node = m_Memory.avatarConstant->m_HumanSkeletonIndexArray[humanNode];
-    if (node < 0 || uint32_t(node) >= skeleton->m_Count)
+    if (node < 0)
         return nullptr;
-    Transform& root = *GetAvatarRoot(*gameObject->GetTransform());
+    const SkeletonTransformBindings& bindings = *m_SkeletonBindings;
     if (m_HasTransformHierarchy)
-        return FindBoneByPath(root, root, skeleton->m_ID[node]);
-    if (m_Memory.avatarConstant->m_SkeletonNameIDArray.IsNull() ||
-        uint32_t(node) >= m_Memory.avatarConstant->m_SkeletonNameIDCount)
-        return nullptr;
-    const uint32_t name = m_Memory.avatarConstant->m_SkeletonNameIDArray[node];
-    for (int c = 0; c < root.GetChildrenCount(); ++c)
+        return uint32_t(node) < bindings.m_NodeCount ? bindings.m_NodeTransforms[node] : nullptr;
+    for (uint32_t r = 0; r < bindings.m_RootBoneTargetCount; ++r)
     {
-        Transform* const child = root.GetChild(c);
-        if (child != nullptr && BoneNameHash(*child) == name)
-            return child;
+        if (bindings.m_RootBoneTargets[r].nameIndex == node)
+            return bindings.m_RootBoneTargets[r].transform;
     }
     return nullptr;
 }
 
 bool Animator::IsBoneTransform(const Transform* transform) const
 {
-    const Tamso::GameObject* const gameObject = GetGameObject();
-    const Skeleton* const skeleton =
-        m_Memory.avatarConstant != nullptr ? m_Memory.avatarConstant->m_AvatarSkeleton.Get() : nullptr;
-    if (m_Memory.instance == nullptr || transform == nullptr || skeleton == nullptr || gameObject == nullptr ||
-        gameObject->GetTransform() == nullptr)
+    if (m_Memory.instance == nullptr || transform == nullptr || m_SkeletonBindings == nullptr)
         return false;
-    Transform& root = *GetAvatarRoot(*gameObject->GetTransform());
-    if (!m_HasTransformHierarchy)
+    const SkeletonTransformBindings& bindings = *m_SkeletonBindings;
+    if (m_HasTransformHierarchy)
+        return std::find(bindings.m_NodeTransforms, bindings.m_NodeTransforms + bindings.m_NodeCount, transform) !=
+               bindings.m_NodeTransforms + bindings.m_NodeCount;
+    for (uint32_t r = 0; r < bindings.m_RootBoneTargetCount; ++r)
     {
-        if (transform->GetParent() != &root || m_Memory.avatarConstant->m_SkeletonNameIDArray.IsNull())
-            return false;
-        const uint32_t name = BoneNameHash(*transform);
-        for (uint32_t n = 0; n < skeleton->m_Count && n < m_Memory.avatarConstant->m_SkeletonNameIDCount; ++n)
-        {
-            if (m_Memory.avatarConstant->m_SkeletonNameIDArray[n] == name)
-                return true;
-        }
-        return false;
-    }
-    const uint32_t path = TransformPathHash(root, *transform);
-    if (path == 0 && transform != &root)
-        return false;
-    for (uint32_t n = 0; n < skeleton->m_Count; ++n)
-    {
-        if (skeleton->m_ID[n] == path)
+        const RootBoneTarget& target = bindings.m_RootBoneTargets[r];
+        if (target.transform == transform && target.nameIndex != -1)
             return true;
     }
     return false;

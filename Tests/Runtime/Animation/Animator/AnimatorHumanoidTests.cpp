@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AnimatorScriptFixture.h"
 #include "Runtime/Animation/Avatar/AvatarBuilder.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Animation/Eval/Human/Human.h"
 #include "Runtime/Animation/Eval/Human/HumanBones.h"
 #include "Runtime/Animation/Avatar/HumanTrait.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
@@ -34,6 +37,8 @@ protected:
             Transform& lowerArm = Add(upperArm, std::string(side) + "LowerArm", {0.3f * x, 0, 0});
             Add(lowerArm, std::string(side) + "Hand", {0.25f * x, 0, 0});
         }
+        // A bone of the figure that no human bone maps to.
+        prop = &MakeChild(Named("Spine"), "Prop");
         HumanDescription description;
         for (const auto& [name, transform] : m_Transforms)
             description.human.push_back({EngineString(name.c_str()), EngineString(name.c_str()), HumanLimitDescription()});
@@ -53,6 +58,7 @@ protected:
     Transform& Named(const std::string& name) { return *m_Transforms.at(name); }
 
     Tamso::GameObject* body = nullptr;
+    Transform* prop = nullptr;
     Avatar* avatar = nullptr;
     Animator* animator = nullptr;
 
@@ -71,6 +77,55 @@ TEST_F(AnimatorHumanoidTest, HumanBonesAnswerTheirTransformsAndOthersNone)
     EXPECT_TRUE(animator->IsBoneTransform(&Named("LeftFoot")));
     EXPECT_FALSE(animator->IsBoneTransform(cube));
     EXPECT_TRUE(log.Text().empty());
+}
+
+TEST_F(AnimatorHumanoidTest, BonesAreTheTransformsBoundToTheSkeletonNotEverySkeletonNode)
+{
+    // A humanoid binds its human bones only.
+    EXPECT_TRUE(animator->IsBoneTransform(&Named("Spine")));
+    EXPECT_FALSE(animator->IsBoneTransform(prop));
+    // A generic avatar of the same figure binds none.
+    Avatar& generic = static_cast<Avatar&>(Track(*Object::Produce(ClassID(Avatar), 0, kMemBaseObject, kCreateObjectDefault)));
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(generic, *body, HumanDescription(), AvatarBuilder::kGeneric, 0), "");
+    animator->SetAvatar(&generic);
+    ASSERT_TRUE(animator->EnsureInitialized());
+    EXPECT_FALSE(animator->IsHuman());
+    for (const char* name : {"Hips", "LeftFoot", "Head"})
+        EXPECT_FALSE(animator->IsBoneTransform(&Named(name))) << name;
+    EXPECT_FALSE(animator->IsBoneTransform(prop));
+    EXPECT_EQ(animator->GetBoneTransform(velmoro::kHips), nullptr);
+    EXPECT_TRUE(log.Text().empty()) << log.Text();
+}
+
+TEST_F(AnimatorHumanoidTest, WithoutHierarchyTheBonesAreTheRootsChildrenBoundAtInitialization)
+{
+    // An optimized figure keeps a few bones exposed below its root, the rest gone from the
+    // scene; the stored form of its Animator has the transform hierarchy flag last.
+    for (const char* exposed : {"Head", "LeftHand"})
+        ASSERT_TRUE(Named(exposed).SetParent(body->GetTransform()));
+    std::vector<uint8_t> bytes = WriteObject(*animator);
+    bytes.back() = 0;
+    ReadObject(*animator, bytes);
+    animator->SetAvatar(nullptr);
+    animator->SetAvatar(avatar);
+    ASSERT_TRUE(animator->EnsureInitialized());
+    ASSERT_FALSE(animator->GetHasTransformHierarchy());
+    ASSERT_EQ(animator->GetAvatarRoot(), body->GetTransform());
+    for (const auto& [bone, name] : std::vector<std::pair<int, const char*>>{
+             {velmoro::kHips, "Hips"}, {velmoro::kHead, "Head"}, {velmoro::kLeftHand, "LeftHand"}})
+    {
+        EXPECT_EQ(animator->GetBoneTransform(bone), &Named(name)) << name;
+        EXPECT_TRUE(animator->IsBoneTransform(&Named(name))) << name;
+    }
+    // Bones deeper down are not the Animator's to place, nor one exposed after it bound.
+    ASSERT_TRUE(Named("RightHand").SetParent(body->GetTransform()));
+    for (const auto& [bone, name] : std::vector<std::pair<int, const char*>>{{velmoro::kLeftFoot, "LeftFoot"},
+                                                                             {velmoro::kRightHand, "RightHand"}})
+    {
+        EXPECT_EQ(animator->GetBoneTransform(bone), nullptr) << name;
+        EXPECT_FALSE(animator->IsBoneTransform(&Named(name))) << name;
+    }
+    EXPECT_TRUE(log.Text().empty()) << log.Text();
 }
 
 TEST_F(AnimatorHumanoidTest, AHumanoidKeepsItsBodyPoseAndItsFeetHeightsGoWithTheAvatar)
