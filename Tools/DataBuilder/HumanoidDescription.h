@@ -20,7 +20,7 @@
 //                                    LowerLeg, Foot and both arms' UpperArm, LowerArm, Hand
 //       animationclip Wave           a humanoid clip (animationtype 3): it names the humanoid
 //       animationtype 3              avatar of this file it is baked for with 'clipavatar' (a
-//       clipavatar HeroAvatar        humanoid clip without one is refused) and animates only
+//       clipavatar HeroAvatar        humanoid clip without one is refused); its float curves are
 //       musclecurve Left Arm Down-Up muscle-clip curves, each by its name, blanks and all, on a
 //       key 0 0                      'musclecurve' line ('floatcurve' takes no name with blanks);
 //       key 1 1                      the body root and the four goals are baked from the muscles
