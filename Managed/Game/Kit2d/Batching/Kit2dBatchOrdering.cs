@@ -35,12 +35,22 @@ public static class Kit2dBatchOrdering
             if (groups[i] != Kit2dBatchGroup.Empty)
             {
                 Material material = lookups[i].material;
-                if ((object)material != null && !ReferenceEquals(material, last))
+                // A destroyed material counts as none: its record goes with the opaque ones, and
+                // the fault check then logs it and leaves it out.
+                bool missing = (object)material == null;
+                if (!missing && !ReferenceEquals(material, last))
                 {
-                    last = material;
-                    lastQueue = material.renderQueue;
+                    if (material == null)
+                    {
+                        missing = true;
+                    }
+                    else
+                    {
+                        last = material;
+                        lastQueue = material.renderQueue;
+                    }
                 }
-                bool opaque = (object)material == null || lastQueue == OpaqueQueue;
+                bool opaque = missing || lastQueue == OpaqueQueue;
                 groups[i] = opaque ? Kit2dBatchGroup.Opaque : Kit2dBatchGroup.Other;
                 if (opaque)
                     opaqueCount++;

@@ -297,12 +297,15 @@ public class Kit2dTextLabel : MonoBehaviour, Kit2dAtlasConsumer
                 }
                 else if (markX > 0)
                 {
+                    // The cut text is laid out again from the character after the space: a
+                    // doubled caret cut back is read again whole, not its second caret alone.
                     output.Length = mark + 1;
                     output.Append('\n');
                     x = 0;
                     markX = 0;
                     i = spaceIndex;
                     mark = output.Length;
+                    skipNext = false;
                     continue;
                 }
                 else

@@ -230,9 +230,14 @@ namespace TamsoTests
                 new[] { "a glyph after a gradient code", "ab^g01234567cdef", "ab^g01234567cd\nef" },
                 new[] { "a glyph after a digit code", "ab^1cdef", "ab^1cd\nef" },
                 new[] { "a code cut by the end of the text", "ab^cF0", "ab^cF0" },
+                new[] { "a doubled caret after a cut-back break", "ab c^^d", "ab \nc^^d" },
             };
             foreach (string[] row in styled)
                 t.Text("wrapping " + row[0], label.WrapText(row[1]), row[2]);
+            // A doubled caret that does not fit at width 3 breaks the line at its space and stays
+            // a drawn caret, not the start of a colour code.
+            label.WrapWidth = 3;
+            t.Text("wrapping a doubled caret that starts a cut-back line", label.WrapText("ab ^^cd"), "ab \n^^cd");
             Object.DestroyImmediate(label.gameObject);
 
             font.channelPacked = true;

@@ -211,6 +211,32 @@ namespace TamsoTests
             t.Equal("and fires LitChanged once", litChanges, 1);
             hoverItem.CancelPress();
 
+            Kit2dUIItem hovered = scene.Item("Hover Item", 15, 0);
+            GameObject inside = scene.Track(new GameObject("Inside"));
+            GameObject outside = scene.Track(new GameObject("Outside"));
+            hovered.gameObject.SetActive(false);
+            Kit2dUIHoverItem hoverVisual = hovered.gameObject.AddComponent<Kit2dUIHoverItem>();
+            hoverVisual.boundItem = hovered;
+            hoverVisual.insideObject = inside;
+            hoverVisual.outsideObject = outside;
+            hovered.gameObject.SetActive(true);
+            t.True("a hover item wakes showing its outside object", outside.activeSelf && !inside.activeSelf && !hoverVisual.IsInside);
+            int hoverChanges = 0;
+            Kit2dUIHoverItem changed = null;
+            hoverVisual.HoverChanged += h => { hoverChanges++; changed = h; };
+            hovered.PointerEnter(null);
+            t.True("the pointer entering shows its inside object", inside.activeSelf && !outside.activeSelf && hoverVisual.IsInside);
+            hovered.PointerEnter(null);
+            t.True("HoverChanged fires once per change, with the control", hoverChanges == 1 && changed == hoverVisual);
+            hovered.PointerLeave(null);
+            t.True("leaving shows the outside object again", outside.activeSelf && !inside.activeSelf && hoverChanges == 2);
+            hoverVisual.enabled = false;
+            hovered.PointerEnter(null);
+            t.True("disabled, it no longer follows the item", !hoverVisual.IsInside && hoverChanges == 2);
+            hoverVisual.outsideObject = null;
+            hoverVisual.SetInside(true);
+            t.True("a missing object is skipped", inside.activeSelf && hoverChanges == 3);
+
             Kit2dUIItem scaled = scene.Item("Scaled", 10, 0);
             scaled.gameObject.SetActive(false);
             Kit2dUIPressScaler scaler = scaled.gameObject.AddComponent<Kit2dUIPressScaler>();
