@@ -212,8 +212,8 @@ namespace TamsoTests
                 Object.DestroyImmediate(go);
             }
 
-            // A record whose material was destroyed is ordered without reading it, then logged and
-            // left out.
+            // A record whose material was destroyed is ordered without reading it, first as one
+            // without a material, then logged and left out.
             Material gone = Kit2dFixtures.NewMaterial("Gone");
             Kit2dSpriteAtlas goneAtlas = Kit2dFixtures.Atlas(new[] { Kit2dFixtures.Quad("gone", 1, 1) }, gone);
             goneAtlas.entries[0].drawMaterial = gone;
@@ -221,7 +221,7 @@ namespace TamsoTests
             GameProbe.ClearLog();
             Kit2dSpriteBatchRoot destroyed = Batch(0, Plain(atlas, 0, Vector3.Zero), Plain(goneAtlas, 0, Vector3.Zero),
                                                    Plain(atlas, 1, new Vector3(4, 0, 0)));
-            t.True("a destroyed material: logged", GameProbe.LogText().Contains("record 1 is left out: it has no material"));
+            t.True("a destroyed material: logged", GameProbe.LogText().Contains("record 0 is left out: it has no material"));
             t.Equal("a destroyed material: the others drawn", destroyed.batchMesh.vertexCount, 8);
             t.Equal("a destroyed material: in one run", destroyed.batchMesh.subMeshCount, 1);
             Object.DestroyImmediate(destroyed.gameObject);
