@@ -326,8 +326,8 @@ public class Kit2dTextLabel : MonoBehaviour, Kit2dAtlasConsumer
         wrappedContent = WrapText(settings.content);
     }
 
-    // The glyphs the text draws: style codes, newlines and a final lone caret do not count, a
-    // doubled caret counts once.
+    // The glyphs the text draws: style codes, newlines and carets do not count, a doubled caret
+    // counts once.
     public int TotalGlyphCount()
     {
         UpgradeSettings();
@@ -347,9 +347,13 @@ public class Kit2dTextLabel : MonoBehaviour, Kit2dAtlasConsumer
                     continue;
                 char next = s[i + 1];
                 if (next == '^')
-                    i++;
-                else if (char.IsLetterOrDigit(next))
                 {
+                    i++;
+                }
+                else
+                {
+                    // As the layout reads it: the caret is never drawn, a code's characters are
+                    // consumed, any other character after it is drawn as itself.
                     i += StyleCodeLength(next);
                     continue;
                 }

@@ -185,6 +185,8 @@ namespace TamsoTests
             label.InlineStyles = true;
             label.Content = "^cF00Fab^^";
             t.Equal("style codes do not count, a doubled caret once", label.TotalGlyphCount(), 3);
+            label.Content = "a^!b^ c";
+            t.Equal("a caret before another character is not drawn and does not count", label.TotalGlyphCount(), 5);
             label.Content = "ab";
             label.Commit();
 
