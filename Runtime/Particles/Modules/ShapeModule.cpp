@@ -142,6 +142,16 @@ void ShapeModule::RebuildMeshCaches()
     std::sort(m_Triangles.begin(), m_Triangles.end(), [](const CachedTriangle& a, const CachedTriangle& b) { return a.area > b.area; });
 }
 
+void ShapeModule::CaptureMeshBounds()
+{
+    m_MeshMinimum = m_MeshMaximum = Vector3f::zero;
+    if (m_ResolvedMesh == nullptr || m_ResolvedMesh->GetSubMeshCount() == 0)
+        return;
+    const AABB& box = m_ResolvedMesh->GetSubMesh(0).localAABB;
+    m_MeshMinimum = box.GetCenter() - box.GetExtent();
+    m_MeshMaximum = box.GetCenter() + box.GetExtent();
+}
+
 bool ShapeModule::SampleMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& color)
 {
     if (m_ResolvedMesh == nullptr || m_Vertices.empty() || m_Triangles.empty())
@@ -355,13 +365,8 @@ void ShapeModule::GetBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f
         m = -M;
         break;
     case Type::kMesh:
-        m = M = Vector3f::zero;
-        if (m_ResolvedMesh != nullptr && m_ResolvedMesh->GetSubMeshCount() != 0)
-        {
-            const AABB& box = m_ResolvedMesh->GetSubMesh(0).localAABB;
-            m = box.GetCenter() - box.GetExtent();
-            M = box.GetCenter() + box.GetExtent();
-        }
+        m = m_MeshMinimum;
+        M = m_MeshMaximum;
         break;
     default:
     {

@@ -57,11 +57,14 @@ public:
     void RebuildMeshCaches();
     // The mesh went away: it is no longer used (the caches stay).
     void ForgetMesh() { m_ResolvedMesh = nullptr; }
+    // Copies the box of the mesh's first sub-mesh, which GetBounds reads: taken on the main
+    // thread before a job runs, as a script may change the mesh's sub-meshes while it does.
+    void CaptureMeshBounds();
     // Places the particles from first to the end of the arrays on the shape and turns their
     // velocities (keeping their speeds) by the emit matrix.
     void Emit(const ParticleSystemRuntime& runtime, ParticleArrays& particles, const Matrix4x4f& emitMatrix, size_t first);
     // The box the shape's particles reach within the two distances, for an emitter of the
-    // given scale.
+    // given scale; a mesh gives the box last captured.
     void GetBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f& scale, float distance0, float distance1) const;
 
     // The angle to [0, 90] degrees; a radius not above 0.01 becomes
@@ -119,6 +122,9 @@ private:
 
     Rand m_Random;
     Mesh* m_ResolvedMesh = nullptr;
+    // The first sub-mesh's box, from its minimum to its maximum (zero without one).
+    Vector3f m_MeshMinimum = Vector3f::zero;
+    Vector3f m_MeshMaximum = Vector3f::zero;
     ListNode<Object> m_MeshNode;
     dynamic_array<CachedVertex> m_Vertices;
     dynamic_array<CachedTriangle> m_Triangles;  // largest first

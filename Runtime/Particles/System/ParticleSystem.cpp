@@ -399,6 +399,7 @@ void ParticleSystem::ReadRendererAndScene()
     m_Runtime.rendererLengthScale = renderer != nullptr ? renderer->GetLengthScale() : 0.0f;
     IPhysics* const physics = Seams::Get<IPhysics>();
     m_Runtime.sceneGravity = physics != nullptr ? physics->GetGravity() : Vector3f::zero;
+    m_ShapeModule.CaptureMeshBounds();
 }
 
 void ParticleSystem::PrepareForUpdate(float dt)

@@ -184,7 +184,8 @@ private:
     // An invisible system that may be regenerated drops its particles, notes the game time and
     // leaves the update list.
     void Cull();
-    // What the system's job may read of its renderer and of the physics scene, taken now.
+    // What the system's job may read of its renderer, its shape's mesh and the physics scene,
+    // taken now.
     void ReadRendererAndScene();
 
     friend class ParticleSystemDriver;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Quaternion.h"
@@ -62,8 +63,8 @@ Matrix4x4f EventMatrix(const SubEmitterEvent& event)
 
 void SubEmitterFrame::Release()
 {
-    for (dynamic_array<SubEmitterData>& list : records)
-        list.clear_dealloc();
+    for (SubEmitterRecords& list : records)
+        SubEmitterRecords().swap(list);
 }
 
 int BuildSubEmitterData(ParticleSystem& system)
@@ -75,7 +76,7 @@ int BuildSubEmitterData(ParticleSystem& system)
     {
         ParticleSystem* systems[SubModule::kPerKind] = {};
         const int count = sub.GetSubEmitters(kind, systems);
-        dynamic_array<SubEmitterData>& list = frame.records[kind];
+        SubEmitterRecords& list = frame.records[kind];
         list.clear();
         for (int i = 0; i < count; ++i)
         {
@@ -90,7 +91,7 @@ int BuildSubEmitterData(ParticleSystem& system)
                 data.startDelay = settings.startDelay;
                 data.duration = settings.looping ? FLT_MAX : settings.lengthInSec;
             }
-            list.push_back(data);
+            list.push_back(std::move(data));
             ParticleSystemRuntime& runtime = target.GetRuntime();
             runtime.stopEmitting = true;
             runtime.proceduralInvalidated = true;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "Runtime/Particles/Modules/EmissionModule.h"
 #include "Runtime/Particles/System/SubModule.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/STLAllocator.h"
 
 class ParticleArrays;
 class ParticleSystem;
@@ -30,12 +31,14 @@ struct SubEmitterData
     ParticleSystem* system = nullptr;
 };
 
+// One kind's records. Each holds its own copy of the emission curves' keys: the list copies
+// and destroys them by their constructors.
+using SubEmitterRecords = std::vector<SubEmitterData, stl_allocator<SubEmitterData, kMemTempAlloc>>;
+
 // The frame's records, one list per kind.
 struct SubEmitterFrame
 {
-    dynamic_array<SubEmitterData> records[kSubEmitterKindCount] = {dynamic_array<SubEmitterData>(kMemTempAlloc),
-                                                                  dynamic_array<SubEmitterData>(kMemTempAlloc),
-                                                                  dynamic_array<SubEmitterData>(kMemTempAlloc)};
+    SubEmitterRecords records[kSubEmitterKindCount];
 
     void Release();
 };

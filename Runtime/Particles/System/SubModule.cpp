@@ -45,7 +45,7 @@ int SubModule::GetSubEmitters(SubEmitterKind kind, ParticleSystem* out[kPerKind]
 
 void SubModule::UpdateBirth(ParticleSystem& system, ParticleArrays& particles, size_t first, size_t end, float dt) const
 {
-    const dynamic_array<SubEmitterData>& records = system.GetSubEmitterFrame().records[kSubEmitterBirth];
+    const SubEmitterRecords& records = system.GetSubEmitterFrame().records[kSubEmitterBirth];
     const int count = std::min(static_cast<int>(records.size()), particles.birthAccumulatorCount());
     for (int k = 0; k < count; ++k)
     {

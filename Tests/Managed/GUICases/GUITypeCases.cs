@@ -147,6 +147,24 @@ namespace TamsoTests
                 t.Equal("and its padding", readStyle.padding.left, 6);
             }
 
+            // Null custom styles: the change says so and the built-in styles are still found.
+            GUISkin bare = ScriptableObject.CreateInstance<GUISkin>();
+            GUIProbe.ClearLog();
+            bare.customStyles = null;
+            t.True("null custom styles are told", GUIProbe.LogText().Contains("custom styles is null"));
+            t.True("the built-in styles are still found", ReferenceEquals(bare.FindStyle("Button"), bare.button));
+            t.True("a custom name is not", bare.FindStyle("banner") == null);
+
+            // A destroyed skin finds nothing and says so; its styles by name are the error style.
+            GUISkin gone = ScriptableObject.CreateInstance<GUISkin>();
+            TamsoEngine.Object.DestroyImmediate(gone);
+            GUIProbe.ClearLog();
+            t.True("a destroyed skin finds no style", gone.FindStyle("button") == null);
+            t.True("with an error", GUIProbe.LogText().Contains("GUISkin is NULL"));
+            GUIStyle fromGone = null;
+            Gui.Pass(EventType.Repaint, Vector2.Zero, () => fromGone = gone.GetStyle("button"));
+            t.True("and gives the error style by name", ReferenceEquals(fromGone, Gui.GetStaticProperty(typeof(GUISkin), "error")));
+
             GUISettings settings = skin.settings;
             t.Exact("a new blink period", settings.cursorFlashSpeed, 2f);
             settings.cursorFlashSpeed = 0;

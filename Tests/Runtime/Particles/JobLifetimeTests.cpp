@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "ParticleTestSupport.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Particles/System/ParticleSimulate.h"
 #include "Runtime/Particles/System/CollisionModule.h"
 #include "Runtime/Particles/System/ParticleSystemDriver.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
@@ -170,5 +172,55 @@ TEST_F(ParticleJobLifetimeTest, DestroyingEverySystemRightAfterTheFrameStartsLea
         DestroyObjectWithChecks(Object::IDToPointer(id));
     GetParticleSystemDriver().EndUpdateAll();
     EXPECT_EQ(0u, GetParticleSystemDriver().GetUpdateListSize());
+}
+}
+
+namespace
+{
+// A script that changes the sub-meshes of a mesh-shaped system's mesh in LateUpdate, while the
+// system's job computes its bounds: the job reads the box taken when the frame was prepared, and
+// never the mesh (ThreadSanitizer and AddressSanitizer see the mesh read from the job).
+TEST_F(ParticleJobLifetimeTest, AScriptChangingTheShapesMeshWhileTheJobRunsLeavesTheFramesBoxAsPrepared)
+{
+    ASSERT_NE(nullptr, GetJobScheduler());
+    Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[] = {Vector3f(10, 0, 0), Vector3f(12, 0, 0), Vector3f(10, 2, 0)};
+    const uint16_t indices[] = {0, 1, 2};
+    mesh->SetVertices(positions, 3);
+    mesh->SetIndices(indices, 3, 0, kPrimitiveTriangles, kIndices16Bit);
+
+    ParticleSystem& system = NewSystem();
+    system.GetSettings().randomSeed = 5;
+    system.GetInitialModule().startSpeed.SetScalar(0.0f);
+    system.GetInitialModule().startSize.SetScalar(0.0f);
+    system.GetEmissionModule().rate.SetScalar(200.0f);
+    ShapeModule& shape = system.GetShapeModule();
+    shape.type = ShapeModule::Type::kMesh;
+    shape.m_Mesh = mesh;
+    shape.Awake(system.GetSettings());
+    system.GetRuntime().proceduralEligible = ComputeProceduralEligible(system);
+    system.Play(false);
+    ASSERT_TRUE(IsProceduralAllowed(system));
+
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        GetTimeManager().Update();
+        GetParticleSystemDriver().BeginUpdateAll();
+        // LateUpdate: frames 2 and 4 drop the sub-mesh, frames 3 and 5 bring back one of no
+        // indices (its box is empty).
+        if (frame >= 2)
+            mesh->SetSubMeshCount(frame % 2 == 0 ? 0u : 1u);
+        GetParticleSystemDriver().EndUpdateAll();
+        ASSERT_GT(system.GetParticles().count(), 0u) << frame;
+        // Until frame 2 the box held the triangle's, prepared before the change.
+        if (frame <= 2)
+            EXPECT_NEAR(12.0f, system.GetRuntime().boundsMax.x, 1e-3f) << frame;
+        // Frame 3 was prepared without a sub-mesh: no box of the mesh.
+        if (frame == 3)
+            EXPECT_NEAR(0.0f, system.GetRuntime().boundsMax.x, 1e-3f) << frame;
+    }
+    GetParticleSystemDriver().SyncJobs();
+    DestroyObjectWithChecks(system.GetGameObject());
+    DestroyAndDeleteObject(mesh);
 }
 }

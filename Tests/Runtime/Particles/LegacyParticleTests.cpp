@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "LogCapture.h"
@@ -21,7 +24,10 @@
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Utilities/Seam.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
@@ -378,6 +384,153 @@ TEST_F(LegacyParticleTest, TheRendererIsInTheSceneWhileItsEmitterHoldsParticles)
     renderer.GetWorldAABB(world);
     EXPECT_EQ(Vector3f(1, 2, 3), world.GetCenter());
     EXPECT_FLOAT_EQ(0.70710677f, world.GetExtent().x);
+}
+
+// The stored form after the renderer's fields: the camera velocity share first, then the mode,
+// the two stretch scales, the size limit and the tile group, eight 32-bit values. Values out of
+// range read from the bytes are repaired by the consistency check, and the load rebuilds the
+// tile table.
+TEST_F(LegacyParticleTest, TheRendererStoresEightValuesCameraVelocityFirstAndRepairsWhatItReads)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter("Emitter", "ParticleRenderer");
+    ParticleRenderer& renderer = ComponentOf<ParticleRenderer>(emitter);
+    renderer.SetCameraVelocityScale(0.5f);
+    renderer.SetRenderMode(kLegacyStretch);
+    renderer.SetLengthScale(3.0f);
+    renderer.SetVelocityScale(0.25f);
+    renderer.SetMaxParticleSize(0.75f);
+    renderer.SetXTile(2);
+    renderer.SetYTile(3);
+    renderer.SetCycles(4.0f);
+
+    TypeTree tree;
+    BuildObjectTypeTree(renderer, tree);
+    EXPECT_EQ(std::string(tree.m_Type.c_str()), "ParticleRenderer");
+    EXPECT_EQ(tree.m_Version, 2);
+    ASSERT_GE(tree.m_Children.size(), 6u);
+    std::vector<std::string> fields;
+    for (auto child = std::prev(tree.m_Children.end(), 6); child != tree.m_Children.end(); ++child)
+        fields.push_back(std::string(child->m_Name.c_str()) + " " + child->m_Type.c_str() + " " + std::to_string(child->m_MetaFlags));
+    EXPECT_EQ(fields, (std::vector<std::string>{"m_CameraVelocityScale float 0", "m_StretchParticles int 2048", "m_LengthScale float 2048",
+                                                "m_VelocityScale float 0", "m_MaxParticleSize float 0", "UV Animation UVAnimation 0"}));
+    std::vector<std::string> tiles;
+    for (const TypeTree& child : tree.m_Children.back().m_Children)
+        tiles.push_back(std::string(child.m_Name.c_str()) + " " + child.m_Type.c_str() + " " + std::to_string(child.m_MetaFlags));
+    EXPECT_EQ(tiles, (std::vector<std::string>{"x Tile int 2048", "y Tile int 2048", "cycles float 2048"}));
+
+    std::vector<uint8_t> bytes = WriteObject(renderer);
+    ASSERT_GE(bytes.size(), 32u);
+    const size_t tail = bytes.size() - 32;
+    float floats[8];
+    int32_t ints[8];
+    std::memcpy(floats, bytes.data() + tail, sizeof(floats));
+    std::memcpy(ints, bytes.data() + tail, sizeof(ints));
+    EXPECT_EQ(0.5f, floats[0]);
+    EXPECT_EQ(3, ints[1]);
+    EXPECT_EQ(3.0f, floats[2]);
+    EXPECT_EQ(0.25f, floats[3]);
+    EXPECT_EQ(0.75f, floats[4]);
+    EXPECT_EQ(2, ints[5]);
+    EXPECT_EQ(3, ints[6]);
+    EXPECT_EQ(4.0f, floats[7]);
+
+    // A size limit, tiles and cycles out of range.
+    const float negative = -1.0f;
+    const int32_t zero = 0;
+    const int32_t below = -3;
+    const float fewCycles = -2.0f;
+    std::memcpy(bytes.data() + tail + 16, &negative, 4);
+    std::memcpy(bytes.data() + tail + 20, &zero, 4);
+    std::memcpy(bytes.data() + tail + 24, &below, 4);
+    std::memcpy(bytes.data() + tail + 28, &fewCycles, 4);
+    Tamso::GameObject& other = NewGameObject("Read", "ParticleRenderer");
+    ParticleRenderer& read = *static_cast<ParticleRenderer*>(other.QueryComponentDerivedFrom(ClassID(ParticleRenderer)));
+    EXPECT_EQ(bytes.size(), ReadObject(read, bytes));
+    read.CheckConsistency();
+    EXPECT_EQ(0.5f, read.GetCameraVelocityScale());
+    EXPECT_EQ(kLegacyStretch, read.GetRenderMode());
+    EXPECT_EQ(0.0f, read.GetMaxParticleSize());
+    EXPECT_EQ(1, read.GetXTile());
+    EXPECT_EQ(1, read.GetYTile());
+    EXPECT_EQ(0.0f, read.GetCycles());
+
+    // Tiles read from the bytes make their table when the load ends.
+    std::vector<uint8_t> tiled = WriteObject(renderer);
+    EXPECT_EQ(tiled.size(), ReadObject(read, tiled));
+    read.CheckConsistency();
+    EXPECT_TRUE(read.GetUVTiles().empty());
+    read.AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_EQ(6u, read.GetUVTiles().size());
+}
+
+// Reset gives the defaults and leaves the tile table as it was.
+TEST_F(LegacyParticleTest, ResetGivesTheRenderersDefaultsAndKeepsTheTileTable)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter("Emitter", "ParticleRenderer");
+    ParticleRenderer& renderer = ComponentOf<ParticleRenderer>(emitter);
+    renderer.SetCameraVelocityScale(0.5f);
+    renderer.SetRenderMode(kLegacyVerticalBillboard);
+    renderer.SetLengthScale(7.0f);
+    renderer.SetVelocityScale(0.25f);
+    renderer.SetMaxParticleSize(0.75f);
+    renderer.SetXTile(2);
+    renderer.SetYTile(2);
+    renderer.SetCycles(4.0f);
+    renderer.Reset();
+    EXPECT_EQ(kLegacyBillboard, renderer.GetRenderMode());
+    EXPECT_EQ(2.0f, renderer.GetLengthScale());
+    EXPECT_EQ(0.0f, renderer.GetVelocityScale());
+    EXPECT_EQ(0.25f, renderer.GetMaxParticleSize());
+    EXPECT_EQ(1, renderer.GetXTile());
+    EXPECT_EQ(1, renderer.GetYTile());
+    EXPECT_EQ(1.0f, renderer.GetCycles());
+    EXPECT_EQ(0.0f, renderer.GetCameraVelocityScale());
+    EXPECT_EQ(4u, renderer.GetUVTiles().size());
+}
+
+// In the stretch mode the bounds reach back along each particle's tail: a particle at the origin
+// moving at 10 units a second along x, of size 1, with a length scale of 2 and a velocity scale
+// of 0.1, reaches back to x = -3, then the size margin; the other modes keep the particle's box.
+TEST_F(LegacyParticleTest, StretchedBoundsReachBackAlongTheTail)
+{
+    for (const LegacyParticleRenderMode mode : {kLegacyStretch, kLegacyStretchForward, kLegacyBillboard})
+    {
+        EllipsoidParticleEmitter& emitter = NewEmitter("Emitter", "ParticleRenderer");
+        emitter.GetSettings().useWorldSpace = true;
+        emitter.GetSettings().maxSize = 1.0f;
+        ParticleRenderer& renderer = ComponentOf<ParticleRenderer>(emitter);
+        renderer.SetRenderMode(mode);
+        renderer.SetLengthScale(2.0f);
+        renderer.SetVelocityScale(0.1f);
+        std::vector<ScriptLegacyParticle> records(1, Record(1.0f, 1.0f));
+        records[0].velocity = Vector3f(10, 0, 0);
+        records[0].size = 1.0f;
+        emitter.WriteParticles(records.data(), 1);
+        emitter.UpdateEmitter(0.0f);
+        renderer.UpdateRenderer();
+        AABB world;
+        renderer.GetWorldAABB(world);
+        const float reach = mode == kLegacyStretch ? -3.0f : 0.0f;
+        EXPECT_NEAR(reach - 0.70710677f, world.GetMin().x, 1e-4f) << mode;
+        EXPECT_NEAR(0.70710677f, world.GetMax().x, 1e-4f) << mode;
+        EXPECT_NEAR(-0.70710677f, world.GetMin().y, 1e-4f) << mode;
+    }
+}
+
+// A renderer without an emitter: zero bounds, and emitter updates no longer refresh it.
+TEST_F(LegacyParticleTest, ARendererWithoutAnEmitterHasZeroBoundsAndLeavesThePendingList)
+{
+    Tamso::GameObject& lone = NewGameObject("Lone", "ParticleRenderer");
+    ParticleRenderer& renderer = *static_cast<ParticleRenderer*>(lone.QueryComponentDerivedFrom(ClassID(ParticleRenderer)));
+    lone.GetTransform()->SetPosition(Vector3f(5, 6, 7));
+    renderer.SetTransformChangePending(true);
+    renderer.BoundsChanged();
+    renderer.UpdateRenderer();
+    EXPECT_FALSE(renderer.IsTransformChangePending());
+    AABB world;
+    renderer.GetWorldAABB(world);
+    EXPECT_EQ(Vector3f::zero, world.GetCenter());
+    EXPECT_EQ(Vector3f::zero, world.GetExtent());
 }
 
 // ---- the world collider ----

@@ -288,14 +288,27 @@ TEST_F(ParticleProceduralTest, AScriptChangeOrASubEmitterRoleMakesTheSystemStepA
     system.GetRenderer()->SetSceneHandle(-1);
 
     ParticleSystem& child = CaseSystem(plain, true);
+    EmissionModule& childEmission = child.GetEmissionModule();
+    childEmission.m_BurstCount = 1;
+    childEmission.burstTimes[0] = 0.0f;
+    childEmission.burstCounts[0] = 3;
     ParticleSystem& parent = CaseSystem(plain, false);
+    parent.GetInitialModule().startLifetime.SetScalar(0.1f);
     parent.GetSubModule().SetEnabled(true);
     parent.GetSubModule().subEmitterDeath = PPtr<ParticleSystem>(&child);
     parent.Simulate(0.5f, false);
     EXPECT_TRUE(child.GetRuntime().proceduralInvalidated);
-    // A sub-emitter refuses play, so its restart keeps the mark: it steps.
-    child.Simulate(1.0f, true);
-    EXPECT_TRUE(child.GetRuntime().emissionBatches.empty());
+    EXPECT_FALSE(IsProceduralAllowed(child));
+    // Its particles come from the parent and cannot be regenerated: out of sight it is not
+    // culled, and it keeps them.
+    child.GetRenderer()->SetSceneHandle(0);
+    const auto held = [&child] { return child.GetParticles().count() + child.GetStagedParticles().count(); };
+    const size_t before = held();
+    ASSERT_GT(before, 0u);
+    child.OnBecameInvisible();
+    EXPECT_FALSE(child.GetRuntime().culled);
+    EXPECT_EQ(before, held());
+    child.GetRenderer()->SetSceneHandle(-1);
 }
 
 // A curve of eleven keys from 0 to 1: ten segments, more than the integrals take.

@@ -218,3 +218,58 @@ TEST_F(SubEmitterTest, ANewbornsBirthSubEmitterCoversThePartOfTheStepItLived)
     EXPECT_EQ(16u, child.GetParticles().count());
 }
 }
+
+namespace
+{
+// A rate of 20 a second in each of the curve's modes: the constant, a curve of two keys, a curve
+// of five keys (past the polynomials' reach), and random between two constants.
+struct SubEmitterRateCase
+{
+    const char* name;
+    int16_t state;
+    int keyCount;
+};
+
+const SubEmitterRateCase kSubEmitterRateCases[] = {
+    {"constant", kMinMaxCurveScalar, 0},
+    {"curve of two keys", kMinMaxCurveCurve, 2},
+    {"curve of five keys", kMinMaxCurveCurve, 5},
+    {"random between two constants", kMinMaxCurveRandomBetweenScalars, 1},
+};
+
+void SetFlatKeys(AnimationCurve& curve, int keyCount, float value)
+{
+    std::vector<Keyframe> keys;
+    for (int k = 0; k < keyCount; ++k)
+        keys.push_back(Keyframe(keyCount > 1 ? static_cast<float>(k) / static_cast<float>(keyCount - 1) : 0.0f, value));
+    curve.AssignKeys(keys.data(), keys.data() + keys.size());
+}
+
+// Each frame copies the sub-emitter's rate, keys and all, for the job: the copy the job reads
+// owns its keys, whatever the mode (a copy that shared them read freed memory).
+TEST_F(SubEmitterTest, ABirthSubEmitterEmitsByItsRateInEveryModeOfTheCurve)
+{
+    for (const SubEmitterRateCase& c : kSubEmitterRateCases)
+    {
+        ParticleSystem& child = Child();
+        EmissionModule& emission = child.GetEmissionModule();
+        emission.m_BurstCount = 0;
+        if (c.state == kMinMaxCurveScalar)
+        {
+            emission.rate.SetScalar(20.0f);
+        }
+        else
+        {
+            SetFlatKeys(emission.rate.maxCurve, c.keyCount, 20.0f);
+            SetFlatKeys(emission.rate.minCurve, c.keyCount, 20.0f);
+            emission.rate.SetState(c.state);
+            emission.rate.SetScalar(1.0f);
+        }
+        ParticleSystem& parent = Parent(1, 10.0f);
+        parent.GetSubModule().subEmitterBirth = PPtr<ParticleSystem>(&child);
+        for (int frame = 0; frame < 40; ++frame)  // 1 s
+            JobFrame(parent, 0.025f);
+        EXPECT_NEAR(20.0, static_cast<double>(child.GetParticles().count()), 1.0) << c.name;
+    }
+}
+}
