@@ -184,9 +184,11 @@ namespace TamsoEngine
             GUIStyle found = FindStyle(styleName);
             if (found != null)
                 return found;
-            // Before the first GUI event there is no current event to name.
+            // Before the first GUI event there is no current event to name; a destroyed skin has
+            // no name left to give.
             Event current = Event.current;
-            Debug.LogWarningMessage("Unable to find style '" + styleName + "' in skin '" + name + "' " +
+            string skinName = this != null ? name : "";
+            Debug.LogWarningMessage("Unable to find style '" + styleName + "' in skin '" + skinName + "' " +
                                     (current != null ? current.type.ToString() : "outside a GUI event"));
             return error;
         }

@@ -164,6 +164,7 @@ namespace TamsoTests
             GUIStyle fromGone = null;
             Gui.Pass(EventType.Repaint, Vector2.Zero, () => fromGone = gone.GetStyle("button"));
             t.True("and gives the error style by name", ReferenceEquals(fromGone, Gui.GetStaticProperty(typeof(GUISkin), "error")));
+            t.True("with the warning naming the style", GUIProbe.LogText().Contains("Unable to find style 'button'"));
 
             GUISettings settings = skin.settings;
             t.Exact("a new blink period", settings.cursorFlashSpeed, 2f);
