@@ -149,6 +149,12 @@ void NetPeer::CloseConnection(const PeerAddress& address, bool notify)
     Queue(command);
 }
 
+bool NetPeer::HasFreeLink() const
+{
+    Mutex::AutoLock lock(m_Shared->mutex);
+    return m_Shared->links.size() < m_MaxConnections;
+}
+
 bool NetPeer::IsConnected(const PeerAddress& address) const
 {
     Mutex::AutoLock lock(m_Shared->mutex);

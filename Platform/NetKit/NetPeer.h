@@ -48,6 +48,7 @@ public:
     bool Connect(const ConnectDesc& connect) override;
     void CloseConnection(const PeerAddress& address, bool notify) override;
     bool IsConnected(const PeerAddress& address) const override;
+    bool HasFreeLink() const override;
     uint16_t GetConnectionCount() const;
     uint16_t GetMaximumConnections() const { return m_MaxConnections; }
 

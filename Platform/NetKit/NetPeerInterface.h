@@ -88,6 +88,9 @@ public:
     virtual void CloseConnection(const PeerAddress& address, bool notify) = 0;
     // A joined link to the address.
     virtual bool IsConnected(const PeerAddress& address) const = 0;
+    // Fewer links, joined or being made, than the peer may hold: a connect is not refused for
+    // want of a link.
+    virtual bool HasFreeLink() const = 0;
 
     // Links a remote may open to us (refused as 18 beyond it).
     virtual void SetMaximumIncomingConnections(uint16_t count) = 0;

@@ -190,11 +190,15 @@ void MasterServerInterface::ConnectQueryPeer()
     NetKit::ConnectDesc connect;
     connect.host = host.c_str();
     connect.port = address.port;
-    if (!m_QueryPeer->Connect(connect))
+    if (m_QueryPeer->Connect(connect))
+        return;
+    if (m_QueryPeer->HasFreeLink())
     {
         NetError(nullptr, "Internal error while attempting to connect to master server.");
         SendScriptMessage(kOnFailedToConnectToMasterServer, kConnectionIncorrectParameters);
     }
+    else
+        NetError(nullptr, "Internal error while connecting to master server. Too many connected peers.");
 }
 
 bool MasterServerInterface::ConnectGamePeer()

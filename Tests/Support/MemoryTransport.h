@@ -32,6 +32,7 @@ public:
     bool Connect(const NetKit::ConnectDesc& connect) override;
     void CloseConnection(const NetKit::PeerAddress& address, bool notify) override;
     bool IsConnected(const NetKit::PeerAddress& address) const override;
+    bool HasFreeLink() const override { return true; }
     void SetMaximumIncomingConnections(uint16_t count) override { m_MaxIncoming = count; }
     uint16_t GetMaximumIncomingConnections() const override { return m_MaxIncoming; }
     void SetIncomingPassword(const uint8_t* password, size_t length) override;

@@ -382,6 +382,32 @@ TEST_F(MasterServerTest, ARedirectMakesAClientQueryTheNewMasterServer)
     service.Stop();
 }
 
+TEST_F(MasterServerTest, AQueryWhileTheQueryLinkIsTakenReportsTooManyPeersAndRaisesNoEvent)
+{
+    NetServices::MasterServerService service;
+    ASSERT_TRUE(service.Start(NetServices::NetServiceDesc()));
+    auto running = std::make_unique<NetServices::NetServiceThread>(service);
+    running->Start();
+    master->SetPort(service.GetPort());
+    MakeManager();
+    master->QueryHostList("MazeRace");
+    ASSERT_TRUE(PumpUntil([&] {
+        master->NetworkUpdate();
+        return HeardValues("OnMasterServerEvent") == std::vector<int>{kHostListReceived};
+    }));
+
+    // The query link still stands to the first master server when another one is named.
+    LogCapture log;
+    master->SetPort(static_cast<uint16_t>(service.GetPort() + 1));
+    master->QueryHostList("MazeRace");
+    EXPECT_TRUE(log.Contains("Internal error while connecting to master server. Too many connected peers."))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("Internal error while attempting to connect to master server."));
+    EXPECT_TRUE(HeardValues("OnFailedToConnectToMasterServer").empty());
+    running.reset();
+    service.Stop();
+}
+
 TEST_F(MasterServerTest, IdentifiersTextsAndUnknownMessages)
 {
     LogCapture log;
