@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -107,15 +108,29 @@ private:
     {
         const std::string output = m_Folder + "/share" + std::to_string(m_Index) + "-run" + std::to_string(run) + ".txt";
         const std::string home = m_Folder + "/home" + std::to_string(m_Index);
+        const std::string command = "exec '" TAMSO_PLAYER "' '" TAMSO_SCRIPT_API_SWEEP_APP "' --frames 100000 > '" + output + "' 2>&1";
+        // The other shares' threads may hold the allocator's lock when this one forks, so the
+        // child only calls exec: its command and environment are made before the fork.
+        const std::vector<std::string> settings = {"TAMSO_SWEEP_SHARD=" + std::to_string(m_Index) + "/" + std::to_string(kShares),
+                                                   "TAMSO_SWEEP_FROM=" + std::to_string(from), "XDG_DATA_HOME=" + home};
+        std::vector<char*> environment;
+        for (const std::string& setting : settings)
+            environment.push_back(const_cast<char*>(setting.c_str()));
+        for (char** variable = environ; *variable != nullptr; ++variable)
+        {
+            const std::string entry = *variable;
+            const bool replaced = std::any_of(settings.begin(), settings.end(), [&entry](const std::string& setting) {
+                return entry.compare(0, setting.find('=') + 1, setting, 0, setting.find('=') + 1) == 0;
+            });
+            if (!replaced)
+                environment.push_back(*variable);
+        }
+        environment.push_back(nullptr);
+        const char* const arguments[] = {"sh", "-c", command.c_str(), nullptr};
         const pid_t pid = fork();
         if (pid == 0)
         {
-            const std::string share = std::to_string(m_Index) + "/" + std::to_string(kShares);
-            setenv("TAMSO_SWEEP_SHARD", share.c_str(), 1);
-            setenv("TAMSO_SWEEP_FROM", std::to_string(from).c_str(), 1);
-            setenv("XDG_DATA_HOME", home.c_str(), 1);
-            const std::string command = "exec '" TAMSO_PLAYER "' '" TAMSO_SCRIPT_API_SWEEP_APP "' --frames 100000 > '" + output + "' 2>&1";
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            execve("/bin/sh", const_cast<char* const*>(arguments), environment.data());
             _exit(127);
         }
 
