@@ -153,7 +153,10 @@ function(tamso_fuzzer target)
            -DMAX_LEN=${ARG_MAX_LEN} -DMALLOC_LIMIT_MB=${ARG_MALLOC_LIMIT_MB}
            -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus -DSEEDS=${seeds} -DREGRESSIONS=${regressions}
            -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
-  set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 600)
+  # The fuzzers are built with AddressSanitizer: leaks inside system libraries are suppressed as
+  # in the sanitized trees.
+  set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 600 ENVIRONMENT
+                       "LSAN_OPTIONS=suppressions=${TAMSO_LSAN_SUPPRESSIONS}")
 endfunction()
 
 # tamso_benchmark(<target> SOURCES ... [DEPENDS ...])

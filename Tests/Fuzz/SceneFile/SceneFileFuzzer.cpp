@@ -28,10 +28,13 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/Files/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Files/PersistentManager.h"
+#include "Runtime/Serialize/Files/SerializedFile.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Support/SilentConsole.h"
 
@@ -66,6 +69,22 @@ void WalkLoadedObjects(const AwakeAfterLoadQueue& queue)
             }
         }
     }
+}
+
+// The objects of the file a level load reads, as it chooses them: not the global managers a
+// damaged file may hold, which stay the ones the engine made.
+dynamic_array<int> ChooseLevelObjects(PersistentManager& manager)
+{
+    dynamic_array<int> chosen(kMemTempAlloc);
+    SerializedFile* const file = manager.GetSerializedFile(s_Path.c_str());
+    if (file == nullptr)
+        return chosen;
+    dynamic_array<int> all(kMemTempAlloc);
+    file->GetAllFileIDs(all);
+    for (const int pathID : all)
+        if (!Object::IsDerivedFromClassID(file->GetClassID(pathID), ClassID(GlobalGameManager)))
+            chosen.push_back(pathID);
+    return chosen;
 }
 
 // What the level switch leaves: the assets of the file, which no game object owned.
@@ -114,7 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PersistentManager& manager = *GetPersistentManager();
     AwakeAfterLoadQueue queue(kMemTempAlloc);
     manager.Lock();
-    manager.LoadFileCompletelyThreaded(s_Path.c_str(), nullptr, nullptr, -1, kLoadLevelMode, nullptr);
+    const dynamic_array<int> pathIDs = ChooseLevelObjects(manager);
+    dynamic_array<int> instanceIDs(kMemTempAlloc);
+    instanceIDs.resize_initialized(pathIDs.size(), 0);
+    if (!pathIDs.empty())
+        manager.LoadFileCompletelyThreaded(s_Path.c_str(), pathIDs.data(), instanceIDs.data(),
+                                           static_cast<int>(pathIDs.size()), kLoadLevelMode, nullptr);
     manager.ExtractAwakeAfterLoadQueue(queue);
     manager.Unlock();
     queue.RegisterObjectInstanceIDs();
