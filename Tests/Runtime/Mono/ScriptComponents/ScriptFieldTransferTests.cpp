@@ -107,6 +107,23 @@ struct FieldNodeCase
     TransferMetaFlags metaFlags;
 };
 
+namespace
+{
+// The nodes of a script's own fields: those after the behaviour's name.
+std::vector<const TypeTree*> ScriptFieldNodes(const TypeTree& tree)
+{
+    std::vector<const TypeTree*> fields;
+    bool afterName = false;
+    for (const TypeTree& child : tree.m_Children)
+    {
+        if (afterName)
+            fields.push_back(&child);
+        afterName = afterName || std::string(child.m_Name.c_str()) == "m_Name";
+    }
+    return fields;
+}
+}
+
 TEST_F(ScriptFieldTransfer, FieldRulesGiveOneNodePerSerializedField)
 {
     MonoBehaviour& behaviour = Add("FieldRulesScript");
@@ -121,14 +138,7 @@ TEST_F(ScriptFieldTransfer, FieldRulesGiveOneNodePerSerializedField)
         {"asset", "PPtr<$TextAsset>", 0x800}, {"anchor", "PPtr<$Transform>", 0x800}, {"nested", "Nested", 0x800},
         {"missingText", "string", 0x800},
     };
-    std::vector<const TypeTree*> fields;
-    bool afterName = false;
-    for (const TypeTree& child : tree.m_Children)
-    {
-        if (afterName)
-            fields.push_back(&child);
-        afterName = afterName || std::string(child.m_Name.c_str()) == "m_Name";
-    }
+    const std::vector<const TypeTree*> fields = ScriptFieldNodes(tree);
     ASSERT_EQ(fields.size(), std::size(expected));
     for (size_t i = 0; i < fields.size(); ++i)
     {
@@ -166,14 +176,7 @@ TEST_F(ScriptFieldTransfer, EngineStructFieldsTakeTheNodesAndBytesOfTheirNativeT
         {"bounds", "AABB", 0x800},         {"tint", "ColorRGBA", 0x800},      {"packed", "ColorRGBA", 0x800},
         {"mask", "BitField", 0x800},
     };
-    std::vector<const TypeTree*> fields;
-    bool afterName = false;
-    for (const TypeTree& child : tree.m_Children)
-    {
-        if (afterName)
-            fields.push_back(&child);
-        afterName = afterName || std::string(child.m_Name.c_str()) == "m_Name";
-    }
+    const std::vector<const TypeTree*> fields = ScriptFieldNodes(tree);
     ASSERT_EQ(fields.size(), std::size(expected));
     for (size_t i = 0; i < fields.size(); ++i)
     {
