@@ -83,7 +83,7 @@ private:
 };
 
 // Nothing was awoken: no message is sent, the component is deleted as it was read.
-void DestroyWithoutOwner(Component& component, int32_t pathID, const char* inFile)
+void DestroyWithoutOwner(const AwakeAfterLoadQueue& queue, Component& component, int32_t pathID, const char* inFile)
 {
     const GameObject* const gameObject = component.GetGameObject();
     const EngineString problem =
@@ -94,9 +94,15 @@ void DestroyWithoutOwner(Component& component, int32_t pathID, const char* inFil
                                    where.c_str(), inFile, problem.c_str())
                           .c_str(),
                       component.GetInstanceID());
-    // Transforms checked before may already hold it as a resolved parent or child.
+    // Transforms checked before may already hold it as a resolved parent or child, and any other
+    // transform of the load may list it.
     if (Transform* const transform = dynamic_cast<Transform*>(&component))
+    {
         transform->LeaveLoadedHierarchy();
+        for (const Queued& queued : CollectQueued<Transform>(queue))
+            if (queued.IsAlive() && queued.object != transform)
+                static_cast<Transform*>(queued.object)->ForgetLoadedTransform(*transform);
+    }
     DestroyAndDeleteObject(&component);
 }
 
@@ -145,7 +151,7 @@ void CheckRound(const AwakeAfterLoadQueue& queue, const QueueMarks& from, const 
     {
         Component& component = *static_cast<Component*>(queued.object);
         if (queued.IsAlive() && !IsScriptAsset(component) && !HasListingOwner(component))
-            DestroyWithoutOwner(component, queued.pathID, files.InFile(component).c_str());
+            DestroyWithoutOwner(queue, component, queued.pathID, files.InFile(component).c_str());
     }
     for (const Queued& queued : withoutTransform)
     {

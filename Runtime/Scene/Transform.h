@@ -161,6 +161,9 @@ public:
     // For a loaded transform the load's check destroys before anything is awoken: leaves the
     // parent's list, and its children become roots, so that no transform keeps a reference to it.
     void LeaveLoadedHierarchy();
+    // Drops this transform's parent and child references to a loaded transform about to be
+    // destroyed, by its address or instance ID alone.
+    void ForgetLoadedTransform(const Transform& gone);
     // For code that builds or tears down whole hierarchies (cloning, destruction): the parent
     // reference alone and the child list itself, with nothing checked or announced.
     void SetParentInternal(Transform* parent) { m_Father = TaggedPPtr<Transform>(parent); }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
@@ -121,6 +123,17 @@ void Transform::LeaveLoadedHierarchy()
             child->m_Father = TaggedPPtr<Transform>();
     }
     m_Children.clear();
+}
+
+void Transform::ForgetLoadedTransform(const Transform& gone)
+{
+    const int goneID = gone.GetInstanceID();
+    const auto names = [&gone, goneID](const TaggedPPtr<Transform>& reference) {
+        return reference.IsTagged() ? reference.GetInstanceID() == goneID : reference.GetUntaggedObject() == &gone;
+    };
+    if (names(m_Father))
+        m_Father = TaggedPPtr<Transform>();
+    m_Children.erase(std::remove_if(m_Children.begin(), m_Children.end(), names), m_Children.end());
 }
 
 bool Transform::BreakParentCycle(const char* inFile)
