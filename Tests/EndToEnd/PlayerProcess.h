@@ -85,7 +85,9 @@ struct StartedPlayer
     std::string outputFile;
 };
 
-// Starts the player of the definition without waiting for it, its output going to the file.
+// Starts the player of the definition without waiting for it, its output going to the file. The
+// command is made before the fork and the child only calls exec, so that threads of the caller
+// may start players side by side: another thread may hold the allocator's lock at the fork.
 inline StartedPlayer Start(const RunDef& def, const std::string& outputFile)
 {
     StartedPlayer started;

@@ -10,16 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "EndToEnd/PlayerProcess.h"
 #include "Runtime/Files/TemporaryFolder.h"
 
 namespace
@@ -61,12 +59,6 @@ bool IsFaultLine(const std::string& line)
     return false;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The last lines of the text, at most that many characters.
 std::string Tail(const std::string& text, size_t most = 3000)
 {
@@ -106,33 +98,16 @@ private:
     // share is done or cannot go on.
     int Play(int from, int run)
     {
-        const std::string output = m_Folder + "/share" + std::to_string(m_Index) + "-run" + std::to_string(run) + ".txt";
-        const std::string home = m_Folder + "/home" + std::to_string(m_Index);
-        const std::string command = "exec '" TAMSO_PLAYER "' '" TAMSO_SCRIPT_API_SWEEP_APP "' --frames 100000 > '" + output + "' 2>&1";
-        // The other shares' threads may hold the allocator's lock when this one forks, so the
-        // child only calls exec: its command and environment are made before the fork.
-        const std::vector<std::string> settings = {"TAMSO_SWEEP_SHARD=" + std::to_string(m_Index) + "/" + std::to_string(kShares),
-                                                   "TAMSO_SWEEP_FROM=" + std::to_string(from), "XDG_DATA_HOME=" + home};
-        std::vector<char*> environment;
-        for (const std::string& setting : settings)
-            environment.push_back(const_cast<char*>(setting.c_str()));
-        for (char** variable = environ; *variable != nullptr; ++variable)
-        {
-            const std::string entry = *variable;
-            const bool replaced = std::any_of(settings.begin(), settings.end(), [&entry](const std::string& setting) {
-                return entry.compare(0, setting.find('=') + 1, setting, 0, setting.find('=') + 1) == 0;
-            });
-            if (!replaced)
-                environment.push_back(*variable);
-        }
-        environment.push_back(nullptr);
-        const char* const arguments[] = {"sh", "-c", command.c_str(), nullptr};
-        const pid_t pid = fork();
-        if (pid == 0)
-        {
-            execve("/bin/sh", const_cast<char* const*>(arguments), environment.data());
-            _exit(127);
-        }
+        PlayerProcess::RunDef def;
+        def.player = TAMSO_PLAYER;
+        def.app = TAMSO_SCRIPT_API_SWEEP_APP;
+        def.home = m_Folder + "/home" + std::to_string(m_Index);
+        def.frames = 100000;
+        def.environment = {"TAMSO_SWEEP_SHARD=" + std::to_string(m_Index) + "/" + std::to_string(kShares),
+                           "TAMSO_SWEEP_FROM=" + std::to_string(from)};
+        const PlayerProcess::StartedPlayer player =
+            PlayerProcess::Start(def, m_Folder + "/share" + std::to_string(m_Index) + "-run" + std::to_string(run) + ".txt");
+        const pid_t pid = player.pid;
 
         std::string member;
         int memberIndex = -1;
@@ -144,7 +119,7 @@ private:
         for (;;)
         {
             const pid_t done = waitpid(pid, &status, WNOHANG);
-            text = ReadFile(output);
+            text = PlayerProcess::OutputSoFar(player);
             for (size_t end = text.find('\n', parsed); end != std::string::npos; end = text.find('\n', parsed))
             {
                 const std::string line = text.substr(parsed, end - parsed);
