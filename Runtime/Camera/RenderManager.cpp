@@ -3,13 +3,13 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraPass.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Culling/RendererScene.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponents/ScriptComponentHooks.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Utilities/Seam.h"
 
@@ -142,7 +142,8 @@ void RenderManager::RenderCameraList(const CameraList& cameras, bool onscreen)
         m_CurrentCamera = camera != nullptr ? id : 0;
         if (camera != nullptr && camera->GetEnabled())
         {
-            const CameraPass pass;
+            // What the camera's scripts destroy while it culls and draws goes when it is done.
+            const DestructionDeferral pass;
             CullResults results;
             // A camera that turns itself off in its OnPreCull stops culling there.
             camera->StandaloneCull(results);

@@ -34,10 +34,10 @@ MonoBehaviour* LiveScript(int instanceID)
     return dynamic_cast<MonoBehaviour*>(Object::IDToPointer(instanceID));
 }
 
-// Runs a script's pass; true when it used the event. A script an earlier pass destroyed has none.
-bool RunPass(int scriptID, int layoutMode)
+// Runs a script's pass; true when it used the event. A script an earlier pass destroyed (null)
+// has none.
+bool RunPass(MonoBehaviour* script, int layoutMode)
 {
-    MonoBehaviour* const script = LiveScript(scriptID);
     return script != nullptr && script->DoGUI(layoutMode, kDefaultSkin);
 }
 
@@ -114,7 +114,7 @@ void SnapshotScripts(const List<MonoBehaviour>& scripts, dynamic_array<int>& ids
 
 MonoBehaviour* ResolveRegistered(int instanceID)
 {
-    MonoBehaviour* const script = dynamic_cast<MonoBehaviour*>(Object::IDToPointer(instanceID));
+    MonoBehaviour* const script = LiveScript(instanceID);
     return script != nullptr && script->GetGUINode().IsInList() ? script : nullptr;
 }
 
@@ -182,9 +182,10 @@ void GUIManager::LayoutScripts(GUIState& state, const dynamic_array<int>& layout
         windows->BeginWindows(state, true, noModal);
     for (const int scriptID : layoutScripts)
     {
-        if (LiveScript(scriptID) == nullptr)
+        MonoBehaviour* const script = LiveScript(scriptID);
+        if (script == nullptr)
             continue;
-        RunPass(scriptID, kLayoutModeAutomatic);
+        RunPass(script, kLayoutModeAutomatic);
         m_SortedScripts.push_back(GUIScriptEntry{state.depth, scriptID});
     }
     InFreshClipStack(state, [&state, noModal] {
@@ -211,7 +212,7 @@ bool GUIManager::DispatchInput(GUIState& state, int eventType, bool hasModal, bo
         windowsDone = windowsDone || windowsHere;
         if (windows != nullptr)
             windows->BeginWindows(state, true, noModal);
-        used = RunPass(entry.scriptID, kLayoutModeAutomatic);
+        used = RunPass(LiveScript(entry.scriptID), kLayoutModeAutomatic);
         if (GUIWindowState* const after = windowsHere ? state.GetWindowState() : nullptr)
             after->EndWindows(state, noModal);
     }
@@ -231,7 +232,7 @@ void GUIManager::RepaintScripts(GUIState& state, bool noModal)
     bool windowsDrawn = false;
     for (size_t i = m_SortedScripts.size(); i-- > 0;)
     {
-        RunPass(m_SortedScripts[i].scriptID, kLayoutModeAutomatic);
+        RunPass(LiveScript(m_SortedScripts[i].scriptID), kLayoutModeAutomatic);
         if (!windowsDrawn && (i == 0 || m_SortedScripts[i - 1].depth < 1))
         {
             windowsDrawn = true;
@@ -297,7 +298,7 @@ void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
             if (script->GetUseGUILayout())
                 layoutScripts.push_back(id);
             else if (!used)
-                used = RunPass(id, kLayoutModeNone);
+                used = RunPass(script, kLayoutModeNone);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "Runtime/Scene/ObjectDestruction.h"
 
+#include <algorithm>
+
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
@@ -202,12 +204,30 @@ dynamic_array<DeferredDestruction>& DeferredDestructions()
     return s_Deferred;
 }
 
-// What was put off, oldest first; a destruction run here may open a deferral of its own (its
-// scripts render a camera), which then runs what it put off when it ends.
+struct DeferredCall
+{
+    void (*action)(int key);
+    int key;
+
+    bool operator==(const DeferredCall& other) const { return action == other.action && key == other.key; }
+};
+
+dynamic_array<DeferredCall>& DeferredCalls()
+{
+    static dynamic_array<DeferredCall> s_Calls(kMemGarbageCollector);
+    return s_Calls;
+}
+
+// The calls, then what was put off, oldest first; a destruction run here may open a deferral of
+// its own (its scripts render a camera), which then runs what it put off when it ends.
 void RunDeferredDestructions()
 {
-    while (!DeferredDestructions().empty())
+    while (!DeferredCalls().empty() || !DeferredDestructions().empty())
     {
+        dynamic_array<DeferredCall> calls(kMemGarbageCollector);
+        calls.swap(DeferredCalls());
+        for (const DeferredCall& call : calls)
+            call.action(call.key);
         dynamic_array<DeferredDestruction> due(kMemGarbageCollector);
         due.swap(DeferredDestructions());
         for (const DeferredDestruction& entry : due)
@@ -243,6 +263,19 @@ void UnloadObjectWhenAllowed(int instanceID)
         DeferredDestructions().push_back({instanceID, DeferredKind::kUnload});
     else
         UnloadObject(instanceID);
+}
+
+void CallWhenDestructionAllowed(void (*action)(int key), int key)
+{
+    if (!IsDestructionDeferred())
+    {
+        action(key);
+        return;
+    }
+    dynamic_array<DeferredCall>& calls = DeferredCalls();
+    const DeferredCall call{action, key};
+    if (std::find(calls.begin(), calls.end(), call) == calls.end())
+        calls.push_back(call);
 }
 
 void DestroyObjectWithChecks(Object* object, bool force)

@@ -36,8 +36,9 @@ void DestroyObjectsByInstanceIDs(const int* instanceIDs, int count);
 
 // While one lives (a camera's culling and drawing, which holds pointers to what it walks), the
 // destruction DestroyObjectWithChecks is asked for and the unloads of UnloadObjectWhenAllowed
-// wait; when the outermost one ends they happen in the order asked, each object looked up again
-// by its instance ID (one gone meanwhile is skipped). Main thread only.
+// wait; when the outermost one ends the calls of CallWhenDestructionAllowed run, then the rest
+// happens in the order asked, each object looked up again by its instance ID (one gone meanwhile
+// is skipped). Main thread only.
 class DestructionDeferral
 {
 public:
@@ -49,3 +50,7 @@ public:
 bool IsDestructionDeferred();
 // UnloadObject, or later while destruction is deferred.
 void UnloadObjectWhenAllowed(int instanceID);
+// action(key) at once, or while destruction is deferred when the outermost deferral ends, once
+// however often the same action and key were asked for meanwhile: for what tears down what is no
+// object but the deferral's walker may still read (a terrain's renderers while a camera draws).
+void CallWhenDestructionAllowed(void (*action)(int key), int key);

@@ -5,9 +5,9 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraPass.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Terrain/DetailRenderer.h"
@@ -28,8 +28,8 @@ Camera* CurrentCamera()
     return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
 }
 
-// Records dropped while a camera draws: its render queues may still hold the renderers' patches
-// and meshes, so they go when the camera's pass ends.
+// Records dropped while a camera draws (destruction is deferred then): its render queues may
+// still hold the renderers' patches and meshes, so they go when the camera's pass ends.
 TerrainInstance::RendererRecords& RetiredRecords()
 {
     static TerrainInstance::RendererRecords s_Retired;
@@ -296,11 +296,11 @@ void TerrainInstance::FlushRenderers()
 
 void TerrainInstance::RetireRenderers(PerCameraRenderers& record)
 {
-    if (!CameraPass::IsRunning())
+    if (!IsDestructionDeferred())
     {
         DestroyRenderers(record);
         return;
     }
     RetiredRecords().push_back(std::move(record));
-    CameraPass::CallAfterPass(&ReleaseRetiredRecords, 0);
+    CallWhenDestructionAllowed(&ReleaseRetiredRecords, 0);
 }

@@ -101,7 +101,8 @@ public:
     static void DestroyRenderers(PerCameraRenderers& record);
 
 private:
-    // Destroys the record's renderers, or while a camera draws, when its pass ends.
+    // Destroys the record's renderers, or while destruction is deferred (a camera draws), when
+    // the deferral ends.
     static void RetireRenderers(PerCameraRenderers& record);
 
     const TerrainHandle m_Handle;

@@ -2,7 +2,6 @@
 // cubemap texture through a temporary target whose pixels are read back face by face.
 #include "Runtime/Camera/Camera.h"
 
-#include "Runtime/Camera/CameraPass.h"
 #include "Runtime/Camera/Render/CameraRender.h"
 #include "Runtime/Camera/Render/CameraRenderSupport.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
@@ -10,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -32,7 +32,9 @@ constexpr float kCubeFaceBases[kCubeFaceCount][3][3] = {
 
 void Camera::RenderCubemapFaces(int faceMask, RenderTexture* faceTarget, Cubemap* cubemap)
 {
-    const CameraPass pass;
+    // The culling results and the render queues hold pointers into the scene: what the camera's
+    // scripts destroy meanwhile goes when the outermost pass ends.
+    const DestructionDeferral pass;
     GfxDevice& device = GetGfxDevice();
     Matrix4x4f toOrigin;
     toOrigin.SetTranslate(-GetPosition());

@@ -5,7 +5,6 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraGUIHook.h"
-#include "Runtime/Camera/CameraPass.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/Render/CameraRenderSupport.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
@@ -24,6 +23,7 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -575,7 +575,9 @@ void RestoreRenderState(const SavedRenderState& state)
 
 void Camera::RenderFromScript(int renderFlags, Shader* replacementShader, const char* replacementTag)
 {
-    const CameraPass pass;
+    // The culling results and the render queues hold pointers into the scene: what the camera's
+    // scripts destroy meanwhile goes when the outermost pass ends.
+    const DestructionDeferral pass;
     UpdateAllRenderers();
     const bool keepState = (renderFlags & kRenderFlagKeepRenderState) != 0;
     SavedRenderState saved;

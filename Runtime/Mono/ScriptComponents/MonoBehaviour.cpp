@@ -329,20 +329,24 @@ bool MonoBehaviour::IsAlive(const MonoBehaviour* behaviour, int instanceID)
     return Object::IDToPointer(instanceID) == static_cast<const Object*>(behaviour);
 }
 
-void MonoBehaviour::RunDelayedStart()
+bool MonoBehaviour::RunDelayedStart()
 {
     if (m_DidStart)
-        return;
+        return true;
     m_DidStart = true;
     const int instanceID = GetInstanceID();
     if (ScriptingMethod* main = GetMethod(kCoroutineMainSlot))
     {
         InvokeMethodOrCoroutine(main, nullptr);
         if (!IsAlive(this, instanceID))
-            return;
+            return false;
     }
     if (ScriptingMethod* start = GetMethod(kCoroutineStartSlot))
+    {
         InvokeMethodOrCoroutine(start, nullptr);
+        return IsAlive(this, instanceID);
+    }
+    return true;
 }
 
 void MonoBehaviour::CallDelayedStart(Object* component, void*)
@@ -491,9 +495,7 @@ void MonoBehaviour::LateUpdate()
 
 void MonoBehaviour::CallUpdateMethod(int slot)
 {
-    const int instanceID = GetInstanceID();
-    RunDelayedStart();
-    if (!IsAlive(this, instanceID))
+    if (!RunDelayedStart())
         return;
     ScriptingMethod* method = GetMethod(slot);
     if (GetInstance() != nullptr && method != nullptr && IsGameObjectActive())

@@ -151,8 +151,9 @@ private:
     void ReleaseAudioFilter();
     // False when Awake destroyed this component.
     bool CallAwake();
-    // Main and Start, once.
-    void RunDelayedStart();
+    // Main and Start, once. False when they destroyed this component; the ID is looked up only
+    // on the call that runs them, not on every later one.
+    bool RunDelayedStart();
     static void CallDelayedStart(Object* component, void* userData);
     void AddToBehaviourManagers();
     void AddImageFilterToCamera();

@@ -246,7 +246,8 @@ Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(ScriptingMethod* method, Scrip
 void MonoBehaviour::RenderImageFilter(Object* component, Object* source, Object* destination)
 {
     MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
-    behaviour.RunDelayedStart();
+    if (!behaviour.RunDelayedStart())
+        return;
     ScriptingMethod* method = behaviour.GetMethod(kRenderImageFilterSlot);
     if (behaviour.GetInstance() == nullptr || method == nullptr)
         return;
@@ -316,9 +317,7 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
     ScriptingMethod* onGUI = GetMethod(kGUISlot);
     if (GetInstance() == nullptr || onGUI == nullptr)
         return false;
-    const int instanceID = GetInstanceID();
-    RunDelayedStart();
-    if (!IsAlive(this, instanceID) || GetInstance() == nullptr)
+    if (!RunDelayedStart() || GetInstance() == nullptr)
         return false;
     // The pass draws with this component's control state to its end: what OnGUI destroys goes
     // when the pass is over.
