@@ -6,8 +6,6 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Filters/WindZone.h"
 #include "Runtime/Math/AABB.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Input/KeyNames.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -24,14 +22,6 @@
 
 namespace
 {
-struct Pointer
-{
-    Vector2f position{0.0f, 0.0f};
-    bool held = false;
-};
-
-Pointer s_NextPointer;
-
 FastPropertyName Name(const char* text)
 {
     FastPropertyName name;
@@ -57,19 +47,6 @@ LogCapture& Capture()
     static LogCapture s_Capture;
     return s_Capture;
 }
-}
-
-void SetNextPointer(float x, float y, bool held)
-{
-    s_NextPointer.position = Vector2f(x, y);
-    s_NextPointer.held = held;
-}
-
-void ApplyNextPointer()
-{
-    InputManager& input = GetInputManager();
-    input.m_MousePosition = s_NextPointer.position;
-    input.SetKeyState(kFirstMouseButtonKey, s_NextPointer.held);
 }
 
 std::string CameraCasesLogText()

@@ -18,11 +18,7 @@ class WindZone;
 class RenderTexture;
 class Texture;
 
-// The native halves of CameraProbe.bindings, and the step the test runs before each frame.
-void SetNextPointer(float x, float y, bool held);
-// Hands the pointer last set to the input manager: the position, and button 0 pressed, held or
-// released as it changed.
-void ApplyNextPointer();
+// The native halves of CameraProbe.bindings.
 std::string CameraCasesLogText();
 void ClearCameraCasesLog();
 int CameraCasesLogCount(std::string_view text);

@@ -12,6 +12,7 @@
 #include "Classes/App/InternalCalls.h"
 #include "CameraProbeBodies.h"
 #include "Runtime/Utilities/Seam.h"
+#include "Support/NextPointer.h"
 #include "Support/PlayerTestStartup.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Files/TemporaryFolder.h"
@@ -99,7 +100,7 @@ class CameraScriptTable : public testing::TestWithParam<TestSupport::CaseTableNa
 // the pointer the table set is handed to the input manager before each frame.
 void RunCaseTable(const TestSupport::CaseTableName& table)
 {
-    TestSupport::RunFrameCaseTable(RunnerClass(), table, &ApplyNextPointer, kMostFrames);
+    TestSupport::RunFrameCaseTable(RunnerClass(), table, &TestSupport::ApplyNextPointer, kMostFrames);
 }
 
 TEST_P(CameraScriptTable, EveryCaseHoldsOverPlayerFrames)

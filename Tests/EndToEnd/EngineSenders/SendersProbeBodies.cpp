@@ -14,21 +14,12 @@
 #include "EndToEnd/PlayerProcess.h"
 #include "LogCapture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Input/KeyNames.h"
-#include "Runtime/Math/Vector2.h"
 #include "Runtime/Loading/Services/PlayerState.h"
 #include "Runtime/Shaders/Material.h"
+#include "Support/NextPointer.h"
 
 namespace
 {
-struct Pointer
-{
-    Vector2f position{0.0f, 0.0f};
-    bool held = false;
-};
-
-Pointer s_NextPointer;
 // Frames before which the player pauses (2) and resumes (1).
 int s_PauseSteps = 0;
 int s_FinishedFrames = -1;
@@ -87,12 +78,6 @@ int SendersCaseFinishedFrames()
     return s_FinishedFrames;
 }
 
-void SetSendersCasePointer(float x, float y, bool held)
-{
-    s_NextPointer.position = Vector2f(x, y);
-    s_NextPointer.held = held;
-}
-
 void PauseAndResumeSendersCasePlayer()
 {
     s_PauseSteps = 2;
@@ -103,9 +88,7 @@ void BeforeSendersCaseFrame()
     ++s_FinishedFrames;
     if (s_PauseSteps > 0)
         SetPlayerPause(--s_PauseSteps == 1 ? kPlayerPausedInBackground : kPlayerRunning);
-    InputManager& input = GetInputManager();
-    input.m_MousePosition = s_NextPointer.position;
-    input.SetKeyState(kFirstMouseButtonKey, s_NextPointer.held);
+    TestSupport::ApplyNextPointer();
 }
 
 int FreeSendersCaseUdpPort()

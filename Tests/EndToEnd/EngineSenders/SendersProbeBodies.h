@@ -15,7 +15,6 @@ int SendersCasesLogCount(std::string_view text);
 Tamso::Material* NewSendersCaseMaterial(std::string_view name);
 int SendersCaseFrameDrawCalls();
 int SendersCaseFinishedFrames();
-void SetSendersCasePointer(float x, float y, bool held);
 void PauseAndResumeSendersCasePlayer();
 int FreeSendersCaseUdpPort();
 void StartSendersCaseNetworkClient(int port);

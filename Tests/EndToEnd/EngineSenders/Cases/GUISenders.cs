@@ -12,7 +12,7 @@ namespace TamsoTests
         {
             return Senders.Table(Senders.EveryReceiverAction(t, "OnGUI", Policy.AfterThePass, stage => {
                 stage.NewCamera("Camera", 0f);
-                stage.Receivers<GUIActor>(stage.NewObject("A", new Vector3(0f, 0f, 0f)), stage.NewObject("B", new Vector3(0f, 0f, 0f)));
+                stage.Receivers<GUIActor>();
             }));
         }
     }

@@ -52,8 +52,7 @@ namespace TamsoTests
         public static IEnumerator OnApplicationPause(CaseTable t)
         {
             return Table(t, "OnApplicationPause", AtOnce, stage => {
-                stage.Receivers<ApplicationPauseActor>(stage.NewObject("A", new Vector3(0f, 0f, 0f)),
-                                                      stage.NewObject("B", new Vector3(0f, 0f, 0f)));
+                stage.Receivers<ApplicationPauseActor>();
                 stage.trigger = () => SendersProbe.PauseAndResume();
             });
         }
@@ -62,8 +61,7 @@ namespace TamsoTests
         public static IEnumerator OnDisable(CaseTable t)
         {
             return Table(t, "OnDisable", AtOnce, stage => {
-                DisableActor first = stage.Receivers<DisableActor>(stage.NewObject("A", new Vector3(0f, 0f, 0f)),
-                                                                   stage.NewObject("B", new Vector3(0f, 0f, 0f)));
+                DisableActor first = stage.Receivers<DisableActor>();
                 stage.trigger = () => first.enabled = false;
             });
         }
@@ -121,8 +119,7 @@ namespace TamsoTests
         static Action<Stage> Invoking(bool repeating)
         {
             return stage => {
-                ScriptMessageActor first = stage.Receivers<ScriptMessageActor>(stage.NewObject("A", new Vector3(0f, 0f, 0f)),
-                                                                               stage.NewObject("B", new Vector3(0f, 0f, 0f)));
+                ScriptMessageActor first = stage.Receivers<ScriptMessageActor>();
                 stage.trigger = () => {
                     if (repeating)
                         first.InvokeRepeating("Invoked", 0f, 0.02f);
@@ -158,8 +155,7 @@ namespace TamsoTests
                 foreach (Act act in Senders.ReceiverActions)
                 {
                     yield return Senders.Case(t, message, act, Policy.AtOnce, stage => {
-                        CoroutineActor first = stage.Receivers<CoroutineActor>(stage.NewObject("A", new Vector3(0f, 0f, 0f)),
-                                                                               stage.NewObject("B", new Vector3(0f, 0f, 0f)));
+                        CoroutineActor first = stage.Receivers<CoroutineActor>();
                         stage.trigger = () => first.StartCoroutine(first.Run(wait));
                     });
                     bool stopped = act == Act.DestroyOwnObject || act == Act.DestroyOwnScript || act == Act.DeactivateOwnObject;

@@ -63,7 +63,7 @@ namespace TamsoTests
         static Action<Stage> Messaged<T>(Action trigger) where T : Actor
         {
             return stage => {
-                stage.Receivers<T>(stage.NewObject("A", new Vector3(0f, 0f, 0f)), stage.NewObject("B", new Vector3(0f, 0f, 0f)));
+                stage.Receivers<T>();
                 WaitOnTheClient(stage);
                 stage.trigger = trigger;
             };

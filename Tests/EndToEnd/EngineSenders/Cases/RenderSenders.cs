@@ -97,7 +97,7 @@ namespace TamsoTests
             return EveryReceiverAction(t, "OnRenderObject", Policy.AfterThePass, stage => {
                 Camera camera = stage.NewCamera("Camera", 0f);
                 stage.NewQuad("Left", Left);
-                stage.Receivers<RenderObjectActor>(stage.NewObject("A", new Vector3(0f, 0f, 0f)), stage.NewObject("B", new Vector3(0f, 0f, 0f)));
+                stage.Receivers<RenderObjectActor>();
                 stage.sender = camera;
                 stage.whileRendering = camera;
             });

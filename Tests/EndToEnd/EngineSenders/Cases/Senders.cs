@@ -118,6 +118,12 @@ namespace TamsoTests
             return first;
         }
 
+        // The same on two new game objects at the origin, A and B.
+        public T Receivers<T>() where T : Actor
+        {
+            return Receivers<T>(NewObject("A", new Vector3(0f, 0f, 0f)), NewObject("B", new Vector3(0f, 0f, 0f)));
+        }
+
         public void Dismantle()
         {
             if (onDismantle != null)
