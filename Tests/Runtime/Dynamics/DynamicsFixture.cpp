@@ -83,15 +83,5 @@ void ExpectStoredNodes(Object& object, int version, const std::vector<StoredNode
     TypeTree tree;
     BuildObjectTypeTree(object, tree);
     EXPECT_EQ(tree.m_Version, version);
-    for (const StoredNode& expected : nodes)
-    {
-        SCOPED_TRACE(expected.path);
-        const TypeTree* const node = TypeTree::FindByPath(tree, expected.path.c_str());
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(std::string(node->m_Type.c_str()), expected.type);
-        if (expected.flags != StoredNode::kInheritedFlags)
-        {
-            EXPECT_EQ(node->m_MetaFlags & ~TransferMetaFlags(0x4000), expected.flags);
-        }
-    }
+    EXPECT_TRUE(HasNodes(tree, nodes));
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 // Scenes of game objects with physics components, over the physics manager in its context slot.
 // Everything the test makes is destroyed at its end.
@@ -59,16 +60,6 @@ void SupplyTestJointClasses();
 // The names of the type tree's top-level fields, after the object's base part.
 std::vector<std::string> FieldNames(Object& object);
 
-// A node of an object's type tree at a dotted path ("m_Center.x"), its type name and its meta
-// flags (the alignment flag 0x4000 aside). The children of a record take their parent's flags
-// too; kInheritedFlags checks the type alone.
-struct StoredNode
-{
-    static constexpr uint32_t kInheritedFlags = 0xFFFFFFFFu;
-    std::string path;
-    const char* type;
-    uint32_t flags;
-};
 // Checks the version of the object's type tree and every listed node.
 void ExpectStoredNodes(Object& object, int version, const std::vector<StoredNode>& nodes);
 

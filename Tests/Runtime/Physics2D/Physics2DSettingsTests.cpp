@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -19,32 +20,13 @@ class Physics2DSettingsTest : public Physics2DFixture
 {
 };
 
-// A node at a dotted path of an object's type tree, its type and its meta flags (the alignment
-// flag 0x4000 aside). The children of a record take their parent's flags too; kInherited checks
-// the type alone.
-constexpr uint32_t kInherited = 0xFFFFFFFFu;
-struct StoredNode2D
-{
-    const char* path;
-    const char* type;
-    uint32_t flags;
-};
+constexpr uint32_t kInherited = StoredNode::kInheritedFlags;
 
-void ExpectStoredNodes(Object& object, std::initializer_list<StoredNode2D> nodes)
+void ExpectStoredNodes(Object& object, const std::vector<StoredNode>& nodes)
 {
     TypeTree tree;
     BuildObjectTypeTree(object, tree);
-    for (const StoredNode2D& expected : nodes)
-    {
-        SCOPED_TRACE(expected.path);
-        const TypeTree* const node = TypeTree::FindByPath(tree, expected.path);
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(std::string(node->m_Type.c_str()), expected.type);
-        if (expected.flags != kInherited)
-        {
-            EXPECT_EQ(node->m_MetaFlags & ~TransferMetaFlags(0x4000), expected.flags);
-        }
-    }
+    EXPECT_TRUE(HasNodes(tree, nodes));
 }
 
 TEST_F(Physics2DSettingsTest, NewSettingsLetEveryLayerCollideAndQueriesHitTriggers)

@@ -7,7 +7,6 @@
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/Effects/LensFlare.h"
 #include "Runtime/Math/Ray.h"
-#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Runtime/Utilities/Seam.h"
@@ -269,20 +268,6 @@ TEST_F(FlareElements, ImageCellsFollowTheLayout)
     }
 }
 
-const TypeTree& FlareTreeChild(const TypeTree& tree, const char* name)
-{
-    for (const TypeTree& child : tree.m_Children)
-        if (child.m_Name == name)
-            return child;
-    ADD_FAILURE() << "no " << name;
-    return tree;
-}
-
-uint32_t FlagsWithoutAlign(const TypeTree& node)
-{
-    return node.m_MetaFlags & ~kMetaFlagAlignBytes;
-}
-
 // The reset flare stores its one element as the image index, two floats, a colour and four
 // bytes of switches, then the fog switch padded to four bytes.
 TEST_F(FlareElements, TheStoredFormHoldsTheElementsAndEndsOnTheFogSwitch)
@@ -305,23 +290,25 @@ TEST_F(FlareElements, TheStoredFormHoldsTheElementsAndEndsOnTheFogSwitch)
     BuildObjectTypeTree(*flare, tree);
     EXPECT_EQ((std::vector<std::string>{"m_Name", "m_FlareTexture", "m_TextureLayout", "m_Elements", "m_UseFog"}),
               ChildNames(tree));
-    EXPECT_TRUE(HasTypes(tree, {{"m_FlareTexture", "PPtr<Texture>"},
-                                {"m_TextureLayout", "int"},
-                                {"m_Elements.Array.data", "FlareElement"},
-                                {"m_Elements.Array.data.m_ImageIndex", "unsigned int"},
-                                {"m_Elements.Array.data.m_Color", "ColorRGBA"},
-                                {"m_Elements.Array.data.m_Fade", "bool"},
-                                {"m_UseFog", "bool"}}));
-    for (const char* name : {"m_FlareTexture", "m_TextureLayout", "m_Elements"})
-        EXPECT_EQ(0x800u, FlagsWithoutAlign(FlareTreeChild(tree, name))) << name;
-    const TypeTree& data = FlareTreeChild(FlareTreeChild(FlareTreeChild(tree, "m_Elements"), "Array"), "data");
+    // The element fields carry the editable flag (the switches get it from the vector above them).
+    EXPECT_TRUE(HasNodes(tree, {{"m_FlareTexture", "PPtr<Texture>", 0x800},
+                                {"m_TextureLayout", "int", 0x800},
+                                {"m_Elements", "vector", 0x800},
+                                {"m_Elements.Array.data", "FlareElement", StoredNode::kInheritedFlags},
+                                {"m_Elements.Array.data.m_ImageIndex", "unsigned int", 0x800},
+                                {"m_Elements.Array.data.m_Position", "float", 0x800},
+                                {"m_Elements.Array.data.m_Size", "float", 0x800},
+                                {"m_Elements.Array.data.m_Color", "ColorRGBA", 0x800},
+                                {"m_Elements.Array.data.m_UseLightColor", "bool", 0x800},
+                                {"m_Elements.Array.data.m_Rotate", "bool", 0x800},
+                                {"m_Elements.Array.data.m_Zoom", "bool", 0x800},
+                                {"m_Elements.Array.data.m_Fade", "bool", 0x800},
+                                {"m_UseFog", "bool", StoredNode::kInheritedFlags}}));
+    const TypeTree* const data = TypeTree::FindByPath(tree, "m_Elements.Array.data");
+    ASSERT_NE(data, nullptr);
     EXPECT_EQ((std::vector<std::string>{"m_ImageIndex", "m_Position", "m_Size", "m_Color", "m_UseLightColor", "m_Rotate",
                                         "m_Zoom", "m_Fade"}),
-              ChildNames(data));
-    // The element fields carry the editable flag (the switches get it from the vector above them).
-    for (const char* name : {"m_ImageIndex", "m_Position", "m_Size", "m_Color", "m_UseLightColor", "m_Rotate", "m_Zoom",
-                             "m_Fade"})
-        EXPECT_EQ(0x800u, FlagsWithoutAlign(FlareTreeChild(data, name))) << name;
+              ChildNames(*data));
 }
 
 TEST_F(LensFlares, TheComponentStoresItsFieldsAfterTheBehaviour)
@@ -332,14 +319,12 @@ TEST_F(LensFlares, TheComponentStoresItsFieldsAfterTheBehaviour)
     EXPECT_EQ((std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Flare", "m_Color", "m_Brightness", "m_FadeSpeed",
                                         "m_IgnoreLayers", "m_Directional"}),
               ChildNames(tree));
-    EXPECT_TRUE(HasTypes(tree, {{"m_Flare", "PPtr<Flare>"},
-                                {"m_Color", "ColorRGBA"},
-                                {"m_Brightness", "float"},
-                                {"m_FadeSpeed", "float"},
-                                {"m_IgnoreLayers", "BitField"},
-                                {"m_Directional", "bool"}}));
-    EXPECT_EQ(0x800u, FlagsWithoutAlign(FlareTreeChild(tree, "m_Flare")));
-    EXPECT_EQ(0x800u, FlagsWithoutAlign(FlareTreeChild(tree, "m_Color")));
+    EXPECT_TRUE(HasNodes(tree, {{"m_Flare", "PPtr<Flare>", 0x800},
+                                {"m_Color", "ColorRGBA", 0x800},
+                                {"m_Brightness", "float", StoredNode::kInheritedFlags},
+                                {"m_FadeSpeed", "float", StoredNode::kInheritedFlags},
+                                {"m_IgnoreLayers", "BitField", StoredNode::kInheritedFlags},
+                                {"m_Directional", "bool", StoredNode::kInheritedFlags}}));
 
     source.Reset();
     const std::vector<uint8_t> bytes = WriteObject(source);

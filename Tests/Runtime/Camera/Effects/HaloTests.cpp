@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Effects/Halo.h"
 #include "Runtime/Camera/Effects/HaloManager.h"
-#include "Runtime/Serialize/Transfer/TransferOptions.h"
 #include "Runtime/Serialize/TypeTrees/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTrees/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
@@ -157,10 +156,9 @@ TEST_F(Halos, TheComponentStoresItsColourAsOneWordAndItsSize)
     TypeTree tree;
     BuildObjectTypeTree(halo, tree);
     EXPECT_EQ((std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Color", "m_Size"}), ChildNames(tree));
-    EXPECT_TRUE(HasTypes(tree, {{"m_Color", "ColorRGBA"}, {"m_Color.rgba", "unsigned int"}, {"m_Size", "float"}}));
-    for (const TypeTree& child : tree.m_Children)
-        if (child.m_Name == "m_Color" || child.m_Name == "m_Size")
-            EXPECT_EQ(0x800u, child.m_MetaFlags & ~kMetaFlagAlignBytes) << child.m_Name;
+    EXPECT_TRUE(HasNodes(tree, {{"m_Color", "ColorRGBA", 0x800},
+                                {"m_Color.rgba", "unsigned int", StoredNode::kInheritedFlags},
+                                {"m_Size", "float", 0x800}}));
 }
 
 TEST_F(Halos, ALightWithAHaloDrivesItsEntry)

@@ -419,15 +419,6 @@ TEST_F(LightComponent, StreamEndsWithTheAlignedFlagsAndTheTrailingSettings)
     EXPECT_EQ(copy.GetLightmappingMode(), 2);
 }
 
-const TypeTree& LightTreeChild(const TypeTree& tree, const char* name)
-{
-    for (const TypeTree& child : tree.m_Children)
-        if (child.m_Name == name)
-            return child;
-    ADD_FAILURE() << "no " << name;
-    return tree;
-}
-
 TEST_F(LightComponent, TheTypeTreeNamesEveryFieldWithItsTypeAndFlags)
 {
     Light& light = MakeLight(kLightPoint);
@@ -440,36 +431,35 @@ TEST_F(LightComponent, TheTypeTreeNamesEveryFieldWithItsTypeAndFlags)
                                         "m_ActuallyLightmapped", "m_Flare", "m_RenderMode", "m_CullingMask",
                                         "m_Lightmapping"}),
               ChildNames(tree));
-    EXPECT_TRUE(HasTypes(tree, {{"m_Type", "int"},
-                                {"m_Color", "ColorRGBA"},
-                                {"m_Intensity", "float"},
-                                {"m_Shadows", "ShadowSettings"},
-                                {"m_Shadows.m_Type", "int"},
-                                {"m_Shadows.m_Resolution", "int"},
-                                {"m_Shadows.m_SoftnessFade", "float"},
-                                {"m_Cookie", "PPtr<Texture>"},
-                                {"m_DrawHalo", "bool"},
-                                {"m_ActuallyLightmapped", "bool"},
-                                {"m_Flare", "PPtr<Flare>"},
-                                {"m_RenderMode", "int"},
-                                {"m_CullingMask", "BitField"},
-                                {"m_CullingMask.m_Bits", "unsigned int"},
-                                {"m_Lightmapping", "int"}}));
+    constexpr uint32_t kInherited = StoredNode::kInheritedFlags;
+    EXPECT_TRUE(HasNodes(tree, {{"m_Type", "int", 0x800},
+                                {"m_Color", "ColorRGBA", 0x800},
+                                {"m_Intensity", "float", 0},
+                                {"m_Range", "float", 0x800},
+                                {"m_SpotAngle", "float", 0x800},
+                                {"m_CookieSize", "float", 0},
+                                {"m_Shadows", "ShadowSettings", kInherited},
+                                {"m_Shadows.m_Type", "int", kInherited},
+                                {"m_Shadows.m_Resolution", "int", kInherited},
+                                {"m_Shadows.m_SoftnessFade", "float", kInherited},
+                                {"m_Cookie", "PPtr<Texture>", kInherited},
+                                {"m_DrawHalo", "bool", 0x800},
+                                {"m_ActuallyLightmapped", "bool", 0x800000},
+                                {"m_Flare", "PPtr<Flare>", kInherited},
+                                {"m_RenderMode", "int", 0},
+                                {"m_CullingMask", "BitField", kInherited},
+                                {"m_CullingMask.m_Bits", "unsigned int", kInherited},
+                                {"m_Lightmapping", "int", 0}}));
+    const TypeTree* const shadows = TypeTree::FindByPath(tree, "m_Shadows");
+    const TypeTree* const shadowType = TypeTree::FindByPath(tree, "m_Shadows.m_Type");
+    const TypeTree* const lightmapped = TypeTree::FindByPath(tree, "m_ActuallyLightmapped");
+    ASSERT_NE(shadows, nullptr);
+    ASSERT_NE(shadowType, nullptr);
+    ASSERT_NE(lightmapped, nullptr);
     EXPECT_EQ((std::vector<std::string>{"m_Type", "m_Resolution", "m_Strength", "m_Bias", "m_Softness", "m_SoftnessFade"}),
-              ChildNames(LightTreeChild(tree, "m_Shadows")));
-    struct Flags
-    {
-        const char* name;
-        uint32_t flags;
-    };
-    const Flags flags[] = {{"m_Type", 0x800},        {"m_Color", 0x800},    {"m_Intensity", 0},
-                           {"m_Range", 0x800},       {"m_SpotAngle", 0x800}, {"m_CookieSize", 0},
-                           {"m_DrawHalo", 0x800},    {"m_ActuallyLightmapped", 0x800000},
-                           {"m_RenderMode", 0},      {"m_Lightmapping", 0}};
+              ChildNames(*shadows));
     // The two bytes of flags end on the 4-byte alignment of the stream.
-    for (const Flags& f : flags)
-        EXPECT_EQ(f.flags, LightTreeChild(tree, f.name).m_MetaFlags & ~kMetaFlagAlignBytes) << f.name;
-    EXPECT_NE(0u, LightTreeChild(tree, "m_ActuallyLightmapped").m_MetaFlags & kMetaFlagAlignBytes);
-    EXPECT_EQ(0x800u, LightTreeChild(LightTreeChild(tree, "m_Shadows"), "m_Type").m_MetaFlags);
+    EXPECT_NE(0u, lightmapped->m_MetaFlags & kMetaFlagAlignBytes);
+    EXPECT_EQ(0x800u, shadowType->m_MetaFlags);
 }
 }
