@@ -151,8 +151,7 @@ void Light::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         UpdateHalo();
         UpdateFlare();
     }
-    InvalidateVertexLightData();
-    Precalc();
+    SettingsChanged();
 }
 
 void Light::CheckConsistency()
@@ -205,43 +204,37 @@ bool Light::IsEnabledAndActive() const
 void Light::SetType(LightType type)
 {
     m_Type = type;
-    InvalidateVertexLightData();
-    Precalc();
+    SettingsChanged();
 }
 
 void Light::SetColor(const ColorRGBAf& color)
 {
     m_Color = color;
-    InvalidateVertexLightData();
-    Precalc();
+    SettingsChanged();
 }
 
 void Light::SetIntensity(float intensity)
 {
     m_Intensity = std::clamp(intensity, 0.0f, kMaxIntensity);
-    InvalidateVertexLightData();
-    Precalc();
+    SettingsChanged();
 }
 
 void Light::SetRange(float range)
 {
     m_Range = range;
-    InvalidateVertexLightData();
-    Precalc();
+    SettingsChanged();
 }
 
 void Light::SetSpotAngle(float angle)
 {
     m_SpotAngle = angle;
-    InvalidateVertexLightData();
-    Precalc();
+    SettingsChanged();
 }
 
 void Light::SetCookieSize(float size)
 {
     m_CookieSize = size;
-    InvalidateVertexLightData();
-    Precalc();
+    SettingsChanged();
 }
 
 void Light::SetRenderMode(LightRenderMode mode)
@@ -301,6 +294,12 @@ void Light::SetFlare(Flare* flare)
 }
 
 // ---- derived values ----
+
+void Light::SettingsChanged()
+{
+    InvalidateVertexLightData();
+    Precalc();
+}
 
 void Light::Precalc()
 {

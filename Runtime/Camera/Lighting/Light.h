@@ -147,6 +147,9 @@ private:
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
     bool IsEnabledAndActive() const;
     void InvalidateVertexLightData() { m_VertexLightDataValid = false; }
+    // After a setting that the vertex-light record and the derived values read: the record is
+    // built again at its next send, the derived values now.
+    void SettingsChanged();
     void DeleteHalo();
     void DeleteFlare();
 
