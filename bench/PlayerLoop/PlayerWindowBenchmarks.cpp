@@ -1,8 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +12,7 @@
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
+#include "bench/Support/PlayerProcess.h"
 
 // The game's menu as the player shows it in an unpaced window against the same frames headless,
 // each side in a player process of its own (the player runs once per process), one after the
@@ -44,8 +42,10 @@ enum PlayerSide
     kSideWindow
 };
 
+// What the side's process is to run, and what it hands back.
 struct SideFigures
 {
+    PlayerSide side = kSideHeadless;
     double medianFrameSeconds = 0.0;
     double renderedFrameSeconds = 0.0;
     double processorSecondsPerFrame = 0.0;
@@ -61,7 +61,7 @@ struct FrameRecord
     double timedStartProcessor = 0.0;
     std::vector<double> frameSeconds;
     bool finishEachFrame = false;
-    int resultPipe = -1;
+    SideFigures* figures = nullptr;
 };
 
 FrameRecord s_Record;
@@ -87,20 +87,16 @@ double Median(std::vector<double> values)
     return *middle;
 }
 
-// The figures reach the benchmark's process through the pipe as soon as the last timed frame
-// ends, before the player's clean-up.
-void SendFigures(const Clock::time_point now)
+// The figures are taken as soon as the last timed frame ends: the frames after it and the
+// player's clean-up are not timed.
+void TakeFigures(const Clock::time_point now)
 {
     FrameRecord& record = s_Record;
-    SideFigures figures;
+    SideFigures& figures = *record.figures;
     figures.timedFrames = static_cast<int>(record.frameSeconds.size());
     figures.medianFrameSeconds = Median(record.frameSeconds);
     figures.renderedFrameSeconds = Seconds(now - record.timedStart) / figures.timedFrames;
     figures.processorSecondsPerFrame = (ProcessSeconds() - record.timedStartProcessor) / figures.timedFrames;
-    const ssize_t written = write(record.resultPipe, &figures, sizeof(figures));
-    close(record.resultPipe);
-    record.resultPipe = -1;
-    (void)written;
 }
 
 void TimedInterpolate()
@@ -121,7 +117,7 @@ void TimedInterpolate()
         record.timedStartProcessor = ProcessSeconds();
     }
     else if (lastTimed)
-        SendFigures(now);
+        TakeFigures(now);
     ++record.frames;
     record.interpolate();
     record.lastFrame = now;
@@ -140,9 +136,10 @@ void InstallTimer(void*)
     hooks.physicsInterpolate = &TimedInterpolate;
 }
 
-// In a child process: a fresh installation of the game, the player's frames timed; never returns.
-[[noreturn]] void RunSide(PlayerSide side, int resultPipe, const std::filesystem::path& home)
+// In the side's own process: a fresh installation of the game, the player's frames timed.
+int RunSide(SideFigures& figures)
 {
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "tamso-bench-player-window";
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
@@ -154,35 +151,22 @@ void InstallTimer(void*)
     PlayerRunOptions options;
     options.bundleFolder = TAMSO_GAME_BUNDLE;
     options.frames = kWarmUpFrames + kTimedFrames + 60;
-    options.window = side == kSideWindow;
+    options.window = figures.side == kSideWindow;
     options.unpaced = options.window;
-    s_Record.finishEachFrame = side == kSideHeadlessEachFrameFinished;
-    s_Record.resultPipe = resultPipe;
+    s_Record.finishEachFrame = figures.side == kSideHeadlessEachFrameFinished;
+    s_Record.figures = &figures;
     DeviceInput::PerformOnMainThread(&InstallTimer, nullptr);
-    const int status = RunPlayerApplication(options);
-    _exit(status);
+    return RunPlayerApplication(options);
 }
 
 // False when the side's process did not run to its last timed frame.
 bool MeasureSide(PlayerSide side, SideFigures& figures)
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return false;
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / "tamso-bench-player-window";
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(ends[0]);
-        RunSide(side, ends[1], home);
-    }
-    close(ends[1]);
-    const bool read = child > 0 && ::read(ends[0], &figures, sizeof(figures)) == static_cast<ssize_t>(sizeof(figures));
-    close(ends[0]);
-    int status = 0;
-    if (child > 0)
-        waitpid(child, &status, 0);
-    return read && figures.timedFrames > 0;
+    SideFigures start;
+    start.side = side;
+    const PlayerProcessResult<SideFigures> run = RunInPlayerProcess(&RunSide, start);
+    figures = run.figures;
+    return run.ran && figures.timedFrames > 0;
 }
 
 void BM_WindowFrameAgainstHeadlessFrame(benchmark::State& state)
