@@ -29,6 +29,21 @@ public struct Kit2dBatchLookup
         return effective.entries[record.entryIndex];
     }
 
+    // Null or destroyed. live: the material last found alive, which a run of records of one
+    // material then checks once instead of at each record; it becomes the material when that
+    // is found alive.
+    internal static bool IsMissing(Material material, ref Material live)
+    {
+        if ((object)material == null)
+            return true;
+        if (ReferenceEquals(material, live))
+            return false;
+        if (material == null)
+            return true;
+        live = material;
+        return false;
+    }
+
     [MethodImpl(MethodImplOptions.AggressiveInlining)]
     public static bool IsIndexOf(int index, Array array)
     {

@@ -37,19 +37,10 @@ public static class Kit2dBatchOrdering
                 Material material = lookups[i].material;
                 // A destroyed material counts as none: its record goes with the opaque ones, and
                 // the fault check then logs it and leaves it out.
-                bool missing = (object)material == null;
-                if (!missing && !ReferenceEquals(material, last))
-                {
-                    if (material == null)
-                    {
-                        missing = true;
-                    }
-                    else
-                    {
-                        last = material;
-                        lastQueue = material.renderQueue;
-                    }
-                }
+                Material before = last;
+                bool missing = Kit2dBatchLookup.IsMissing(material, ref last);
+                if (!missing && !ReferenceEquals(last, before))
+                    lastQueue = last.renderQueue;
                 bool opaque = missing || lastQueue == OpaqueQueue;
                 groups[i] = opaque ? Kit2dBatchGroup.Opaque : Kit2dBatchGroup.Other;
                 if (opaque)

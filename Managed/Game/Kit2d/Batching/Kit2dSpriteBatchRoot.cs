@@ -191,8 +191,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         }
     }
 
-    // live: the material last found alive, which a run of records of one material then checks
-    // once instead of at each record.
+    // live: as Kit2dBatchLookup.IsMissing takes it.
     string FaultOf(Kit2dBatchedSprite record, ref Kit2dBatchLookup lookup, ref Material live)
     {
         if (record.kind == Kit2dBatchedKind.Empty)
@@ -210,20 +209,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         {
             return "its entry " + record.entryIndex + " is not in its atlas";
         }
-        return IsMissing(lookup.material, ref live) ? "it has no material" : null;
-    }
-
-    // Null or destroyed.
-    static bool IsMissing(Material material, ref Material live)
-    {
-        if ((object)material == null)
-            return true;
-        if (ReferenceEquals(material, live))
-            return false;
-        if (material == null)
-            return true;
-        live = material;
-        return false;
+        return Kit2dBatchLookup.IsMissing(lookup.material, ref live) ? "it has no material" : null;
     }
 
     // A fill called on its own, outside a build, looks the records up first.
