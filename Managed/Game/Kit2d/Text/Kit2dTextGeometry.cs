@@ -47,6 +47,21 @@ public static class Kit2dTextGeometry
         return letter >= '0' && letter <= '9' ? 1 : 0;
     }
 
+    // The characters from the caret at index i of styled text on that draw nothing: the caret
+    // with a code's letter and the characters it consumes (to the end of the text at most), or
+    // the caret alone before any other character or at the end; 0 for a doubled caret, whose
+    // second caret is drawn. Every walk over styled text but the one applying the codes reads
+    // the carets by this.
+    internal static int MarkupLength(string s, int i)
+    {
+        if (i + 1 >= s.Length)
+            return 1;
+        char next = s[i + 1];
+        if (next == '^')
+            return 0;
+        return System.Math.Min(s.Length - i, 1 + StyleCodeLength(next));
+    }
+
     // The pen advance of the glyph, with the kerning towards the next character as written. The
     // loops over the glyphs pass the settings they read once.
     static float Advance(Kit2dFontChar glyph, float spacing, float scaleX, bool kerning, Kit2dBitmapFont font, string s, int index)
@@ -80,11 +95,10 @@ public static class Kit2dTextGeometry
             }
             if (styles && c == '^')
             {
-                if (i + 1 >= s.Length)
-                    continue;
-                if (s[i + 1] != '^')
+                int markup = MarkupLength(s, i);
+                if (markup != 0)
                 {
-                    i += StyleCodeLength(s[i + 1]);
+                    i += markup - 1;
                     continue;
                 }
                 i++;

@@ -256,17 +256,12 @@ public class Kit2dTextLabel : MonoBehaviour, Kit2dAtlasConsumer
             }
             if (settings.inlineStyles && c == '^')
             {
-                if (i + 1 >= s.Length)
-                {
-                    output.Append(c);
-                    continue;
-                }
-                if (s[i + 1] != '^')
+                int markup = Kit2dTextGeometry.MarkupLength(s, i);
+                if (markup != 0)
                 {
                     // The caret and the code's characters after it, its letter first.
-                    int end = System.Math.Min(s.Length, i + 1 + StyleCodeLength(s[i + 1]));
-                    output.Append(s, i, end - i);
-                    i = end - 1;
+                    output.Append(s, i, markup);
+                    i += markup - 1;
                     continue;
                 }
                 skipNext = true;
@@ -343,20 +338,15 @@ public class Kit2dTextLabel : MonoBehaviour, Kit2dAtlasConsumer
                 continue;
             if (settings.inlineStyles && c == '^')
             {
-                if (i + 1 >= s.Length)
-                    continue;
-                char next = s[i + 1];
-                if (next == '^')
+                // As the layout reads it: the caret is never drawn, a code's characters are
+                // consumed, any other character after it is drawn as itself.
+                int markup = Kit2dTextGeometry.MarkupLength(s, i);
+                if (markup != 0)
                 {
-                    i++;
-                }
-                else
-                {
-                    // As the layout reads it: the caret is never drawn, a code's characters are
-                    // consumed, any other character after it is drawn as itself.
-                    i += StyleCodeLength(next);
+                    i += markup - 1;
                     continue;
                 }
+                i++;
             }
             count++;
         }
