@@ -11,7 +11,8 @@
 
 // The engine's growable array of plain elements. It carries its memory label and can borrow
 // memory it does not own (the top bit of the capacity); the first growth copies it out.
-// Elements are copied as bytes: no constructors or destructors run.
+// Elements are copied as bytes: no constructors or destructors run, so only trivially copyable
+// types are taken.
 //
 // Growth that cannot be had (more than max_size() elements, or memory the allocator refuses)
 // leaves the array as it was: reserve and the resizes answer false then, so that a caller sized
@@ -44,6 +45,13 @@ public:
 
     ~dynamic_array()
     {
+        // A byte copy of an element that owns memory shares that memory with the original,
+        // which frees it: such elements belong in a container that copies them by their
+        // constructors. Elements must copy as bytes and need no destructor (a pair of plain
+        // values does; its assignment alone is not trivial). Checked here, where every array's
+        // element type is complete.
+        static_assert(std::is_trivially_copy_constructible_v<T> && std::is_trivially_destructible_v<T>,
+                      "dynamic_array holds only trivially copyable elements");
         if (owns_data())
             FreeWithLabel(m_Data, m_Label);
     }
