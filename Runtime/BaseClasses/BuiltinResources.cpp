@@ -11,5 +11,6 @@ const SeamListing s_ResourcesListing{Seams::Slot<IBuiltinResources>};
 
 Object* FindRegisteredBuiltinResource(int classID, const char* name)
 {
-    return Seams::Get<IBuiltinResources>() != nullptr && name != nullptr ? Seams::Get<IBuiltinResources>()->GetBuiltinResource(classID, name) : nullptr;
+    IBuiltinResources* const resources = Seams::Get<IBuiltinResources>();
+    return resources != nullptr && name != nullptr ? resources->GetBuiltinResource(classID, name) : nullptr;
 }

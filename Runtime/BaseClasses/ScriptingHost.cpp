@@ -22,8 +22,8 @@ void RaiseTamsoException(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(message, sizeof(message), format, args);
     va_end(args);
-    if (Seams::Get<IScriptingHost>() != nullptr)
-        Seams::Get<IScriptingHost>()->RaiseTamsoException(message);
+    if (IScriptingHost* const host = Seams::Get<IScriptingHost>())
+        host->RaiseTamsoException(message);
     ErrorString(message);
     std::abort();
 }

@@ -129,10 +129,11 @@ double CalculateETA(int downloaded, int total, double startTime)
 
 WWW* CreateWWW(const WWWRequest& request)
 {
-    if (Seams::Get<WWWTransport>() == nullptr)
+    WWWTransport* const transport = Seams::Get<WWWTransport>();
+    if (transport == nullptr)
     {
         ErrorString("No download transport is installed");
         return nullptr;
     }
-    return Seams::Get<WWWTransport>()->Create(request);
+    return transport->Create(request);
 }

@@ -11,6 +11,6 @@ const SeamListing s_GUILayerListing{Seams::Slot<ICameraGUILayer>};
 
 void RenderCameraGUILayer(Camera& camera)
 {
-    if (Seams::Get<ICameraGUILayer>() != nullptr)
-        Seams::Get<ICameraGUILayer>()->RenderGUILayer(camera);
+    if (ICameraGUILayer* const layer = Seams::Get<ICameraGUILayer>())
+        layer->RenderGUILayer(camera);
 }

@@ -237,10 +237,10 @@ int CleanupRenderManager()
 
 void UpdateAllRenderers()
 {
-    if (Seams::Get<IParticleSync>() != nullptr)
-        Seams::Get<IParticleSync>()->SyncJobs();
-    if (Seams::Get<IRendererTransformChanges>() != nullptr)
-        Seams::Get<IRendererTransformChanges>()->FlushTransformChanges();
+    if (IParticleSync* const particles = Seams::Get<IParticleSync>())
+        particles->SyncJobs();
+    if (IRendererTransformChanges* const changes = Seams::Get<IRendererTransformChanges>())
+        changes->FlushTransformChanges();
 }
 
 MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, int materialInstanceID,

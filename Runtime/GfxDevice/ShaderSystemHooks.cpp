@@ -28,8 +28,8 @@ int FindBuiltinShaderPropertyIndex(const char* name)
 
 int GetShaderPropertyIndex(const char* name)
 {
-    if (Seams::Get<IShaderPropertyNames>() != nullptr)
-        return Seams::Get<IShaderPropertyNames>()->GetPropertyIndex(name);
+    if (IShaderPropertyNames* const names = Seams::Get<IShaderPropertyNames>())
+        return names->GetPropertyIndex(name);
     const int index = FindBuiltinShaderPropertyIndex(name);
     if (index != -1)
         return index;
@@ -39,5 +39,6 @@ int GetShaderPropertyIndex(const char* name)
 
 bool PatchGlslFog(EngineString& vertex, EngineString& fragment, FogMode fogMode, bool roomForVaryings)
 {
-    return Seams::Get<IGlslFogPatch>() != nullptr && Seams::Get<IGlslFogPatch>()->PatchFog(vertex, fragment, fogMode, roomForVaryings);
+    IGlslFogPatch* const patch = Seams::Get<IGlslFogPatch>();
+    return patch != nullptr && patch->PatchFog(vertex, fragment, fogMode, roomForVaryings);
 }

@@ -353,7 +353,8 @@ void InputManager::ResetInput()
 
 bool InputManager::GetEatKeyPressOnTextFieldFocus() const
 {
-    return m_EatKeyPressOnTextFieldFocus || (Seams::Get<IGUIModalWindow>() != nullptr && Seams::Get<IGUIModalWindow>()->HasModalWindow());
+    IGUIModalWindow* const window = Seams::Get<IGUIModalWindow>();
+    return m_EatKeyPressOnTextFieldFocus || (window != nullptr && window->HasModalWindow());
 }
 
 void InputManager::MakeDefault()

@@ -43,8 +43,8 @@ Object* CreateManagerFromCode(int classID)
 // managers that have none or several.
 EngineString ResetManagerContextFromLoadedObjects()
 {
-    if (Seams::Get<IGlobalManagersRebind>() != nullptr)
-        Seams::Get<IGlobalManagersRebind>()->WillRebindGlobalManagers();
+    if (IGlobalManagersRebind* const rebind = Seams::Get<IGlobalManagersRebind>())
+        rebind->WillRebindGlobalManagers();
     dynamic_array<Object*> loaded(kMemTempAlloc);
     Object::FindAllDerivedObjectPointers(ClassID(GameManager), &loaded, 0);
 

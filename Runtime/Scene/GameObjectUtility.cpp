@@ -226,7 +226,8 @@ int StringToTagOrRaise(ScriptingStringPtr name)
 {
     IScriptingHost* const host = Seams::Get<IScriptingHost>();
     const EngineString text = host != nullptr ? host->ScriptingStringArgToStdString(name) : EngineString();
-    const int tag = Seams::Get<ITagNames>() != nullptr ? Seams::Get<ITagNames>()->StringToTag(text.c_str()) : -1;
+    ITagNames* const tags = Seams::Get<ITagNames>();
+    const int tag = tags != nullptr ? tags->StringToTag(text.c_str()) : -1;
     if (tag == -1)
         RaiseTamsoException("Tag: %s is not defined!", text.c_str());
     return tag;

@@ -205,16 +205,17 @@ void QualitySettings::SelectLevel(int index, bool allowSurfaceChange)
 void QualitySettings::ApplyCurrentLevel(int previousIndex, bool allowSurfaceChange)
 {
     const QualitySetting* level = GetCurrent();
-    if (level == nullptr || Seams::Get<QualitySettingsTargets>() == nullptr)
+    QualitySettingsTargets* const targets = Seams::Get<QualitySettingsTargets>();
+    if (level == nullptr || targets == nullptr)
         return;
-    Seams::Get<QualitySettingsTargets>()->SetAnisotropicFiltering(static_cast<AnisotropicFiltering>(level->anisotropicTextures));
-    Seams::Get<QualitySettingsTargets>()->SetMasterTextureLimit(level->textureQuality, true);
+    targets->SetAnisotropicFiltering(static_cast<AnisotropicFiltering>(level->anisotropicTextures));
+    targets->SetMasterTextureLimit(level->textureQuality, true);
     // The player's game world is always playing: the stripped levels are never used.
     const int maximumLODLevel = std::max(level->maximumLODLevel, m_StrippedMaximumLODLevel);
-    if (Seams::Get<QualitySettingsTargets>()->HasLODGroupManager())
+    if (targets->HasLODGroupManager())
     {
-        Seams::Get<QualitySettingsTargets>()->SetLODBias(level->lodBias);
-        Seams::Get<QualitySettingsTargets>()->SetMaximumLODLevel(maximumLODLevel);
+        targets->SetLODBias(level->lodBias);
+        targets->SetMaximumLODLevel(maximumLODLevel);
     }
     if (!allowSurfaceChange || previousIndex < 0 || static_cast<size_t>(previousIndex) >= m_QualitySettings.size())
         return;
@@ -332,14 +333,15 @@ float GetQualityShadowDistance()
 
 void ReapplyScreenResolution()
 {
-    if (Seams::Get<QualitySettingsTargets>() == nullptr)
+    QualitySettingsTargets* const targets = Seams::Get<QualitySettingsTargets>();
+    if (targets == nullptr)
         return;
-    const ScreenResolutionState screen = Seams::Get<QualitySettingsTargets>()->GetScreenResolutionState();
+    const ScreenResolutionState screen = targets->GetScreenResolutionState();
     const int width = screen.pendingWidth != -1 ? screen.pendingWidth : screen.width;
     const int height = screen.pendingHeight != -1 ? screen.pendingHeight : screen.height;
     const bool fullScreen = screen.pendingFullScreen != -1 ? screen.pendingFullScreen == 1 : screen.fullScreen;
     const int refreshRate = screen.pendingRefreshRate != -1 ? screen.pendingRefreshRate : screen.refreshRate;
-    Seams::Get<QualitySettingsTargets>()->RequestResolution(width, height, fullScreen, refreshRate);
+    targets->RequestResolution(width, height, fullScreen, refreshRate);
 }
 
 void RegisterQualitySettingsClass()

@@ -77,12 +77,13 @@ void Publish(int name, Texture* texture, const GrabCamera& camera)
 
 void ApplyGrabPass(int grabTextureName)
 {
+    GrabPassServices* const services = Seams::Get<ShaderScript::GrabPassServices>();
     GrabCamera camera;
-    if (Seams::Get<ShaderScript::GrabPassServices>() == nullptr || !Seams::Get<ShaderScript::GrabPassServices>()->GetCurrentCamera(camera))
+    if (services == nullptr || !services->GetCurrentCamera(camera))
         return;
     int width = 0;
     int height = 0;
-    if (!Seams::Get<ShaderScript::GrabPassServices>()->GetActiveRenderTextureSize(width, height))
+    if (!services->GetActiveRenderTextureSize(width, height))
     {
         width = RoundToInt(camera.pixelWidth);
         height = RoundToInt(camera.pixelHeight);
@@ -99,22 +100,22 @@ void ApplyGrabPass(int grabTextureName)
     {
         name = UnnamedGrabTextureName();
         if (s_UnnamedGrab != nullptr)
-            Seams::Get<ShaderScript::GrabPassServices>()->ReleaseTemporaryTexture(s_UnnamedGrab);
-        s_UnnamedGrab = Seams::Get<ShaderScript::GrabPassServices>()->GetTemporaryTexture(width, height, format);
+            services->ReleaseTemporaryTexture(s_UnnamedGrab);
+        s_UnnamedGrab = services->GetTemporaryTexture(width, height, format);
         texture = s_UnnamedGrab;
         if (texture != nullptr)
-            Seams::Get<ShaderScript::GrabPassServices>()->GrabPixels(texture, x, y, grabWidth, grabHeight);
+            services->GrabPixels(texture, x, y, grabWidth, grabHeight);
     }
     else
     {
         texture = FindNamedGrab(grabTextureName);
         if (texture == nullptr)
         {
-            texture = Seams::Get<ShaderScript::GrabPassServices>()->GetTemporaryTexture(width, height, format);
+            texture = services->GetTemporaryTexture(width, height, format);
             if (texture != nullptr)
             {
                 s_NamedGrabs.push_back(NamedGrab{grabTextureName, texture});
-                Seams::Get<ShaderScript::GrabPassServices>()->GrabPixels(texture, x, y, grabWidth, grabHeight);
+                services->GrabPixels(texture, x, y, grabWidth, grabHeight);
             }
         }
     }
@@ -124,12 +125,12 @@ void ApplyGrabPass(int grabTextureName)
 
 void ReleaseGrabTextures()
 {
-    if (Seams::Get<ShaderScript::GrabPassServices>() != nullptr)
+    if (GrabPassServices* const services = Seams::Get<ShaderScript::GrabPassServices>())
     {
         for (const NamedGrab& grab : s_NamedGrabs)
-            Seams::Get<ShaderScript::GrabPassServices>()->ReleaseTemporaryTexture(grab.texture);
+            services->ReleaseTemporaryTexture(grab.texture);
         if (s_UnnamedGrab != nullptr)
-            Seams::Get<ShaderScript::GrabPassServices>()->ReleaseTemporaryTexture(s_UnnamedGrab);
+            services->ReleaseTemporaryTexture(s_UnnamedGrab);
     }
     s_NamedGrabs.clear();
     s_UnnamedGrab = nullptr;

@@ -501,8 +501,8 @@ void RenderTexture::CorrectVerticalTexelSize(bool shouldBePositive)
 
 void RenderTexture::SetGlobalShaderProperty(const char* name)
 {
-    if (Seams::Get<IGlobalTextureProperties>() != nullptr)
-        Seams::Get<IGlobalTextureProperties>()->SetGlobalTexture(name, *this);
+    if (IGlobalTextureProperties* const properties = Seams::Get<IGlobalTextureProperties>())
+        properties->SetGlobalTexture(name, *this);
 }
 
 void RenderTexture::SetEnabled(bool enabled)

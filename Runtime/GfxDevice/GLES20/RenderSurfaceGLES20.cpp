@@ -523,8 +523,8 @@ void GrabIntoRenderTextureGLES(RenderSurfaceHandle destination, int x, int y, in
     const GLES2Api& gl = GetGLES2Api();
     RenderSurfaceHandle temporary;
     GLint bound = -1;
-    const RenderSurfaceGLES20* const display =
-        Seams::Get<IMainDisplaySurface>() != nullptr ? ToSurfaceGLES(Seams::Get<IMainDisplaySurface>()->GetColorBuffer()) : nullptr;
+    IMainDisplaySurface* const mainSurface = Seams::Get<IMainDisplaySurface>();
+    const RenderSurfaceGLES20* const display = mainSurface != nullptr ? ToSurfaceGLES(mainSurface->GetColorBuffer()) : nullptr;
     if (IsActiveTargetMultisampled() && HasAppleMSAA() && display != nullptr)
     {
         if (x == 0 && y == 0 && width == display->width && height == display->height)
@@ -583,7 +583,10 @@ bool ActiveTargetHasColor()
 bool IsActiveTargetMultisampled()
 {
     if (IsBackBufferActive())
-        return Seams::Get<IMainDisplaySurface>() != nullptr && Seams::Get<IMainDisplaySurface>()->UsesMSAA();
+    {
+        IMainDisplaySurface* const mainSurface = Seams::Get<IMainDisplaySurface>();
+        return mainSurface != nullptr && mainSurface->UsesMSAA();
+    }
     return s_Active.colors[0]->samples > 1;
 }
 

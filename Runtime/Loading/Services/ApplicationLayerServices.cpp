@@ -18,6 +18,7 @@ void ApplicationLayerServices::DeliverGameCenterCallback()
 
 ApplicationLayerServices& GetApplicationLayerServices()
 {
-    return Seams::Get<ApplicationLayerServices>() != nullptr ? *Seams::Get<ApplicationLayerServices>() : s_BuiltinServices;
+    ApplicationLayerServices* const services = Seams::Get<ApplicationLayerServices>();
+    return services != nullptr ? *services : s_BuiltinServices;
 }
 

@@ -111,8 +111,8 @@ void GameCenterService::SetLocalPlayerImage(Texture2D* image)
 
 GameCenterService& GetGameCenterService()
 {
-    if (Seams::Get<GameCenterService>() != nullptr)
-        return *Seams::Get<GameCenterService>();
+    if (GameCenterService* const service = Seams::Get<GameCenterService>())
+        return *service;
     static GameCenterService builtin = [] {
         PrintConsole("Warning, GameCenter is not supported on this device\n");
         return GameCenterService();

@@ -92,15 +92,15 @@ void WaitForCoroutine(Coroutine& coroutine, Coroutine* other)
     coroutine.waitingOn = other;
 }
 
-void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation)
+void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation, ICoroutineOperationWaits& waits)
 {
     ++coroutine.refCount;
-    if (Seams::Get<ICoroutineOperationWaits>()->IsOperationDone(operation))
+    if (waits.IsOperationDone(operation))
     {
         ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
         return;
     }
-    if (Seams::Get<ICoroutineOperationWaits>()->HasWaitingCoroutine(operation))
+    if (waits.HasWaitingCoroutine(operation))
     {
         ErrorStringWithID("This asynchronous operation is already being yielded from another coroutine. An asynchronous "
                           "operation can only be yielded once.",
@@ -108,9 +108,9 @@ void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation)
         ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
         return;
     }
-    Seams::Get<ICoroutineOperationWaits>()->ResumeWhenDone(operation, coroutine);
+    waits.ResumeWhenDone(operation, coroutine);
     coroutine.asyncOperation = &operation;
-    Seams::Get<ICoroutineOperationWaits>()->RetainOperation(operation);
+    waits.RetainOperation(operation);
 }
 
 void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
@@ -140,17 +140,20 @@ void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
     if (IsInstanceOf(klass, common.www))
     {
         WWW* const download = static_cast<WWW*>(FindScriptingObjectRecord(yielded));
-        if (download == nullptr || Seams::Get<ICoroutineDownloadWaits>() == nullptr)
+        ICoroutineDownloadWaits* const waits = Seams::Get<ICoroutineDownloadWaits>();
+        if (download == nullptr || waits == nullptr)
             return;
         ++coroutine.refCount;
-        Seams::Get<ICoroutineDownloadWaits>()->ResumeWhenDownloaded(*download, coroutine);
+        waits->ResumeWhenDownloaded(*download, coroutine);
         return;
     }
-    if (IsInstanceOf(klass, common.asyncOperation) && Seams::Get<ICoroutineOperationWaits>() != nullptr)
+    if (IsInstanceOf(klass, common.asyncOperation))
     {
-        if (AsyncOperation* const operation = static_cast<AsyncOperation*>(FindScriptingObjectRecord(yielded)))
+        ICoroutineOperationWaits* const waits = Seams::Get<ICoroutineOperationWaits>();
+        AsyncOperation* const operation = waits != nullptr ? static_cast<AsyncOperation*>(FindScriptingObjectRecord(yielded)) : nullptr;
+        if (operation != nullptr)
         {
-            WaitForOperation(coroutine, *operation);
+            WaitForOperation(coroutine, *operation, *waits);
             return;
         }
     }
@@ -294,10 +297,11 @@ void ReleaseCoroutine(void* userData)
         coroutine->waitingOn = nullptr;
     }
     coroutine->listNode.RemoveFromList();
-    if (AsyncOperation* const operation = coroutine->asyncOperation; operation != nullptr && Seams::Get<ICoroutineOperationWaits>() != nullptr)
+    ICoroutineOperationWaits* const waits = Seams::Get<ICoroutineOperationWaits>();
+    if (AsyncOperation* const operation = coroutine->asyncOperation; operation != nullptr && waits != nullptr)
     {
-        Seams::Get<ICoroutineOperationWaits>()->ForgetWaitingCoroutine(*operation);
-        Seams::Get<ICoroutineOperationWaits>()->ReleaseOperation(*operation);
+        waits->ForgetWaitingCoroutine(*operation);
+        waits->ReleaseOperation(*operation);
         coroutine->asyncOperation = nullptr;
     }
     ScriptingGCHandleFree(coroutine->handle);

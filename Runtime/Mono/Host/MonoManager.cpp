@@ -124,8 +124,8 @@ MonoManager::AssemblyMask MonoManager::GetAvailableAssemblies() const
 bool MonoManager::BeginReloadAssembly()
 {
     PrintConsole("Begin MonoManager ReloadAssembly\n");
-    if (Seams::Get<IAssemblyReloadSteps>() != nullptr)
-        Seams::Get<IAssemblyReloadSteps>()->FinishBackgroundLoading();
+    if (IAssemblyReloadSteps* const steps = Seams::Get<IAssemblyReloadSteps>())
+        steps->FinishBackgroundLoading();
     m_ReloadStartTime = GetTimeSinceStartup();
     if (std::any_of(m_ScriptImages.begin(), m_ScriptImages.end(), [](ScriptingImagePtr image) { return image != nullptr; }))
         ErrorString("Reload Assembly may not be called multiple times in the player");

@@ -191,12 +191,13 @@ ScriptingMethod* CheckedMessageMethod(const MessageIdentifier& message, Scriptin
 
 void ReportRPCMethods(const MonoScriptCache& cache, const CommonScriptingClasses& common)
 {
-    if (Seams::Get<IScriptRPCMethods>() == nullptr || common.rpc == nullptr)
+    IScriptRPCMethods* const methods = Seams::Get<IScriptRPCMethods>();
+    if (methods == nullptr || common.rpc == nullptr)
         return;
     for (const auto& [name, method] : cache.methodCache)
     {
         if (ScriptingMethodHasAttribute(method, common.rpc))
-            Seams::Get<IScriptRPCMethods>()->AddRPCMethod(name);
+            methods->AddRPCMethod(name);
     }
 }
 }
