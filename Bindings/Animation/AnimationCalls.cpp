@@ -64,7 +64,7 @@ bool OwnsEventRecord(ScriptingObjectPtr event)
 
 AnimationCurve& ManagedCurve(ScriptingObjectPtr curve)
 {
-    AnimationCurve* const native = curve != nullptr ? ScriptingObjectRecord<AnimationCurve>(curve) : nullptr;
+    AnimationCurve* const native = ScriptCurveRecord::Of(curve);
     if (native == nullptr)
         RaiseNullExceptionEmpty();
     return *native;
@@ -137,7 +137,7 @@ void DestroyManagedEvent(ScriptingObjectPtr event)
 
 AnimationEvent& ReadableEvent(ScriptingObjectPtr event)
 {
-    AnimationEvent* const record = event != nullptr ? ScriptingObjectRecord<AnimationEvent>(event) : nullptr;
+    AnimationEvent* const record = ScriptAnimationEventRecord::Of(event);
     if (record == nullptr)
         RaiseNullException("Animation Event is out of scope");
     return *record;
@@ -191,13 +191,13 @@ void SetClipCurveForScript(ScriptingObjectPtr clip, const ScriptingStringArg& re
         scriptID = script->GetInstanceID();
     }
     AnimationClip& native = *ScriptingObjectToNativeOrThrow<AnimationClip>(clip);
-    const AnimationCurve* const nativeCurve = curve != nullptr ? ScriptingObjectRecord<AnimationCurve>(curve) : nullptr;
+    const AnimationCurve* const nativeCurve = ScriptCurveRecord::Of(curve);
     native.SetCurve(relativePath.c_str(), classID, PPtr<MonoScript>(scriptID), propertyName.c_str(), nativeCurve);
 }
 
 void AddClipEventForScript(ScriptingObjectPtr clip, ScriptingObjectPtr event)
 {
-    const AnimationEvent* const record = event != nullptr ? ScriptingObjectRecord<AnimationEvent>(event) : nullptr;
+    const AnimationEvent* const record = ScriptAnimationEventRecord::Of(event);
     if (record == nullptr)
         RaiseNullException("(null)");
     ScriptingObjectToNativeOrThrow<AnimationClip>(clip)->AddEvent(*record);

@@ -10,7 +10,7 @@
 
 MaterialPropertyBlock* PropertyBlockOfManagedOrNull(ScriptingObjectPtr managed)
 {
-    return managed != nullptr ? ScriptingObjectRecord<MaterialPropertyBlock>(managed) : nullptr;
+    return CountedScriptRecord<MaterialPropertyBlock>::Of(managed);
 }
 
 MaterialPropertyBlock& PropertyBlockOfManaged(ScriptingObjectPtr managed)
