@@ -14,7 +14,7 @@ const TextureFormatGLES20 kNoGLFormat = {0, 0, 0, kTexFormatRGBA32};
 
 struct FormatRow
 {
-    int format;
+    TextureFormat format;
     TextureFormatGLES20 gl;
 };
 
@@ -44,11 +44,6 @@ const FormatRow kFormatRows[] = {
     {kTexFormatBGRA32, {GL_BGRA_EXT, GL_BGRA_EXT, GL_UNSIGNED_BYTE, kTexFormatRGBA32}},
 };
 
-bool IsBlockCompressed(TextureFormat format)
-{
-    return IsDXTFormat(format) || IsOtherCompressedFormat(format);
-}
-
 const char* CompressedFamilyName(TextureFormat format)
 {
     if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
@@ -63,7 +58,7 @@ const char* CompressedFamilyName(TextureFormat format)
 }
 
 // Bytes of one compressed level as GL counts them.
-int CompressedImageSize(int format, int width, int height)
+int CompressedImageSize(TextureFormat format, int width, int height)
 {
     const int blocks = ((width + 3) / 4) * ((height + 3) / 4);
     switch (format)
@@ -96,7 +91,7 @@ const TextureFormatGLES20& GetTextureFormatGLES20(TextureFormat format)
 
 TextureUploadFormat ResolveUploadFormat(TextureFormat format)
 {
-    TextureUploadFormat result = {format, IsBlockCompressed(format), false};
+    TextureUploadFormat result = {format, TextureFormatIsCompressed(format), false};
     const TextureFormatGLES20& gl = GetTextureFormatGLES20(format);
     const int number = format;
     const bool supported = number >= 0 && number < kTexFormatCount && GetGraphicsCaps().supportsTextureFormat[number];
@@ -109,14 +104,14 @@ TextureUploadFormat ResolveUploadFormat(TextureFormat format)
         if (const char* family = CompressedFamilyName(format))
             PrintConsole("WARNING: %s texture format is not supported, decompressing texture\n", family);
     }
-    result.format = static_cast<TextureFormat>(gl.fallbackFormat);
+    result.format = gl.fallbackFormat;
     return result;
 }
 
 CompressedUploadFormat GetCompressedUploadFormat(TextureFormat format, bool srgb, int width, int height)
 {
     const TextureFormatGLES20& gl = GetTextureFormatGLES20(format);
-    if (gl.type != 0 || !IsBlockCompressed(format))
+    if (gl.type != 0 || !TextureFormatIsCompressed(format))
         return {0, 0};
     return {srgb ? gl.srgbFormat : gl.linearFormat, CompressedImageSize(format, width, height)};
 }

@@ -10,7 +10,7 @@ struct TextureFormatGLES20
     GLenum linearFormat;  // 0: GL cannot take the format
     GLenum srgbFormat;
     GLenum type;          // 0 for compressed formats
-    int fallbackFormat;   // the format to convert to when GL cannot take it
+    TextureFormat fallbackFormat;  // the format to convert to when GL cannot take it
 };
 
 // The row of a texture format number; numbers outside 0..59 get the empty row (fallback RGBA32).

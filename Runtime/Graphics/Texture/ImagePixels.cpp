@@ -435,7 +435,7 @@ bool GetPixelsFromImage(const uint8_t* data, int width, int height, TextureForma
 bool SetPixelsInImage(uint8_t* data, int width, int height, TextureFormat format, int x, int y, int blockWidth,
                       int blockHeight, int arraySize, const ColorRGBAf* colors)
 {
-    if (IsDXTFormat(format) || IsOtherCompressedFormat(format))
+    if (TextureFormatIsCompressed(format))
     {
         ErrorString(kUnsupportedWriteFormat);
         return false;
