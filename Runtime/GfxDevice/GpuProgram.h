@@ -14,9 +14,11 @@ class PropertyNameSet;
 struct FixedFunctionTextureStage;
 struct VertexChannelBindings;
 
+// The fog modes a program has a variant for: 0 none, 1 linear, 2 exponential, 3 exponential squared.
+constexpr FogMode kFogModeCount = static_cast<FogMode>(4);
+
 enum
 {
-    kFogModeCount = 4,            // 0 none, 1 linear, 2 exponential, 3 exponential squared
     kGpuImplementationGLSLES = 6  // GpuProgramGL::GetImplementationKind of GLSL ES programs
 };
 
