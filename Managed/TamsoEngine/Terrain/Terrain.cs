@@ -209,7 +209,7 @@ namespace TamsoEngine
 
         private void OnTerrainChanged(TerrainChangedFlags flags)
         {
-            Internal_OnTerrainChanged(InstanceObject, (int)flags);
+            Internal_OnTerrainChanged(InstanceObject, flags);
         }
 
         private void SetLightmapIndex(int index)
