@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Math/PixelCoordinate.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
@@ -16,15 +17,6 @@
 namespace
 {
 constexpr float kProjectEpsilon = 0.0000001f;
-
-// Pixel coordinates a script gives (GL.Viewport, a camera's rectangle) are kept this far from
-// the int range, NaN at 0, so that no conversion or sum of two of them overflows.
-constexpr float kMostPixelCoordinate = 268435456.0f;
-
-int PixelCoordinate(float value)
-{
-    return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -kMostPixelCoordinate, kMostPixelCoordinate));
-}
 
 // Toward zero after adding 0.5; 0 for negative values.
 int TruncateNonNegative(float value)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Runtime/Math/PixelCoordinate.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
@@ -35,9 +36,11 @@ int UnnamedGrabTextureName()
     return name.index;
 }
 
+// The camera's pixel rectangle comes from a script's rectangle: it may hold NaN or values past
+// the int range.
 int RoundToInt(float value)
 {
-    return static_cast<int>(std::floor(value + 0.5f));
+    return PixelCoordinate(std::floor(value + 0.5f));
 }
 
 Texture* FindNamedGrab(int name)

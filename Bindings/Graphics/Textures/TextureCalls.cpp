@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/PixelCoordinate.h"
 #include "Runtime/Mono/ManagedClasses/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedClasses/ScriptingManager.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
@@ -192,10 +193,10 @@ void ReadTexture2DPixels(Texture2D& texture, const Rectf& source, int destX, int
     if (!IsScreenReadAllowed())
         RaiseSecurityException("Reading from the screen is not allowed when you have used a downloaded texture without "
                                "proper crossdomain.xml authorization");
-    texture.ReadPixelsFromScript({.x = static_cast<int>(source.x),
-                                  .y = static_cast<int>(source.y),
-                                  .width = static_cast<int>(source.width),
-                                  .height = static_cast<int>(source.height),
+    texture.ReadPixelsFromScript({.x = PixelCoordinate(source.x),
+                                  .y = PixelCoordinate(source.y),
+                                  .width = PixelCoordinate(source.width),
+                                  .height = PixelCoordinate(source.height),
                                   .destX = destX,
                                   .destY = destY},
                                  rebuildMipMaps);

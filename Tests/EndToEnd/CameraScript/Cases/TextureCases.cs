@@ -209,6 +209,11 @@ namespace TamsoTests
             t.Equal("allowed into a render texture", CameraProbe.LogText(), "");
             texture.ReadPixels(new Rect(0f, 0f, 4f, 4f), 4, 0);
             t.Equal("out of bounds", CameraProbe.Count("Trying to read pixels out of bounds"), 1);
+            // A rectangle past the int range reads as far as the texture goes: no size of it is
+            // taken for a negative one.
+            CameraProbe.ClearLog();
+            texture.ReadPixels(new Rect(0f, 0f, 3e9f, 1e30f), 0, 0);
+            t.Equal("a rectangle wider than the int range", CameraProbe.LogText(), "");
             RenderTexture.active = null;
             yield return null;
         }
