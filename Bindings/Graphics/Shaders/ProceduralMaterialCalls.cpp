@@ -11,9 +11,15 @@
 #include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
 #include "Runtime/Shaders/Procedural/ProceduralTexture.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
+// The longest side of a block a script reads: far beyond any procedural output's, and short
+// enough that the block's count of colours stays within an int.
+constexpr int kMostProceduralBlockSide = 0x7FFF;
+
 // The field offsets of the managed description, looked up once per call.
 struct DescriptionFields
 {
@@ -153,7 +159,15 @@ ScriptingArrayPtr ProceduralTexturePixels32(ProceduralTexture& texture, int x, i
 {
     const int width = std::max(1, blockWidth);
     const int height = std::max(1, blockHeight);
-    const ScriptingArrayPtr array = CreateScriptingArray(GetScriptingManager().GetCommonClasses().color32, width * height);
+    const ScriptingClassPtr color32 = GetScriptingManager().GetCommonClasses().color32;
+    // Refused before the count is worked out, which would wrap.
+    if (width > kMostProceduralBlockSide || height > kMostProceduralBlockSide)
+    {
+        ErrorStringObject(FormatString("GetPixels32: a block of %d x %d is larger than any procedural texture", width, height).c_str(),
+                          &texture);
+        return CreateScriptingArray(color32, 0);
+    }
+    const ScriptingArrayPtr array = CreateScriptingArray(color32, width * height);
     texture.GetPixels32(x, y, width, height, GetScriptingArrayElements<ColorRGBA32>(array));
     return array;
 }

@@ -172,6 +172,14 @@ namespace TamsoTests
             RenderingProbe.ClearLog();
             pixels = diffuse.GetPixels32(0, 0, -4, 1);
             t.Equal("a readable one without pixels gives zeros quietly", pixels.Length + RenderingProbe.Count("Substance"), 1);
+            // Blocks whose count of colours would wrap are refused with an empty array.
+            RenderingProbe.ClearLog();
+            foreach (int[] size in new[] { new[] { 65536, 32768 }, new[] { 65536, 65536 }, new[] { int.MaxValue, int.MaxValue } })
+            {
+                pixels = diffuse.GetPixels32(0, 0, size[0], size[1]);
+                t.True(size[0] + " x " + size[1] + " gives no colours", pixels != null && pixels.Length == 0);
+            }
+            t.Equal("each refused as larger than any procedural texture", RenderingProbe.Count("is larger than any procedural texture"), 3);
             yield return null;
         }
     }
