@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/DetailDatabase.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -98,22 +99,27 @@ void DetailDatabase::SetDetailResolution(int detailResolution, int resolutionPer
 template<class Visitor>
 void DetailDatabase::ForEachPatchInRegion(int xBase, int zBase, int width, int height, Visitor&& visit) const
 {
-    const int S = m_PatchSamples;
-    const int last = m_PatchCount - 1;
-    const int minX = ClampDetail(xBase / S, 0, last);
-    const int maxX = ClampDetail((xBase + width) / S, 0, last);
-    const int minZ = ClampDetail(zBase / S, 0, last);
-    const int maxZ = ClampDetail((zBase + height) / S, 0, last);
-    for (int pz = minZ; pz <= maxZ; ++pz)
-        for (int px = minX; px <= maxX; ++px)
+    // In 64 bits: a script's rectangle may reach past the int range.
+    const int64_t S = m_PatchSamples;
+    const int64_t last = m_PatchCount - 1;
+    const int64_t xEnd = int64_t(xBase) + width;
+    const int64_t zEnd = int64_t(zBase) + height;
+    const int64_t minX = std::clamp<int64_t>(xBase / S, 0, last);
+    const int64_t maxX = std::clamp<int64_t>(xEnd / S, 0, last);
+    const int64_t minZ = std::clamp<int64_t>(zBase / S, 0, last);
+    const int64_t maxZ = std::clamp<int64_t>(zEnd / S, 0, last);
+    for (int64_t pz = minZ; pz <= maxZ; ++pz)
+        for (int64_t px = minX; px <= maxX; ++px)
         {
+            // A start past the patch's far side leaves it empty: a rectangle beyond the map's
+            // last patch touches none of its samples.
             DetailRegionPatch region;
-            region.patchX = px;
-            region.patchZ = pz;
-            region.x0 = ClampDetail(xBase - px * S, 0, S - 1);
-            region.z0 = ClampDetail(zBase - pz * S, 0, S - 1);
-            region.x1 = ClampDetail(xBase + width - px * S, 0, S);
-            region.z1 = ClampDetail(zBase + height - pz * S, 0, S);
+            region.patchX = int(px);
+            region.patchZ = int(pz);
+            region.x0 = int(std::clamp<int64_t>(xBase - px * S, 0, S));
+            region.z0 = int(std::clamp<int64_t>(zBase - pz * S, 0, S));
+            region.x1 = int(std::clamp<int64_t>(xEnd - px * S, 0, S));
+            region.z1 = int(std::clamp<int64_t>(zEnd - pz * S, 0, S));
             if (region.x0 >= region.x1 || region.z0 >= region.z1)
                 continue;
             visit(region);

@@ -1,5 +1,6 @@
 #include "Runtime/Terrain/DetailRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -79,10 +80,21 @@ Vector3f NormalizeDetailDirection(const Vector3f& direction)
     return length > 0.00001f ? direction / length : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+// A patch coordinate as an int: far cameras and endless distances stay where the sums of the
+// range cannot overflow, and clamp to the grid's border like any position past it.
+constexpr float kFarthestDetailPatch = 1.0e9f;
+
+int ToDetailPatch(float value)
+{
+    if (!(value == value))
+        return 0;
+    return int(std::clamp(value, -kFarthestDetailPatch, kFarthestDetailPatch));
+}
+
 // Rounds down, for the patch border nearest to the camera.
 int FloorDetailPatch(float value)
 {
-    return int(value < 0.0f ? value - 0.99999994f : value);
+    return ToDetailPatch(value < 0.0f ? value - 0.99999994f : value);
 }
 
 int ClampDetailPatch(int value, int last)
@@ -241,8 +253,8 @@ void DetailRenderer::CullPatches(DetailDatabase& database, const Vector3f& camer
     const int pc = database.GetPatchCount();
     const int cx = FloorDetailPatch(cameraPosition.x * float(pc) / m_TerrainSize.x + 0.5f);
     const int cz = FloorDetailPatch(cameraPosition.z * float(pc) / m_TerrainSize.z + 0.5f);
-    const int rx = int(std::ceil(float(pc) * detailDistance / m_TerrainSize.x) + 1.0f);
-    const int rz = int(std::ceil(float(pc) * detailDistance / m_TerrainSize.z) + 1.0f);
+    const int rx = ToDetailPatch(std::ceil(float(pc) * detailDistance / m_TerrainSize.x) + 1.0f);
+    const int rz = ToDetailPatch(std::ceil(float(pc) * detailDistance / m_TerrainSize.z) + 1.0f);
     const int minX = ClampDetailPatch(cx - rx, pc - 1);
     const int maxX = ClampDetailPatch(cx + rx, pc - 1);
     const int minZ = ClampDetailPatch(cz - rz, pc - 1);

@@ -89,6 +89,30 @@ TEST_F(DetailDatabaseTest, WrittenCountsAreClampedClippedAndReadBack)
     EXPECT_EQ(Supported(details, 0, 0, 4, 4), (std::vector<int>{1}));
 }
 
+TEST_F(DetailDatabaseTest, ARectangleBeyondTheMapsFarSidesTouchesNoSample)
+{
+    DetailDatabase& details = NewDetails();
+    // The map is 16 x 16 samples; each rectangle starts past its right or top side.
+    const struct
+    {
+        int x, z;
+    } beyond[] = {{20, 0}, {0, 20}, {20, 20}, {16, 4}, {4, 16}};
+    const std::vector<int> nines(16, 9);
+    for (const auto& at : beyond)
+    {
+        SCOPED_TRACE(::testing::Message() << at.x << ", " << at.z);
+        details.SetLayers(at.x, at.z, 4, 4, 1, nines.data());
+        EXPECT_EQ(Layer(details, 0, 0, 16, 16, 1), std::vector<int>(256, 0));
+    }
+    // Reading there writes no element either, not even with the edge samples set.
+    details.SetLayers(0, 0, 16, 16, 1, std::vector<int>(256, 5).data());
+    for (const auto& at : beyond)
+    {
+        SCOPED_TRACE(::testing::Message() << at.x << ", " << at.z);
+        EXPECT_EQ(Layer(details, at.x, at.z, 4, 4, 1), std::vector<int>(16, 0));
+    }
+}
+
 TEST_F(DetailDatabaseTest, AllZeroCountsRemoveTheSlotAndAPartialRegionKeepsItWhileAnyCountRemains)
 {
     DetailDatabase& details = NewDetails();

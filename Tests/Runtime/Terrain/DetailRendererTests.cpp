@@ -178,6 +178,36 @@ TEST_F(DetailRendererTest, AFarCameraKeepsTheEdgePatchesCachedButDrawsNone)
     }
 }
 
+TEST_F(DetailRendererTest, AnEndlessDistanceOrAFarCameraClampsThePatchRangeToTheGrid)
+{
+    LoadDetailShaders();
+    std::set<int> everyPatch;
+    for (int key = 0; key < 64; ++key)
+        everyPatch.insert(key);
+    const struct
+    {
+        Vector3f camera;
+        float distance;
+        std::set<int> keys;
+    } cases[] = {
+        {Vector3f(4, 5, 4), 1.0e12f, everyPatch},
+        // Column 7, rows 0..4: the range collapses onto the far border.
+        {Vector3f(1.0e12f, 5, 4), 10.0f, {7, 15, 23, 31, 39}},
+        {Vector3f(4, 5, 1.0e12f), 10.0f, {56, 57, 58, 59, 60}},
+    };
+    TerrainInstance& terrain = DetailsOnly(GrassTerrain(kDetailModeWavingMesh, 64));
+    Camera& camera = NewCamera(Vector3f(4, 5, 4));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.camera.x << ", " << c.camera.z << " at " << c.distance);
+        EditSettings(terrain, [&](TerrainSettings& settings) { settings.detailObjectDistanceMetres = c.distance; });
+        camera.GetGameObject()->GetTransform()->SetPosition(c.camera);
+        RenderFrame(camera);
+        // Each frame keeps only the patches it asked for.
+        EXPECT_EQ(Keys(DetailsOf(terrain), kDetailModeWavingMesh), c.keys);
+    }
+}
+
 TEST_F(DetailRendererTest, BillboardPatchesAreNeverMadeWithoutBillboardShaderSupport)
 {
     NewShader(kDetailDiffuseShader, "Diffuse");
