@@ -46,7 +46,7 @@ void LoadLeaderboard(ScriptingObjectPtr leaderboard, const GameCenterLeaderboard
     record->managed = mono_gchandle_new_weakref(AsMono(leaderboard), false);
     if (!ScriptLeaderboardRecord::Give(leaderboard, std::move(record)))
         return;
-    RecordOf(leaderboard)->leaderboard.reset(GetGameCenterService().LoadLeaderboard(query, leaderboard));
+    RecordOf(leaderboard)->leaderboard = GetGameCenterService().LoadLeaderboard(query, leaderboard);
 }
 }
 

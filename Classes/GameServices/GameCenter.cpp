@@ -377,7 +377,7 @@ void GameCenter::LoadScores(const std::string& category)
     });
 }
 
-GameCenterLeaderboard* GameCenter::LoadLeaderboard(const GameCenterLeaderboardQuery& query, ScriptingObjectPtr leaderboard)
+OwnedPtr<GameCenterLeaderboard, kMemManager> GameCenter::LoadLeaderboard(const GameCenterLeaderboardQuery& query, ScriptingObjectPtr leaderboard)
 {
     std::shared_ptr<LeaderboardTarget> target = std::make_shared<LeaderboardTarget>();
     target->handle = leaderboard != nullptr ? mono_gchandle_new_weakref(AsMono(leaderboard), false) : 0;
@@ -399,7 +399,7 @@ GameCenterLeaderboard* GameCenter::LoadLeaderboard(const GameCenterLeaderboardQu
             }
             QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
         });
-    return TAMSO_NEW(SocialLeaderboard, kMemManager)(std::move(load), std::move(target));
+    return TAMSO_NEW_OWNED(SocialLeaderboard, kMemManager)(std::move(load), std::move(target));
 }
 
 void GameCenter::ShowAchievementsUI()

@@ -43,7 +43,7 @@ public:
     void ShowAchievementsUI() override;
     void ShowLeaderboardUI(const std::string* category, int timeScope) override;
     void ResetAllAchievements() override;
-    GameCenterLeaderboard* LoadLeaderboard(const GameCenterLeaderboardQuery& query, ScriptingObjectPtr leaderboard) override;
+    OwnedPtr<GameCenterLeaderboard, kMemManager> LoadLeaderboard(const GameCenterLeaderboardQuery& query, ScriptingObjectPtr leaderboard) override;
 
     // The cached achievements, -1 before the first load built the cache.
     int GetCachedAchievementCount();

@@ -11,6 +11,7 @@
 #include "Classes/GameServices/GameCenter.h"
 #include "Classes/GameServices/GameCenterRecords.h"
 #include "LogCapture.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Loading/Services/GameCenterCallbacks.h"
 #include "Bindings/SocialPlatforms/GameCenterPlatformCalls.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
@@ -395,7 +396,7 @@ TEST_F(GameCenterGlue, ALeaderboardLoadAnswersTheBoardThenTheQueue)
     {
         MonoObject* const board = TestSupport::CallStatic(AnswerClass(), "NewBoard");
         LogCapture capture;
-        std::unique_ptr<GameCenterLeaderboard> loaded(m_Glue->LoadLeaderboard(test.query, reinterpret_cast<ScriptingObjectPtr>(board)));
+        const OwnedPtr<GameCenterLeaderboard, kMemManager> loaded = m_Glue->LoadLeaderboard(test.query, reinterpret_cast<ScriptingObjectPtr>(board));
         EXPECT_EQ(Take(), "");
         EXPECT_FALSE(loaded->IsLoading());
         EXPECT_EQ(Frames(1), std::string(test.direct) + "|Leaderboard 1@main");
@@ -413,8 +414,8 @@ TEST_F(GameCenterGlue, ADisposedBoardHearsNothingButTheQueueStillAnswers)
     std::shared_future<void> released = release.get_future().share();
     m_Social->LoadFriendIDs([released](const std::vector<std::string>*, const SocialError*) { released.wait(); });
     MonoObject* const board = TestSupport::CallStatic(AnswerClass(), "NewBoard");
-    GameCenterLeaderboard* const loaded = m_Glue->LoadLeaderboard({"maze", 1, 10, 0, 2, {}}, reinterpret_cast<ScriptingObjectPtr>(board));
-    delete loaded;
+    OwnedPtr<GameCenterLeaderboard, kMemManager> loaded = m_Glue->LoadLeaderboard({"maze", 1, 10, 0, 2, {}}, reinterpret_cast<ScriptingObjectPtr>(board));
+    loaded.reset();
     release.set_value();
     EXPECT_EQ(Take(), "");
     EXPECT_EQ(Frames(1), "Leaderboard 1@main");

@@ -159,11 +159,11 @@ void TestGameCenter::LoadFriends()
     QueueGameCenterCallback("TriggerFriendsCallbackWrapper", 1);
 }
 
-GameCenterLeaderboard* TestGameCenter::LoadLeaderboard(const GameCenterLeaderboardQuery&, ScriptingObjectPtr)
+OwnedPtr<GameCenterLeaderboard, kMemManager> TestGameCenter::LoadLeaderboard(const GameCenterLeaderboardQuery&, ScriptingObjectPtr)
 {
     ++requests;
     QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
-    return TAMSO_NEW(TestGameCenterLeaderboard, kMemManager)();
+    return TAMSO_NEW_OWNED(TestGameCenterLeaderboard, kMemManager)();
 }
 
 int& TestGameCenterLeaderboard::Live()

@@ -55,7 +55,7 @@ public:
     std::string GetUserName() override { return authenticated ? "TestPlayer" : ""; }
     std::string GetUserID() override { return authenticated ? "G:1001" : ""; }
     void LoadFriends() override;
-    GameCenterLeaderboard* LoadLeaderboard(const GameCenterLeaderboardQuery& query, ScriptingObjectPtr leaderboard) override;
+    OwnedPtr<GameCenterLeaderboard, kMemManager> LoadLeaderboard(const GameCenterLeaderboardQuery& query, ScriptingObjectPtr leaderboard) override;
 
     int requests = 0;
     bool authenticated = false;

@@ -86,11 +86,11 @@ void GameCenterService::ResetAllAchievements()
     QueueGameCenterCallback("TriggerResetAchievementCallback", 0);
 }
 
-GameCenterLeaderboard* GameCenterService::LoadLeaderboard(const GameCenterLeaderboardQuery&, ScriptingObjectPtr)
+OwnedPtr<GameCenterLeaderboard, kMemManager> GameCenterService::LoadLeaderboard(const GameCenterLeaderboardQuery&, ScriptingObjectPtr)
 {
     PrintConsole("Failed to load scores %s\n", kUnavailable);
     QueueGameCenterCallback("LeaderboardCallbackWrapper", 0);
-    return TAMSO_NEW(GameCenterLeaderboard, kMemManager)();
+    return TAMSO_NEW_OWNED(GameCenterLeaderboard, kMemManager)();
 }
 
 Texture2D* GameCenterService::GetLocalPlayerImage() const

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Threads/Mutex.h"
@@ -68,9 +69,9 @@ public:
     void SetShowCompletionBanner(bool show) { m_ShowCompletionBanner = show; }
     bool GetShowCompletionBanner() const { return m_ShowCompletionBanner; }
 
-    // A new platform leaderboard (owned by the caller) that loads the query's scores; the results
-    // go to the managed leaderboard, which the service may hold only weakly.
-    virtual GameCenterLeaderboard* LoadLeaderboard(const GameCenterLeaderboardQuery& query, ScriptingObjectPtr leaderboard);
+    // A new platform leaderboard that loads the query's scores; the results go to the managed
+    // leaderboard, which the service may hold only weakly.
+    virtual OwnedPtr<GameCenterLeaderboard, kMemManager> LoadLeaderboard(const GameCenterLeaderboardQuery& query, ScriptingObjectPtr leaderboard);
 
     // The local player's image, once the service has one. The service's handlers set it on
     // their own thread while scripts read it: both go through the image's lock.
