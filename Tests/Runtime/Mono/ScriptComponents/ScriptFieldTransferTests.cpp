@@ -414,16 +414,13 @@ TEST_F(ScriptFieldTransfer, ScriptableObjectsTransferTheirFieldsInEveryKind)
     TypeTree tree;
     BuildObjectTypeTree(source, tree);
     std::vector<std::string> fieldTypes;
-    bool afterName = false;
-    for (const TypeTree& child : tree.m_Children)
+    for (const TypeTree* field : ScriptFieldNodes(tree))
     {
-        if (afterName)
-            fieldTypes.emplace_back(std::string(child.m_Name.c_str()) + ":" + child.m_Type.c_str());
-        afterName = afterName || std::string(child.m_Name.c_str()) == "m_Name";
+        fieldTypes.emplace_back(std::string(field->m_Name.c_str()) + ":" + field->m_Type.c_str());
         // An int list's elements are ints: "Array" holds "size", then "data".
-        if (std::string(child.m_Name.c_str()) == "values")
+        if (std::string(field->m_Name.c_str()) == "values")
         {
-            EXPECT_STREQ(child.m_Children.front().m_Children.back().m_Type.c_str(), "int");
+            EXPECT_STREQ(field->m_Children.front().m_Children.back().m_Type.c_str(), "int");
         }
     }
     EXPECT_EQ(fieldTypes, (std::vector<std::string>{"count:int", "title:string", "values:vector", "source:PPtr<$TextAsset>"}));
