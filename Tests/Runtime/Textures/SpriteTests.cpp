@@ -271,6 +271,31 @@ TEST_F(SpriteTest, APolygonFromASpriteWithoutPixelsHasNoPaths)
     EXPECT_EQ(untouched.GetPathCount(), 0);
 }
 
+// A C-shaped sprite traces ten corners. Even at full detail the removal takes the cheapest one
+// off before it looks at the count; lower details stop at the floor of four.
+TEST_F(SpriteTest, APolygonFromTheSpriteLosesItsCheapestCornerEvenAtFullDetail)
+{
+    Texture2D* const texture = MakeTexture(20, 24);
+    std::vector<ColorRGBA32> pixels(20 * 24, ColorRGBA32(255, 255, 255, 255));
+    for (int y = 8; y < 16; ++y)
+        for (int x = 8; x < 20; ++x)
+            pixels[y * 20 + x] = ColorRGBA32(255, 255, 255, 0);
+    texture->SetPixels32(0, pixels.data(), 20 * 24);
+    Sprite* const sprite = MakeSprite(texture, Rectf(0, 0, 20, 24), Vector2f(0, 0), kSpriteMeshTypeFullRect, 0);
+    const struct
+    {
+        float detail;
+        size_t points;
+    } cases[] = {{1.0f, 9}, {0.5f, 4}, {0.0f, 4}};
+    for (const auto& c : cases)
+    {
+        Polygon2D polygon;
+        ASSERT_TRUE(GeneratePolygonFromSprite(polygon, *sprite, Vector2f(0, 0), c.detail, 0, true));
+        ASSERT_EQ(polygon.GetPathCount(), 1);
+        EXPECT_EQ(polygon.GetPath(0).size(), c.points) << c.detail;
+    }
+}
+
 TEST_F(SpriteTest, TheStoredFormRoundTrips)
 {
     Texture2D* const disc = MakeDisc(64, 64, 32, 32, 20);
