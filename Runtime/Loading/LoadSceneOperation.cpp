@@ -38,10 +38,10 @@ void PreloadLevelOperation::ReadPreloadData(PersistentManager& manager)
         m_PreloadInstanceIDs.push_back(asset.GetInstanceID());
 }
 
-bool PreloadLevelOperation::ChooseLevelObjects(PersistentManager& manager, dynamic_array<int>& pathIDs) const
+bool ChooseLevelObjects(PersistentManager& manager, const char* levelPath, int kind, dynamic_array<int>& pathIDs)
 {
     manager.Lock();
-    SerializedFile* file = manager.GetSerializedFile(m_LevelPath.c_str());
+    SerializedFile* file = manager.GetSerializedFile(levelPath);
     if (file != nullptr)
     {
         dynamic_array<int> all(kMemTempAlloc);
@@ -51,7 +51,7 @@ bool PreloadLevelOperation::ChooseLevelObjects(PersistentManager& manager, dynam
             const int classID = file->GetClassID(pathID);
             if (Object::IsDerivedFromClassID(classID, ClassID(GlobalGameManager)))
                 continue;
-            if (Object::IsDerivedFromClassID(classID, ClassID(LevelGameManager)) && m_Kind == kLoadLevelAdditive &&
+            if (Object::IsDerivedFromClassID(classID, ClassID(LevelGameManager)) && kind == kLoadLevelAdditive &&
                 classID != ClassID(LightmapSettings))
                 continue;
             pathIDs.push_back(pathID);
@@ -87,7 +87,7 @@ void PreloadLevelOperation::Perform()
 
     dynamic_array<int> levelPathIDs(kMemTempAlloc);
     if (!m_LevelPath.empty())
-        m_LevelFileUnreadable = !ChooseLevelObjects(manager, levelPathIDs);
+        m_LevelFileUnreadable = !ChooseLevelObjects(manager, m_LevelPath.c_str(), m_Kind, levelPathIDs);
 
     LoadProgress progress;
     progress.target = &m_Progress;

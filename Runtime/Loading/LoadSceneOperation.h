@@ -17,6 +17,11 @@ enum LevelLoadKind
     kLoadObjectList = 3   // the preload instance IDs only (asset bundles)
 };
 
+// The path IDs of the objects a level load of the kind reads from the level file, in file order:
+// never a global manager, and in an additive load no level manager but the lightmap settings.
+// False when the file cannot be opened.
+bool ChooseLevelObjects(PersistentManager& manager, const char* levelPath, int kind, dynamic_array<int>& pathIDs);
+
 // A level load in two halves. On the loading thread: the preload list of the level's shared
 // assets, the whole shared-assets file and then the level file's objects (global managers never,
 // level managers only when the scene is replaced, except the lightmap settings) with fresh
@@ -42,8 +47,6 @@ public:
 
 private:
     void ReadPreloadData(PersistentManager& manager);
-    // False when the level file cannot be opened.
-    bool ChooseLevelObjects(PersistentManager& manager, dynamic_array<int>& pathIDs) const;
     void ReadLevelObjects(PersistentManager& manager, const dynamic_array<int>& pathIDs, struct LoadProgress& progress);
 
     std::atomic<bool> m_AllowSceneActivation{true};

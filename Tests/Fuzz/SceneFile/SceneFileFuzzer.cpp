@@ -21,6 +21,7 @@
 #include "Runtime/Files/File.h"
 #include "Runtime/Loading/GlobalManagersLoading.h"
 #include "Runtime/Loading/LevelSwitch.h"
+#include "Runtime/Loading/LoadSceneOperation.h"
 #include "Runtime/Mono/Host/MonoRuntime.h"
 #include "Runtime/Registration/EngineClassRegistration.h"
 #include "Runtime/Scene/GameObject.h"
@@ -29,7 +30,6 @@
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 #include "Runtime/Serialize/Files/PersistentManager.h"
-#include "Runtime/Serialize/Files/SerializedFile.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Threads/Thread.h"
@@ -69,22 +69,6 @@ void WalkLoadedObjects(const AwakeAfterLoadQueue& queue)
             }
         }
     }
-}
-
-// The objects of the file a level load reads, as it chooses them: not the global managers a
-// damaged file may hold, which stay the ones the engine made.
-dynamic_array<int> ChooseLevelObjects(PersistentManager& manager)
-{
-    dynamic_array<int> chosen(kMemTempAlloc);
-    SerializedFile* const file = manager.GetSerializedFile(s_Path.c_str());
-    if (file == nullptr)
-        return chosen;
-    dynamic_array<int> all(kMemTempAlloc);
-    file->GetAllFileIDs(all);
-    for (const int pathID : all)
-        if (!Object::IsDerivedFromClassID(file->GetClassID(pathID), ClassID(GlobalGameManager)))
-            chosen.push_back(pathID);
-    return chosen;
 }
 
 // What the level switch leaves: the assets of the file, which no game object owned.
@@ -133,7 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PersistentManager& manager = *GetPersistentManager();
     AwakeAfterLoadQueue queue(kMemTempAlloc);
     manager.Lock();
-    const dynamic_array<int> pathIDs = ChooseLevelObjects(manager);
+    // Not the global managers a damaged file may hold, which stay the ones the engine made.
+    dynamic_array<int> pathIDs(kMemTempAlloc);
+    ChooseLevelObjects(manager, s_Path.c_str(), kLoadLevelReplacingScene, pathIDs);
     dynamic_array<int> instanceIDs(kMemTempAlloc);
     instanceIDs.resize_initialized(pathIDs.size(), 0);
     if (!pathIDs.empty())
@@ -143,9 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.Unlock();
     queue.RegisterObjectInstanceIDs();
     RebuildManagerContextAfterLevelLoad(queue);
-    manager.CheckQueuedObjects(queue, s_Path.c_str());
-    manager.UnloadStream(s_Path.c_str());
-    manager.AwakeQueuedObjects(queue);
+    LoadLevelFile(s_Path.c_str(), queue);
     WalkLoadedObjects(queue);
     DestroyWorldObjects();
     DestroyLeftObjects(queue);
