@@ -82,8 +82,7 @@ private:
     EngineString m_InFile;
 };
 
-// Nothing was awoken: no message is sent, the component is deleted as it was read.
-void DestroyWithoutOwner(const AwakeAfterLoadQueue& queue, Component& component, int32_t pathID, const char* inFile)
+void ReportWithoutOwner(const Component& component, int32_t pathID, const char* inFile)
 {
     const GameObject* const gameObject = component.GetGameObject();
     const EngineString problem =
@@ -94,16 +93,39 @@ void DestroyWithoutOwner(const AwakeAfterLoadQueue& queue, Component& component,
                                    where.c_str(), inFile, problem.c_str())
                           .c_str(),
                       component.GetInstanceID());
-    // Transforms checked before may already hold it as a resolved parent or child, and any other
-    // transform of the load may list it.
-    if (Transform* const transform = dynamic_cast<Transform*>(&component))
+}
+
+// Nothing was awoken: no message is sent, the components are deleted as they were read. The
+// transforms among them leave their hierarchies first (their parents and children may lie
+// outside the load), and any other transform of the load that still lists one or names it as
+// parent drops it, in one walk over the load for all of them, so that no later check reads one.
+void DestroyWithoutOwner(const AwakeAfterLoadQueue& queue, const dynamic_array<Queued>& unowned)
+{
+    Transform::LoadedTransformsGone gone;
+    for (const Queued& queued : unowned)
     {
-        transform->LeaveLoadedHierarchy();
-        for (const Queued& queued : CollectQueued<Transform>(queue))
-            if (queued.IsAlive() && queued.object != transform)
-                static_cast<Transform*>(queued.object)->ForgetLoadedTransform(*transform);
+        if (Transform* const transform = dynamic_cast<Transform*>(queued.object))
+        {
+            transform->LeaveLoadedHierarchy();
+            gone.addresses.push_back(transform);
+            gone.instanceIDs.push_back(queued.instanceID);
+        }
     }
-    DestroyAndDeleteObject(&component);
+    if (!gone.addresses.empty())
+    {
+        std::sort(gone.addresses.begin(), gone.addresses.end());
+        std::sort(gone.instanceIDs.begin(), gone.instanceIDs.end());
+        for (const Queued& queued : CollectQueued<Transform>(queue))
+        {
+            if (!std::binary_search(gone.addresses.begin(), gone.addresses.end(), queued.object))
+                static_cast<Transform*>(queued.object)->ForgetLoadedTransforms(gone);
+        }
+    }
+    for (const Queued& queued : unowned)
+    {
+        if (queued.IsAlive())
+            DestroyAndDeleteObject(queued.object);
+    }
 }
 
 void DestroyWithoutTransform(GameObject& gameObject, const char* inFile)
@@ -147,12 +169,17 @@ void CheckRound(const AwakeAfterLoadQueue& queue, const QueueMarks& from, const 
             withoutTransform.push_back(queued);
     }
     // The lists are mended: a component none of them holds is no game object's.
+    dynamic_array<Queued> unowned(kMemTempAlloc);
     for (const Queued& queued : CollectQueued<Component>(queue))
     {
-        Component& component = *static_cast<Component*>(queued.object);
+        const Component& component = *static_cast<Component*>(queued.object);
         if (queued.IsAlive() && !IsScriptAsset(component) && !HasListingOwner(component))
-            DestroyWithoutOwner(queue, component, queued.pathID, files.InFile(component).c_str());
+        {
+            ReportWithoutOwner(component, queued.pathID, files.InFile(component).c_str());
+            unowned.push_back(queued);
+        }
     }
+    DestroyWithoutOwner(queue, unowned);
     for (const Queued& queued : withoutTransform)
     {
         if (queued.IsAlive())

@@ -161,9 +161,16 @@ public:
     // For a loaded transform the load's check destroys before anything is awoken: leaves the
     // parent's list, and its children become roots, so that no transform keeps a reference to it.
     void LeaveLoadedHierarchy();
-    // Drops this transform's parent and child references to a loaded transform about to be
-    // destroyed, by its address or instance ID alone.
-    void ForgetLoadedTransform(const Transform& gone);
+    // Loaded transforms the load's check is about to destroy together: their addresses and their
+    // instance IDs, each sorted, so that a reference to one is known without resolving it.
+    struct LoadedTransformsGone
+    {
+        dynamic_array<const Transform*> addresses{kMemTempAlloc};
+        dynamic_array<int> instanceIDs{kMemTempAlloc};
+    };
+    // Drops this transform's parent and child references to any of them, by address or instance
+    // ID alone.
+    void ForgetLoadedTransforms(const LoadedTransformsGone& gone);
     // For code that builds or tears down whole hierarchies (cloning, destruction): the parent
     // reference alone and the child list itself, with nothing checked or announced.
     void SetParentInternal(Transform* parent) { m_Father = TaggedPPtr<Transform>(parent); }

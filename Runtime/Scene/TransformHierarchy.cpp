@@ -125,11 +125,13 @@ void Transform::LeaveLoadedHierarchy()
     m_Children.clear();
 }
 
-void Transform::ForgetLoadedTransform(const Transform& gone)
+void Transform::ForgetLoadedTransforms(const LoadedTransformsGone& gone)
 {
-    const int goneID = gone.GetInstanceID();
-    const auto names = [&gone, goneID](const TaggedPPtr<Transform>& reference) {
-        return reference.IsTagged() ? reference.GetInstanceID() == goneID : reference.GetUntaggedObject() == &gone;
+    const auto names = [&gone](const TaggedPPtr<Transform>& reference) {
+        if (reference.IsTagged())
+            return std::binary_search(gone.instanceIDs.begin(), gone.instanceIDs.end(), reference.GetInstanceID());
+        const Transform* const address = reference.GetUntaggedObject();
+        return std::binary_search(gone.addresses.begin(), gone.addresses.end(), address);
     };
     if (names(m_Father))
         m_Father = TaggedPPtr<Transform>();

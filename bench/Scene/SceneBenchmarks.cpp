@@ -5,15 +5,19 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/LoadedObjectsCheck.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Tests/Support/SilentConsole.h"
 
 namespace
 {
 constexpr int kChainDepth = 40;
 constexpr int kReceiverCount = 10000;
+constexpr int kLoadedGameObjectCount = 10000;
 
 // Stands in for the renderer class: counts the "OnLayersChanged" it receives.
 class CountingRenderer : public Tamso::Component
@@ -154,4 +158,65 @@ void BM_MessageDispatchTo10kComponents(benchmark::State& state)
     DeleteAll(objects);
 }
 BENCHMARK(BM_MessageDispatchTo10kComponents)->Unit(benchmark::kMicrosecond);
+
+// The objects of a level as its load queues them before they wake: 10k game objects, each with a
+// transform, the transform of game object i under that of game object i / 2. Damaged, no game
+// object lists its transform.
+void QueueLoadedLevel(bool damaged, std::vector<Object*>& objects, AwakeAfterLoadQueue& queue)
+{
+    std::vector<Transform*> transforms;
+    for (int i = 0; i < kLoadedGameObjectCount; ++i)
+    {
+        Tamso::GameObject* const gameObject = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+        objects.push_back(gameObject);
+        Transform* const transform = static_cast<Transform*>(Add(*gameObject, ClassID(Transform), objects));
+        if (i > 0)
+            transform->SetParent(transforms[static_cast<size_t>(i / 2)], 0);
+        transforms.push_back(transform);
+    }
+    for (size_t i = 0; i < transforms.size(); ++i)
+    {
+        queue.Add(*objects[2 * i], static_cast<int32_t>(2 * i + 1));
+        queue.Add(*transforms[i], static_cast<int32_t>(2 * i + 2));
+        if (damaged)
+        {
+            Tamso::GameObject& gameObject = *static_cast<Tamso::GameObject*>(objects[2 * i]);
+            gameObject.RemoveComponentAtIndex(0);
+            transforms[i]->SetGameObjectInternal(&gameObject);
+        }
+    }
+}
+
+// The check every load runs before its objects wake, over an intact level and over one whose
+// game objects list no transform: then every object is destroyed, and every transform it destroys
+// is dropped from the others.
+void BM_CheckLoadedLevel(benchmark::State& state)
+{
+    StartScene();
+    SilenceConsole();
+    const bool damaged = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<Object*> objects;
+        AwakeAfterLoadQueue queue(kMemTempAlloc);
+        QueueLoadedLevel(damaged, objects, queue);
+        const std::vector<int> instanceIDs = [&objects] {
+            std::vector<int> ids;
+            for (const Object* object : objects)
+                ids.push_back(object->GetInstanceID());
+            return ids;
+        }();
+        state.ResumeTiming();
+
+        CheckLoadedObjects(queue, "level1");
+
+        state.PauseTiming();
+        for (auto id = instanceIDs.rbegin(); id != instanceIDs.rend(); ++id)
+            DeleteObject(Object::IDToPointer(*id));
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * kLoadedGameObjectCount);
+}
+BENCHMARK(BM_CheckLoadedLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }

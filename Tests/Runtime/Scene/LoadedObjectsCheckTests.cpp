@@ -162,3 +162,31 @@ TEST_F(LoadedObjectsCheck, TheHierarchyLosesItsCirclesAndOneSidedLinks)
     EXPECT_TRUE(capture.Contains("The transform of 'Leaf' in 'level9' lists a child that names another parent")) << capture.Text();
 }
 }
+
+// Transforms on no game object go in one check, and every transform that still lists one, by
+// its address or by its instance ID alone, drops it without a word: none is left to read a
+// destroyed transform, nor to read it from the file again.
+TEST_F(LoadedObjectsCheck, TransformsItDestroysAreDroppedByEveryTransformThatListsThem)
+{
+    Transform& kept = TransformOf(MakeGameObject("Kept"));
+    Transform* const first = static_cast<Transform*>(Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault));
+    Transform* const second = static_cast<Transform*>(Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault));
+    const int firstID = first->GetInstanceID();
+    const int secondID = second->GetInstanceID();
+    // The kept transform lists both though neither names it; the first lists the second, whose
+    // parent it is.
+    TaggedPPtr<Transform> secondByID;
+    secondByID.SetTaggedInstanceID(secondID);
+    kept.GetChildrenInternal().push_back(TaggedPPtr<Transform>(first));
+    kept.GetChildrenInternal().push_back(secondByID);
+    first->GetChildrenInternal().push_back(TaggedPPtr<Transform>(second));
+    second->SetParentInternal(first);
+
+    LogCapture capture;
+    Check({&kept, first, second});
+    EXPECT_EQ(Object::IDToPointer(firstID), nullptr);
+    EXPECT_EQ(Object::IDToPointer(secondID), nullptr);
+    EXPECT_EQ(kept.GetChildrenCount(), 0);
+    EXPECT_EQ(capture.Count("has no game object; it is destroyed before it is awoken."), 2) << capture.Text();
+    EXPECT_FALSE(capture.Contains("'Kept'")) << capture.Text();
+}
