@@ -220,14 +220,12 @@ bool LayerTable::AreSiblings(const LayerNumber& from, const LayerNumber& to) con
 
 bool FolderOrder::Holds(const std::string& path) const
 {
-    return path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0 && path[directory.size()] == '/';
+    return StartsWith(path, directory + "/");
 }
 
 bool FolderOrder::OrdersWithin(const std::string& tableDirectory) const
 {
-    return directory == tableDirectory ||
-           (directory.size() > tableDirectory.size() && directory.compare(0, tableDirectory.size(), tableDirectory) == 0 &&
-            directory[tableDirectory.size()] == '/');
+    return directory == tableDirectory || StartsWith(directory, tableDirectory + "/");
 }
 
 std::string FolderOrder::FolderOf(const std::string& path) const
