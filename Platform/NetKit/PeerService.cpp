@@ -22,6 +22,7 @@
 #include "Platform/NetKit/LinkCipher.h"
 #include "Platform/NetKit/NetClock.h"
 #include "Platform/NetKit/PeerLink.h"
+#include "Platform/NetKit/ServiceBlockPool.h"
 #include "Platform/NetKit/UnconnectedMessage.h"
 
 namespace NetKit
@@ -42,15 +43,20 @@ constexpr size_t kMostSentPings = 256;
 
 // The service thread's own peer service: ENet's intercept hook has no user data.
 thread_local PeerService* t_Service = nullptr;
+// The service thread's pool for ENet's blocks: ENet's allocation hooks have no user data either.
+thread_local ServiceBlockPool* t_BlockPool = nullptr;
 
 void* EnetAllocate(size_t size)
 {
-    return MallocWithLabel(size, 16, kMemNetwork, kAllocateOptionNone, __FILE__, __LINE__);
+    return t_BlockPool != nullptr ? t_BlockPool->Allocate(size) : ServiceBlockPool::AllocateUnpooled(size);
 }
 
 void EnetFree(void* memory)
 {
-    FreeWithLabel(memory, kMemNetwork);
+    if (t_BlockPool != nullptr)
+        t_BlockPool->Free(memory);
+    else
+        ServiceBlockPool::FreeUnpooled(memory);
 }
 
 void EnetOutOfMemory()
@@ -241,6 +247,7 @@ bool PeerService::CreateHost()
 void PeerService::Run()
 {
     t_Service = this;
+    t_BlockPool = &m_BlockPool;
     m_Started = CreateHost();
     m_StartSignal.Signal();
     if (!m_Started)
@@ -271,6 +278,7 @@ void PeerService::Run()
     m_Links.clear();
     enet_host_destroy(m_Host);
     m_Host = nullptr;
+    t_BlockPool = nullptr;
     t_Service = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/NetKit/LineThrottle.h"
 #include "Platform/NetKit/NetPeer.h"
 #include "Platform/NetKit/PeerShared.h"
+#include "Platform/NetKit/ServiceBlockPool.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -151,7 +152,8 @@ private:
     int m_WakeEvent = -1;
     std::atomic<bool> m_Waiting{false};
 
-    // Owned by the service thread.
+    // Owned by the service thread. The pool outlives the host, whose blocks it keeps.
+    ServiceBlockPool m_BlockPool;
     _ENetHost* m_Host = nullptr;
     NetVector<OwnedPtr<PeerLink, kMemNetwork>> m_Links;
     // Per ENet slot: the remote of the last link that ended on it, and when.
