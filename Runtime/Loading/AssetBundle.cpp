@@ -62,7 +62,7 @@ bool CollectMemberNames(const AssetBundle& bundle, MemberNames& names)
 }
 
 // Deletes every live object loaded from the file but the bundle itself, all together, so that a
-// game object and its components go at once.
+// game object and its components go at once; while a camera draws them, when it is done.
 void DestroyObjectsLoadedFrom(PersistentManager& manager, const EngineString& name, int bundleID)
 {
     InstanceIDSet loaded;

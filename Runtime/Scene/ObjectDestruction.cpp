@@ -187,7 +187,9 @@ enum class DeferredKind
 {
     kDestroy,
     kDestroyForced,
-    kUnload
+    kUnload,
+    // Deleted with the neighbouring entries of this kind, in one list.
+    kDeleteTogether
 };
 
 struct DeferredDestruction
@@ -230,9 +232,17 @@ void RunDeferredDestructions()
             call.action(call.key);
         dynamic_array<DeferredDestruction> due(kMemGarbageCollector);
         due.swap(DeferredDestructions());
-        for (const DeferredDestruction& entry : due)
+        DeletionList together(kMemGarbageCollector);
+        for (size_t i = 0; i < due.size(); ++i)
         {
-            if (entry.kind == DeferredKind::kUnload)
+            const DeferredDestruction& entry = due[i];
+            if (entry.kind == DeferredKind::kDeleteTogether)
+            {
+                together.push_back(Object::IDToPointer(entry.instanceID));
+                if (i + 1 == due.size() || due[i + 1].kind != DeferredKind::kDeleteTogether)
+                    DeleteObjectList(together);
+            }
+            else if (entry.kind == DeferredKind::kUnload)
                 UnloadObject(entry.instanceID);
             else if (Object* const object = Object::IDToPointer(entry.instanceID))
                 DestroyObjectWithChecks(object, entry.kind == DeferredKind::kDestroyForced);
@@ -346,6 +356,12 @@ void DeleteObjectList(DeletionList& list)
 
 void DestroyObjectsByInstanceIDs(const int* instanceIDs, int count)
 {
+    if (IsDestructionDeferred())
+    {
+        for (int i = 0; i < count; ++i)
+            DeferredDestructions().push_back({instanceIDs[i], DeferredKind::kDeleteTogether});
+        return;
+    }
     DeletionList list(kMemGarbageCollector);
     list.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)

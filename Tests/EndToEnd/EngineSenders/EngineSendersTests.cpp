@@ -11,6 +11,7 @@
 #include "Platform/AudioKit/PlatformAudio.h"
 #include "Platform/GLContext/HeadlessGLContext.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FramebufferCacheGLES20.h"
@@ -68,6 +69,9 @@ public:
         RegisterScriptClasses();
         RegisterTextureAndLightmapClasses();
         InstallAudioModule();
+        // The application folder, as the device's bundle path: Application.streamingAssetsPath is
+        // its Data/Raw.
+        SetBundlePath(TAMSO_ENGINE_SENDERS_APP);
         ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_ENGINE_SENDERS_APP, &RegisterCalls));
         Seams::Set<ScreenManager>(new PhoneScreen);
         ReleaseFixedFunctionProgramCaches();

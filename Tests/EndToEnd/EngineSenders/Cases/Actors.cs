@@ -22,6 +22,8 @@ namespace TamsoTests
         DestroyTerrain,        // DestroyImmediate of the terrain component
         DestroyTerrainObject,  // DestroyImmediate of the terrain's game object
         LoadLevel,             // Application.LoadLevel of the level Loaded
+        UnloadMaterialAhead,   // Resources.UnloadAsset of the material the renderer ahead wears
+        UnloadBundleAhead,     // Unload(true) of the bundle that material came from
     }
 
     // The running case: the action, armed until the first handler called performs it, what it
@@ -35,10 +37,12 @@ namespace TamsoTests
         public static Object victim;
         public static bool victimGoneAtOnce;
         public static int actedAtFrame;
-        // The scene the case made: the sending component, a renderer the camera draws, a terrain.
+        // The scene the case made: the sending component, a renderer the camera draws (and the
+        // bundle of its material), a terrain.
         public static Component sender;
         public static Type senderType;
         public static Renderer ahead;
+        public static AssetBundle bundle;
         public static Terrain terrain;
         // Only a call while this camera renders acts (the witness renders too); null: any call.
         public static Camera whileRendering;
@@ -58,6 +62,7 @@ namespace TamsoTests
             sender = null;
             senderType = null;
             ahead = null;
+            bundle = null;
             terrain = null;
             whileRendering = null;
             onlyMessage = null;
@@ -150,6 +155,14 @@ namespace TamsoTests
                 break;
             case Act.LoadLevel:
                 Application.LoadLevel("Loaded");
+                break;
+            case Act.UnloadMaterialAhead:
+                Plan.victim = Plan.ahead.sharedMaterial;
+                Resources.UnloadAsset(Plan.victim);
+                break;
+            case Act.UnloadBundleAhead:
+                Plan.victim = Plan.ahead.sharedMaterial;
+                Plan.bundle.Unload(true);
                 break;
             }
         }

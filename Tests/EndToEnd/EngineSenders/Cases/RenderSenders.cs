@@ -46,6 +46,7 @@ namespace TamsoTests
                 Camera b = stage.NewCamera("Camera B", 1f);
                 stage.NewQuad("Left", Left);
                 stage.ahead = stage.NewQuad("Right", Right);
+                stage.WearBundleMaterial(stage.ahead);
                 stage.Receivers<T>(a.gameObject, b.gameObject);
                 stage.sender = a;
             };
@@ -104,13 +105,15 @@ namespace TamsoTests
         }
 
         // From inside a camera's culling and drawing, a handler changes the scene the camera
-        // walks: a renderer it is about to draw, the terrain it draws, or the level.
+        // walks: a renderer it is about to draw or its material, the terrain it draws, or the
+        // level.
         static Action<Stage> TerrainScene<T>(string receiver) where T : Actor
         {
             return stage => {
                 Camera camera = stage.NewCamera("Camera", 0f);
                 Renderer left = stage.NewQuad("Left", Left);
                 stage.ahead = stage.NewQuad("Right", Right);
+                stage.WearBundleMaterial(stage.ahead);
                 stage.NewTerrain();
                 GameObject own = receiver == "camera" ? camera.gameObject : receiver == "renderer" ? left.gameObject
                                                                                                    : stage.NewObject("Script", new Vector3(0f, 0f, 0f));
@@ -122,7 +125,8 @@ namespace TamsoTests
         }
 
         static readonly Act[] SceneActions = { Act.DestroyRendererAhead, Act.FlushTerrain, Act.DisableTerrain, Act.DestroyTerrain,
-                                               Act.DestroyTerrainObject, Act.LoadLevel };
+                                               Act.DestroyTerrainObject, Act.LoadLevel, Act.UnloadMaterialAhead,
+                                               Act.UnloadBundleAhead };
 
         public static IEnumerator SceneChanges(CaseTable t)
         {

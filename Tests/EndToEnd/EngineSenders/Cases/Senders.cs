@@ -23,6 +23,7 @@ namespace TamsoTests
         // The sender of each receiver, found on the receiver's object (a network view).
         public Type senderType;
         public Renderer ahead;
+        public AssetBundle bundle;
         public Terrain terrain;
         public Camera whileRendering;
         // The engine destroys the sender right after the message (a broken joint).
@@ -66,6 +67,14 @@ namespace TamsoTests
             MeshRenderer renderer = gameObject.AddComponent<MeshRenderer>();
             renderer.sharedMaterial = Senders.Material();
             return renderer;
+        }
+
+        // The renderer wears the material of the bundle Ahead, loaded for the case and unloaded
+        // with everything of it at its end.
+        public void WearBundleMaterial(Renderer renderer)
+        {
+            bundle = AssetBundle.CreateFromFile(Application.streamingAssetsPath + "/Ahead.bundle");
+            renderer.sharedMaterial = (Material)bundle.mainAsset;
         }
 
         // A small terrain below the camera's view axis, seen by it.
@@ -128,6 +137,8 @@ namespace TamsoTests
         {
             if (onDismantle != null)
                 onDismantle();
+            if (bundle != null)
+                bundle.Unload(true);
             foreach (Object made in this.made)
             {
                 if (made != null)
@@ -260,6 +271,7 @@ namespace TamsoTests
             Plan.senderType = stage.senderType;
             Plan.onlyMessage = stage.message;
             Plan.ahead = stage.ahead;
+            Plan.bundle = stage.bundle;
             Plan.terrain = stage.terrain;
             Plan.whileRendering = stage.whileRendering;
             if (stage.trigger != null)
