@@ -315,13 +315,21 @@ bool MonoBehaviour::CallAwake()
     ScriptingMethod* awake = GetMethod(kAwakeSlot);
     if (awake == nullptr)
         return true;
-    const int instanceID = GetInstanceID();
-    const bool raised = !CallMethodNoArgs(awake);
-    if (!IsAlive(this, instanceID))
+    bool raised = false;
+    if (!CallSurviving(awake, &raised))
         return false;
     if (raised)
         SetEnabled(false);
     return true;
+}
+
+bool MonoBehaviour::CallSurviving(ScriptingMethod* method, bool* raised)
+{
+    const int instanceID = GetInstanceID();
+    const bool clean = CallMethodNoArgs(method);
+    if (raised != nullptr)
+        *raised = !clean;
+    return IsAlive(this, instanceID);
 }
 
 bool MonoBehaviour::IsAlive(const MonoBehaviour* behaviour, int instanceID)
@@ -363,7 +371,6 @@ void MonoBehaviour::AddToManager()
                             kDelayedStartMode);
     AddToBehaviourManagers();
     // Awake and OnEnable may destroy this component: nothing of it is read after they went.
-    const int instanceID = GetInstanceID();
     if (!m_DidAwake)
     {
         if (!CallAwake() || GetInstance() == nullptr || !GetEnabled())
@@ -372,8 +379,7 @@ void MonoBehaviour::AddToManager()
     ScriptingMethod* onEnable = GetMethod(kOnEnableSlot);
     if (onEnable != nullptr && IsGameObjectActive())
     {
-        CallMethodNoArgs(onEnable);
-        if (!IsAlive(this, instanceID) || GetInstance() == nullptr || !GetEnabled())
+        if (!CallSurviving(onEnable) || GetInstance() == nullptr || !GetEnabled())
             return;
     }
     AddImageFilterToCamera();
@@ -442,14 +448,14 @@ void MonoBehaviour::RemoveFromManager()
 
 bool MonoBehaviour::CallDisableMethods()
 {
-    const int instanceID = GetInstanceID();
-    if (ScriptingMethod* onDisable = GetMethod(kOnDisableSlot))
-        CallMethodNoArgs(onDisable);
-    if (!IsAlive(this, instanceID) || GetInstance() == nullptr)
+    if (ScriptingMethod* onDisable = GetMethod(kOnDisableSlot); onDisable != nullptr && !CallSurviving(onDisable))
         return false;
-    if (ScriptingMethod* onDisableInternal = GetMethod(kOnDisableInternalSlot))
-        CallMethodNoArgs(onDisableInternal);
-    return IsAlive(this, instanceID) && GetInstance() != nullptr;
+    if (GetInstance() == nullptr)
+        return false;
+    if (ScriptingMethod* onDisableInternal = GetMethod(kOnDisableInternalSlot);
+        onDisableInternal != nullptr && !CallSurviving(onDisableInternal))
+        return false;
+    return GetInstance() != nullptr;
 }
 
 void MonoBehaviour::Deactivate(DeactivateOperation operation)

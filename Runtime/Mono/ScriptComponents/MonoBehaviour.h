@@ -151,6 +151,9 @@ private:
     void ReleaseAudioFilter();
     // False when Awake destroyed this component.
     bool CallAwake();
+    // CallMethodNoArgs for the life events; false when the method destroyed this component, which
+    // nothing may read then. raised, when given, says whether the method raised.
+    bool CallSurviving(ScriptingMethod* method, bool* raised = nullptr);
     // Main and Start, once. False when they destroyed this component; the ID is looked up only
     // on the call that runs them, not on every later one.
     bool RunDelayedStart();
