@@ -1,8 +1,19 @@
 #include "Runtime/Network/NetworkSession.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Runtime/Network/NetworkLog.h"
+
+namespace
+{
+// The bit a script's group switch sets or clears: the group is taken by its low byte, so 256 is
+// group 0 while 32 to 255 name no group.
+uint32_t SwitchedGroupBit(int group)
+{
+    return GroupBit(static_cast<uint8_t>(group));
+}
+}
 
 void NetworkSession::BeginServer()
 {
@@ -118,12 +129,14 @@ void NetworkSession::SetReceivingEnabled(NetworkPlayer player, int group, bool e
         m_Log.Error("SetReceivingEnabled failed because the player is not connected.");
         return;
     }
-    record->receiveGroups = enabled ? (record->receiveGroups | GroupBit(group)) : (record->receiveGroups & ~GroupBit(group));
+    const uint32_t bit = SwitchedGroupBit(group);
+    record->receiveGroups = enabled ? (record->receiveGroups | bit) : (record->receiveGroups & ~bit);
 }
 
 void NetworkSession::SetSendingEnabledGlobal(int group, bool enabled)
 {
-    m_SendingGroups = enabled ? (m_SendingGroups | GroupBit(group)) : (m_SendingGroups & ~GroupBit(group));
+    const uint32_t bit = SwitchedGroupBit(group);
+    m_SendingGroups = enabled ? (m_SendingGroups | bit) : (m_SendingGroups & ~bit);
 }
 
 void NetworkSession::SetSendingEnabledForPlayer(NetworkPlayer player, int group, bool enabled)
@@ -136,7 +149,8 @@ void NetworkSession::SetSendingEnabledForPlayer(NetworkPlayer player, int group,
     }
     m_Log.Info(enabled ? "Enabling sending group %d for player %d" : "Disabling sending group %d for player %d", group,
                player);
-    record->sendGroups = enabled ? (record->sendGroups | GroupBit(group)) : (record->sendGroups & ~GroupBit(group));
+    const uint32_t bit = SwitchedGroupBit(group);
+    record->sendGroups = enabled ? (record->sendGroups | bit) : (record->sendGroups & ~bit);
 }
 
 bool NetworkSession::IsPlayerReceivingGroup(const NetKit::PeerAddress& address, int group) const

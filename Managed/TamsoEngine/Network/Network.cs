@@ -120,10 +120,10 @@ namespace TamsoEngine
             Internal_RemoveRPCs(-1, NetworkViewID.unassigned, GroupMask(group));
         }
 
-        // A group outside 0 to 31 selects no calls.
+        // Only the group's low five bits count: group 33 is group 1.
         static uint GroupMask(int group)
         {
-            return group >= 0 && group < 32 ? 1u << group : 0u;
+            return 1u << (group & 31);
         }
 
         public static void SetSendingEnabled(int group, bool enabled)

@@ -223,17 +223,20 @@ namespace TamsoTests
             t.Equal("a specific target never runs on the caller", CallReceiver.calls, 2);
         }
 
-        // Buffered calls of group 0 stay when group 32 is removed.
+        // A group counts by its low five bits: removing group 32 or 33 selects group 0 or 1.
         public static void Buffer(CaseTable t)
         {
             StartWithClient();
             NetworkView view = MakeView("Caller", typeof(CallReceiver));
             view.RPC("Takes", RPCMode.AllBuffered, 5);
             t.Equal("buffered", NetworkProbe.BufferedCalls(), 1);
+            Network.RemoveRPCs(Network.player, 33);
+            t.Equal("group 33 is group 1", NetworkProbe.BufferedCalls(), 1);
             Network.RemoveRPCs(Network.player, 32);
-            t.Equal("group 32 is no group", NetworkProbe.BufferedCalls(), 1);
-            Network.RemoveRPCs(Network.player, 0);
-            t.Equal("group 0 removed", NetworkProbe.BufferedCalls(), 0);
+            t.Equal("group 32 is group 0", NetworkProbe.BufferedCalls(), 0);
+            view.RPC("Takes", RPCMode.AllBuffered, 6);
+            Network.RemoveRPCs(-32);
+            t.Equal("so is group -32, for every sender", NetworkProbe.BufferedCalls(), 0);
         }
 
         // The script's own state: delta tolerance, booleans read back clean, no stream after the call.

@@ -144,6 +144,24 @@ TEST_F(MemoryServer, OnlyTheSendingGroupsAreSent)
     EXPECT_EQ(hidden.sendsToAllButOwner, 0);
 }
 
+// A group switch takes the group by its low byte: 260 is group 4, 36 names no group.
+TEST_F(MemoryServer, AGroupSwitchTakesTheGroupByItsLowByte)
+{
+    TestNetworkView& hidden = MakeView(Allocated(11), 4);
+    manager->GetSession().SetSendingEnabledGlobal(36, false);
+    s_FakeTime += 1.0;
+    manager->NetworkUpdate();
+    EXPECT_EQ(hidden.sendsToAllButOwner, 1);
+    manager->GetSession().SetSendingEnabledGlobal(260, false);
+    s_FakeTime += 1.0;
+    manager->NetworkUpdate();
+    EXPECT_EQ(hidden.sendsToAllButOwner, 1);
+    manager->GetSession().SetSendingEnabledGlobal(-252, true);
+    s_FakeTime += 1.0;
+    manager->NetworkUpdate();
+    EXPECT_EQ(hidden.sendsToAllButOwner, 2);
+}
+
 TEST_F(MemoryServer, AStateUpdateIsTakenOnlyForAViewItsSenderOwns)
 {
     TestNetworkView& clients = MakeView(Allocated(60));
