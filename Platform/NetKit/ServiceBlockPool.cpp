@@ -2,6 +2,17 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAMSO_BLOCK_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMSO_BLOCK_POOL_ASAN 1
+#endif
+#endif
+#if defined(TAMSO_BLOCK_POOL_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace NetKit
 {
 namespace
@@ -14,6 +25,21 @@ uint32_t& ClassTag(void* block)
 {
     return *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(block) - kHeaderBytes);
 }
+
+// A kept block is poisoned under AddressSanitizer, so that a use after ENet freed it still shows.
+#if defined(TAMSO_BLOCK_POOL_ASAN)
+void Poison(void* block, size_t bytes)
+{
+    __asan_poison_memory_region(block, bytes);
+}
+void Unpoison(void* block, size_t bytes)
+{
+    __asan_unpoison_memory_region(block, bytes);
+}
+#else
+void Poison(void*, size_t) {}
+void Unpoison(void*, size_t) {}
+#endif
 
 void* AllocateTagged(size_t bytes, uint32_t tag)
 {
@@ -28,9 +54,10 @@ void* AllocateTagged(size_t bytes, uint32_t tag)
 
 ServiceBlockPool::~ServiceBlockPool()
 {
-    for (FreeBlock*& head : m_Free)
-        while (head != nullptr)
+    for (size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+        for (FreeBlock*& head = m_Free[sizeClass]; head != nullptr;)
         {
+            Unpoison(head, (sizeClass + 1) * kGranule);
             FreeBlock* const next = head->next;
             FreeUnpooled(head);
             head = next;
@@ -45,6 +72,7 @@ void* ServiceBlockPool::Allocate(size_t size)
     FreeBlock* const block = m_Free[sizeClass];
     if (block == nullptr)
         return AllocateUnpooled(size);
+    Unpoison(block, (sizeClass + 1) * kGranule);
     m_Free[sizeClass] = block->next;
     m_KeptBytes -= (sizeClass + 1) * kGranule;
     return block;
@@ -65,6 +93,7 @@ void ServiceBlockPool::Free(void* block)
     kept->next = m_Free[tag - 1];
     m_Free[tag - 1] = kept;
     m_KeptBytes += bytes;
+    Poison(kept, bytes);
 }
 
 void* ServiceBlockPool::AllocateUnpooled(size_t size)
