@@ -15,9 +15,8 @@
 // types are taken.
 //
 // Growth that cannot be had (more than max_size() elements, or memory the allocator refuses)
-// leaves the array as it was: reserve and the resizes answer false then, so that a caller sized
-// by outside input refuses it. The appends and inserts, which must give an element, end the
-// process instead of writing through a failed allocation.
+// ends the process rather than let a caller write through a failed allocation. A caller sized by
+// outside input asks try_resize_initialized, which answers false and leaves the array as it was.
 template<class T, size_t Align = alignof(T)>
 class dynamic_array
 {
@@ -104,31 +103,10 @@ public:
     // The most elements an array holds.
     static constexpr size_t max_size() { return kNotOwnedBit - 1; }
 
-    bool reserve(size_t count)
+    void reserve(size_t count)
     {
-        if (count <= capacity())
-            return true;
-        if (count > max_size())
-            return false;
-        if (!owns_data() || m_Data == nullptr)
-        {
-            T* block = static_cast<T*>(MallocWithLabel(count * sizeof(T), Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
-            if (block == nullptr)
-                return false;
-            if (m_Size != 0)
-                std::memcpy(static_cast<void*>(block), m_Data, m_Size * sizeof(T));
-            m_Data = block;
-        }
-        else
-        {
-            T* const block =
-                static_cast<T*>(ReallocWithLabel(m_Data, count * sizeof(T), Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
-            if (block == nullptr)
-                return false;
-            m_Data = block;
-        }
-        m_Capacity = static_cast<uint32_t>(count);
-        return true;
+        if (!try_reserve(count))
+            std::abort();
     }
 
     T& push_back_uninitialized()
@@ -172,21 +150,26 @@ public:
 
     void pop_back() { --m_Size; }
 
-    // False, with the array unchanged, when it cannot grow that far.
-    bool resize_uninitialized(size_t count)
+    void resize_uninitialized(size_t count)
     {
+        must_grow_for(count);
+        m_Size = static_cast<uint32_t>(count);
+    }
+
+    void resize_initialized(size_t count, const T& value = T())
+    {
+        if (!try_resize_initialized(count, value))
+            std::abort();
+    }
+
+    // False, with the array unchanged, when it cannot grow that far.
+    [[nodiscard]] bool try_resize_initialized(size_t count, const T& value = T())
+    {
+        const T copy = value; // the value may live in this array
+        const size_t oldSize = m_Size;
         if (!grow_for(count))
             return false;
         m_Size = static_cast<uint32_t>(count);
-        return true;
-    }
-
-    bool resize_initialized(size_t count, const T& value = T())
-    {
-        const T copy = value;
-        const size_t oldSize = m_Size;
-        if (!resize_uninitialized(count))
-            return false;
         for (size_t i = oldSize; i < count; ++i)
             std::memcpy(static_cast<void*>(m_Data + i), &copy, sizeof(T));
         return true;
@@ -280,6 +263,33 @@ public:
 private:
     static constexpr uint32_t kNotOwnedBit = 0x80000000u;
 
+    bool try_reserve(size_t count)
+    {
+        if (count <= capacity())
+            return true;
+        if (count > max_size())
+            return false;
+        if (!owns_data() || m_Data == nullptr)
+        {
+            T* block = static_cast<T*>(MallocWithLabel(count * sizeof(T), Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
+            if (block == nullptr)
+                return false;
+            if (m_Size != 0)
+                std::memcpy(static_cast<void*>(block), m_Data, m_Size * sizeof(T));
+            m_Data = block;
+        }
+        else
+        {
+            T* const block =
+                static_cast<T*>(ReallocWithLabel(m_Data, count * sizeof(T), Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
+            if (block == nullptr)
+                return false;
+            m_Data = block;
+        }
+        m_Capacity = static_cast<uint32_t>(count);
+        return true;
+    }
+
     // Doubles the capacity until it holds count, as far as max_size(); the exact count when the
     // doubled one cannot be had.
     bool grow_for(size_t count)
@@ -291,7 +301,7 @@ private:
         size_t next = capacity() == 0 ? 1 : capacity() * 2;
         while (next < count)
             next *= 2;
-        return reserve(next < max_size() ? next : max_size()) || reserve(count);
+        return try_reserve(next < max_size() ? next : max_size()) || try_reserve(count);
     }
 
     void must_grow_for(size_t count)

@@ -81,7 +81,7 @@ void LineRenderer::SetVertexCount(int count)
         ErrorString("LineRenderer.SetVertexCount: Vertex count can't be set to negative value!");
         count = 0;
     }
-    if (count > kMostPositions || !m_Positions.resize_initialized(static_cast<size_t>(count), Vector3f(0.0f, 0.0f, 0.0f)))
+    if (count > kMostPositions || !m_Positions.try_resize_initialized(static_cast<size_t>(count), Vector3f(0.0f, 0.0f, 0.0f)))
     {
         ErrorStringObject(FormatString("LineRenderer.SetVertexCount: %d points are more than a line can hold (at most %d)", count,
                                        kMostPositions)
