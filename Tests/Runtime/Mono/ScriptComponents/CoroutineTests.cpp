@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "LogCapture.h"
 #include "Runtime/Mono/Coroutines/Coroutine.h"
 #include "Runtime/Mono/Embedding/MonoHandles.h"
 #include "Runtime/Mono/Host/MonoManager.h"
+#include "Runtime/Mono/Marshalling/LiveRecordRegistry.h"
 #include "Runtime/Mono/Marshalling/ScriptingObjects.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Utilities/Seam.h"
@@ -29,6 +31,8 @@ protected:
         void* none = nullptr;
         SetStaticField("Routines", "kept", none);
         SetStaticField("Routines", "yielded", none);
+        for (const void* record : m_Records)
+            UnregisterLiveRecord(record);
         ScriptComponentTest::TearDown();
     }
 
@@ -43,15 +47,24 @@ protected:
         return m_Manager->HasDelayedCall(PPtr<Object>(m_Routines), &ContinueCoroutine, nullptr, nullptr);
     }
 
-    // A managed object of the class whose first field holds the pointer.
-    static MonoObject* ManagedWithPointer(ScriptingClassPtr klass, void* pointer)
+    // A managed object of the class whose first field holds the record, live for the checking
+    // builds' record registry until the test ends, as the engine's own records are while a managed
+    // object holds them.
+    template<class Record>
+    MonoObject* ManagedWithRecord(ScriptingClassPtr klass, Record& record)
     {
         ScriptingObjectPtr object = ScriptingObjectNew(klass);
+        void* const pointer = &record;
         std::memcpy(GetScriptingObjectFirstField(object), &pointer, sizeof(pointer));
+        RegisterLiveRecord(pointer, sizeof(Record));
+        m_Records.push_back(pointer);
         return AsMono(object);
     }
 
     MonoBehaviour* m_Routines = nullptr;
+
+private:
+    std::vector<const void*> m_Records;
 };
 
 TEST_F(Coroutines, ACoroutineThatNeverYieldsFinishesInsideStartCoroutine)
@@ -364,9 +377,9 @@ protected:
     void Yield(MonoObject* value) { SetStaticField("Routines", "yielded", value); }
     void YieldOperation(FakeOperation& operation)
     {
-        Yield(ManagedWithPointer(GetMonoManager().GetCommonClasses().asyncOperation, &operation));
+        Yield(ManagedWithRecord(GetMonoManager().GetCommonClasses().asyncOperation, operation));
     }
-    void YieldDownload(FakeDownload& download) { Yield(ManagedWithPointer(GetMonoManager().GetCommonClasses().www, &download)); }
+    void YieldDownload(FakeDownload& download) { Yield(ManagedWithRecord(GetMonoManager().GetCommonClasses().www, download)); }
 
     ScriptingClassPtr m_DownloadClass = nullptr;
 };
