@@ -3,6 +3,7 @@
 #include <atomic>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "Classes/GameServices/GameCenterAnswers.h"
 #include "Classes/GameServices/GameCenterImages.h"
@@ -127,14 +128,20 @@ void GameCenter::Authenticate()
         if (!m_Def.hasPlayerPhotos)
         {
             PrintConsole("User authenticated\n");
-            SetLocalPlayerImage(CreateGameCenterPlayerImage());
-            QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+            RunGameCenterAnswerOnMainThread([this] {
+                SetLocalPlayerImage(CreateGameCenterPlayerImage());
+                QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+            });
             return;
         }
         PrintConsole("User authenticated (>iOS5)\n");
         m_Social.LoadPhoto(m_Social.GetLocalPlayerID(), [this](const SocialPicture* picture, const SocialError* photoError) {
-            SetLocalPlayerImage(TextureFromPictureAnswer(picture, photoError));
-            QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+            std::optional<SocialPicture> kept = picture != nullptr ? std::optional<SocialPicture>(*picture) : std::nullopt;
+            std::optional<SocialError> keptError = photoError != nullptr ? std::optional<SocialError>(*photoError) : std::nullopt;
+            RunGameCenterAnswerOnMainThread([this, kept = std::move(kept), keptError = std::move(keptError)] {
+                SetLocalPlayerImage(TextureFromPictureAnswer(kept ? &*kept : nullptr, keptError ? &*keptError : nullptr));
+                QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+            });
         });
     });
 }
@@ -190,12 +197,16 @@ void GameCenter::ProcessPlayers(const std::vector<SocialPlayer>& players, ListKi
         if (!m_Def.hasPlayerPhotos)
             continue;
         m_Social.LoadPhoto(players[i].playerID, [kind, i, count, answered](const SocialPicture* picture, const SocialError* error) {
-            ScriptingThreadScope photoAttached(GetGameCenterDomain());
-            int photoIndex = i;
-            void* photoArguments[] = {WrapperOf(TextureFromPictureAnswer(picture, error)), &photoIndex};
-            AnswerGameCenterNow(kind == ListKind::kFriends ? "SetFriendImage" : "SetUserImage", photoArguments);
-            if (answered->fetch_add(1) + 1 == count)
-                TriggerListCallback(kind);
+            std::optional<SocialPicture> kept = picture != nullptr ? std::optional<SocialPicture>(*picture) : std::nullopt;
+            std::optional<SocialError> keptError = error != nullptr ? std::optional<SocialError>(*error) : std::nullopt;
+            RunGameCenterAnswerOnMainThread([kind, i, count, answered, kept = std::move(kept), keptError = std::move(keptError)] {
+                int photoIndex = i;
+                void* photoArguments[] = {WrapperOf(TextureFromPictureAnswer(kept ? &*kept : nullptr, keptError ? &*keptError : nullptr)),
+                                          &photoIndex};
+                AnswerGameCenterNow(kind == ListKind::kFriends ? "SetFriendImage" : "SetUserImage", photoArguments);
+                if (answered->fetch_add(1) + 1 == count)
+                    TriggerListCallback(kind);
+            });
         });
     }
     if (count == 0 || !m_Def.hasPlayerPhotos)
@@ -244,15 +255,18 @@ void GameCenter::LoadAchievementDescriptions()
                 {
                     PrintConsole("Failed to load achievement image nr %d\n", i);
                 }
-                else
-                {
-                    ScriptingThreadScope imageAttached(GetGameCenterDomain());
-                    int imageIndex = i;
-                    void* imageArguments[] = {WrapperOf(TextureFromPictureAnswer(picture, nullptr)), &imageIndex};
-                    AnswerGameCenterNow("SetAchievementDescriptionImage", imageArguments);
-                }
-                if (answered->fetch_add(1) + 1 == count)
-                    QueueGameCenterCallback("TriggerAchievementDescriptionCallback");
+                std::optional<SocialPicture> kept =
+                    imageError == nullptr && picture != nullptr ? std::optional<SocialPicture>(*picture) : std::nullopt;
+                RunGameCenterAnswerOnMainThread([i, count, answered, kept = std::move(kept)] {
+                    if (kept)
+                    {
+                        int imageIndex = i;
+                        void* imageArguments[] = {WrapperOf(TextureFromPictureAnswer(&*kept, nullptr)), &imageIndex};
+                        AnswerGameCenterNow("SetAchievementDescriptionImage", imageArguments);
+                    }
+                    if (answered->fetch_add(1) + 1 == count)
+                        QueueGameCenterCallback("TriggerAchievementDescriptionCallback");
+                });
             });
         }
     });

@@ -1,5 +1,6 @@
 #include "Classes/GameServices/GameCenterAnswers.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -116,6 +117,25 @@ void Post(MonoObject* target, MonoMethod* method, const char* name, void** argum
     }
     PostGameCenterCall(std::move(answer));
 }
+}
+
+void RunGameCenterAnswerOnMainThread(std::function<void()> work)
+{
+    if (Thread::CurrentThreadIsMainThread())
+    {
+        work();
+        return;
+    }
+    class PostedWork final : public PostedGameCenterCall
+    {
+    public:
+        explicit PostedWork(std::function<void()> work) : m_Work(std::move(work)) {}
+        void Run() override { m_Work(); }
+
+    private:
+        std::function<void()> m_Work;
+    };
+    PostGameCenterCall(TAMSO_NEW_OWNED(PostedWork, kMemManager)(std::move(work)));
 }
 
 void AnswerGameCenterNow(const char* method, int value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Loading/Services/GameCenterCallbacks.h"
 
@@ -14,3 +16,8 @@ void AnswerGameCenterNow(const char* method, ScriptingObjectPtr argument);
 void AnswerGameCenterNow(const char* method, void** arguments);
 // The instance method of that name of the object or of a class it derives from.
 void AnswerGameCenterObjectNow(ScriptingObjectPtr object, const char* method, void** arguments);
+
+// Work that makes engine objects (the textures of photos and achievement images): on the main
+// thread it runs at once; from any other thread it is posted to the main thread and runs, in
+// order, ahead of the queued answers that follow it, since objects are made on the main thread.
+void RunGameCenterAnswerOnMainThread(std::function<void()> work);

@@ -27,7 +27,7 @@ Texture2D* TextureFromPictureAnswer(const SocialPicture* picture, const SocialEr
     texture->Reset();
     if (!texture->AllocateImage(picture->width, picture->height, kTexFormatARGB32, 0, 1))
         return texture;
-    // Answers come on the service's thread: the device upload is left to the main thread.
+    // Made on the main thread (the answers post this work there); the device upload is queued.
     if (DecodeImageIntoTexture(*texture, picture->png.data(), picture->png.size()) && IsGfxDeviceAvailable())
         Texture2D::QueueForUpload(texture);
     return texture;
