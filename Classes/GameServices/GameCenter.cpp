@@ -3,7 +3,6 @@
 #include <atomic>
 #include <ctime>
 #include <memory>
-#include <optional>
 
 #include "Classes/GameServices/GameCenterAnswers.h"
 #include "Classes/GameServices/GameCenterImages.h"
@@ -136,10 +135,8 @@ void GameCenter::Authenticate()
         }
         PrintConsole("User authenticated (>iOS5)\n");
         m_Social.LoadPhoto(m_Social.GetLocalPlayerID(), [this](const SocialPicture* picture, const SocialError* photoError) {
-            std::optional<SocialPicture> kept = picture != nullptr ? std::optional<SocialPicture>(*picture) : std::nullopt;
-            std::optional<SocialError> keptError = photoError != nullptr ? std::optional<SocialError>(*photoError) : std::nullopt;
-            RunGameCenterAnswerOnMainThread([this, kept = std::move(kept), keptError = std::move(keptError)] {
-                SetLocalPlayerImage(TextureFromPictureAnswer(kept ? &*kept : nullptr, keptError ? &*keptError : nullptr));
+            RunGameCenterAnswerOnMainThread([this, kept = KeptPictureAnswer(picture, photoError)] {
+                SetLocalPlayerImage(kept.MakeTexture());
                 QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
             });
         });
@@ -197,12 +194,9 @@ void GameCenter::ProcessPlayers(const std::vector<SocialPlayer>& players, ListKi
         if (!m_Def.hasPlayerPhotos)
             continue;
         m_Social.LoadPhoto(players[i].playerID, [kind, i, count, answered](const SocialPicture* picture, const SocialError* error) {
-            std::optional<SocialPicture> kept = picture != nullptr ? std::optional<SocialPicture>(*picture) : std::nullopt;
-            std::optional<SocialError> keptError = error != nullptr ? std::optional<SocialError>(*error) : std::nullopt;
-            RunGameCenterAnswerOnMainThread([kind, i, count, answered, kept = std::move(kept), keptError = std::move(keptError)] {
+            RunGameCenterAnswerOnMainThread([kind, i, count, answered, kept = KeptPictureAnswer(picture, error)] {
                 int photoIndex = i;
-                void* photoArguments[] = {WrapperOf(TextureFromPictureAnswer(kept ? &*kept : nullptr, keptError ? &*keptError : nullptr)),
-                                          &photoIndex};
+                void* photoArguments[] = {WrapperOf(kept.MakeTexture()), &photoIndex};
                 AnswerGameCenterNow(kind == ListKind::kFriends ? "SetFriendImage" : "SetUserImage", photoArguments);
                 if (answered->fetch_add(1) + 1 == count)
                     TriggerListCallback(kind);
@@ -255,13 +249,11 @@ void GameCenter::LoadAchievementDescriptions()
                 {
                     PrintConsole("Failed to load achievement image nr %d\n", i);
                 }
-                std::optional<SocialPicture> kept =
-                    imageError == nullptr && picture != nullptr ? std::optional<SocialPicture>(*picture) : std::nullopt;
-                RunGameCenterAnswerOnMainThread([i, count, answered, kept = std::move(kept)] {
-                    if (kept)
+                RunGameCenterAnswerOnMainThread([i, count, answered, kept = KeptPictureAnswer(imageError == nullptr ? picture : nullptr, nullptr)] {
+                    if (kept.picture)
                     {
                         int imageIndex = i;
-                        void* imageArguments[] = {WrapperOf(TextureFromPictureAnswer(&*kept, nullptr)), &imageIndex};
+                        void* imageArguments[] = {WrapperOf(kept.MakeTexture()), &imageIndex};
                         AnswerGameCenterNow("SetAchievementDescriptionImage", imageArguments);
                     }
                     if (answered->fetch_add(1) + 1 == count)

@@ -32,3 +32,16 @@ Texture2D* TextureFromPictureAnswer(const SocialPicture* picture, const SocialEr
         Texture2D::QueueForUpload(texture);
     return texture;
 }
+
+KeptPictureAnswer::KeptPictureAnswer(const SocialPicture* answered, const SocialError* answeredError)
+{
+    if (answered != nullptr)
+        picture = *answered;
+    if (answeredError != nullptr)
+        error = *answeredError;
+}
+
+Texture2D* KeptPictureAnswer::MakeTexture() const
+{
+    return TextureFromPictureAnswer(picture ? &*picture : nullptr, error ? &*error : nullptr);
+}
