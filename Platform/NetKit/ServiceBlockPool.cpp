@@ -1,17 +1,7 @@
 #include "Platform/NetKit/ServiceBlockPool.h"
 
+#include "Runtime/Allocator/AddressSanitizer.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TAMSO_BLOCK_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAMSO_BLOCK_POOL_ASAN 1
-#endif
-#endif
-#if defined(TAMSO_BLOCK_POOL_ASAN)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace NetKit
 {
@@ -27,7 +17,7 @@ uint32_t& ClassTag(void* block)
 }
 
 // A kept block is poisoned under AddressSanitizer, so that a use after ENet freed it still shows.
-#if defined(TAMSO_BLOCK_POOL_ASAN)
+#if defined(TAMSO_ADDRESS_SANITIZER)
 void Poison(void* block, size_t bytes)
 {
     __asan_poison_memory_region(block, bytes);

@@ -5,18 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Allocator/AddressSanitizer.h"
 #include "Runtime/Allocator/AllocatorLock.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TAMSO_SMALL_BLOCKS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAMSO_SMALL_BLOCKS_ASAN 1
-#endif
-#endif
-
-#if defined(TAMSO_SMALL_BLOCKS_ASAN)
-#include <sanitizer/asan_interface.h>
+#if defined(TAMSO_ADDRESS_SANITIZER)
 // The heap reads and writes the headers and links of poisoned blocks itself.
 #define TAMSO_SMALL_BLOCKS_UNCHECKED __attribute__((no_sanitize("address")))
 #else
@@ -48,7 +40,7 @@ inline constexpr std::array<uint64_t, kCount> kReciprocals = MakeReciprocals();
 
 struct SmallBlockHeapSettings
 {
-#if defined(TAMSO_SMALL_BLOCKS_ASAN)
+#if defined(TAMSO_ADDRESS_SANITIZER)
     // Under AddressSanitizer the engine's heaps leave small blocks to the system heap, so that
     // its checks (leaks included) see every block; heaps made with enabled = true poison their
     // free blocks and the slot headers.
@@ -281,7 +273,7 @@ private:
         bin.head = block;
         ++bin.count;
     }
-#if defined(TAMSO_SMALL_BLOCKS_ASAN)
+#if defined(TAMSO_ADDRESS_SANITIZER)
     static void Poison(void* ptr, size_t size) { __asan_poison_memory_region(ptr, size); }
     static void Unpoison(void* ptr, size_t size) { __asan_unpoison_memory_region(ptr, size); }
 #else
