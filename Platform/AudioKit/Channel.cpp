@@ -8,6 +8,7 @@
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/StreamFeeder.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Math/FiniteValues.h"
 
 namespace AudioKit
 {
@@ -25,11 +26,6 @@ Result Channel::WithVoice(Function&& function) const
 
 namespace
 {
-bool Finite(float value)
-{
-    return std::isfinite(value);
-}
-
 // A position in frames of the playback's sound.
 bool ToFrames(const Voice& voice, unsigned int position, TimeUnit unit, uint64_t& frames)
 {
@@ -84,7 +80,7 @@ Result Channel::GetPaused(bool* paused) const
 
 Result Channel::SetVolume(float volume)
 {
-    if (!Finite(volume))
+    if (!IsFinite(volume))
         return kResultInvalidParam;
     return WithVoice([volume](Voice& voice, System&) {
         voice.volume = std::clamp(volume, 0.0F, 1.0F);
@@ -104,7 +100,7 @@ Result Channel::GetVolume(float* volume) const
 
 Result Channel::SetFrequency(float frequency)
 {
-    if (!Finite(frequency))
+    if (!IsFinite(frequency))
         return kResultInvalidParam;
     return WithVoice([frequency](Voice& voice, System&) {
         voice.frequency = frequency;
@@ -124,7 +120,7 @@ Result Channel::GetFrequency(float* frequency) const
 
 Result Channel::SetPan(float pan)
 {
-    if (!Finite(pan))
+    if (!IsFinite(pan))
         return kResultInvalidParam;
     return WithVoice([pan](Voice& voice, System&) {
         voice.pan = std::clamp(pan, -1.0F, 1.0F);

@@ -1,19 +1,13 @@
 #include "Platform/OcclusionKit/OcclusionQuery.h"
 
-#include <cmath>
 #include <new>
 
+#include "Runtime/Math/FiniteValues.h"
 #include "Runtime/Math/ProjectionPlanes.h"
 
 namespace
 {
 constexpr size_t kBlockAlignment = 16;
-
-bool IsFinitePlane(const Plane& plane)
-{
-    return std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) && std::isfinite(plane.normal.z) &&
-           std::isfinite(plane.distance);
-}
 
 // Not fully behind any plane.
 bool BoxInsidePlanes(const Vector3f& min, const Vector3f& max, const Plane* planes, int count)
@@ -75,7 +69,7 @@ int OcclusionQuery::QueryCameraVisibility(const OcclusionFrustum& frustum, const
     const int planeCount = 6 + frustum.extraPlaneCount;
     for (int i = 0; i < planeCount; ++i)
     {
-        if (!IsFinitePlane(planes[i]))
+        if (!IsFinite(planes[i]))
             return kOcclusionQueryRefused;
     }
 

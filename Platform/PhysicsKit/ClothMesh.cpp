@@ -1,6 +1,5 @@
 #include "Platform/PhysicsKit/ClothMesh.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "Platform/PhysicsKit/KitErrors.h"
@@ -20,11 +19,6 @@ constexpr uint32_t kMaxClothVertices = 65535;
 // Far more triangles than a surface over that many points has: a damaged count is refused before
 // anything is allocated for it.
 constexpr uint32_t kMaxClothTriangles = kMaxClothVertices * 8;
-
-bool IsFinitePoint(const Vector3f& point)
-{
-    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-}
 
 uint32_t IndexAt(const ClothMeshDesc& desc, uint32_t triangle, uint32_t corner)
 {
@@ -54,7 +48,7 @@ bool CookClothMesh(const ClothMeshDesc& desc, Stream& stream)
     {
         std::memcpy(&points[v], static_cast<const uint8_t*>(desc.points) + static_cast<size_t>(v) * desc.pointStrideBytes,
                     sizeof(Vector3f));
-        if (!IsFinitePoint(points[v]))
+        if (!IsFinite(points[v]))
         {
             KIT_ERROR(kErrorInvalidParameter, "CookClothMesh: a point is not finite");
             return false;
@@ -111,7 +105,7 @@ ClothMesh* ReadClothMesh(const Stream& stream)
     }
     for (const Vector3f& point : points)
     {
-        if (!IsFinitePoint(point))
+        if (!IsFinite(point))
         {
             ReportDamagedCloth();
             return nullptr;

@@ -11,10 +11,6 @@ bool IsDirection(const Vector3f& v)
     return IsFinite(v) && SqrMagnitude(v) > 1e-12f;
 }
 
-bool IsFiniteQuaternion(const Quaternionf& q)
-{
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 }
 
 bool JointDesc::IsValid() const
@@ -43,7 +39,7 @@ bool DistanceJointDesc::IsValid() const
 
 bool D6JointDesc::IsValid() const
 {
-    return JointDesc::IsValid() && IsFinite(drivePosition) && IsFiniteQuaternion(driveOrientation) &&
+    return JointDesc::IsValid() && IsFinite(drivePosition) && IsFinite(driveOrientation) &&
            IsFinite(driveLinearVelocity) && IsFinite(driveAngularVelocity);
 }
 }

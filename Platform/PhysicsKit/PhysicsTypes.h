@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Math/FiniteValues.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -23,8 +24,9 @@ struct Pose
 Pose operator*(const Pose& a, const Pose& b);
 Pose Inverse(const Pose& pose);
 Vector3f TransformPoint(const Pose& pose, const Vector3f& point);
+// Beside the math types' own IsFinite, which it would otherwise hide inside the kit.
+using ::IsFinite;
 bool IsFinite(const Pose& pose);
-bool IsFinite(const Vector3f& v);
 
 // A world-space axis-aligned box.
 struct Bounds

@@ -15,11 +15,6 @@ namespace
 // Ground speeds below this give no slip ratio or angle: the slip is taken as the speed itself.
 constexpr float kSlowSpeed = 0.1f;
 
-bool IsFiniteValue(float value)
-{
-    return std::isfinite(value);
-}
-
 // 0 at 0, 1 at 1, flat at both ends.
 float SmoothStep(float t)
 {
@@ -36,8 +31,8 @@ Vector3f RotateAboutY(const Vector3f& v, float angle)
 
 bool TireFunctionDesc::IsValid() const
 {
-    return IsFiniteValue(extremumSlip) && IsFiniteValue(extremumValue) && IsFiniteValue(asymptoteSlip) &&
-           IsFiniteValue(asymptoteValue) && IsFiniteValue(stiffnessFactor) && extremumSlip > 0.0f &&
+    return IsFinite(extremumSlip) && IsFinite(extremumValue) && IsFinite(asymptoteSlip) &&
+           IsFinite(asymptoteValue) && IsFinite(stiffnessFactor) && extremumSlip > 0.0f &&
            asymptoteSlip > extremumSlip && extremumValue >= 0.0f && asymptoteValue >= 0.0f && stiffnessFactor >= 0.0f;
 }
 
@@ -57,11 +52,11 @@ float TireFunctionDesc::Evaluate(float slip) const
 
 bool WheelShapeDesc::IsValid() const
 {
-    return ShapeDesc::IsValid() && IsFiniteValue(radius) && radius > 0.0f && IsFiniteValue(suspensionTravel) &&
-           suspensionTravel > 0.0f && IsFiniteValue(inverseWheelMass) && inverseWheelMass > 0.0f &&
-           longitudalTireForceFunction.IsValid() && lateralTireForceFunction.IsValid() && IsFiniteValue(suspension.spring) &&
-           IsFiniteValue(suspension.damper) && IsFiniteValue(suspension.targetValue) && IsFiniteValue(motorTorque) &&
-           IsFiniteValue(brakeTorque) && IsFiniteValue(steerAngle);
+    return ShapeDesc::IsValid() && IsFinite(radius) && radius > 0.0f && IsFinite(suspensionTravel) &&
+           suspensionTravel > 0.0f && IsFinite(inverseWheelMass) && inverseWheelMass > 0.0f &&
+           longitudalTireForceFunction.IsValid() && lateralTireForceFunction.IsValid() && IsFinite(suspension.spring) &&
+           IsFinite(suspension.damper) && IsFinite(suspension.targetValue) && IsFinite(motorTorque) &&
+           IsFinite(brakeTorque) && IsFinite(steerAngle);
 }
 
 Wheel::Wheel(const WheelShapeDesc& desc)

@@ -2,12 +2,11 @@
 // on every peer over the two others.
 #include "Runtime/Network/NetworkInstantiation.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "Platform/NetKit/NetClock.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Math/FiniteValues.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponents/MonoScript.h"
 #include "Runtime/Mono/ScriptComponents/ScriptObjectOperations.h"
@@ -69,8 +68,7 @@ void SerializeInstantiateHeader(NetworkStateSerializer& serializer, InstantiateD
 
 bool IsPlacementFinite(const Vector3f& position, const Quaternionf& rotation)
 {
-    const float values[] = {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w};
-    return std::all_of(std::begin(values), std::end(values), [](float value) { return std::isfinite(value); });
+    return IsFinite(position) && IsFinite(rotation);
 }
 
 enum class InstantiateRead

@@ -11,6 +11,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Math/FiniteValues.h"
 #include "Runtime/Mono/ScriptComponents/MonoBehaviour.h"
 #include "Platform/NetKit/NetClock.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -35,11 +36,6 @@ bool IsOfClass(const Tamso::Component& component, int classID)
     return component.GetClassID() == classID || Object::IsDerivedFromClassID(component.GetClassID(), classID);
 }
 
-bool AllFinite(std::initializer_list<float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
-}
-
 // Reading, false when a value read is not a finite number: nothing is applied then.
 bool SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& serializer)
 {
@@ -56,11 +52,8 @@ bool SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& ser
     serializer.SerializeVector3(state.angularVelocity, NetworkView::kPositionDelta);
     if (!serializer.IsReading() || !serializer.IsOK())
         return true;
-    const Vector3f& p = state.position;
-    const Quaternionf& r = state.rotation;
-    const Vector3f& v = state.velocity;
-    const Vector3f& w = state.angularVelocity;
-    if (!AllFinite({p.x, p.y, p.z, r.x, r.y, r.z, r.w, v.x, v.y, v.z, w.x, w.y, w.z}))
+    if (!IsFinite(state.position) || !IsFinite(state.rotation) || !IsFinite(state.velocity) ||
+        !IsFinite(state.angularVelocity))
         return false;
     physics->SetRigidbodyState(rigidbody, state);
     return true;
@@ -91,7 +84,7 @@ bool SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& ser
     serializer.SerializeFloats(values, kTolerances);
     if (!serializer.IsReading() || !serializer.IsOK())
         return true;
-    if (!std::all_of(std::begin(values), std::end(values), [](float value) { return std::isfinite(value); }))
+    if (!std::all_of(std::begin(values), std::end(values), [](float value) { return IsFinite(value); }))
         return false;
     transform.SetLocalTRS(Vector3f(values[0], values[1], values[2]), Quaternionf(values[3], values[4], values[5], values[6]),
                           Vector3f(values[7], values[8], values[9]));
@@ -135,7 +128,7 @@ NetworkView::PayloadResult SerializeAnimation(Tamso::Component& animation, Netwo
         return NetworkView::PayloadResult::kDone;
     for (int i = 0; i < complete; ++i)
     {
-        if (!AllFinite({states[i].weight, states[i].time}))
+        if (!IsFinite(states[i].weight) || !IsFinite(states[i].time))
             return NetworkView::PayloadResult::kNotFinite;
     }
     provider->SetNetworkAnimationStates(animation, states, complete);

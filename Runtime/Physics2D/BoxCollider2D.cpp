@@ -8,6 +8,7 @@
 
 #include "Runtime/Filters/GameObjectBounds.h"
 #include "Runtime/Math/AABB.h"
+#include "Runtime/Math/FiniteValues.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
@@ -23,10 +24,6 @@ float AtLeastMinimumSize(float value)
     return value > kMinimumSize ? value : kMinimumSize;
 }
 
-bool IsFinite(const Vector2f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
 }
 
 BoxCollider2D::BoxCollider2D(MemLabelId label, ObjectCreationMode mode) : Collider2D(label, mode)

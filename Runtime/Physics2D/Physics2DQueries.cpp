@@ -11,6 +11,7 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
+#include "Runtime/Math/FiniteValues.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Ray.h"
@@ -27,13 +28,6 @@ constexpr float kShortestSegmentSquared = 1.4210855e-14f;
 constexpr float kUnboundedDistance = 100000.0f;
 constexpr float kSmallestCircle = 1e-5f;
 constexpr float kFlatRay = 1e-6f;
-
-// Box2D asserts on points that are not numbers and on infinite boxes: a query over one finds
-// nothing.
-bool IsFinitePoint2D(const Vector2f& point)
-{
-    return std::isfinite(point.x) && std::isfinite(point.y);
-}
 
 float DepthOf(const Collider2D& collider)
 {
@@ -172,7 +166,7 @@ Query2DFilter::Query2DFilter(uint32_t mask, float minimumDepth, float maximumDep
 
 int Physics2DManager::OverlapPointAll(const Vector2f& point, const Query2DFilter& filter, Collider2DList& results)
 {
-    if (!IsFinitePoint2D(point))
+    if (!IsFinite(point))
         return 0;
     const b2Vec2 p(point.x, point.y);
     OverlapPointQuery2D query(filter, p, results);
@@ -187,7 +181,7 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, const Query2DFilter
 int Physics2DManager::OverlapCircleAll(const Vector2f& centre, float radius, const Query2DFilter& filter,
                                        Collider2DList& results)
 {
-    if (!IsFinitePoint2D(centre) || !std::isfinite(radius))
+    if (!IsFinite(centre) || !IsFinite(radius))
         return 0;
     if (radius < kSmallestCircle)
         return OverlapPointAll(centre, filter, results);
@@ -233,7 +227,7 @@ int Physics2DManager::OverlapAreaAll(const Vector2f& cornerA, const Vector2f& co
 int Physics2DManager::LinecastAll(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter,
                                   RaycastHit2DList& hits)
 {
-    if (!IsFinitePoint2D(start) || !IsFinitePoint2D(end))
+    if (!IsFinite(start) || !IsFinite(end))
         return 0;
     const Vector2f segment = end - start;
     const bool isPoint = SqrMagnitude(segment) <= kShortestSegmentSquared;
@@ -261,7 +255,7 @@ int Physics2DManager::LinecastAll(const Vector2f& start, const Vector2f& end, co
 int Physics2DManager::RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance,
                                  const Query2DFilter& filter, RaycastHit2DList& hits)
 {
-    if (!IsFinitePoint2D(origin) || !IsFinitePoint2D(direction) || std::isnan(distance))
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(distance))
         return 0;
     const float length = Magnitude(direction);
     const Vector2f unit = length > 0.0f ? direction / length : Vector2f(0.0f, 0.0f);

@@ -276,7 +276,7 @@ method public void Blend(Mode mode, Fog fog) => self.Blend(mode, fog)
     def test_a_finite_call_refuses_numbers_that_are_not_after_resolving_its_object(self):
         text = self.native("class Transform\nset public float reach => self.SetReach(value)  [finite]\n")
         self.assertIn("    Transform& self = ScriptingSelf<Transform>(self_);\n"
-                      "    if (!IsFiniteScriptValue(value))\n"
+                      "    if (!IsFinite(value))\n"
                       "    {\n"
                       "        ReportNonFiniteScriptValue(\"Transform.reach\");\n"
                       "        return;\n"

@@ -175,7 +175,7 @@ def _write_function(lines, call):
     body.extend(_conversion(value) for value in call.values
                 if _needs_conversion(value) and _is_used(call, value.name))
     if call.finite:
-        checks = " || ".join(f"!IsFiniteScriptValue({name})" for name in call.finite)
+        checks = " || ".join(f"!IsFinite({name})" for name in call.finite)
         body += [f"if ({checks})", "{", f'    ReportNonFiniteScriptValue("{call.display_name}");', "    return;", "}"]
     body.append(_result_statement(call, _call_expression(call)))
     lines.extend("    " + line for line in body)
