@@ -42,13 +42,17 @@ bool DecodeImage(Texture2D& texture, const void* data, size_t size, ImageBuffer&
     return false;
 }
 
-// The placeholder's 8 x 8 RGB24 pixels: a checkerboard of 2 x 2 squares in magenta and white.
+// The placeholder's 8 x 8 RGB24 pixels in storage order (row 0 is the bottom of the picture):
+// a red question mark on white.
+const char* const kPlaceholderRows[kPlaceholderSide] = {"...RR...", "...RR...", "........", "...RR...",
+                                                        "....RR..", ".RR..RR.", ".RR..RR.", "..RRRR.."};
+
 void PlaceholderPixel(uint8_t* pixel, int x, int y, int, int)
 {
-    const bool magenta = ((x / 2) + (y / 2)) % 2 == 0;
+    const bool red = kPlaceholderRows[y][x] == 'R';
     pixel[0] = 255;
-    pixel[1] = magenta ? 0 : 255;
-    pixel[2] = 255;
+    pixel[1] = red ? 0 : 255;
+    pixel[2] = red ? 0 : 255;
 }
 
 bool LoadDecodedImage(Texture2D& texture, const ImageBuffer& picture, bool compressRequest, bool markNonReadable)

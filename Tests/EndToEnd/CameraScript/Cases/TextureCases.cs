@@ -152,6 +152,10 @@ namespace TamsoTests
             t.True("bytes neither decoder takes fail", !texture.LoadImage(new byte[] { 1, 2, 3 }));
             t.Equal("with the failure logged", CameraProbe.Count("Could not load the image into the texture: the data is neither a decodable JPEG nor PNG"), 1);
             t.True("and leave the 8 x 8 placeholder", texture.width == 8 && texture.height == 8 && texture.format == TextureFormat.RGB24);
+            Color32[] placeholder = texture.GetPixels32();
+            t.True("a red question mark on white", placeholder[0].r == 255 && placeholder[0].g == 255 && placeholder[0].b == 255 &&
+                   placeholder[3].r == 255 && placeholder[3].g == 0 && placeholder[3].b == 0 &&
+                   placeholder[2 * 8 + 3].g == 255 && placeholder[7 * 8 + 2].g == 0 && placeholder[7 * 8 + 6].g == 255);
             yield return null;
         }
 
