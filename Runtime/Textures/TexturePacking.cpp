@@ -198,10 +198,11 @@ bool PackTextures(Texture2D& atlas, const TexturePackDesc& desc)
     {
         if (IsImageRefFormat(atlas.GetTextureFormat()))
             atlas.RebuildMipMaps();
+        // The pixels are dropped after the upload, so the device copy is the only one left.
         if (desc.makeNoLongerReadable)
         {
             atlas.SetIsReadable(false);
-            atlas.SetIsUnreloadable(false);
+            atlas.SetIsUnreloadable(true);
         }
         atlas.AwakeAfterLoad(kDefaultAwakeFromLoad);
     }

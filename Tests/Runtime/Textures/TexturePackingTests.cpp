@@ -90,6 +90,25 @@ TEST_F(TexturePackingTests, OnlyApplyRebuildsAndUploads)
     EXPECT_EQ(nullptr, atlas->GetRawImageData());
 }
 
+// Its pixels are gone after the upload, so a release of device textures must not drop it: there
+// would be nothing to upload it again from. Texture2D::Apply marks a texture the same way.
+TEST_F(TexturePackingTests, AnAtlasThatDropsItsPixelsIsKeptOnTheDevice)
+{
+    Texture2D* const atlas = Make<Texture2D>();
+    Texture2D* textures[] = {Solid(8, 1)};
+    Rectf rect;
+    ASSERT_TRUE(PackTextures(*atlas, {.textures = textures,
+                                      .rects = &rect,
+                                      .count = 1,
+                                      .maxAtlasSize = 4096,
+                                      .apply = true,
+                                      .makeNoLongerReadable = true}));
+    EXPECT_TRUE(atlas->IsUnreloadable());
+    gl.ClearCalls();
+    atlas->ReleaseDeviceTexture(false);
+    EXPECT_TRUE(gl.CallsStartingWith("glDeleteTextures").empty());
+}
+
 TEST_F(TexturePackingTests, DXT1BlocksInADXT5AtlasGetOpaqueAlpha)
 {
     Texture2D* const atlas = Make<Texture2D>();
