@@ -65,14 +65,14 @@ void RenderPluginArrayDelegate::OnFrameResolved()
     CallOnArray(&RenderPluginDelegate::OnFrameResolved);
 }
 
-void RenderPluginArrayDelegate::DidBecomeActive()
+void RenderPluginArrayDelegate::OnDidBecomeActive()
 {
-    CallOnArray(&RenderPluginDelegate::DidBecomeActive);
+    CallOnArray(&RenderPluginDelegate::OnDidBecomeActive);
 }
 
-void RenderPluginArrayDelegate::WillResignActive()
+void RenderPluginArrayDelegate::OnWillResignActive()
 {
-    CallOnArray(&RenderPluginDelegate::WillResignActive);
+    CallOnArray(&RenderPluginDelegate::OnWillResignActive);
 }
 
 void RenderPluginArrayDelegate::OnDidReceiveMemoryWarning()
@@ -80,9 +80,9 @@ void RenderPluginArrayDelegate::OnDidReceiveMemoryWarning()
     CallOnArray(&RenderPluginDelegate::OnDidReceiveMemoryWarning);
 }
 
-void RenderPluginArrayDelegate::WillTerminate()
+void RenderPluginArrayDelegate::OnWillTerminate()
 {
-    CallOnArray(&RenderPluginDelegate::WillTerminate);
+    CallOnArray(&RenderPluginDelegate::OnWillTerminate);
 }
 
 void NotifyRenderDelegate(void (RenderPluginDelegate::*message)())

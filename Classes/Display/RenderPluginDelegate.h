@@ -30,8 +30,11 @@ public:
     virtual void DidEnterBackground() {}
     virtual void WillEnterForeground() {}
     virtual void WillTerminate() {}
-    // Sent by an owner that drives its delegates itself.
+    // Sent by an owner that drives its delegates itself; the application never sends them.
+    virtual void OnDidBecomeActive() {}
+    virtual void OnWillResignActive() {}
     virtual void OnDidReceiveMemoryWarning() {}
+    virtual void OnWillTerminate() {}
 
     TamsoRenderingSurface* GetMainDisplaySurface() const { return m_MainDisplaySurface; }
 
@@ -41,7 +44,8 @@ private:
 
 typedef std::vector<RenderPluginDelegate*, stl_allocator<RenderPluginDelegate*, kMemDefault>> RenderDelegateArray;
 
-// Fans every message out to its delegates in array order.
+// Fans every display message and every message of a driving owner out to its delegates in array
+// order. The lifecycle events are not fanned out: each element hears them as its own listener.
 class RenderPluginArrayDelegate : public RenderPluginDelegate
 {
 public:
@@ -53,10 +57,10 @@ public:
     void OnAfterMainDisplaySurfaceRecreate() override;
     void OnOrientationChange(int orientation) override;
     void OnFrameResolved() override;
-    void DidBecomeActive() override;
-    void WillResignActive() override;
+    void OnDidBecomeActive() override;
+    void OnWillResignActive() override;
     void OnDidReceiveMemoryWarning() override;
-    void WillTerminate() override;
+    void OnWillTerminate() override;
 
 private:
     template<class... Args>

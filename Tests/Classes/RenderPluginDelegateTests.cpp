@@ -20,6 +20,7 @@ public:
     }
     void OnOrientationChange(int orientation) override { m_Log.push_back(m_Name + " " + std::to_string(orientation)); }
     void DidBecomeActive() override { m_Log.push_back(m_Name + " active"); }
+    void OnDidBecomeActive() override { m_Log.push_back(m_Name + " driven active"); }
 
 private:
     std::vector<std::string>& m_Log;
@@ -73,5 +74,21 @@ TEST(RenderPluginDelegateTests, InitedDelegatesHearTheApplicationLifecycle)
     }
     PostAppLifecycleEvent(kAppDidBecomeActive);
     EXPECT_EQ((std::vector<std::string>{"a inited", "a active"}), log);
+}
+
+// An element of an array delegate registers as a listener itself: it hears each lifecycle event
+// once, and the array's own messages for driven delegates reach it only when its owner sends them.
+TEST(RenderPluginDelegateTests, AnArrayElementHearsEachLifecycleEventOnce)
+{
+    std::vector<std::string> log;
+    RecordingDelegate element(log, "a");
+    RenderPluginArrayDelegate array;
+    array.SetDelegateArray({&element});
+    TamsoRenderingSurface surface;
+    array.MainDisplayInited(&surface);
+    PostAppLifecycleEvent(kAppDidBecomeActive);
+    EXPECT_EQ((std::vector<std::string>{"a inited", "a active"}), log);
+    array.OnDidBecomeActive();
+    EXPECT_EQ((std::vector<std::string>{"a inited", "a active", "a driven active"}), log);
 }
 }
