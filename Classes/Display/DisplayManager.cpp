@@ -40,6 +40,23 @@ RenderingSurfaceParams SettingsParams(int samples, int width, int height)
     return params;
 }
 
+bool SameSurfaceShape(const RenderingSurfaceParams& a, const RenderingSurfaceParams& b)
+{
+    return a.msaaSampleCount == b.msaaSampleCount && a.renderW == b.renderW && a.renderH == b.renderH &&
+           a.use32bitColor == b.use32bitColor && a.use24bitDepth == b.use24bitDepth &&
+           a.useCVTextureCache == b.useCVTextureCache;
+}
+
+// Whether the surface is what building it with these parameters made of it.
+bool SurfaceHasShape(const TamsoRenderingSurface& surface, const RenderingSurfaceParams& params)
+{
+    const uint32_t width = params.renderW > 0 ? static_cast<uint32_t>(params.renderW) : surface.systemW;
+    const uint32_t height = params.renderH > 0 ? static_cast<uint32_t>(params.renderH) : surface.systemH;
+    return surface.use32bitColor == params.use32bitColor && surface.use24bitDepth == params.use24bitDepth &&
+           surface.targetW == width && surface.targetH == height &&
+           (!IsGLESMSAASupported() || surface.msaaSamples == params.msaaSampleCount);
+}
+
 DisplayConnection* ConnectionOf(const Screen* screen)
 {
     return s_DisplayManager != nullptr ? s_DisplayManager->GetDisplay(screen) : nullptr;
@@ -117,7 +134,12 @@ void TamsoView::RecreateGLESSurfaceIfNeeded()
                            surface.targetW == static_cast<uint32_t>(width) &&
                            surface.targetH == static_cast<uint32_t>(height) &&
                            (!IsGLESMSAASupported() || surface.msaaSamples == samples) && !m_RecreateView;
-    if (!unchanged)
+    // The render delegate may have changed what the last rebuild asked for: while the settings
+    // ask for the same again and the surface is still the one that rebuild made, it stays.
+    const bool asLastRebuilt = !m_RecreateView && m_LastRebuild &&
+                               SameSurfaceShape(m_LastRebuild->requested, SettingsParams(samples, width, height)) &&
+                               SurfaceHasShape(surface, m_LastRebuild->built);
+    if (!unchanged && !asLastRebuilt)
         RecreateGLESSurface();
 }
 
@@ -127,10 +149,12 @@ void TamsoView::RecreateGLESSurface()
     {
         int width = 0, height = 0;
         GetScreenManagerResolution(&width, &height);
-        RenderingSurfaceParams params = SettingsParams(GetAntiAliasingLevel(0), width, height);
+        const RenderingSurfaceParams requested = SettingsParams(GetAntiAliasingLevel(0), width, height);
+        RenderingSurfaceParams params = requested;
         NotifyRenderDelegateWithArg(&RenderPluginDelegate::OnBeforeMainDisplaySurfaceRecreate, &params);
         DisplayConnection* const main = DisplayManager::Instance().GetMainDisplay();
         main->RecreateSurface(params);
+        m_LastRebuild = SurfaceRebuild{requested, params};
         NotifyRenderDelegate(&RenderPluginDelegate::OnAfterMainDisplaySurfaceRecreate);
         AppEngineServices& services = GetAppEngineServices();
         if (services.IsEngineStarted())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,10 +47,19 @@ public:
     void RecreateGLESSurface();
 
 private:
+    // What a rebuild asked for from the settings, and the surface it made once the render
+    // delegate had changed the parameters.
+    struct SurfaceRebuild
+    {
+        RenderingSurfaceParams requested;
+        RenderingSurfaceParams built;
+    };
+
     float m_SurfaceWidth;
     float m_SurfaceHeight;
     int m_CurOrientation = 1;
     bool m_RecreateView = false;
+    std::optional<SurfaceRebuild> m_LastRebuild;
 };
 
 // One connected screen: its window, its view and the rendering surface it presents.

@@ -282,6 +282,44 @@ TEST_F(AppDisplayTest, RotationMarksTheViewAndRebuildsTheSurfaceAtTheNewSize)
     EXPECT_EQ(1, services.playerSteps);
 }
 
+// A render delegate that asks for 16-bit colour whenever the main surface is rebuilt.
+class SixteenBitDelegate : public RenderPluginDelegate
+{
+public:
+    void OnBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params) override
+    {
+        params->use32bitColor = false;
+        ++rebuilds;
+    }
+    int rebuilds = 0;
+};
+
+// The surface is built with what the delegate made of the parameters, and that surface stays:
+// a surface that differs from the settings only by the delegate's change is not rebuilt (and
+// no hidden frame is stepped) at every later frame.
+TEST_F(AppDisplayTest, ASurfaceTheRenderDelegateChangedIsBuiltOnceWithItsValues)
+{
+    TamsoView* const view = main->GetTamsoView();
+    view->RecreateGLESSurfaceIfNeeded();
+    SixteenBitDelegate delegate;
+    services.renderDelegate = &delegate;
+    services.engineStarted = true;
+    const int steps = services.playerSteps;
+    services.use24bit = false;
+    view->RecreateGLESSurfaceIfNeeded();
+    EXPECT_FALSE(main->GetSurface().use32bitColor);
+    EXPECT_FALSE(main->GetSurface().use24bitDepth);
+    for (int frame = 0; frame < 3; ++frame)
+        view->RecreateGLESSurfaceIfNeeded();
+    EXPECT_EQ(1, delegate.rebuilds);
+    EXPECT_EQ(steps + 1, services.playerSteps);
+    services.use24bit = true;
+    view->RecreateGLESSurfaceIfNeeded();
+    EXPECT_EQ(2, delegate.rebuilds);
+    EXPECT_TRUE(main->GetSurface().use24bitDepth);
+    services.renderDelegate = nullptr;
+}
+
 TEST_F(AppDisplayTest, SecondInitializeIsReportedAndKeepsTheInstance)
 {
     DisplayManager* const first = &DisplayManager::Instance();
