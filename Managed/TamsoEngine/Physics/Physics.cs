@@ -15,9 +15,9 @@ namespace TamsoEngine
             set { bounceThreshold = value; }
         }
 
-        public static bool Raycast(Vector3 origin, Vector3 direction, float distance)
+        public static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance)
         {
-            return Raycast(origin, direction, distance, DefaultRaycastLayers);
+            return Raycast(origin, direction, maxDistance, DefaultRaycastLayers);
         }
 
         public static bool Raycast(Vector3 origin, Vector3 direction)
@@ -25,14 +25,14 @@ namespace TamsoEngine
             return Raycast(origin, direction, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static bool Raycast(Vector3 origin, Vector3 direction, float distance, int layerMask)
+        public static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask)
         {
-            return Internal_RaycastTest(origin, direction, distance, layerMask);
+            return Internal_RaycastTest(origin, direction, maxDistance, layerMask);
         }
 
-        public static bool Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float distance)
+        public static bool Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float maxDistance)
         {
-            return Raycast(origin, direction, out hitInfo, distance, DefaultRaycastLayers);
+            return Raycast(origin, direction, out hitInfo, maxDistance, DefaultRaycastLayers);
         }
 
         public static bool Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo)
@@ -40,14 +40,14 @@ namespace TamsoEngine
             return Raycast(origin, direction, out hitInfo, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static bool Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float distance, int layerMask)
+        public static bool Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float maxDistance, int layerMask)
         {
-            return Internal_Raycast(origin, direction, out hitInfo, distance, layerMask);
+            return Internal_Raycast(origin, direction, out hitInfo, maxDistance, layerMask);
         }
 
-        public static bool Raycast(Ray ray, float distance)
+        public static bool Raycast(Ray ray, float maxDistance)
         {
-            return Raycast(ray, distance, DefaultRaycastLayers);
+            return Raycast(ray, maxDistance, DefaultRaycastLayers);
         }
 
         public static bool Raycast(Ray ray)
@@ -55,14 +55,14 @@ namespace TamsoEngine
             return Raycast(ray, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static bool Raycast(Ray ray, float distance, int layerMask)
+        public static bool Raycast(Ray ray, float maxDistance, int layerMask)
         {
-            return Raycast(ray.origin, ray.direction, distance, layerMask);
+            return Raycast(ray.origin, ray.direction, maxDistance, layerMask);
         }
 
-        public static bool Raycast(Ray ray, out RaycastHit hitInfo, float distance)
+        public static bool Raycast(Ray ray, out RaycastHit hitInfo, float maxDistance)
         {
-            return Raycast(ray, out hitInfo, distance, DefaultRaycastLayers);
+            return Raycast(ray, out hitInfo, maxDistance, DefaultRaycastLayers);
         }
 
         public static bool Raycast(Ray ray, out RaycastHit hitInfo)
@@ -70,14 +70,14 @@ namespace TamsoEngine
             return Raycast(ray, out hitInfo, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static bool Raycast(Ray ray, out RaycastHit hitInfo, float distance, int layerMask)
+        public static bool Raycast(Ray ray, out RaycastHit hitInfo, float maxDistance, int layerMask)
         {
-            return Raycast(ray.origin, ray.direction, out hitInfo, distance, layerMask);
+            return Raycast(ray.origin, ray.direction, out hitInfo, maxDistance, layerMask);
         }
 
-        public static RaycastHit[] RaycastAll(Ray ray, float distance)
+        public static RaycastHit[] RaycastAll(Ray ray, float maxDistance)
         {
-            return RaycastAll(ray, distance, DefaultRaycastLayers);
+            return RaycastAll(ray, maxDistance, DefaultRaycastLayers);
         }
 
         public static RaycastHit[] RaycastAll(Ray ray)
@@ -85,14 +85,14 @@ namespace TamsoEngine
             return RaycastAll(ray, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static RaycastHit[] RaycastAll(Ray ray, float distance, int layerMask)
+        public static RaycastHit[] RaycastAll(Ray ray, float maxDistance, int layerMask)
         {
-            return RaycastAll(ray.origin, ray.direction, distance, layerMask);
+            return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask);
         }
 
-        public static RaycastHit[] RaycastAll(Vector3 origin, Vector3 direction, float distance)
+        public static RaycastHit[] RaycastAll(Vector3 origin, Vector3 direction, float maxDistance)
         {
-            return RaycastAll(origin, direction, distance, DefaultRaycastLayers);
+            return RaycastAll(origin, direction, maxDistance, DefaultRaycastLayers);
         }
 
         public static RaycastHit[] RaycastAll(Vector3 origin, Vector3 direction)
@@ -127,9 +127,9 @@ namespace TamsoEngine
             return OverlapSphere(position, radius, AllLayers);
         }
 
-        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float distance)
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance)
         {
-            return CapsuleCast(point1, point2, radius, direction, distance, DefaultRaycastLayers);
+            return CapsuleCast(point1, point2, radius, direction, maxDistance, DefaultRaycastLayers);
         }
 
         public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction)
@@ -137,15 +137,15 @@ namespace TamsoEngine
             return CapsuleCast(point1, point2, radius, direction, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float distance, int layerMask)
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance, int layerMask)
         {
             RaycastHit hitInfo = new RaycastHit();
-            return Internal_CapsuleCast(point1, point2, radius, direction, out hitInfo, distance, layerMask);
+            return Internal_CapsuleCast(point1, point2, radius, direction, out hitInfo, maxDistance, layerMask);
         }
 
-        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, out RaycastHit hitInfo, float distance)
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, out RaycastHit hitInfo, float maxDistance)
         {
-            return CapsuleCast(point1, point2, radius, direction, out hitInfo, distance, DefaultRaycastLayers);
+            return CapsuleCast(point1, point2, radius, direction, out hitInfo, maxDistance, DefaultRaycastLayers);
         }
 
         public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, out RaycastHit hitInfo)
@@ -153,14 +153,14 @@ namespace TamsoEngine
             return CapsuleCast(point1, point2, radius, direction, out hitInfo, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, out RaycastHit hitInfo, float distance, int layerMask)
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, out RaycastHit hitInfo, float maxDistance, int layerMask)
         {
-            return Internal_CapsuleCast(point1, point2, radius, direction, out hitInfo, distance, layerMask);
+            return Internal_CapsuleCast(point1, point2, radius, direction, out hitInfo, maxDistance, layerMask);
         }
 
-        public static bool SphereCast(Vector3 origin, float radius, Vector3 direction, out RaycastHit hitInfo, float distance)
+        public static bool SphereCast(Vector3 origin, float radius, Vector3 direction, out RaycastHit hitInfo, float maxDistance)
         {
-            return SphereCast(origin, radius, direction, out hitInfo, distance, DefaultRaycastLayers);
+            return SphereCast(origin, radius, direction, out hitInfo, maxDistance, DefaultRaycastLayers);
         }
 
         public static bool SphereCast(Vector3 origin, float radius, Vector3 direction, out RaycastHit hitInfo)
@@ -168,14 +168,14 @@ namespace TamsoEngine
             return SphereCast(origin, radius, direction, out hitInfo, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static bool SphereCast(Vector3 origin, float radius, Vector3 direction, out RaycastHit hitInfo, float distance, int layerMask)
+        public static bool SphereCast(Vector3 origin, float radius, Vector3 direction, out RaycastHit hitInfo, float maxDistance, int layerMask)
         {
-            return Internal_CapsuleCast(origin, origin, radius, direction, out hitInfo, distance, layerMask);
+            return Internal_CapsuleCast(origin, origin, radius, direction, out hitInfo, maxDistance, layerMask);
         }
 
-        public static bool SphereCast(Ray ray, float radius, float distance)
+        public static bool SphereCast(Ray ray, float radius, float maxDistance)
         {
-            return SphereCast(ray, radius, distance, DefaultRaycastLayers);
+            return SphereCast(ray, radius, maxDistance, DefaultRaycastLayers);
         }
 
         public static bool SphereCast(Ray ray, float radius)
@@ -183,15 +183,15 @@ namespace TamsoEngine
             return SphereCast(ray, radius, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static bool SphereCast(Ray ray, float radius, float distance, int layerMask)
+        public static bool SphereCast(Ray ray, float radius, float maxDistance, int layerMask)
         {
             RaycastHit hitInfo = new RaycastHit();
-            return Internal_CapsuleCast(ray.origin, ray.origin, radius, ray.direction, out hitInfo, distance, layerMask);
+            return Internal_CapsuleCast(ray.origin, ray.origin, radius, ray.direction, out hitInfo, maxDistance, layerMask);
         }
 
-        public static bool SphereCast(Ray ray, float radius, out RaycastHit hitInfo, float distance)
+        public static bool SphereCast(Ray ray, float radius, out RaycastHit hitInfo, float maxDistance)
         {
-            return SphereCast(ray, radius, out hitInfo, distance, DefaultRaycastLayers);
+            return SphereCast(ray, radius, out hitInfo, maxDistance, DefaultRaycastLayers);
         }
 
         public static bool SphereCast(Ray ray, float radius, out RaycastHit hitInfo)
@@ -199,14 +199,14 @@ namespace TamsoEngine
             return SphereCast(ray, radius, out hitInfo, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static bool SphereCast(Ray ray, float radius, out RaycastHit hitInfo, float distance, int layerMask)
+        public static bool SphereCast(Ray ray, float radius, out RaycastHit hitInfo, float maxDistance, int layerMask)
         {
-            return Internal_CapsuleCast(ray.origin, ray.origin, radius, ray.direction, out hitInfo, distance, layerMask);
+            return Internal_CapsuleCast(ray.origin, ray.origin, radius, ray.direction, out hitInfo, maxDistance, layerMask);
         }
 
-        public static RaycastHit[] CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float distance)
+        public static RaycastHit[] CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance)
         {
-            return CapsuleCastAll(point1, point2, radius, direction, distance, DefaultRaycastLayers);
+            return CapsuleCastAll(point1, point2, radius, direction, maxDistance, DefaultRaycastLayers);
         }
 
         public static RaycastHit[] CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 direction)
@@ -214,9 +214,9 @@ namespace TamsoEngine
             return CapsuleCastAll(point1, point2, radius, direction, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static RaycastHit[] SphereCastAll(Vector3 origin, float radius, Vector3 direction, float distance)
+        public static RaycastHit[] SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance)
         {
-            return SphereCastAll(origin, radius, direction, distance, DefaultRaycastLayers);
+            return SphereCastAll(origin, radius, direction, maxDistance, DefaultRaycastLayers);
         }
 
         public static RaycastHit[] SphereCastAll(Vector3 origin, float radius, Vector3 direction)
@@ -224,14 +224,14 @@ namespace TamsoEngine
             return SphereCastAll(origin, radius, direction, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static RaycastHit[] SphereCastAll(Vector3 origin, float radius, Vector3 direction, float distance, int layerMask)
+        public static RaycastHit[] SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask)
         {
-            return CapsuleCastAll(origin, origin, radius, direction, distance, layerMask);
+            return CapsuleCastAll(origin, origin, radius, direction, maxDistance, layerMask);
         }
 
-        public static RaycastHit[] SphereCastAll(Ray ray, float radius, float distance)
+        public static RaycastHit[] SphereCastAll(Ray ray, float radius, float maxDistance)
         {
-            return SphereCastAll(ray, radius, distance, DefaultRaycastLayers);
+            return SphereCastAll(ray, radius, maxDistance, DefaultRaycastLayers);
         }
 
         public static RaycastHit[] SphereCastAll(Ray ray, float radius)
@@ -239,9 +239,9 @@ namespace TamsoEngine
             return SphereCastAll(ray, radius, Mathf.Infinity, DefaultRaycastLayers);
         }
 
-        public static RaycastHit[] SphereCastAll(Ray ray, float radius, float distance, int layerMask)
+        public static RaycastHit[] SphereCastAll(Ray ray, float radius, float maxDistance, int layerMask)
         {
-            return CapsuleCastAll(ray.origin, ray.origin, radius, ray.direction, distance, layerMask);
+            return CapsuleCastAll(ray.origin, ray.origin, radius, ray.direction, maxDistance, layerMask);
         }
 
         public static bool CheckSphere(Vector3 position, float radius)

@@ -108,9 +108,9 @@ namespace TamsoEngine
             return SweepTestAll(direction, float.PositiveInfinity);
         }
 
-        public void SetMaxAngularVelocity(float a)
+        public void SetMaxAngularVelocity(float value)
         {
-            maxAngularVelocity = a;
+            maxAngularVelocity = value;
         }
     }
 }

@@ -535,7 +535,8 @@ void CrowdResolveCollisionPass(const CrowdJobData& data, const CrowdJobSlice& sl
             float otherZ = 0.0f;
             float otherRadius = 0.0f;
             int otherPriority = kObstaclePriority;
-            int otherIndex = index;
+            // Agents on top of each other part by slot; an obstacle counts as the active count.
+            int otherSlot = count;
             if (index < count)
             {
                 const CrowdAgent& other = data.agents[data.activeAgents[index]];
@@ -543,6 +544,7 @@ void CrowdResolveCollisionPass(const CrowdJobData& data, const CrowdJobSlice& sl
                 otherZ = from[index * 2 + 1];
                 otherRadius = other.params.radius;
                 otherPriority = other.params.priority;
+                otherSlot = data.activeAgents[index];
             }
             else
             {
@@ -550,7 +552,6 @@ void CrowdResolveCollisionPass(const CrowdJobData& data, const CrowdJobSlice& sl
                 otherX = obstacle.position[0];
                 otherZ = obstacle.position[2];
                 otherRadius = obstacle.radius;
-                otherIndex = count;
             }
             float diff[2] = {x - otherX, z - otherZ};
             const float r = agent.params.radius + otherRadius;
@@ -562,7 +563,7 @@ void CrowdResolveCollisionPass(const CrowdJobData& data, const CrowdJobSlice& sl
             if (dist < 0.0001f)
             {
                 const float* dvel = agent.desiredVelocity;
-                if (ai > otherIndex)
+                if (data.activeAgents[ai] > otherSlot)
                     diff[0] = -dvel[2], diff[1] = dvel[0];
                 else
                     diff[0] = dvel[2], diff[1] = -dvel[0];

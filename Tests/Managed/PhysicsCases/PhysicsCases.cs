@@ -71,6 +71,17 @@ namespace TamsoTests
             t.True("OverlapSphere gives the collider", found.Length == 1 && found[0] == hidden);
             t.True("an array of Collider", found.GetType().GetElementType() == typeof(Collider));
             t.Equal("OverlapSphere with the default mask", Physics.OverlapSphere(new Vector3(0f, 0f, 5f), 1f, Physics.DefaultRaycastLayers).Length, 0);
+
+            // Scripts may name the length and the mask.
+            t.True("Raycast, named", Physics.Raycast(origin, forward, maxDistance: 10f, layerMask: 1 << 2));
+            t.True("Raycast of a Ray with a record, named",
+                   Physics.Raycast(new Ray(origin, forward), out hit, maxDistance: 10f, layerMask: 1 << 2));
+            t.Equal("RaycastAll, named", Physics.RaycastAll(origin, forward, maxDistance: 10f, layerMask: 1 << 2).Length, 1);
+            t.Equal("CapsuleCastAll, named",
+                    Physics.CapsuleCastAll(origin, origin, 0.25f, forward, maxDistance: 10f, layerMask: 1 << 2).Length, 1);
+            t.True("SphereCast, named", Physics.SphereCast(new Ray(origin, forward), 0.25f, maxDistance: 10f, layerMask: 1 << 2));
+            t.True("CheckCapsule, named",
+                   Physics.CheckCapsule(new Vector3(0f, 0f, 4f), new Vector3(0f, 0f, 6f), 0.25f, layerMask: 1 << 2));
         }
 
         // Lines run from the start to the end; their hits measure from the start.

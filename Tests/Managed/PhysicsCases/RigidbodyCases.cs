@@ -43,6 +43,14 @@ namespace TamsoTests
             kinematic.AddTorque(new Vector3(0f, 5f, 0f));
             PhysicsProbe.StepWorld(0.5f);
             t.Exact("a kinematic body ignores forces", kinematic.velocity, new Vector3(0f, 0f, 0f));
+
+            // Scripts may name the arguments; a body that is not kinematic is teleported at once.
+            Rigidbody moved = NewBall("Moved", new Vector3(40f, 0f, 0f));
+            Quaternion turned = Quaternion.Euler(0f, 90f, 0f);
+            moved.MovePosition(position: new Vector3(41f, 0f, 0f));
+            moved.MoveRotation(rotation: turned);
+            t.Near("MovePosition teleports", moved.position, new Vector3(41f, 0f, 0f), 1e-5f);
+            t.Near("MoveRotation teleports", moved.rotation, turned, 1e-5f);
         }
 
         // The constraint bits and the rotation shortcut over them.
@@ -69,7 +77,7 @@ namespace TamsoTests
             PhysicsProbe.ClearLog();
 
             body.maxAngularVelocity = 3f;
-            body.SetMaxAngularVelocity(9f);
+            body.SetMaxAngularVelocity(value: 9f);
             t.Exact("SetMaxAngularVelocity writes maxAngularVelocity", body.maxAngularVelocity, 9f);
             body.mass = 2.5f;
             t.Exact("mass", body.mass, 2.5f);

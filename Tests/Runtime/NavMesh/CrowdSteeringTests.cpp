@@ -95,6 +95,30 @@ TEST(CrowdCollisions, AgentsOnTopOfEachOtherSeparatePerpendicularly)
     EXPECT_FLOAT_EQ(pa[2] - 2.5f, 2.5f - pb[2]);
 }
 
+// The side an agent standing on an obstacle's centre is pushed to follows the agent's slot, not
+// its place among the active agents: slot 2 is above the one active agent, so it goes to +z.
+TEST(CrowdCollisions, AnAgentOnAnObstaclesCentreIsPushedByItsSlot)
+{
+    CrowdMesh m(NavTileGridDef(), OpenFloor(2));
+    int first = m.Add(6.5f, 6.5f);
+    int second = m.Add(6.5f, 5.5f);
+    const int agent = m.Add(2.5f, 2.5f);
+    ASSERT_EQ(agent, 2);
+    m.crowd.RemoveAgent(first);
+    m.crowd.RemoveAgent(second);
+    int obstacle = -1;
+    ASSERT_TRUE(m.crowd.AddObstacle(obstacle));
+    const float centre[3] = {2.5f, 0.0f, 2.5f};
+    m.crowd.SetObstaclePosition(obstacle, centre);
+    CrowdObstacleSize size;
+    size.radius = 0.5f;
+    size.height = 2.0f;
+    m.crowd.SetObstacleSize(obstacle, size);
+    m.Target(agent, 7.5f, 2.5f);
+    m.Run(1);
+    EXPECT_GT(m.crowd.GetAgent(agent).position[2], 2.51f) << "desired velocity along +x: a slot above the active count goes to +z";
+}
+
 TEST(CrowdCollisions, TheMeasuredVelocityIncludesThePush)
 {
     CrowdMesh m(NavTileGridDef(), OpenFloor(2));
