@@ -451,10 +451,7 @@ void AudioSource::UpdateChannels()
         m_HasScheduledEnd = false;
     }
     else if (result == AudioKit::kResultOK && !paused)
-    {
         Update3DAttributes(m_Channel, placement);
-        DriveLowPassCutoff(placement);
-    }
 }
 
 void AudioSource::DriveLowPassCutoff(const std::optional<Placement>& placement) const
@@ -511,6 +508,7 @@ bool AudioSource::Update3DAttributes(AudioKit::Channel channel, const std::optio
         channel.Set3DPanLevel(*placement->panLevel);
     if (placement->spreadDegrees.has_value())
         channel.Set3DSpread(*placement->spreadDegrees);
+    DriveLowPassCutoff(placement);
     m_LastPosition = placement->position;
     return true;
 }

@@ -106,8 +106,9 @@ void CharacterJoint::SetSwingLimits(PhysicsKit::D6JointDesc& desc) const
 
 void CharacterJoint::SetDrives(PhysicsKit::D6JointDesc& desc) const
 {
+    // The stored mode is read back by scripts but not handed on: the drives reach the kit off.
     PhysicsKit::JointDriveDesc drive;
-    drive.driveType = m_DriveTypeFlag ? PhysicsKit::kDrivePosition : 0;
+    drive.driveType = 0;
     drive.spring = m_RotationDrive.positionSpring;
     drive.damping = m_RotationDrive.positionDamper;
     drive.forceLimit = m_RotationDrive.maximumForce;

@@ -54,8 +54,6 @@ private:
     template<class Change>
     void Refresh(Change change);
 
-    // Nothing sets it: the drives reach the kit with type 0 (off) unless it is set.
-    bool m_DriveTypeFlag = false;
     Quaternionf m_TargetRotation = Quaternionf::identity();
     Vector3f m_TargetAngularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf m_JointFrameRotation = Quaternionf::identity();

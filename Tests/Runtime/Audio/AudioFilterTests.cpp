@@ -313,6 +313,26 @@ TEST_F(AudioFilterTest, TheLowPassCurveDrivesTheCutoffByDistance)
     }
 }
 
+// Every channel's 3D update moves the cutoff, so a source heard only through one-shots has its
+// low-pass follow the distance too.
+TEST_F(AudioFilterTest, TheLowPassCurveFollowsASourceThatPlaysOnlyOneShots)
+{
+    Tamso::GameObject& ears = MakeGameObject("Ears");
+    Add<AudioListener>(ears);
+    Tamso::GameObject& speaker = MakeGameObject("Speaker");
+    AudioLowPassFilter& filter = Add<AudioLowPassFilter>(speaker);
+    const Keyframe keys[] = {Keyframe(0.0F, 0.0F), Keyframe(1.0F, 1.0F)};
+    filter.GetCustomLowpassLevelCurve().AssignKeys(keys, keys + 2);
+    AudioClip& clip = ToneClip(44100 * 4, true);
+    AudioSource& source = Add<AudioSource>(speaker, [](AudioSource& added) { added.SetPlayOnAwake(false); });
+    source.SetMaxDistance(100.0F);
+    speaker.GetTransform()->SetPosition(Vector3f(0.0F, 0.0F, 50.0F));
+    source.PlayOneShot(clip, 1.0F);
+    m_Audio.Mix(0.02);
+    EXPECT_NEAR(filter.GetCutoffFrequency(), 22000.0F - 0.5F * 21990.0F, 0.5F);
+    EXPECT_NEAR(Parameter(filter, 0), 22000.0F - 0.5F * 21990.0F, 0.5F);
+}
+
 namespace
 {
 // The fourteen parameters the reverb filter's unit holds.
