@@ -254,6 +254,12 @@ namespace TamsoEngine
             Internal_SetRT(rt, mipLevel, -1);
         }
 
+        // One face of a cube render texture.
+        public static void SetRenderTarget(RenderTexture rt, int mipLevel, CubemapFace face)
+        {
+            Internal_SetRT(rt, mipLevel, (int)face);
+        }
+
         public static void SetRenderTarget(RenderBuffer colorBuffer, RenderBuffer depthBuffer)
         {
             Internal_SetRTBuffer(ref colorBuffer, ref depthBuffer);

@@ -82,6 +82,9 @@ namespace TamsoEngine
 
         public static void Combine(GameObject[] gos, GameObject staticBatchRoot)
         {
+            // Refused as sorting a missing array is.
+            if (gos == null)
+                throw new System.ArgumentNullException("array");
             Matrix4x4 inverseRoot = Matrix4x4.Identity;
             Transform rootTransform = null;
             if (staticBatchRoot != null)

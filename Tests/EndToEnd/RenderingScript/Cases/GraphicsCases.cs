@@ -230,6 +230,16 @@ namespace TamsoTests
             Graphics.Blit(null, Solid("Test/Blue", "(0,0,1,1)"));
             t.True("a blit without destination keeps the target", Graphics.activeColorBuffer.Equals(color));
             t.Exact("and draws into it", RenderingProbe.ReadPixel(4, 4), new Color32(0, 0, 255, 255));
+
+            RenderTexture cube = new RenderTexture(16, 16, 0);
+            cube.isCubemap = true;
+            Graphics.SetRenderTarget(cube, 0, CubemapFace.PositiveX);
+            GL.Clear(false, true, new Color(1f, 0f, 0f, 1f));
+            Graphics.SetRenderTarget(cube, 0, CubemapFace.NegativeY);
+            GL.Clear(false, true, new Color(0f, 0f, 1f, 1f));
+            t.Exact("a cube face is drawn into", RenderingProbe.ReadPixel(4, 4), new Color32(0, 0, 255, 255));
+            Graphics.SetRenderTarget(cube, 0, CubemapFace.PositiveX);
+            t.Exact("and each face keeps its own picture", RenderingProbe.ReadPixel(4, 4), new Color32(255, 0, 0, 255));
             Graphics.SetRenderTarget((RenderTexture)null);
             yield return null;
         }

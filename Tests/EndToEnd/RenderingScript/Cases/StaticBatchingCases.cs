@@ -189,6 +189,8 @@ namespace TamsoTests
             MeshRenderer c = Static("Before null", Strip(3, 1), high);
             MeshRenderer d = Static("After null", Strip(3, 1), low);
             GameObject[] withNull = { c.gameObject, null, d.gameObject };
+            t.Raises<ArgumentNullException>("no array at all is refused as a missing argument",
+                                            () => StaticBatchingUtility.Combine(null, null));
             t.Raises<NullReferenceException>("a null entry raises", () => StaticBatchingUtility.Combine(withNull, null));
             t.True("before anything is sorted or built", withNull[0] == c.gameObject && MeshOf(c) != MeshOf(d));
             GameObject gone = Static("Destroyed", Strip(3, 1), low).gameObject;
