@@ -365,7 +365,7 @@ void GUIStyle::DrawForControl(GUIState& state, const Rectf& rect, const GUIConte
     {
         if (insideClip || isHover || hot == controlID)
             state.SetMouseTooltip(&content.tooltip);
-        if (state.GetKeyboardControl() == controlID)
+        if (hasKeyboardFocus)
             state.SetKeyboardTooltip(&content.tooltip);
     }
 }

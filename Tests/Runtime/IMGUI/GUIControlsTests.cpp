@@ -264,3 +264,43 @@ TEST_F(GUIControlsTest, ALabelSetsTheMouseTooltipWhenTheMouseIsOverIt)
     RepaintNow();
     EXPECT_EQ(tooltip, "none");
 }
+
+// The focused control's tooltip is the keyboard tooltip only while its focus is drawn: with the
+// GUI enabled and the keyboard focus shown.
+TEST_F(GUIControlsTest, AFocusedButtonGivesItsTooltipToTheKeyboardOnlyWhileItsFocusShows)
+{
+    struct Case
+    {
+        int enabled;
+        int showKeyboardControl;
+        bool tooltip;
+    };
+    const Case cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+    content.tooltip = UTF16String("hint");
+    int buttonID = 0;
+    const Case* current = nullptr;
+    bool tooltip = false;
+    AddScript("a").onGUI = [&](GUIState& state, NativeGUIScript& self) {
+        const int savedShow = state.showKeyboardControl;
+        if (current != nullptr)
+        {
+            state.enabled = current->enabled;
+            state.showKeyboardControl = current->showKeyboardControl;
+        }
+        DoButton(state, kButtonRect, content, style);
+        buttonID = ObjectState(self).ids.back().id;
+        tooltip = state.GetTooltip() != nullptr;
+        state.showKeyboardControl = savedShow;
+    };
+    manager().QueueEvent(MakeEvent(kGUIMouseMove, kOutside));
+    RepaintNow();
+    ASSERT_NE(buttonID, 0);
+    EXPECT_FALSE(tooltip);
+    manager().GetKeyboardState().keyboardControl = buttonID;
+    for (const Case& c : cases)
+    {
+        current = &c;
+        RepaintNow();
+        EXPECT_EQ(tooltip, c.tooltip) << "enabled " << c.enabled << ", focus shown " << c.showKeyboardControl;
+    }
+}

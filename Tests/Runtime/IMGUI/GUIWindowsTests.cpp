@@ -155,3 +155,19 @@ TEST_F(GUIWindowsTest, DraggingOutsideAWindowFunctionIsLogged)
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].file, "Runtime/IMGUI/GUIWindows");
 }
+
+// The bounds are the union of the rects themselves, wherever the windows lie; with the bookkeeping
+// left but no window in it they are the zero rect, as without any bookkeeping.
+TEST_F(GUIWindowsTest, TheBoundsAreTheExactUnionOfTheWindowsAndTheModalOne)
+{
+    windows = {{1, Rectf(-100, -80, 50, 30), false}, {2, Rectf(-40, -20, 10, 10), true}};
+    DeclareFromScript();
+    RepaintNow();
+    ASSERT_NE(Windows().GetModalWindow(), nullptr);
+    EXPECT_EQ(Windows().GetWindowsBounds(), Rectf(-100, -80, 70, 70));
+    windows.clear();
+    RepaintNow();
+    ASSERT_EQ(Windows().GetWindowCount(), 0u);
+    ASSERT_EQ(Windows().GetModalWindow(), nullptr);
+    EXPECT_EQ(Windows().GetWindowsBounds(), Rectf(0, 0, 0, 0));
+}
