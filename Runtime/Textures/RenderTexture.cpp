@@ -13,7 +13,6 @@
 #include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Seam.h"
-#include "Runtime/Utilities/Word.h"
 
 template<> constinit Seam<IRenderTextureCameras> Seams::Slot<IRenderTextureCameras>{"IRenderTextureCameras", SeamNeed::kRequired};
 template<> constinit Seam<IGlobalTextureProperties> Seams::Slot<IGlobalTextureProperties>{"IGlobalTextureProperties", SeamNeed::kRequired};
@@ -284,9 +283,8 @@ void RenderTexture::SetGenerateMips(bool generate)
         return;
     if (!generate && m_MipMap && m_DepthFormat != kDepthFormatNone)
     {
-        TAMSO_LOG_ENTRY(FormatString("Mipmapped RenderTextures with manual mip generation can't have depth buffer (%s)",
-                                     GetName()).c_str(),
-                        kScriptingWarning, GetInstanceID());
+        TAMSO_LOG_ENTRY("Mipmapped RenderTextures with manual mip generation can't have depth buffer", kScriptingWarning,
+                        GetInstanceID());
         return;
     }
     m_GenerateMips = generate;

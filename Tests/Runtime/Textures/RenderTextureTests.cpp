@@ -156,7 +156,8 @@ TEST_F(RenderTextureTest, ManualMipGenerationWithADepthBufferStaysOnWithAWarning
     ASSERT_TRUE(texture->GetMipMap());
     LogCapture log;
     texture->SetGenerateMips(false);
-    EXPECT_TRUE(log.Contains("Mipmapped RenderTextures with manual mip generation can't have depth buffer"));
+    // The warning names the texture through its context object, not in its text.
+    EXPECT_TRUE(log.Contains("Mipmapped RenderTextures with manual mip generation can't have depth buffer\n"));
     EXPECT_TRUE(texture->GetGenerateMips());
     texture->SetDepthFormat(kDepthFormatNone);
     texture->SetGenerateMips(false);
