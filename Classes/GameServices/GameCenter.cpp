@@ -169,11 +169,18 @@ void GameCenter::LoadPlayers(const std::vector<std::string>& ids, ListKind kind)
             TriggerListCallback(kind);
             return;
         }
-        ProcessPlayers(*players, kind);
+        if (m_Def.hasPlayerPhotos)
+        {
+            ProcessPlayers(*players, kind, &m_Social);
+            return;
+        }
+        // Without photos each player gets a blank image, an object: the whole answer is made on the
+        // main thread, which owns the instance-ID map.
+        RunGameCenterAnswerOnMainThread([players = *players, kind] { ProcessPlayers(players, kind, nullptr); });
     });
 }
 
-void GameCenter::ProcessPlayers(const std::vector<SocialPlayer>& players, ListKind kind)
+void GameCenter::ProcessPlayers(const std::vector<SocialPlayer>& players, ListKind kind, SocialService* photos)
 {
     const bool friends = kind == ListKind::kFriends;
     const int count = static_cast<int>(players.size());
@@ -185,15 +192,15 @@ void GameCenter::ProcessPlayers(const std::vector<SocialPlayer>& players, ListKi
     for (int i = 0; i < count; ++i)
     {
         GcUserProfileData record = MakeUserProfileData(players[i], friends);
-        if (!m_Def.hasPlayerPhotos)
+        if (photos == nullptr)
             record.image = WrapperOf(CreateGameCenterPlayerImage());
         int index = i;
         void* arguments[] = {&record, &index};
         if (hasRecord)
             AnswerGameCenterNow(friends ? "SetFriends" : "SetUser", arguments);
-        if (!m_Def.hasPlayerPhotos)
+        if (photos == nullptr)
             continue;
-        m_Social.LoadPhoto(players[i].playerID, [kind, i, count, answered](const SocialPicture* picture, const SocialError* error) {
+        photos->LoadPhoto(players[i].playerID, [kind, i, count, answered](const SocialPicture* picture, const SocialError* error) {
             RunGameCenterAnswerOnMainThread([kind, i, count, answered, kept = KeptPictureAnswer(picture, error)] {
                 int photoIndex = i;
                 void* photoArguments[] = {WrapperOf(kept.MakeTexture()), &photoIndex};
@@ -203,7 +210,7 @@ void GameCenter::ProcessPlayers(const std::vector<SocialPlayer>& players, ListKi
             });
         });
     }
-    if (count == 0 || !m_Def.hasPlayerPhotos)
+    if (count == 0 || photos == nullptr)
         TriggerListCallback(kind);
 }
 

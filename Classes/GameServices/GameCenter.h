@@ -56,7 +56,9 @@ private:
     };
 
     void LoadPlayers(const std::vector<std::string>& ids, ListKind kind);
-    void ProcessPlayers(const std::vector<SocialPlayer>& players, ListKind kind);
+    // Answers a loaded list: each player's photo is asked of photos, or (null) a blank image is
+    // given; main thread for the blank images, since they are objects.
+    static void ProcessPlayers(const std::vector<SocialPlayer>& players, ListKind kind, SocialService* photos);
     static void TriggerListCallback(ListKind kind);
     void ReportCached(const std::string& identifier, double progress);
 

@@ -80,6 +80,8 @@ protected:
     }
 
     // The calls since the last take, once every handler has run.
+    static int TextureCount() { return Object::FindAllDerivedObjects(ClassID(Texture2D), nullptr, 0); }
+
     std::string Take()
     {
         m_Social->WaitForHandlers();
@@ -248,8 +250,10 @@ TEST_F(GameCenterGlue, UserListsWithoutPlayersOrPhotos)
         glue.hasPlayerPhotos = test.photos;
         Start(MazeDef(), glue);
         SignIn();
+        const int textures = TextureCount();
         m_Glue->LoadUsers(test.ids);
         EXPECT_EQ(Take(), "") << test.what;
+        EXPECT_EQ(TextureCount(), textures) << test.what << ": the handler thread makes no object";
         EXPECT_EQ(Frames(1), std::string(test.direct) + "TriggerUsers@main") << test.what;
         TearDown();
         SetUp();
