@@ -108,6 +108,8 @@ template<class TransferFunction>
 void MeshParticleEmitter::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    // The shape's fields start on a 4-byte boundary after the emitter's, as the ellipsoid's do.
+    transfer.Align();
     transfer.Transfer(interpolateTriangles, "m_InterpolateTriangles");
     transfer.Transfer(systematic, "m_Systematic");
     transfer.Align();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -745,6 +746,41 @@ TEST_F(MeshEmitterTest, StripsNeverYieldDegenerateTriangles)
     flat.EmitFromScript(3);
     for (const Particle& p : flat.GetParticles())
         EXPECT_EQ(Vector3f::zero, p.position);
+}
+
+// The bytes of a stored emitter just before the first float of its shape's own fields.
+std::vector<uint8_t> BytesBefore(const std::vector<uint8_t>& stored, const std::vector<float>& shapeFloats, size_t count)
+{
+    std::vector<uint8_t> pattern(shapeFloats.size() * sizeof(float));
+    std::memcpy(pattern.data(), shapeFloats.data(), pattern.size());
+    const auto found = std::search(stored.begin(), stored.end(), pattern.begin(), pattern.end());
+    if (found == stored.end() || static_cast<size_t>(found - stored.begin()) < count)
+        return {};
+    return std::vector<uint8_t>(found - static_cast<std::ptrdiff_t>(count), found);
+}
+
+TEST_F(MeshEmitterTest, BothShapesStoreTheirFieldsFromAFourByteBoundaryAfterTheEmitters)
+{
+    // The emitter's last three bytes are rndRotation, useWorldSpace and m_OneShot (set here).
+    MeshParticleEmitter& mesh = NewMeshEmitter();
+    mesh.GetSettings().oneShot = true;
+    mesh.interpolateTriangles = true;
+    mesh.systematic = true;
+    mesh.minNormalVelocity = 1.5f;
+    mesh.maxNormalVelocity = 2.5f;
+    const std::vector<uint8_t> meshBytes = WriteObject(mesh);
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 1, 0, 1, 1, 0, 0}), BytesBefore(meshBytes, {1.5f, 2.5f}, 8));
+
+    EllipsoidParticleEmitter& ellipsoid = NewEmitter("Ellipsoid");
+    ellipsoid.GetSettings().useWorldSpace = false;
+    ellipsoid.GetSettings().oneShot = true;
+    ellipsoid.SetEllipsoid(Vector3f(3.5f, 4.5f, 5.5f));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 1, 0}), BytesBefore(WriteObject(ellipsoid), {3.5f, 4.5f, 5.5f}, 4));
+
+    MeshParticleEmitter& read = NewMeshEmitter();
+    EXPECT_EQ(meshBytes.size(), ReadObject(read, meshBytes));
+    EXPECT_TRUE(read.GetSettings().oneShot && read.interpolateTriangles && read.systematic);
+    EXPECT_EQ(2.5f, read.maxNormalVelocity);
 }
 }
 
