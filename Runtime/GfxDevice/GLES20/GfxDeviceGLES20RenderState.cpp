@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES20/GLES2ExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES20/GLES2StateTranslation.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
@@ -249,6 +250,8 @@ void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
 void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float depth, int stencil)
 {
     m_DrawnSincePresent = true;
+    // A game that draws only to the screen switches no target: its first clear learns the screen.
+    EnsureDefaultFramebuffer();
     const GLES2Api& gl = GetGLES2Api();
     GLbitfield bits = 0;
     if ((clearFlags & kGfxClearColor) != 0 && m_ActiveTarget.hasColor)

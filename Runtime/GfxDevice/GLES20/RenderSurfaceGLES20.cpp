@@ -96,6 +96,7 @@ RenderSurfaceGLES20* NewSurface(TextureID texture, GLuint renderbuffer, int widt
     surface->colorSurface = color;
     return surface;
 }
+}
 
 void EnsureDefaultFramebuffer()
 {
@@ -111,6 +112,8 @@ void EnsureDefaultFramebuffer()
     GetRealGLES20Device().SetBackBufferDepthFormat(depthBits == 0 ? kDepthFormatNone : depthBits == 16 ? kDepthFormat16 : kDepthFormat24);
 }
 
+namespace
+{
 bool IsBackBufferActive()
 {
     return s_Active.colors[0] == nullptr || s_Active.colors[0]->backBuffer;

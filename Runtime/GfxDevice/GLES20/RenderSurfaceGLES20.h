@@ -46,8 +46,11 @@ bool IsActiveTargetMultisampled();
 RenderTextureFormat GetActiveColorFormat();
 
 // The back-buffer records, made the active targets again; the default framebuffer will be
-// read from GL at the next target change.
+// read from GL at the next target change or clear.
 void InitBackBufferSurfaces(RenderSurfaceHandle& color, RenderSurfaceHandle& depth);
+// On first use only: the bound framebuffer becomes the default one, and its depth bits give the
+// device's back-buffer depth format.
+void EnsureDefaultFramebuffer();
 // Begin-frame step of tile-based GPUs: back buffer active with count 0, default framebuffer bound.
 void ResetRenderTargetsToBackBuffer();
 

@@ -242,6 +242,13 @@ using ClearAndViewportTests = RecordedDeviceTest;
 TEST_F(ClearAndViewportTests, ClearCollectsItsBitsAndAlwaysCallsGL)
 {
     const float color[4] = {1, 0, 0, 1};
+    GLint answer = 0;
+    // The device's first clear learns the screen's framebuffer and depth bits; later ones do not.
+    device->Clear(0, color, 1.0f, 0);
+    EXPECT_EQ((std::vector<std::string>{Call("glGetIntegerv", GLenum(GL_FRAMEBUFFER_BINDING), &answer),
+                                        Call("glGetIntegerv", GLenum(GL_DEPTH_BITS), &answer), Call("glClear", 0u)}),
+              calls());
+    gl.ClearCalls();
     device->Clear(0, color, 1.0f, 0);
     EXPECT_EQ(std::vector<std::string>{Call("glClear", 0u)}, calls());
     gl.ClearCalls();

@@ -76,6 +76,9 @@ TEST_F(GraphicsStateOperationTests, AVectorPropertyGivesTheWholeColour)
 TEST_F(GraphicsStateOperationTests, ClearCurrentTargetClearsThroughTheDevice)
 {
     const float color[4] = {0, 0, 0, 1};
+    // The device's first clear learns the screen; the clear itself follows.
+    device->Clear(0, color, 1.0f, 0);
+    gl.ClearCalls();
     ClearCurrentTarget(kGfxClearStencil, color, 1.0f, 2);
     EXPECT_EQ((std::vector<std::string>{Call("glClearStencil", 2), Call("glClear", GLbitfield(GL_STENCIL_BUFFER_BIT))}),
               calls());

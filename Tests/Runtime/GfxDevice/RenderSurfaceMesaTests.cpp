@@ -63,6 +63,15 @@ TEST_F(MesaRenderSurfaceTest, RenderTextureKeepsItsContentsApartFromTheBackBuffe
     EXPECT_EQ(kDepthFormat24, device->GetBackBufferDepthFormat());
 }
 
+// A game that draws only to the screen never switches targets: its first clear learns the
+// screen's framebuffer and depth format.
+TEST_F(MesaRenderSurfaceTest, TheFirstClearLearnsTheScreensDepthFormat)
+{
+    ASSERT_EQ(kDepthFormatNone, device->GetBackBufferDepthFormat());
+    ClearTo(0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(kDepthFormat24, device->GetBackBufferDepthFormat());
+}
+
 TEST_F(MesaRenderSurfaceTest, GrabCopiesTheBackBufferIntoTheTexture)
 {
     color = MakeColor();
