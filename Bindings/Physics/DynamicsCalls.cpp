@@ -12,6 +12,7 @@
 #include "Runtime/Mono/Host/MonoManager.h"
 #include "Runtime/Mono/Marshalling/ScriptingArrays.h"
 #include "Runtime/Mono/Marshalling/ScriptingWrapper.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -117,10 +118,15 @@ PhysicMaterial* ColliderOwnMaterial(Collider& self)
     return own;
 }
 
-Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& uv, int faceIndex, int uvSet)
+Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& uv, const Vector3f& point, int faceIndex,
+                                  int uvSet)
 {
     const Vector2f none(0.0f, 0.0f);
-    if (collider == nullptr || !Object::IsDerivedFromClassID(collider->GetClassID(), ClassID(MeshCollider)))
+    if (collider == nullptr)
+        return none;
+    if (Object::IsDerivedFromClassID(collider->GetClassID(), ClassID(TerrainCollider)))
+        return static_cast<const TerrainCollider*>(collider)->TextureCoordinateAt(point);
+    if (!Object::IsDerivedFromClassID(collider->GetClassID(), ClassID(MeshCollider)))
         return none;
     const Mesh* const mesh = static_cast<const MeshCollider*>(collider)->GetSharedMesh();
     uint32_t corners[3];
@@ -144,9 +150,9 @@ Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& uv, 
 }
 
 void RaycastHitTextureCoordinate(Vector2f& result, const ScriptingObjectArg<Collider>& collider, const Vector2f& uv,
-                                 const Vector3f&, int face, int uvSet)
+                                 const Vector3f& point, int face, int uvSet)
 {
-    result = CalculateRaycastTexCoord(collider, uv, face, uvSet);
+    result = CalculateRaycastTexCoord(collider, uv, point, face, uvSet);
 }
 
 void CreateDynamicsMaterial(const ScriptingObjectArg<PhysicMaterial>& wrapper, const ScriptingStringArg& name)

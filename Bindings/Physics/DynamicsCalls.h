@@ -41,10 +41,12 @@ Vector3f ColliderClosestPointOnBounds(Collider& self, const Vector3f& position);
 // The collider's own instance of its material, made and stored at the first read.
 PhysicMaterial* ColliderOwnMaterial(Collider& self);
 
-// The texture coordinate of a ray hit on a mesh collider: the hit triangle's coordinates of the
-// set (set 1 falls back to set 0 on a mesh without it) weighted by (1 - u - v, u, v). (0, 0) for
-// other colliders, a face the mesh does not have or a mesh without coordinates.
-Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& uv, int faceIndex, int uvSet);
+// The texture coordinate of a ray hit at point: on a mesh collider, the hit triangle's coordinates
+// of the set (set 1 falls back to set 0 on a mesh without it) weighted by (1 - u - v, u, v); on a
+// terrain collider, where the point lies over the terrain (both sets alike). (0, 0) for other
+// colliders, a face the mesh does not have or a mesh without coordinates.
+Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& uv, const Vector3f& point, int faceIndex,
+                                  int uvSet);
 void RaycastHitTextureCoordinate(Vector2f& result, const ScriptingObjectArg<Collider>& collider, const Vector2f& uv,
                                  const Vector3f& point, int face, int uvSet);
 

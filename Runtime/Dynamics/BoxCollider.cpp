@@ -5,6 +5,7 @@
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/GameObjectBounds.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
@@ -43,9 +44,16 @@ void BoxCollider::Reset()
     m_Size = Vector3f(1.0f, 1.0f, 1.0f);
 }
 
-// Renderer bounds are not known to the physics world: the box takes the unit cube at the origin.
+// The box of the object's local bounds, else the unit cube at the origin.
 void BoxCollider::ResetFromContext()
 {
+    AABB bounds;
+    if (GetGameObject() != nullptr && CalculateLocalAABB(*GetGameObject(), bounds))
+    {
+        SetSize(bounds.GetExtent() * 2.0f);
+        SetCenter(bounds.GetCenter());
+        return;
+    }
     SetSize(Vector3f(1.0f, 1.0f, 1.0f));
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }

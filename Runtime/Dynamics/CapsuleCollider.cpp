@@ -7,6 +7,7 @@
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/GameObjectBounds.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
@@ -69,10 +70,19 @@ void CapsuleCollider::Reset()
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-// Renderer bounds are not known to the physics world: the capsule takes radius 0.5 and height 1
+// Upright over the object's local bounds (whatever the direction), else radius 0.5 and height 1
 // at the origin.
 void CapsuleCollider::ResetFromContext()
 {
+    AABB bounds;
+    if (GetGameObject() != nullptr && CalculateLocalAABB(*GetGameObject(), bounds))
+    {
+        const Vector3f extent = bounds.GetExtent();
+        SetRadius(std::max(extent.x, extent.z));
+        SetHeight(extent.y * 2.0f);
+        SetCenter(bounds.GetCenter());
+        return;
+    }
     SetRadius(0.5f);
     SetHeight(1.0f);
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));

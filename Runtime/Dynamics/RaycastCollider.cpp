@@ -7,6 +7,7 @@
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/GameObjectBounds.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -65,9 +66,17 @@ void RaycastCollider::Reset()
     m_Length = 1.0f;
 }
 
-// Renderer bounds are not known to the physics world: the segment takes length 1 from the origin.
+// The segment ends at the centre of the object's local bounds, as long as their half height;
+// without bounds it has length 1 and ends at the origin.
 void RaycastCollider::ResetFromContext()
 {
+    AABB bounds;
+    if (GetGameObject() != nullptr && CalculateLocalAABB(*GetGameObject(), bounds))
+    {
+        SetLength(bounds.GetExtent().y);
+        SetCenter(bounds.GetCenter());
+        return;
+    }
     SetLength(1.0f);
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }

@@ -6,6 +6,7 @@
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/GameObjectBounds.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
@@ -44,9 +45,17 @@ void SphereCollider::Reset()
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-// Renderer bounds are not known to the physics world: the sphere takes radius 0.5 at the origin.
+// Around the object's local bounds, reaching their largest extent; else radius 0.5 at the origin.
 void SphereCollider::ResetFromContext()
 {
+    AABB bounds;
+    if (GetGameObject() != nullptr && CalculateLocalAABB(*GetGameObject(), bounds))
+    {
+        const Vector3f extent = bounds.GetExtent();
+        SetRadius(std::max(extent.x, std::max(extent.y, extent.z)));
+        SetCenter(bounds.GetCenter());
+        return;
+    }
     SetRadius(0.5f);
     SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }

@@ -34,6 +34,12 @@ void ForwardTerrainChanged(Object* receiver, int, MessageData& data)
     static_cast<TerrainCollider*>(receiver)->OnTerrainChanged(static_cast<TerrainData::ChangedFlags>(data.data));
 }
 
+// 0 for a flat axis, so that a terrain without extent maps every point to 0.
+float Reciprocal(float size)
+{
+    return size != 0.0f ? 1.0f / size : 0.0f;
+}
+
 // The contact-report group a collider's own static actor gets from the game object's messages.
 uint16_t TreeActorGroup(uint32_t supportedMessages)
 {
@@ -110,6 +116,8 @@ bool TerrainCollider::CreateShape(const Rigidbody* ignore)
     FinalizeCreate(desc, true, ignore);
     if (GetShape() == nullptr)
         return false;
+    const Vector3f size = terrains->GetHeightmapSize(heightmap);
+    m_InverseSize = Vector3f(Reciprocal(size.x), Reciprocal(size.y), Reciprocal(size.z));
     heightmap.AddCollider(*this);
     if (m_CreateTreeColliders)
         CreateTreeColliders(*terrainData);
@@ -180,6 +188,12 @@ void TerrainCollider::ReleaseShape()
     Collider::ReleaseShape();
     ReleaseTreeColliders();
     GetHeightmapNode().RemoveFromList();
+}
+
+Vector2f TerrainCollider::TextureCoordinateAt(const Vector3f& point) const
+{
+    const Vector3f position = GetGameObject()->GetTransform()->GetPosition();
+    return Vector2f((point.x - position.x) * m_InverseSize.x, (point.z - position.z) * m_InverseSize.z);
 }
 
 void TerrainCollider::UpdateStaticPose()

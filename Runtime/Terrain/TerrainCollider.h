@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Terrain/Heightmap.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -31,6 +33,9 @@ public:
     void SetCreateTreeColliders(bool create) { m_CreateTreeColliders = create; }
     // The shapes of the tree capsule actors, one per actor, in tree order.
     const dynamic_array<PhysicsKit::Shape*>& GetTreeShapes() const { return m_TreeShapes; }
+    // Where a world point lies over the terrain, in the terrain size the shape was last built
+    // with: (0, 0) at the terrain's position, (1, 1) at its far corner; (0, 0) before any shape.
+    Vector2f TextureCoordinateAt(const Vector3f& point) const;
 
     // Builds the height-field shape (releasing the old one) joining a body other than ignore,
     // then the tree capsules; false when no shape was made (no asset, no heightfield, or a
@@ -54,6 +59,8 @@ private:
 
     PPtr<TerrainData> m_TerrainData;
     bool m_CreateTreeColliders = true;
+    // The reciprocal of the terrain's size along each axis when its shape was built.
+    Vector3f m_InverseSize = Vector3f(0.0f, 0.0f, 0.0f);
     dynamic_array<PhysicsKit::Shape*> m_TreeShapes;
 };
 

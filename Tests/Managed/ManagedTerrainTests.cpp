@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"TerrainDetailCases", "WavingGrass"}, Table{"TerrainSplatCases", "Prototypes"},
                     Table{"TerrainSplatCases", "Alphamaps"}, Table{"TerrainSplatCases", "TreePrototypes"},
                     Table{"TerrainComponentCases", "Settings"}, Table{"TerrainComponentCases", "Active"},
-                    Table{"TerrainComponentCases", "Collider"}),
+                    Table{"TerrainComponentCases", "Collider"},
+                    Table{"TerrainComponentCases", "RaycastTextureCoordinate"}),
     TestSupport::CaseTableTestName);
 }

@@ -103,5 +103,27 @@ namespace TamsoTests
             TamsoEngine.Object.DestroyImmediate(first);
             TamsoEngine.Object.DestroyImmediate(second);
         }
+
+        // A ray hit on a terrain gives its place on the terrain, from the near corner (0, 0) to the
+        // far one (1, 1), whatever the ray's face and barycentric values.
+        public static void RaycastTextureCoordinate(CaseTable t)
+        {
+            TerrainData data = new TerrainData();
+            data.heightmapResolution = 33;
+            data.size = new Vector3(200f, 10f, 50f);
+            GameObject holder = Terrain.NewTerrainGameObject(data);
+            holder.transform.position = new Vector3(10f, -1f, 20f);
+            RaycastHit hit;
+            bool met = Physics.Raycast(new Vector3(60f, 30f, 30f), new Vector3(0f, -1f, 0f), out hit);
+            t.True("the ray meets the terrain", met && hit.collider == holder.GetComponent(typeof(TerrainCollider)));
+            t.Near("its place on the terrain", (Vector3)hit.textureCoord, new Vector3(0.25f, 0.2f, 0f), 1e-4f);
+            t.Near("the second set is the same place", (Vector3)hit.textureCoord2, new Vector3(0.25f, 0.2f, 0f), 1e-4f);
+
+            data.size = new Vector3(100f, 10f, 100f);
+            met = Physics.Raycast(new Vector3(60f, 30f, 30f), new Vector3(0f, -1f, 0f), out hit);
+            t.True("the ray meets the resized terrain", met);
+            t.Near("the place follows the new size", (Vector3)hit.textureCoord, new Vector3(0.5f, 0.1f, 0f), 1e-4f);
+            TamsoEngine.Object.DestroyImmediate(holder);
+        }
     }
 }

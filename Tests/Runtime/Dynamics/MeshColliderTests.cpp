@@ -327,11 +327,11 @@ TEST_F(MeshColliderTest, RayHitsNameTheirTriangleAndItsTextureCoordinate)
         ASSERT_TRUE(mesh.GetTriangle(hit.faceIndex, corners));
         // The square's texture coordinates are its corners' x and z mapped onto 0..1.
         const Vector2f expected((c.point.x - 10.0f + 1.0f) * 0.5f, (c.point.z + 1.0f) * 0.5f);
-        const Vector2f coordinate = CalculateRaycastTexCoord(hit.collider, hit.uv, static_cast<int>(hit.faceIndex), 0);
+        const Vector2f coordinate = CalculateRaycastTexCoord(hit.collider, hit.uv, hit.point, static_cast<int>(hit.faceIndex), 0);
         EXPECT_NEAR(coordinate.x, expected.x, 1e-4f) << c.point.x << " " << c.point.z;
         EXPECT_NEAR(coordinate.y, expected.y, 1e-4f) << c.point.x << " " << c.point.z;
         // Without a second set, set 1 reads the first.
-        EXPECT_EQ(CalculateRaycastTexCoord(hit.collider, hit.uv, static_cast<int>(hit.faceIndex), 1), coordinate);
+        EXPECT_EQ(CalculateRaycastTexCoord(hit.collider, hit.uv, hit.point, static_cast<int>(hit.faceIndex), 1), coordinate);
     }
 }
 
@@ -341,16 +341,16 @@ TEST_F(MeshColliderTest, OtherCollidersAndMissingFacesHaveNoTextureCoordinate)
     MeshCollider& floor = MakeFloor(mesh);
     BoxCollider& box = AddComponent<BoxCollider>(MakeGameObject("Box", Vector3f(5, 0, 0)));
     const Vector2f none(0, 0);
-    EXPECT_EQ(CalculateRaycastTexCoord(&box, Vector2f(0.25f, 0.25f), 0, 0), none);
-    EXPECT_EQ(CalculateRaycastTexCoord(nullptr, Vector2f(0.25f, 0.25f), 0, 0), none);
-    EXPECT_EQ(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), 2, 0), none);
-    EXPECT_EQ(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), -1, 0), none);
+    EXPECT_EQ(CalculateRaycastTexCoord(&box, Vector2f(0.25f, 0.25f), Vector3f(0, 0, 0), 0, 0), none);
+    EXPECT_EQ(CalculateRaycastTexCoord(nullptr, Vector2f(0.25f, 0.25f), Vector3f(0, 0, 0), 0, 0), none);
+    EXPECT_EQ(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), Vector3f(0, 0, 0), 2, 0), none);
+    EXPECT_EQ(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), Vector3f(0, 0, 0), -1, 0), none);
 
     // A second set is read when asked for.
     const std::vector<Vector2f> second = {{5, 5}, {5, 5}, {5, 5}, {5, 5}};
     mesh.SetUv(1, second.data(), second.size());
-    EXPECT_EQ(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), 0, 1), Vector2f(5, 5));
-    EXPECT_NE(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), 0, 0), Vector2f(5, 5));
+    EXPECT_EQ(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), Vector3f(0, 0, 0), 0, 1), Vector2f(5, 5));
+    EXPECT_NE(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), Vector3f(0, 0, 0), 0, 0), Vector2f(5, 5));
 }
 
 TEST_F(MeshColliderTest, AConvexHullGivesItsBodyTheMassOfItsSolid)

@@ -5,8 +5,12 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Scene/ComponentAddRemove.h"
 
 namespace
 {
@@ -150,6 +154,43 @@ TEST_F(DynamicsFixture, WithoutRendererBoundsFittingGivesTheUnitShapes)
     capsule.ResetFromContext();
     EXPECT_EQ(capsule.GetRadius(), 0.5f);
     EXPECT_EQ(capsule.GetHeight(), 1.0f);
+}
+
+// A collider added to an object with a mesh takes the mesh's local bounds: here centre (0, 2, 0)
+// and extents (1, 2, 2).
+TEST_F(DynamicsFixture, AddedCollidersFitTheObjectsLocalBounds)
+{
+    const std::vector<Vector3f> corners = {{-1.0f, 0.0f, -2.0f}, {1.0f, 4.0f, 2.0f}, {1.0f, 0.0f, 2.0f}};
+    const std::vector<uint16_t> triangle = {0, 1, 2};
+    Mesh& mesh = MakeObject<Mesh>();
+    mesh.SetVertices(corners.data(), corners.size());
+    mesh.SetIndices(triangle.data(), 3, 0, kPrimitiveTriangles, kIndices16Bit);
+    const auto added = [&](int classID) -> Tamso::Component& {
+        Tamso::GameObject& gameObject = MakeGameObject("Fitted");
+        AddComponent<MeshFilter>(gameObject).SetSharedMeshObject(&mesh);
+        EngineString error;
+        Tamso::Component* const component = ::AddComponent(gameObject, classID, nullptr, &error);
+        EXPECT_NE(component, nullptr) << error;
+        return static_cast<Tamso::Component&>(Track(*component));
+    };
+    const Vector3f centre(0.0f, 2.0f, 0.0f);
+
+    const BoxCollider& box = static_cast<BoxCollider&>(added(ClassID(BoxCollider)));
+    EXPECT_EQ(box.GetSize(), Vector3f(2.0f, 4.0f, 4.0f));
+    EXPECT_EQ(box.GetCenter(), centre);
+    const SphereCollider& sphere = static_cast<SphereCollider&>(added(ClassID(SphereCollider)));
+    EXPECT_EQ(sphere.GetRadius(), 2.0f);
+    EXPECT_EQ(sphere.GetCenter(), centre);
+    const CapsuleCollider& capsule = static_cast<CapsuleCollider&>(added(ClassID(CapsuleCollider)));
+    EXPECT_EQ(capsule.GetRadius(), 2.0f);
+    EXPECT_EQ(capsule.GetHeight(), 4.0f);
+    EXPECT_EQ(capsule.GetCenter(), centre);
+    const RaycastCollider& ray = static_cast<RaycastCollider&>(added(ClassID(RaycastCollider)));
+    EXPECT_EQ(ray.GetLength(), 2.0f);
+    EXPECT_EQ(ray.GetCenter(), centre);
+    ASSERT_NE(box.GetShape(), nullptr);
+    const PhysicsKit::Bounds world = box.GetShape()->GetWorldBounds();
+    EXPECT_NEAR(world.max.y - world.min.y, 4.0f, 1e-4f);
 }
 
 TEST_F(DynamicsFixture, ContinuousCollisionSkeletonsCarryTheirMeshes)
