@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -447,6 +448,108 @@ TEST(OutlinePath, ConcaveCostMovesTheNeighboursOntoALineThroughTheVertex)
         spike.CalculateVertexNormal(i);
     spike.CalculateConcaveCost(0);
     EXPECT_EQ(-1.0f, spike.GetVertices()[0].cost);
+}
+
+TEST(OutlinePath, AnExposedVertexStaysWhenItsNeighboursNormalsAreAlmostParallelOrPerpendicular)
+{
+    // An apex at the origin between P (-1, 1) and N (1, 1): with P's normal (-u, -v) and N's
+    // (u, -v) both move by 1 / v onto the line y = 0 through the apex; the normals' dot is v^2 - u^2.
+    struct Case
+    {
+        float u, v;
+        bool removable;
+    };
+    const float ulp = std::ldexp(1.0f, -24); // below 1
+    const Case cases[] = {
+        {0.0f, 1.0f, false},                          // parallel
+        {std::ldexp(1.0f, -11), 1.0f, false},         // 4 units in the last place below 1
+        {0.0f, 1.0f + 2.0f * ulp, false},             // 2 units above 1
+        {std::ldexp(1.0f, -10), 1.0f, true},          // 16 units below 1
+        {1.0f, 1.0f, false},                          // perpendicular
+        {1.0f, 1.0f + 2.0f * ulp, true},              // far from 0 as floats go
+        {1.0f, 0.5f, false},                          // facing apart
+    };
+    for (const Case& c : cases)
+    {
+        OutlinePath path = Polygon({{0, 0}, {1, 1}, {2, 3}, {-2, 3}, {-1, 1}});
+        OutlineVertices& vertices = path.GetVertices();
+        vertices[4].normalX = -c.u;
+        vertices[4].normalY = -c.v;
+        vertices[1].normalX = c.u;
+        vertices[1].normalY = -c.v;
+        vertices[0].cost = 7.0f;
+        vertices[0].extraCost = 7.0f;
+        path.CalculateConcaveCost(0);
+        if (c.removable)
+        {
+            EXPECT_GE(vertices[0].cost, 0.0f) << c.u << " " << c.v;
+            EXPECT_NEAR(1.0f / c.v, vertices[0].extraCost, 1e-6f) << c.u << " " << c.v;
+        }
+        else
+        {
+            EXPECT_EQ(-1.0f, vertices[0].cost) << c.u << " " << c.v;
+            EXPECT_EQ(0.0f, vertices[0].extraCost) << c.u << " " << c.v;
+        }
+    }
+}
+
+TEST(OutlinePath, ARemovedVertexsCostIsCarriedByItsNeighbours)
+{
+    // Candidates are ranked by their own cost plus what they carry; the first wins a tie.
+    OutlinePath path = Polygon({{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}});
+    OutlineVertices& vertices = path.GetVertices();
+    for (OutlineVertex& v : vertices)
+    {
+        v.side = 1;
+        v.cost = -1.0f;
+    }
+    vertices[0].cost = 1.0f;
+    vertices[0].accumulatedCost = 4.0f;
+    vertices[1].cost = 3.0f;
+    vertices[2].cost = 3.0f;
+    ASSERT_TRUE(path.RemoveCheapestVertex());
+    ASSERT_EQ((PathPoints{{0, 0}, {4, 0}, {4, 4}, {0, 4}}), PointsOf(vertices));
+    EXPECT_EQ(7.0f, vertices[0].accumulatedCost);
+    EXPECT_EQ(3.0f, vertices[1].accumulatedCost);
+    EXPECT_EQ(0.0f, vertices[2].accumulatedCost);
+}
+
+TEST(OutlinePath, FitToBoundsCutsSlopedAndUprightEdgesAtTheRows)
+{
+    struct Case
+    {
+        PathPoints points;
+        int height;
+        int side;
+        PathPoints clipped;
+    };
+    const Case cases[] = {
+        // Slopes 2 and 1 cross y = 4 at x = 3 and x = 2.
+        {{{1, 0}, {4, 6}, {0, 2}}, 4, OutlinePath::kBoundsMaxY, {{3, 4}, {2, 4}, {0, 2}, {1, 0}}},
+        // Upright edges keep their x.
+        {{{1, 0}, {3, 0}, {3, 6}, {1, 6}}, 4, OutlinePath::kBoundsMaxY, {{3, 0}, {3, 4}, {1, 4}, {1, 0}}},
+        {{{1, -2}, {3, -2}, {3, 3}, {1, 3}}, 4, OutlinePath::kBoundsMinY, {{3, 0}, {3, 3}, {1, 3}, {1, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        OutlinePath path = Polygon(c.points, 8, c.height);
+        for (OutlineVertex& v : path.GetVertices())
+        {
+            v.normalX = v.normalY = 0.5f;
+            v.side = 1;
+            v.cost = v.accumulatedCost = v.extraCost = 2.0f;
+        }
+        path.FitToBounds(c.side);
+        ASSERT_EQ(c.clipped, PointsOf(path.GetVertices()));
+        // Kept vertices keep their fields; new ones have only a position.
+        for (const OutlineVertex& v : path.GetVertices())
+        {
+            const bool kept = std::find(c.points.begin(), c.points.end(), std::make_pair(v.x, v.y)) != c.points.end();
+            EXPECT_EQ(kept ? 2.0f : 0.0f, v.cost) << v.x << ", " << v.y;
+            EXPECT_EQ(kept ? 0.5f : 0.0f, v.normalX) << v.x << ", " << v.y;
+            EXPECT_EQ(kept ? 1 : 0, v.side) << v.x << ", " << v.y;
+        }
+    }
 }
 
 TEST(OutlinePath, FitToBoundsClipsOneSide)

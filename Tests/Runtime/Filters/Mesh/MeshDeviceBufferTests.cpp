@@ -184,14 +184,54 @@ TEST_F(MeshDeviceBufferTest, WithoutASecondUvTheDeviceReadsTheFirstForIt)
 
 TEST_F(MeshDeviceBufferTest, LostBuffersAreUploadedAgain)
 {
+    // Each lost part is uploaded again on its own.
+    struct Case
+    {
+        bool verticesLost, indicesLost;
+        int vertexUploads, indexUploads;
+    };
+    const Case cases[] = {{true, true, 2, 2}, {true, false, 2, 1}, {false, true, 1, 2}, {false, false, 1, 1}};
+    for (const Case& c : cases)
+    {
+        Mesh& mesh = NewQuad();
+        mesh.GetSharedVBO(kPosition);
+        RecordingVBO& buffer = *Buffer(mesh);
+        buffer.verticesLost = c.verticesLost;
+        buffer.indicesLost = c.indicesLost;
+        mesh.GetSharedVBO(kPosition);
+        EXPECT_EQ(buffer.vertexUploads, c.vertexUploads) << c.verticesLost << c.indicesLost;
+        EXPECT_EQ(buffer.indexUploads, c.indexUploads) << c.verticesLost << c.indicesLost;
+    }
+}
+
+TEST_F(MeshDeviceBufferTest, ARequestForNoChannelsUploadsThePositions)
+{
     Mesh& mesh = NewQuad();
+    const Vector3f normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh.SetNormals(normals, 4);
+    ASSERT_NE(mesh.GetSharedVBO(0), nullptr);
+    EXPECT_EQ(mesh.GetChannelsInVBO(), kPosition);
+    mesh.GetSharedVBO(0);
+    EXPECT_EQ(Buffer(mesh)->vertexUploads, 1);
+    // Normals were never asked for: asking for them uploads again.
+    mesh.GetSharedVBO(kNormal);
+    EXPECT_EQ(Buffer(mesh)->vertexUploads, 2);
+    EXPECT_EQ(mesh.GetChannelsInVBO(), kPosition | kNormal);
+}
+
+TEST_F(MeshDeviceBufferTest, TheIndexDescriptionSetsABitForEveryTopologyOfTheSubmeshes)
+{
+    Mesh& mesh = NewQuad();
+    mesh.SetSubMeshCount(3);
+    const uint32_t line[2] = {0, 1};
+    const uint32_t points[2] = {2, 3};
+    mesh.SetIndices(line, 2, 1, kPrimitiveLines);
+    mesh.SetIndices(points, 2, 2, kPrimitivePoints);
     mesh.GetSharedVBO(kPosition);
-    RecordingVBO& buffer = *Buffer(mesh);
-    buffer.verticesLost = true;
-    buffer.indicesLost = true;
-    mesh.GetSharedVBO(kPosition);
-    EXPECT_EQ(buffer.vertexUploads, 2);
-    EXPECT_EQ(buffer.indexUploads, 2);
+    const RecordingVBO& buffer = *Buffer(mesh);
+    EXPECT_EQ(buffer.topologyMask, (1u << kPrimitiveTriangles) | (1u << kPrimitiveLines) | (1u << kPrimitivePoints));
+    // Every index of the buffer, in submesh order.
+    EXPECT_EQ(buffer.indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 0, 1, 2, 3}));
 }
 
 TEST_F(MeshDeviceBufferTest, DynamicMeshesAskForStreamedVerticesAndDynamicIndices)
