@@ -245,7 +245,9 @@ bool PathCorridor::ShortcutBySearch(NavMeshQuery& query, const QueryFilter& filt
         int done = 0;
         status = query.UpdateSlicedFindPath(kMaxSearchIterations, &done);
     }
-    if (NavStatusSucceeded(status))
+    // A search still in progress after its iterations is finalised too: the partial form ends at
+    // the furthest polygon of the current path it reached.
+    if (!NavStatusFailed(status))
         status = query.FinalizeSlicedFindPathPartial(m_Path.get(), m_PathCount, result, &resultCount, kMaxSearchResult);
     if (NavStatusSucceeded(status) && resultCount > 0)
     {

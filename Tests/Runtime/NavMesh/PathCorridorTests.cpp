@@ -141,6 +141,32 @@ TEST_F(CorridorOnFloor, MovingTheEndExtendsThePath)
     EXPECT_VEC3_NEAR(corridor.GetTarget(), 0.5f, 0.0f, 2.5f, 1e-5f);
 }
 
+TEST(PathCorridorTopology, ASearchCutShortStillShortensTheStartOfALongCorridor)
+{
+    // A row of 16 cells; the corridor climbs to the second row at cells 1 and 2 and walks the
+    // first row to cell 12. The search from cell 0 to cell 12 cannot end within its iterations.
+    QueryMesh m(NavTileGridDef(), {OpenTile(0, 0), OpenTile(1, 0), OpenTile(2, 0), OpenTile(3, 0)});
+    const auto cell = [&m](int x, int z) { return m.Cell(x / 4, x % 4, z); };
+    std::vector<PolyRef> path = {cell(0, 0), cell(0, 1), cell(1, 1), cell(2, 1), cell(2, 0)};
+    for (int x = 3; x <= 12; ++x)
+        path.push_back(cell(x, 0));
+    PathCorridor corridor;
+    ASSERT_TRUE(corridor.Init(&m.mesh, 256));
+    const float p[3] = {0.5f, 0.0f, 0.5f};
+    const float target[3] = {12.5f, 0.0f, 0.5f};
+    corridor.Reset(path[0], p);
+    corridor.Assign(target, path.data(), static_cast<int>(path.size()), false);
+    const QueryFilter filter;
+
+    EXPECT_TRUE(corridor.ShortcutBySearch(*m.query, filter));
+    ASSERT_LT(corridor.GetPathCount(), static_cast<int>(path.size()));
+    const std::vector<PolyRef> got(corridor.GetPath(), corridor.GetPath() + corridor.GetPathCount());
+    EXPECT_EQ(got[1], cell(1, 0)) << "the detour over the second row is cut";
+    EXPECT_EQ(got.back(), cell(12, 0));
+    for (int i = 0; i < corridor.GetPathCount(); ++i)
+        EXPECT_NE(got[static_cast<size_t>(i)], cell(1, 1)) << i;
+}
+
 TEST(PathCorridorLinks, EnteringRefusesAnAbsentOrLastConnection)
 {
     NavTileDef tile = DrawnTile(0, 0, {"..#.", "..#.", "..#.", "..#."});
