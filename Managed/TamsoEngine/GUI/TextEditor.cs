@@ -508,7 +508,7 @@ namespace TamsoEngine
             if (cursorIndex >= length)
                 cursorIndex = length - 1;
             if (selectIndex >= length)
-                selectIndex--;
+                selectIndex = length - 1;
             cursorIndex = RunEnd(cursorIndex, 1);
             selectIndex = RunEnd(selectIndex, -1);
             justSelectedWord = true;
@@ -1073,7 +1073,8 @@ namespace TamsoEngine
             keyBindings[Event.KeyboardEvent(key)] = action;
         }
 
-        // 37 bindings; a later binding of the same event replaces an earlier one.
+        // 37 bindings, each on a key of its own; a later binding of the same event would replace
+        // an earlier one.
         void BuildKeyBindings()
         {
             if (keyBindings != null)
@@ -1090,8 +1091,8 @@ namespace TamsoEngine
             BindKey("delete", TextEditOp.Delete);
             BindKey("backspace", TextEditOp.Backspace);
             BindKey("#backspace", TextEditOp.Backspace);
-            BindKey("%left", TextEditOp.MoveVisualLineStart);
-            BindKey("%right", TextEditOp.MoveVisualLineEnd);
+            BindKey("home", TextEditOp.MoveVisualLineStart);
+            BindKey("end", TextEditOp.MoveVisualLineEnd);
             BindKey("&left", TextEditOp.MoveWordLeft);
             BindKey("&right", TextEditOp.MoveWordRight);
             BindKey("&up", TextEditOp.MoveToPreviousParagraph);

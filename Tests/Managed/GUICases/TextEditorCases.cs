@@ -45,6 +45,12 @@ namespace TamsoTests
             t.Equal("the anchor at its end", e.selectIndex, 4);
             Run(e, TextEditor.TextEditOp.SelectLeft);
             t.Equal("only once", e.selectIndex, 4);
+
+            // A cursor a script left beyond the text selects the last word, both ends inside.
+            e = Editor("ab cd", 9, 9);
+            e.SelectWordAtCursor();
+            t.Text("a double press past the end selects the last word", e.SelectionText, "cd");
+            t.Equal("the anchor at the word's start", e.selectIndex, 3);
         }
 
         public static void Moves(CaseTable t)
@@ -149,8 +155,8 @@ namespace TamsoTests
             });
         }
 
-        // The later binding of one key replaces the earlier: the key that first moves to the
-        // visual line start ends up moving to the previous word start.
+        // Every binding has a key of its own: none hides another, so each operation of the table
+        // is reachable from the keyboard.
         public static void KeyBindings(CaseTable t)
         {
             Gui.Reset();
@@ -158,7 +164,13 @@ namespace TamsoTests
             {
                 TextEditor e = Editor("ab cd ef", 7, 7);
                 t.True("a bound key runs its operation", e.ApplyKeyEvent(Event.KeyboardEvent("%left")));
-                t.Equal("the later binding of the key", e.cursorIndex, 6);
+                t.Equal("command-left goes to the previous word start", e.cursorIndex, 6);
+                e = Editor("ab cd ef", 4, 4);
+                t.True("home is bound", e.ApplyKeyEvent(Event.KeyboardEvent("home")));
+                t.Equal("home goes to the visual line start", e.cursorIndex, 0);
+                t.True("end is bound", e.ApplyKeyEvent(Event.KeyboardEvent("end")));
+                t.Equal("end goes to the visual line end", e.cursorIndex, 8);
+                t.Equal("and collapses", e.selectIndex, 8);
                 e = Editor("ab cd", 5, 5);
                 e.ApplyKeyEvent(Event.KeyboardEvent("left"));
                 t.Equal("left moves one back", e.cursorIndex, 4);
@@ -174,7 +186,7 @@ namespace TamsoTests
                 Type editor = typeof(TextEditor);
                 object table = editor.GetField("keyBindings", System.Reflection.BindingFlags.Static | System.Reflection.BindingFlags.NonPublic)
                                    .GetValue(null);
-                t.Equal("37 bindings over 35 keys", ((System.Collections.IDictionary)table).Count, 35);
+                t.Equal("37 bindings over 37 keys", ((System.Collections.IDictionary)table).Count, 37);
             });
         }
     }
