@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/BaseClasses/OwnedObject.h"
+#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Random.h"
@@ -172,7 +172,7 @@ public:
     // ---- Patch meshes (DetailPatchMesh.cpp)
     // One patch's instances of one render mode as a new mesh (hide flags 13), or null when it
     // places nothing. Only the size's x and z are used; the density is taken as 0..1.
-    OwnedObject<Mesh> BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize, DetailRenderMode mode,
+    TerrainOwnedObject<Mesh> BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize, DetailRenderMode mode,
                                      float density);
     // The counting pass: upper bounds of the vertices and indices of the patch's mesh.
     void ComputePatchMeshSize(const DetailPatch& patch, DetailRenderMode mode, float density, int& vertexCount,

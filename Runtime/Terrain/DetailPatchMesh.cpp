@@ -145,7 +145,7 @@ void DetailDatabase::ComputePatchMeshSize(const DetailPatch& patch, DetailRender
     }
 }
 
-OwnedObject<Mesh> DetailDatabase::BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize,
+TerrainOwnedObject<Mesh> DetailDatabase::BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize,
                                                   DetailRenderMode mode, float density)
 {
     const DetailPatch& patch = m_Patches[size_t(patchX) + size_t(patchZ) * size_t(m_PatchCount)];
@@ -154,7 +154,7 @@ OwnedObject<Mesh> DetailDatabase::BuildPatchMesh(int patchX, int patchZ, const V
     ComputePatchMeshSize(patch, mode, density, vertexCount, indexCount);
     if (vertexCount == 0 || indexCount == 0)
         return nullptr;
-    OwnedObject<Mesh> mesh(static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault)));
+    TerrainOwnedObject<Mesh> mesh(static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault)));
     mesh->Reset();
     mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     mesh->SetHideFlags(kDetailMeshHideFlags);

@@ -156,7 +156,7 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
 DetailRenderer::~DetailRenderer()
 {
     ReloadAllDetails();
-    for (OwnedObject<Tamso::Material>& material : m_Materials)
+    for (TerrainOwnedObject<Tamso::Material>& material : m_Materials)
         material.reset();
 }
 
@@ -229,7 +229,7 @@ void DetailRenderer::Render(Camera& camera, float detailDistance, int layer, flo
 
     database.RefreshPrototypesIfDirty();
     const int mainTex = GetDetailProperties().mainTex.index;
-    for (const OwnedObject<Tamso::Material>& material : m_Materials)
+    for (const TerrainOwnedObject<Tamso::Material>& material : m_Materials)
         if (material != nullptr && material->HasProperty(mainTex))
             material->SetTexture(mainTex, database.GetAtlasTexture());
 

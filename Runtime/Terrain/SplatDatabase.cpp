@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
@@ -217,7 +218,7 @@ void SplatDatabase::SetSplatPrototypes(const TerrainVector<SplatPrototype>& spla
     if (needed < m_AlphaTextures.size())
     {
         for (size_t i = needed; i < m_AlphaTextures.size(); ++i)
-            DestroyAndDeleteObject(static_cast<Texture2D*>(m_AlphaTextures[i]));
+            DestroyTerrainObjectWhenAllowed(static_cast<Texture2D*>(m_AlphaTextures[i]));
         m_AlphaTextures.resize(needed);
     }
     m_Splats = splats;

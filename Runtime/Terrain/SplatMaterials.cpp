@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -56,7 +57,7 @@ Texture2D* BaseMapOf(TerrainData* terrainData)
 void DestroyMaterial(Tamso::Material*& material)
 {
     if (material != nullptr)
-        DestroyAndDeleteObject(material);
+        DestroyTerrainObjectWhenAllowed(material);
     material = nullptr;
 }
 }

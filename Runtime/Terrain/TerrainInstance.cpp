@@ -75,6 +75,8 @@ bool TerrainInstance::SetSettings(const TerrainSettings& settings)
     }
     const bool newDensity = taken.detailObjectDensity != m_Settings.detailObjectDensity;
     m_Settings = taken;
+    if (newDensity && RetireRenderersWhileDeferred())
+        return true;
     for (PerCameraRenderers& record : m_Renderers)
     {
         record.terrain->SetLightmapIndex(taken.lightmapIndex);
@@ -152,6 +154,8 @@ void TerrainInstance::ApplyDelayedHeightmapModification()
     if (patches.empty())
         return;
     data->GetTreeDatabase().RecalculateTreePositions();
+    if (RetireRenderersWhileDeferred())
+        return;
     for (PerCameraRenderers& record : m_Renderers)
     {
         record.terrain->ReloadPrecomputedError();
@@ -168,6 +172,8 @@ void TerrainInstance::AddTreeInstance(const TreeInstance& tree)
     TreeDatabase& database = data->GetTreeDatabase();
     const bool hadTrees = !database.GetInstances().empty();
     database.AddTree(tree);
+    if (RetireRenderersWhileDeferred())
+        return;
     for (PerCameraRenderers& record : m_Renderers)
     {
         if (hadTrees)
@@ -185,7 +191,7 @@ void TerrainInstance::RemoveTrees(const Vector2f& position, float radius, int pr
     TerrainData* const data = GetTerrainData();
     if (data == nullptr)
         return;
-    if (data->GetTreeDatabase().RemoveTrees(position, radius, prototypeIndex) == 0)
+    if (data->GetTreeDatabase().RemoveTrees(position, radius, prototypeIndex) == 0 || RetireRenderersWhileDeferred())
         return;
     for (PerCameraRenderers& record : m_Renderers)
         record.trees->RemoveTrees();
@@ -193,7 +199,7 @@ void TerrainInstance::RemoveTrees(const Vector2f& position, float radius, int pr
 
 void TerrainInstance::OnTerrainChanged(TerrainData::ChangedFlags flags)
 {
-    if ((flags & TerrainData::kDetailsChanged) != 0)
+    if ((flags & TerrainData::kDetailsChanged) != 0 && !RetireRenderersWhileDeferred())
         for (PerCameraRenderers& record : m_Renderers)
             record.details->ReloadDirtyDetails();
     if ((flags & TerrainData::kEverythingChanged) != 0)
@@ -292,6 +298,14 @@ void TerrainInstance::FlushRenderers()
         RetireRenderers(record);
     m_Renderers.clear();
     m_Renderers.shrink_to_fit();
+}
+
+bool TerrainInstance::RetireRenderersWhileDeferred()
+{
+    if (!IsDestructionDeferred() || m_Renderers.empty())
+        return false;
+    FlushRenderers();
+    return true;
 }
 
 void TerrainInstance::RetireRenderers(PerCameraRenderers& record)

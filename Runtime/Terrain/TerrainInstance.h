@@ -104,6 +104,11 @@ private:
     // Destroys the record's renderers, or while destruction is deferred (a camera draws), when
     // the deferral ends.
     static void RetireRenderers(PerCameraRenderers& record);
+    // While destruction is deferred, reloading the records in place would free patch meshes,
+    // tree renderers and cells a camera's queue may hold: every record is retired instead, and
+    // each camera's next culling makes its record afresh from the changed asset. True when it
+    // retired them; false (nothing done) outside a deferral or without records.
+    bool RetireRenderersWhileDeferred();
 
     const TerrainHandle m_Handle;
     PPtr<TerrainData> m_TerrainData;

@@ -6,6 +6,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -94,7 +95,7 @@ TreeCell::~TreeCell()
 void TreeCell::DestroyBillboardMesh()
 {
     if (billboardMesh != nullptr)
-        DestroyAndDeleteObject(billboardMesh);
+        DestroyTerrainObjectWhenAllowed(billboardMesh);
     billboardMesh = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -47,7 +48,7 @@ float Clamp01(float value)
 
 void MaterialCopyDeleter::operator()(Tamso::Material* material) const
 {
-    DestroyAndDeleteObject(material);
+    DestroyTerrainObjectWhenAllowed(material);
 }
 
 void TreeDatabase::Prototype::Set(const TreePrototype& source, float bend, const TerrainData& terrainData)

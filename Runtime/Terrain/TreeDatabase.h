@@ -67,7 +67,8 @@ static_assert(sizeof(TreeInstance) == 36, "scripts copy tree instances whole");
 template<>
 struct SerializeTraits<TreeInstance> : TerrainRecordSerializeTraits<TreeInstance, 32, false> {};
 
-// Destroys a material copy a prototype record made.
+// Destroys a material copy a prototype record made; while a camera culls and draws, when its
+// pass ends (DestroyTerrainObjectWhenAllowed).
 struct MaterialCopyDeleter
 {
     void operator()(Tamso::Material* material) const;

@@ -436,7 +436,7 @@ void TreeRenderer::DrawLooseBillboards(int layer, Camera& camera)
     const size_t meshCount = (m_LooseBillboards.size() + kMaxLooseBillboardsPerMesh - 1) / kMaxLooseBillboardsPerMesh;
     while (m_LooseBillboardMeshes.size() < meshCount)
     {
-        OwnedObject<Mesh>& mesh = m_LooseBillboardMeshes.emplace_back(
+        TerrainOwnedObject<Mesh>& mesh = m_LooseBillboardMeshes.emplace_back(
             static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault)));
         mesh->Reset();
         mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);

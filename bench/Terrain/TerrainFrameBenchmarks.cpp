@@ -53,6 +53,7 @@
 #include "Runtime/Terrain/TreeCell.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Textures/TempBufferManager.h"
@@ -413,7 +414,7 @@ void BM_DetailPatchBuiltByTheDatabase(benchmark::State& state)
     uint32_t vertices = 0;
     for (auto _ : state)
     {
-        const OwnedObject<Mesh> mesh = details.BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
+        const TerrainOwnedObject<Mesh> mesh = details.BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
         vertices = mesh->GetVertexCount();
     }
     state.counters["vertices"] = double(vertices);

@@ -24,6 +24,17 @@ namespace TamsoTests
         LoadLevel,             // Application.LoadLevel of the level Loaded
         UnloadMaterialAhead,   // Resources.UnloadAsset of the material the renderer ahead wears
         UnloadBundleAhead,     // Unload(true) of the bundle that material came from
+        // Changes of the dressed terrain's asset the camera draws (Stage.NewDressedTerrain):
+        ChangeSplats,          // splatPrototypes: the second layer alone instead of five
+        PaintSplats,           // SetAlphamaps of the whole map, all weight on the last layer
+        ChangeTreePrototypes,  // treePrototypes anew, of the same prefab
+        ChangeTrees,           // treeInstances: the first tree alone
+        AddTree,               // terrain.AddTreeInstance of one more tree
+        ReplantTrees,          // treeInstances emptied, then terrain.AddTreeInstance of one tree
+        ChangeDetailPrototypes, // detailPrototypes anew, of another colour
+        PaintDetails,          // SetDetailLayer of the whole layer, one grass a sample
+        ThinDetails,           // terrain.detailObjectDensity halved
+        RaiseHeights,          // SetHeightsDelayLOD of the whole map, then ApplyDelayedHeightmapModification
     }
 
     // The running case: the action, armed until the first handler called performs it, what it
@@ -163,6 +174,9 @@ namespace TamsoTests
             case Act.UnloadBundleAhead:
                 Plan.victim = Plan.ahead.sharedMaterial;
                 Plan.bundle.Unload(true);
+                break;
+            default:
+                TerrainChanges.Perform(Plan.act, Plan.terrain);
                 break;
             }
         }

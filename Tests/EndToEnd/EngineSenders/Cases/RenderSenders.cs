@@ -105,8 +105,8 @@ namespace TamsoTests
         }
 
         // From inside a camera's culling and drawing, a handler changes the scene the camera
-        // walks: a renderer it is about to draw or its material, the terrain it draws, or the
-        // level.
+        // walks: a renderer it is about to draw or its material, the terrain it draws or its
+        // asset's splats, trees, details and heights, or the level.
         static Action<Stage> TerrainScene<T>(string receiver) where T : Actor
         {
             return stage => {
@@ -114,7 +114,7 @@ namespace TamsoTests
                 Renderer left = stage.NewQuad("Left", Left);
                 stage.ahead = stage.NewQuad("Right", Right);
                 stage.WearBundleMaterial(stage.ahead);
-                stage.NewTerrain();
+                stage.NewDressedTerrain();
                 GameObject own = receiver == "camera" ? camera.gameObject : receiver == "renderer" ? left.gameObject
                                                                                                    : stage.NewObject("Script", new Vector3(0f, 0f, 0f));
                 stage.Receivers<T>(own, stage.NewObject("Rival", new Vector3(0f, 0f, 0f)));
@@ -126,7 +126,10 @@ namespace TamsoTests
 
         static readonly Act[] SceneActions = { Act.DestroyRendererAhead, Act.FlushTerrain, Act.DisableTerrain, Act.DestroyTerrain,
                                                Act.DestroyTerrainObject, Act.LoadLevel, Act.UnloadMaterialAhead,
-                                               Act.UnloadBundleAhead };
+                                               Act.UnloadBundleAhead, Act.ChangeSplats, Act.PaintSplats,
+                                               Act.ChangeTreePrototypes, Act.ChangeTrees, Act.AddTree, Act.ReplantTrees,
+                                               Act.ChangeDetailPrototypes, Act.PaintDetails, Act.ThinDetails,
+                                               Act.RaiseHeights };
 
         public static IEnumerator SceneChanges(CaseTable t)
         {

@@ -25,6 +25,8 @@ namespace TamsoTests
         public Renderer ahead;
         public AssetBundle bundle;
         public Terrain terrain;
+        // The draw calls of the last frame before the case armed its action, for a terrain change.
+        public int terrainDrawCalls;
         public Camera whileRendering;
         // The engine destroys the sender right after the message (a broken joint).
         public bool senderGoesAfterMessage;
@@ -89,6 +91,57 @@ namespace TamsoTests
             made.Add(gameObject);
             terrain = gameObject.GetComponent<Terrain>();
             return terrain;
+        }
+
+        // The same terrain dressed with what its renderers make materials, meshes and textures
+        // for: five splat layers (two alphamap textures) in view, a tree prototype of a quad with
+        // three trees before the camera, and a grass layer of two a sample.
+        public Terrain NewDressedTerrain()
+        {
+            Terrain made = NewTerrain();
+            TerrainData data = made.terrainData;
+            SplatPrototype[] splats = new SplatPrototype[TerrainChanges.Splats];
+            for (int i = 0; i < splats.Length; i++)
+            {
+                splats[i] = new SplatPrototype();
+                splats[i].texture = NewTexture(new Color(0.2f * i, 1f - 0.2f * i, 0.5f, 1f));
+                splats[i].tileSize = new Vector2(4f, 4f);
+            }
+            data.alphamapResolution = TerrainChanges.AlphamapResolution;
+            data.splatPrototypes = splats;
+
+            GameObject prefab = NewObject("Tree", new Vector3(0f, -100f, 0f));
+            prefab.AddComponent<MeshFilter>().sharedMesh = Senders.Quad();
+            Material bark = new Material(Shader.Find("Test/Tree Solid"));
+            this.made.Add(bark);
+            prefab.AddComponent<MeshRenderer>().sharedMaterial = bark;
+            TreePrototype prototype = new TreePrototype();
+            prototype.prefab = prefab;
+            data.treePrototypes = new TreePrototype[] { prototype };
+            data.treeInstances = new TreeInstance[] { TerrainChanges.Tree(0.4f, 0.3f), TerrainChanges.Tree(0.5f, 0.3f),
+                                                      TerrainChanges.Tree(0.6f, 0.3f) };
+
+            DetailPrototype grass = new DetailPrototype();
+            grass.prototypeTexture = NewTexture(new Color(0f, 1f, 0f, 1f));
+            grass.renderMode = DetailRenderMode.Billboard;
+            data.detailPrototypes = new DetailPrototype[] { grass };
+            data.SetDetailResolution(TerrainChanges.DetailResolution, 8);
+            data.SetDetailLayer(0, 0, 0, TerrainChanges.DetailLayer(2));
+            made.treeDistance = 200f;
+            made.detailObjectDistance = 200f;
+            return made;
+        }
+
+        Texture2D NewTexture(Color color)
+        {
+            Texture2D texture = new Texture2D(4, 4);
+            Color[] pixels = new Color[16];
+            for (int i = 0; i < pixels.Length; i++)
+                pixels[i] = color;
+            texture.SetPixels(pixels);
+            texture.Apply();
+            made.Add(texture);
+            return texture;
         }
 
         // A unit box with a collider, a trigger or not, and a rigid body when it moves.
@@ -240,7 +293,7 @@ namespace TamsoTests
             case Act.LoadLevel:
                 return false;
             default:
-                return true;
+                return !TerrainChanges.IsChange(act);
             }
         }
 
@@ -262,6 +315,11 @@ namespace TamsoTests
                 yield return null;
                 if (i == 0 && stage.afterFirstFrame != null)
                     stage.afterFirstFrame();
+            }
+            if (TerrainChanges.IsChange(act))
+            {
+                yield return new WaitForEndOfFrame();
+                stage.terrainDrawCalls = SendersProbe.FrameDrawCalls();
             }
             int exceptionsBefore = SendersProbe.Count("Exception");
             int refusalsBefore = SendersProbe.Count("immediately is not permitted");
@@ -340,6 +398,10 @@ namespace TamsoTests
             else if (act == Act.LoadLevel)
             {
                 t.Text(name + ": the level", Application.loadedLevelName, "Loaded");
+            }
+            else if (TerrainChanges.IsChange(act))
+            {
+                TerrainChanges.Check(t, name, act, Plan.terrain, stage.terrainDrawCalls);
             }
             stage.Dismantle();
             yield return null;

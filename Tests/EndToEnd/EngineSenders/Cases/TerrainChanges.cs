@@ -1,0 +1,155 @@
+using System;
+using TamsoEngine;
+
+namespace TamsoTests
+{
+    // What a handler changes of the dressed terrain's asset while the camera culls and draws it,
+    // and what the frames after it must show: the asset holds the new data and the terrain is
+    // drawn from it.
+    public static class TerrainChanges
+    {
+        public const int Splats = 5;
+        public const int AlphamapResolution = 16;
+        public const int DetailResolution = 32;
+        public const int Trees = 3;
+
+        public static readonly Act[] Acts = { Act.ChangeSplats, Act.PaintSplats, Act.ChangeTreePrototypes, Act.ChangeTrees,
+                                              Act.AddTree, Act.ReplantTrees, Act.ChangeDetailPrototypes, Act.PaintDetails, Act.ThinDetails,
+                                              Act.RaiseHeights };
+
+        static readonly Color NewDetailColor = new Color(1f, 0f, 0f, 1f);
+
+        public static bool IsChange(Act act)
+        {
+            return Array.IndexOf(Acts, act) >= 0;
+        }
+
+        public static TreeInstance Tree(float x, float z)
+        {
+            TreeInstance tree = new TreeInstance();
+            tree.position = new Vector3(x, 0f, z);
+            tree.widthScale = 1f;
+            tree.heightScale = 1f;
+            tree.color = new Color(1f, 1f, 1f, 1f);
+            tree.lightmapColor = new Color(1f, 1f, 1f, 1f);
+            return tree;
+        }
+
+        public static int[,] DetailLayer(int count)
+        {
+            int[,] layer = new int[DetailResolution, DetailResolution];
+            for (int z = 0; z < DetailResolution; z++)
+                for (int x = 0; x < DetailResolution; x++)
+                    layer[z, x] = count;
+            return layer;
+        }
+
+        public static void Perform(Act act, Terrain terrain)
+        {
+            TerrainData data = terrain.terrainData;
+            switch (act)
+            {
+            case Act.ChangeSplats:
+                data.splatPrototypes = new SplatPrototype[] { data.splatPrototypes[1] };
+                break;
+            case Act.PaintSplats:
+            {
+                int layers = data.alphamapLayers;
+                float[,,] map = new float[AlphamapResolution, AlphamapResolution, layers];
+                for (int z = 0; z < AlphamapResolution; z++)
+                    for (int x = 0; x < AlphamapResolution; x++)
+                        map[z, x, layers - 1] = 1f;
+                data.SetAlphamaps(0, 0, map);
+                break;
+            }
+            case Act.ChangeTreePrototypes:
+            {
+                TreePrototype prototype = new TreePrototype();
+                prototype.prefab = data.treePrototypes[0].prefab;
+                prototype.bendFactor = 0.5f;
+                data.treePrototypes = new TreePrototype[] { prototype };
+                break;
+            }
+            case Act.ChangeTrees:
+                data.treeInstances = new TreeInstance[] { data.treeInstances[0] };
+                break;
+            case Act.AddTree:
+                terrain.AddTreeInstance(Tree(0.6f, 0.4f));
+                break;
+            case Act.ReplantTrees:
+                data.treeInstances = new TreeInstance[0];
+                terrain.AddTreeInstance(Tree(0.5f, 0.3f));
+                break;
+            case Act.ChangeDetailPrototypes:
+            {
+                DetailPrototype[] prototypes = data.detailPrototypes;
+                prototypes[0].healthyColor = NewDetailColor;
+                data.detailPrototypes = prototypes;
+                break;
+            }
+            case Act.PaintDetails:
+                data.SetDetailLayer(0, 0, 0, DetailLayer(1));
+                break;
+            case Act.ThinDetails:
+                terrain.detailObjectDensity = 0.5f;
+                break;
+            case Act.RaiseHeights:
+            {
+                int resolution = data.heightmapResolution;
+                float[,] heights = new float[resolution, resolution];
+                for (int z = 0; z < resolution; z++)
+                    for (int x = 0; x < resolution; x++)
+                        heights[z, x] = 0.25f;
+                data.SetHeightsDelayLOD(0, 0, heights);
+                terrain.ApplyDelayedHeightmapModification();
+                break;
+            }
+            }
+        }
+
+        // The asset reads the change back and the frames after it drew the terrain from it: fewer
+        // splat passes for fewer layers, a draw less for each tree gone and one more for a tree
+        // added.
+        public static void Check(CaseTable t, string name, Act act, Terrain terrain, int drawCallsBefore)
+        {
+            TerrainData data = terrain.terrainData;
+            int drawCalls = SendersProbe.FrameDrawCalls();
+            t.True(name + ": the terrain drew after it", drawCalls > 1);
+            switch (act)
+            {
+            case Act.ChangeSplats:
+                t.Equal(name + ": splat layers", data.alphamapLayers, 1);
+                t.Equal(name + ": alphamap textures", data.alphamapTextureCount, 1);
+                t.True(name + ": fewer splat passes drawn", drawCalls < drawCallsBefore);
+                break;
+            case Act.PaintSplats:
+                t.True(name + ": painted", data.GetAlphamaps(3, 3, 1, 1)[0, 0, Splats - 1] > 0.99f);
+                break;
+            case Act.ChangeTreePrototypes:
+                t.True(name + ": the new prototype", data.treePrototypes.Length == 1 && data.treePrototypes[0].bendFactor == 0.5f);
+                break;
+            case Act.ChangeTrees:
+            case Act.ReplantTrees:
+                t.Equal(name + ": trees", data.treeInstances.Length, 1);
+                t.True(name + ": fewer trees drawn", drawCalls < drawCallsBefore);
+                break;
+            case Act.AddTree:
+                t.Equal(name + ": trees", data.treeInstances.Length, Trees + 1);
+                t.True(name + ": one more tree drawn", drawCalls > drawCallsBefore);
+                break;
+            case Act.ChangeDetailPrototypes:
+                t.True(name + ": the new prototype", data.detailPrototypes[0].healthyColor == NewDetailColor);
+                break;
+            case Act.PaintDetails:
+                t.Equal(name + ": details", data.GetDetailLayer(5, 5, 1, 1, 0)[0, 0], 1);
+                break;
+            case Act.ThinDetails:
+                t.True(name + ": the density", terrain.detailObjectDensity == 0.5f);
+                break;
+            case Act.RaiseHeights:
+                t.True(name + ": raised", data.GetHeights(4, 4, 1, 1)[0, 0] > 0.24f);
+                break;
+            }
+        }
+    }
+}
