@@ -1,6 +1,7 @@
 #include "Runtime/Network/NetworkLog.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "Platform/NetKit/NetClock.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -8,11 +9,30 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
+namespace
+{
+// The lowest debug level at which a line of the kind is logged.
+int NeededLevel(NetworkLog::LineKind kind)
+{
+    switch (kind)
+    {
+    case NetworkLog::LineKind::kInfo:
+        return 1;
+    case NetworkLog::LineKind::kTrace:
+        return 2;
+    case NetworkLog::LineKind::kError:
+        return 0;
+    case NetworkLog::LineKind::kErrorAtAnyLevel:
+        break;
+    }
+    return std::numeric_limits<int>::min();
+}
+}
+
 void NetworkLog::WriteLine(NetworkLogLevel level, LineKind kind, const Object* context, const char* format,
                            va_list args, uint32_t leftOut)
 {
-    const int needed = kind == LineKind::kError ? 0 : (kind == LineKind::kInfo ? 1 : 2);
-    if (level < needed)
+    if (level < NeededLevel(kind))
         return;
     va_list copy;
     va_copy(copy, args);
@@ -24,15 +44,15 @@ void NetworkLog::WriteLine(NetworkLogLevel level, LineKind kind, const Object* c
     std::vsnprintf(text.data(), text.size() + 1, format, args);
     if (leftOut != 0)
         text += FormatString(" (and %u more like it since the last such line)", leftOut);
-    LogStringToConsole(text.c_str(), 0, __FILE__, __LINE__, kind == LineKind::kError ? kError : kLog,
+    const bool error = kind == LineKind::kError || kind == LineKind::kErrorAtAnyLevel;
+    LogStringToConsole(text.c_str(), 0, __FILE__, __LINE__, error ? kError : kLog,
                        context != nullptr ? context->GetInstanceID() : 0);
 }
 
 void NetworkLog::Write(LineKind kind, const Object* context, const char* format, va_list args) const
 {
-    const int needed = kind == LineKind::kError ? 0 : (kind == LineKind::kInfo ? 1 : 2);
     uint32_t leftOut = 0;
-    if (m_Level < needed || !Admit(format, leftOut))
+    if (m_Level < NeededLevel(kind) || !Admit(format, leftOut))
         return;
     WriteLine(m_Level, kind, context, format, args, leftOut);
 }
@@ -78,5 +98,13 @@ void NetworkLog::Error(const char* format, ...) const
     va_list args;
     va_start(args, format);
     Write(LineKind::kError, nullptr, format, args);
+    va_end(args);
+}
+
+void NetworkLog::ErrorAtAnyLevel(const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    Write(LineKind::kErrorAtAnyLevel, nullptr, format, args);
     va_end(args);
 }

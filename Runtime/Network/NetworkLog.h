@@ -11,8 +11,8 @@
 class Object;
 
 // The network manager's log lines under its debug level: informational ones at 1 and above, trace
-// ones at 2 and above, errors unless it is negative. Each part of a manager logs through the
-// manager's one log.
+// ones at 2 and above, errors unless it is negative, and the few errors that must always be seen
+// at any level. Each part of a manager logs through the manager's one log.
 class NetworkLog
 {
 public:
@@ -20,7 +20,8 @@ public:
     {
         kInfo,
         kTrace,
-        kError
+        kError,
+        kErrorAtAnyLevel
     };
 
     NetworkLogLevel GetLevel() const { return m_Level; }
@@ -30,6 +31,8 @@ public:
     void Info(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void Error(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // An error logged whatever the level (still throttled while remote input is handled).
+    void ErrorAtAnyLevel(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     // A line of the kind under this log's level and throttle, naming the context object (none
     // when null).
     void Write(LineKind kind, const Object* context, const char* format, va_list args) const;

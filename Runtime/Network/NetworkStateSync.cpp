@@ -26,7 +26,7 @@ NetworkViewInterface* NetworkStateSync::FindView(const NetworkViewID& id) const
                 return node->GetOwner();
         }
     }
-    m_Context.log.Error("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str());
+    m_Context.log.ErrorAtAnyLevel("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str());
     return nullptr;
 }
 

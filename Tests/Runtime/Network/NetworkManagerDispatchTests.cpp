@@ -202,6 +202,18 @@ TEST_F(MemoryServer, AStateUpdateForAMissingViewIsAnError)
     EXPECT_TRUE(log.Contains("Received state update for view id' AllocatedID: 61' but the NetworkView doesn't exist"));
 }
 
+TEST_F(MemoryServer, AMissingViewIsLoggedEvenWhenScriptsSilenceTheErrors)
+{
+    manager->GetContext().log.SetLevel(static_cast<NetworkLogLevel>(-1));
+    Arrive(*transport, StateMessage(Allocated(61), false), kClient);
+    LogCapture log;
+    manager->NetworkUpdate();
+    EXPECT_TRUE(log.Contains("View ID AllocatedID: 61 not found during lookup. Strange behaviour may occur"));
+    EXPECT_FALSE(log.Contains("but the NetworkView doesn't exist"));
+    ASSERT_EQ(log.Levels().size(), 1u);
+    EXPECT_EQ(log.Levels()[0], ConsoleLevelForMode(kError));
+}
+
 TEST_F(MemoryServer, RelayedMessagesAreTakenOnlyFromTheConfiguredProxy)
 {
     ASSERT_TRUE(manager->GetServices().SetProxyAddress("127.0.0.1:10746"));
