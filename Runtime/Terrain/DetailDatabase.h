@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Random.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/DeferredOwnedObject.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Serialize/Transfer/SettingsMetaFlags.h"
 #include "Runtime/Terrain/TerrainSerialize.h"
@@ -172,7 +172,7 @@ public:
     // ---- Patch meshes (DetailPatchMesh.cpp)
     // One patch's instances of one render mode as a new mesh (hide flags 13), or null when it
     // places nothing. Only the size's x and z are used; the density is taken as 0..1.
-    TerrainOwnedObject<Mesh> BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize, DetailRenderMode mode,
+    DeferredOwnedObject<Mesh> BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize, DetailRenderMode mode,
                                      float density);
     // The counting pass: upper bounds of the vertices and indices of the patch's mesh.
     void ComputePatchMeshSize(const DetailPatch& patch, DetailRenderMode mode, float density, int& vertexCount,

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/PerlinNoise.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/TerrainData.h"
 
@@ -145,7 +145,7 @@ void DetailDatabase::ComputePatchMeshSize(const DetailPatch& patch, DetailRender
     }
 }
 
-TerrainOwnedObject<Mesh> DetailDatabase::BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize,
+DeferredOwnedObject<Mesh> DetailDatabase::BuildPatchMesh(int patchX, int patchZ, const Vector3f& terrainSize,
                                                   DetailRenderMode mode, float density)
 {
     const DetailPatch& patch = m_Patches[size_t(patchX) + size_t(patchZ) * size_t(m_PatchCount)];
@@ -154,7 +154,7 @@ TerrainOwnedObject<Mesh> DetailDatabase::BuildPatchMesh(int patchX, int patchZ, 
     ComputePatchMeshSize(patch, mode, density, vertexCount, indexCount);
     if (vertexCount == 0 || indexCount == 0)
         return nullptr;
-    TerrainOwnedObject<Mesh> mesh(static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault)));
+    DeferredOwnedObject<Mesh> mesh(static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault)));
     mesh->Reset();
     mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     mesh->SetHideFlags(kDetailMeshHideFlags);

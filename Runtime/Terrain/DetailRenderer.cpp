@@ -8,14 +8,14 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/ProjectionPlanes.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -156,7 +156,7 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
 DetailRenderer::~DetailRenderer()
 {
     ReloadAllDetails();
-    for (TerrainOwnedObject<Tamso::Material>& material : m_Materials)
+    for (DeferredOwnedObject<Tamso::Material>& material : m_Materials)
         material.reset();
 }
 
@@ -229,7 +229,7 @@ void DetailRenderer::Render(Camera& camera, float detailDistance, int layer, flo
 
     database.RefreshPrototypesIfDirty();
     const int mainTex = GetDetailProperties().mainTex.index;
-    for (const TerrainOwnedObject<Tamso::Material>& material : m_Materials)
+    for (const DeferredOwnedObject<Tamso::Material>& material : m_Materials)
         if (material != nullptr && material->HasProperty(mainTex))
             material->SetTexture(mainTex, database.GetAtlasTexture());
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <map>
 
-#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/DeferredOwnedObject.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 
@@ -21,7 +21,7 @@ class Material;
 // One cached patch mesh of one render mode.
 struct DetailPatchRender
 {
-    TerrainOwnedObject<Mesh> mesh;
+    DeferredOwnedObject<Mesh> mesh;
     bool visible = false;
     bool isMeshNull = false;
     bool inited = false;
@@ -95,7 +95,7 @@ private:
     void AddPatchRenderers(const DetailDatabase& database, Camera& camera, const Vector3f& cameraPosition,
                            float detailDistance, int layer);
 
-    TerrainOwnedObject<Tamso::Material> m_Materials[kDetailRenderModeCount];
+    DeferredOwnedObject<Tamso::Material> m_Materials[kDetailRenderModeCount];
     PPtr<TerrainData> m_TerrainData;
     Vector3f m_TerrainSize = Vector3f(0.0f, 0.0f, 0.0f);
     uint8_t m_LightmapIndex;

@@ -8,10 +8,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Scene/DeferredOwnedObject.h"
 #include "Runtime/Terrain/TerrainData.h"
-#include "Runtime/Terrain/TerrainObjectRetirement.h"
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -218,7 +218,7 @@ void SplatDatabase::SetSplatPrototypes(const TerrainVector<SplatPrototype>& spla
     if (needed < m_AlphaTextures.size())
     {
         for (size_t i = needed; i < m_AlphaTextures.size(); ++i)
-            DestroyTerrainObjectWhenAllowed(static_cast<Texture2D*>(m_AlphaTextures[i]));
+            DestroyAndDeleteObjectWhenAllowed(static_cast<Texture2D*>(m_AlphaTextures[i]));
         m_AlphaTextures.resize(needed);
     }
     m_Splats = splats;

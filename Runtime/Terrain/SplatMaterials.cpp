@@ -1,12 +1,12 @@
 #include "Runtime/Terrain/SplatMaterials.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Scene/DeferredOwnedObject.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
-#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -57,7 +57,7 @@ Texture2D* BaseMapOf(TerrainData* terrainData)
 void DestroyMaterial(Tamso::Material*& material)
 {
     if (material != nullptr)
-        DestroyTerrainObjectWhenAllowed(material);
+        DestroyAndDeleteObjectWhenAllowed(material);
     material = nullptr;
 }
 }

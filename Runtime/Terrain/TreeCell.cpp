@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Terrain/TerrainObjectRetirement.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Scene/DeferredOwnedObject.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -95,7 +95,7 @@ TreeCell::~TreeCell()
 void TreeCell::DestroyBillboardMesh()
 {
     if (billboardMesh != nullptr)
-        DestroyTerrainObjectWhenAllowed(billboardMesh);
+        DestroyAndDeleteObjectWhenAllowed(billboardMesh);
     billboardMesh = nullptr;
 }
 

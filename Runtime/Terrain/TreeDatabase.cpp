@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Scene/DeferredOwnedObject.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
-#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -48,7 +48,7 @@ float Clamp01(float value)
 
 void MaterialCopyDeleter::operator()(Tamso::Material* material) const
 {
-    DestroyTerrainObjectWhenAllowed(material);
+    DestroyAndDeleteObjectWhenAllowed(material);
 }
 
 void TreeDatabase::Prototype::Set(const TreePrototype& source, float bend, const TerrainData& terrainData)

@@ -68,7 +68,7 @@ template<>
 struct SerializeTraits<TreeInstance> : TerrainRecordSerializeTraits<TreeInstance, 32, false> {};
 
 // Destroys a material copy a prototype record made; while a camera culls and draws, when its
-// pass ends (DestroyTerrainObjectWhenAllowed).
+// pass ends (DestroyAndDeleteObjectWhenAllowed).
 struct MaterialCopyDeleter
 {
     void operator()(Tamso::Material* material) const;

@@ -5,14 +5,14 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/RenderSettings.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/SceneNode.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/ProjectionPlanes.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -436,7 +436,7 @@ void TreeRenderer::DrawLooseBillboards(int layer, Camera& camera)
     const size_t meshCount = (m_LooseBillboards.size() + kMaxLooseBillboardsPerMesh - 1) / kMaxLooseBillboardsPerMesh;
     while (m_LooseBillboardMeshes.size() < meshCount)
     {
-        TerrainOwnedObject<Mesh>& mesh = m_LooseBillboardMeshes.emplace_back(
+        DeferredOwnedObject<Mesh>& mesh = m_LooseBillboardMeshes.emplace_back(
             static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault)));
         mesh->Reset();
         mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);

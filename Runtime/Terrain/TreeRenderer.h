@@ -2,9 +2,9 @@
 
 #include "Runtime/Allocator/BlockAllocator.h"
 #include "Runtime/Allocator/OwnedPtr.h"
-#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/DeferredOwnedObject.h"
 #include "Runtime/Serialize/Files/PPtr.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Terrain/TreeCell.h"
@@ -90,7 +90,7 @@ public:
     const TreeImposters* GetImposters() const { return m_Imposters.get(); }
     Tamso::Material* GetBillboardMaterial() const { return m_BillboardMaterial.get(); }
     // At most kMaxLooseBillboardsPerMesh trees each, so that 16-bit indices never wrap.
-    const TerrainVector<TerrainOwnedObject<Mesh>>& GetLooseBillboardMeshes() const { return m_LooseBillboardMeshes; }
+    const TerrainVector<DeferredOwnedObject<Mesh>>& GetLooseBillboardMeshes() const { return m_LooseBillboardMeshes; }
 
 private:
     TreePlacement Placement() const { return TreePlacement{m_Position, m_TerrainSize}; }
@@ -114,7 +114,7 @@ private:
     TreeDatabase* m_Database = nullptr;
     PPtr<TerrainData> m_TerrainData;
     MaterialPropertyBlock m_PropertyBlock;
-    TerrainOwnedObject<Tamso::Material> m_BillboardMaterial;
+    DeferredOwnedObject<Tamso::Material> m_BillboardMaterial;
     Vector3f m_TerrainSize = Vector3f::zero;
     Vector3f m_Position;
     OwnedPtr<TreeCell, kMemTerrain> m_RootCell;
@@ -122,7 +122,7 @@ private:
     float m_SqrDrawDistance = 0.0f;
     float m_SqrCrossFadeEndDistance = 0.0f;
     int m_LightmapIndex;
-    TerrainVector<TerrainOwnedObject<Mesh>> m_LooseBillboardMeshes;
+    TerrainVector<DeferredOwnedObject<Mesh>> m_LooseBillboardMeshes;
     dynamic_array<int> m_MeshTrees;
     dynamic_array<TreeCell*> m_BillboardCells;
     dynamic_array<int> m_LooseBillboards;

@@ -19,7 +19,6 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
-#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
@@ -28,6 +27,11 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/PerlinNoise.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Random.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Scene/DeferredOwnedObject.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -43,19 +47,15 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClassRegistration.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
-#include "Runtime/Math/PerlinNoise.h"
-#include "Runtime/Math/Quaternion.h"
-#include "Runtime/Math/Random.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/DetailPatchMesh.h"
 #include "Runtime/Terrain/PatchMesh.h"
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
-#include "Runtime/Terrain/TreeCell.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
-#include "Runtime/Terrain/TerrainObjectRetirement.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeCell.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
@@ -414,7 +414,7 @@ void BM_DetailPatchBuiltByTheDatabase(benchmark::State& state)
     uint32_t vertices = 0;
     for (auto _ : state)
     {
-        const TerrainOwnedObject<Mesh> mesh = details.BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
+        const DeferredOwnedObject<Mesh> mesh = details.BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
         vertices = mesh->GetVertexCount();
     }
     state.counters["vertices"] = double(vertices);

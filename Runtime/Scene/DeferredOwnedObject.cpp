@@ -1,4 +1,4 @@
-#include "Runtime/Terrain/TerrainObjectRetirement.h"
+#include "Runtime/Scene/DeferredOwnedObject.h"
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -17,13 +17,13 @@ struct RetiredObject
 
 dynamic_array<RetiredObject>& RetiredObjects()
 {
-    static dynamic_array<RetiredObject> s_Retired(kMemTerrain);
+    static dynamic_array<RetiredObject> s_Retired(kMemGarbageCollector);
     return s_Retired;
 }
 
 void DestroyRetiredObjects(int)
 {
-    dynamic_array<RetiredObject> retired(kMemTerrain);
+    dynamic_array<RetiredObject> retired(kMemGarbageCollector);
     retired.swap(RetiredObjects());
     for (const RetiredObject& entry : retired)
         if (entry.instanceID == 0 || Object::IDToPointer(entry.instanceID) == entry.object)
@@ -31,7 +31,7 @@ void DestroyRetiredObjects(int)
 }
 }
 
-void DestroyTerrainObjectWhenAllowed(Object* object)
+void DestroyAndDeleteObjectWhenAllowed(Object* object)
 {
     if (object == nullptr)
         return;
