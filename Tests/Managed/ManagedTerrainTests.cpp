@@ -4,6 +4,8 @@
 
 #include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/WindZone.h"
 #include "Runtime/Terrain/TerrainCollider.h"
@@ -28,7 +30,8 @@ void SupplyTerrainClasses()
     RegisterTerrainColliderClass();
 }
 
-// The engine's calls over the terrain classes, the engine assembly and the cases.
+// The engine's calls over the terrain classes, the engine assembly and the cases, with a physics
+// manager in its context slot for the cases that cast rays at a terrain.
 class ManagedTerrainEnvironment : public testing::Environment
 {
 public:
@@ -36,6 +39,11 @@ public:
     {
         TestSupport::StartScripting({&RegisterTerrainCalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
                                      TAMSO_TEST_DATA_DIR, "ManagedTerrainTests.dll", &SupplyTerrainClasses});
+        PhysicsManager* manager =
+            static_cast<PhysicsManager*>(Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerPtrInContext(kPhysicsManagerSlot, manager);
+        manager->Reset();
+        manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
     }
 };
 
