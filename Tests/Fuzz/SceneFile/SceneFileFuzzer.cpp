@@ -30,6 +30,7 @@
 #include "Runtime/Serialize/Files/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/Files/PathNamePersistentManager.h"
 #include "Runtime/Serialize/Files/PersistentManager.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Threads/Thread.h"
@@ -133,6 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WalkLoadedObjects(queue);
     DestroyWorldObjects();
     DestroyLeftObjects(queue);
+    // As a level switch: the text meshes' cached layouts go with the level.
+    TextMeshGenerator::Flush();
     std::remove(s_Path.c_str());
     return 0;
 }
