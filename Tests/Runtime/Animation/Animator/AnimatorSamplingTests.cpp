@@ -73,6 +73,21 @@ TEST_F(AnimatorSamplingTest, TheGameObjectsAnimatorSamplesItsClipsAndCurvesSampl
     EXPECT_EQ(Vector3f(0, 2, 0), cube->GetLocalPosition());
 }
 
+TEST_F(AnimatorSamplingTest, TwoSampledFieldsOfOneComponentWakeItOnceWithModeZero)
+{
+    AnimatedFields& fields = AddComponent<AnimatedFields>(*cube->GetGameObject());
+    const uint32_t cubePath = AnimatorTextHash("Cube");
+    AnimatorController& controller = MakeController(CubeClip(
+        {{cubePath, AnimatorTextHash("speed"), 0, AnimatedFields::kClassID, 0, 0}, {cubePath, AnimatorTextHash("flag"), 0, AnimatedFields::kClassID, 0, 0}},
+        {2.5f, -0.002f}));
+    Animator& animator = AddAnimator(*character, &controller);
+    fields.awakeModes.clear();
+    ASSERT_TRUE(animator.SampleClip(AnimatorClip(animator), 0.5f));
+    EXPECT_EQ(fields.speed, 2.5f);
+    EXPECT_TRUE(fields.flag);
+    EXPECT_EQ(fields.awakeModes, std::vector<int>{0});
+}
+
 TEST_F(AnimatorSamplingTest, AClipWithoutMuscleClipIsLeftToTheCurvesAndPutsAHumanoidInTheDefaultHumanPose)
 {
     const HumanDescription description =
