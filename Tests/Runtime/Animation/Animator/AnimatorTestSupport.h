@@ -76,6 +76,20 @@ protected:
         return animator;
     }
 
+    // An Animator on the character whose clip sets two fields of one component of the cube (speed
+    // 2.5, flag on), the component's wake modes cleared.
+    Animator& AnimateTwoFieldsOfTheCube(AnimatedFields*& fields)
+    {
+        fields = &AddComponent<AnimatedFields>(*cube->GetGameObject());
+        const uint32_t cubePath = AnimatorTextHash("Cube");
+        AnimatorController& controller = MakeController(CubeClip(
+            {{cubePath, AnimatorTextHash("speed"), 0, AnimatedFields::kClassID, 0, 0}, {cubePath, AnimatorTextHash("flag"), 0, AnimatedFields::kClassID, 0, 0}},
+            {2.5f, -0.002f}));
+        Animator& animator = AddAnimator(*character, &controller);
+        fields->awakeModes.clear();
+        return animator;
+    }
+
     static void ReadClipBytes(AnimationClip& clip, const std::vector<uint8_t>& bytes);
 
     Tamso::GameObject* character = nullptr;

@@ -263,17 +263,12 @@ TEST_F(AnimatorTest, ADestroyedChildsTargetsAreSkippedWhileTheOthersGetTheirValu
 
 TEST_F(AnimatorTest, TwoFieldsOfOneComponentWakeItOnceWithModeZero)
 {
-    AnimatedFields& fields = AddComponent<AnimatedFields>(*cube->GetGameObject());
-    const uint32_t cubePath = AnimatorTextHash("Cube");
-    AnimatorController& controller = MakeController(CubeClip(
-        {{cubePath, AnimatorTextHash("speed"), 0, AnimatedFields::kClassID, 0, 0}, {cubePath, AnimatorTextHash("flag"), 0, AnimatedFields::kClassID, 0, 0}},
-        {2.5f, -0.002f}));
-    Animator& animator = AddAnimator(*character, &controller);
-    fields.awakeModes.clear();
+    AnimatedFields* fields = nullptr;
+    Animator& animator = AnimateTwoFieldsOfTheCube(fields);
     animator.Update(0.5f);
-    EXPECT_EQ(fields.speed, 2.5f);
-    EXPECT_TRUE(fields.flag);
-    EXPECT_EQ(fields.awakeModes, std::vector<int>{0});
+    EXPECT_EQ(fields->speed, 2.5f);
+    EXPECT_TRUE(fields->flag);
+    EXPECT_EQ(fields->awakeModes, std::vector<int>{0});
 }
 
 TEST_F(AnimatorTest, ABoundScaleTellsTheRootPositionRotationAndScale)
