@@ -189,7 +189,9 @@ enum class DeferredKind
     kDestroyForced,
     kUnload,
     // Deleted with the neighbouring entries of this kind, in one list.
-    kDeleteTogether
+    kDeleteTogether,
+    // DestroyAndDeleteObject, for an object made from code.
+    kDestroyAndDelete
 };
 
 struct DeferredDestruction
@@ -244,6 +246,8 @@ void RunDeferredDestructions()
             }
             else if (entry.kind == DeferredKind::kUnload)
                 UnloadObject(entry.instanceID);
+            else if (entry.kind == DeferredKind::kDestroyAndDelete)
+                DestroyAndDeleteObject(Object::IDToPointer(entry.instanceID));
             else if (Object* const object = Object::IDToPointer(entry.instanceID))
                 DestroyObjectWithChecks(object, entry.kind == DeferredKind::kDestroyForced);
         }
@@ -352,6 +356,17 @@ void DeleteObjectList(DeletionList& list)
         }
     }
     list.clear_dealloc();
+}
+
+void DestroyAndDeleteObjectWhenAllowed(Object* object)
+{
+    // One without instance ID is no longer registered, so nothing could find it later.
+    if (object == nullptr || !IsDestructionDeferred() || object->GetInstanceID() == 0)
+    {
+        DestroyAndDeleteObject(object);
+        return;
+    }
+    DeferredDestructions().push_back({object->GetInstanceID(), DeferredKind::kDestroyAndDelete});
 }
 
 void DestroyObjectsByInstanceIDs(const int* instanceIDs, int count)

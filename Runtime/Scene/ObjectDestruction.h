@@ -31,13 +31,16 @@ void DestroyGameObjectHierarchy(Tamso::GameObject& gameObject);
 // Unregisters and frees every non-null entry, without messages, under one hold of the
 // object-lifetime lock; then empties the list.
 void DeleteObjectList(DeletionList& list);
+// DestroyAndDeleteObject at once, or, while destruction is deferred, when the outermost deferral
+// ends; an object destroyed by something else meanwhile is skipped. Null does nothing.
+void DestroyAndDeleteObjectWhenAllowed(Object* object);
 // Deletes the objects that the IDs name, all together; IDs no longer registered are skipped. While
 // destruction is deferred the deletion waits.
 void DestroyObjectsByInstanceIDs(const int* instanceIDs, int count);
 
 // While one lives (a camera's culling and drawing, which holds pointers to what it walks), the
-// destruction DestroyObjectWithChecks is asked for, the deletions of DestroyObjectsByInstanceIDs
-// and the unloads of UnloadObjectWhenAllowed wait; when the outermost one ends the calls of
+// destruction DestroyObjectWithChecks is asked for, the deletions of DestroyObjectsByInstanceIDs and
+// DestroyAndDeleteObjectWhenAllowed and the unloads of UnloadObjectWhenAllowed wait; when the outermost one ends the calls of
 // CallWhenDestructionAllowed run, then the rest happens in the order asked, each object looked up
 // again by its instance ID (one gone meanwhile is skipped). Main thread only.
 class DestructionDeferral

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Scene/DeferredOwnedObject.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Threads/Thread.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Terrain/SplatMaterials.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Scene/DeferredOwnedObject.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"

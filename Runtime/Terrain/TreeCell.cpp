@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Mesh/Mesh.h"
-#include "Runtime/Scene/DeferredOwnedObject.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Utilities/Log.h"
 
