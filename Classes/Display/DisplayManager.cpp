@@ -126,20 +126,13 @@ void TamsoView::RecreateGLESSurfaceIfNeeded()
     int width = 0, height = 0;
     GetScreenManagerResolution(&width, &height);
     const int samples = GetAntiAliasingLevel(0);
-    DisplayConnection* const main = DisplayManager::Instance().GetMainDisplay();
-    const TamsoRenderingSurface& surface = main->GetSurface();
-    AppEngineServices& services = GetAppEngineServices();
-    const bool unchanged = surface.use32bitColor == services.Use32BitDisplayBuffer() &&
-                           surface.use24bitDepth == services.Use24BitDepthBuffer() &&
-                           surface.targetW == static_cast<uint32_t>(width) &&
-                           surface.targetH == static_cast<uint32_t>(height) &&
-                           (!IsGLESMSAASupported() || surface.msaaSamples == samples) && !m_RecreateView;
+    const TamsoRenderingSurface& surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
+    const RenderingSurfaceParams settings = SettingsParams(samples, width, height);
     // The render delegate may have changed what the last rebuild asked for: while the settings
     // ask for the same again and the surface is still the one that rebuild made, it stays.
-    const bool asLastRebuilt = !m_RecreateView && m_LastRebuild &&
-                               SameSurfaceShape(m_LastRebuild->requested, SettingsParams(samples, width, height)) &&
+    const bool asLastRebuilt = m_LastRebuild && SameSurfaceShape(m_LastRebuild->requested, settings) &&
                                SurfaceHasShape(surface, m_LastRebuild->built);
-    if (!unchanged && !asLastRebuilt)
+    if (m_RecreateView || (!SurfaceHasShape(surface, settings) && !asLastRebuilt))
         RecreateGLESSurface();
 }
 
