@@ -174,12 +174,13 @@ bool Animator::SampleClip(AnimationClip& clip, float time)
     float* const samples = playbacks->outputBuffer->values.Get();
     velmoro::SampleClip(*muscle->m_Clip, time, *playback, samples);
     BindClipValues(*defaults, samples, *entry, set->objectMappingStride, *values, *animated);
-    WriteSampledValues(*bindings, *values, *animated, transforms, *own);
+    // The human pose first: a generic curve on a human bone is written over it, as in an update.
     if (human)
     {
         HumanPose pose;
         SingleClipValuesToHumanPose(*muscle, samples, pose);
         WriteHumanPose(*constant, pose, root, *own, allocator);
     }
+    WriteSampledValues(*bindings, *values, *animated, transforms, *own);
     return true;
 }

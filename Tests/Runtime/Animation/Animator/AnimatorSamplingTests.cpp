@@ -8,6 +8,7 @@
 #include "HumanoidRig.h"
 #include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/Animation/Animator/AnimatorMemoryPacking.h"
+#include "Runtime/Animation/Bindings/AnimationClipBindingConstant.h"
 #include "Runtime/Animation/ClipSampling.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 
@@ -129,5 +130,33 @@ TEST_F(AnimatorSamplingTest, AClipWithoutMuscleClipIsLeftToTheCurvesAndPutsAHuma
         rotations.push_back(upperArm.GetLocalRotation());
     }
     EXPECT_EQ(rotations[0], rotations[1]);
+}
+
+// A humanoid clip that also turns one human bone through a generic rotation curve: the curve is
+// written over the human pose, as an update writes it, so the bone holds what a generic Animator
+// samples for it.
+TEST_F(AnimatorSamplingTest, AGenericCurveOnAHumanBoneIsWrittenOverTheHumanPose)
+{
+    const HumanDescription description =
+        BuildHumanoidRig(*character->GetTransform(), [this](Transform& parent, const char* name) -> Transform& { return MakeChild(parent, name); });
+    Transform& hips = *character->GetTransform()->GetChild(1);
+    Transform& upperArm = *hips.GetChild(hips.GetChildrenCount() - 1)->GetChild(0)->GetChild(1);
+    ASSERT_STREQ("LeftUpperArm", upperArm.GetGameObject()->GetName());
+    StoredClip stored;
+    stored.genericBindings = {{AnimatorTextHash("Hips/Spine/Chest/LeftUpperArm"), kBindingRotationAttribute, 0, ClassID(Transform), 0, 0}};
+    AnimatorController& controller = MakeController(stored);
+    Animator& animator = AddAnimator(*character, &controller);
+    AnimationClip& clip = AnimatorClip(animator);
+
+    ASSERT_TRUE(animator.SampleClip(clip, 0.5f));
+    const Quaternionf generic = upperArm.GetLocalRotation();
+    Avatar& avatar = static_cast<Avatar&>(Track(*Object::Produce(ClassID(Avatar), 0, kMemBaseObject, kCreateObjectDefault)));
+    ASSERT_EQ("", std::string(AvatarBuilder::BuildAvatar(avatar, *character, description, AvatarBuilder::kHumanoid,
+                                                         AvatarBuilder::kReadTransformPose)
+                                  .c_str()));
+    animator.SetAvatar(&avatar);
+    upperArm.SetLocalRotation(NormalizeSafe(Quaternionf(0.9f, 0.3f, 0.1f, 1.0f)));
+    ASSERT_TRUE(animator.SampleClip(clip, 0.5f));
+    EXPECT_EQ(generic, upperArm.GetLocalRotation());
 }
 }
