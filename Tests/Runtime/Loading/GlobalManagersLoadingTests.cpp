@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/Misc/ManagerStandIns.h"
+#include "ManagerStandIns.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Loading/GlobalManagersLoading.h"
