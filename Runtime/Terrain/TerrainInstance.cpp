@@ -205,26 +205,31 @@ void TerrainInstance::OnTerrainChanged(TerrainData::ChangedFlags flags)
     if ((flags & TerrainData::kEverythingChanged) != 0)
         FlushRenderers();
     else
-        m_PendingChanges |= flags;
+        for (PerCameraRenderers& record : m_Renderers)
+            record.pendingChanges |= flags;
 }
 
-void TerrainInstance::ApplyPendingChanges()
+void TerrainInstance::ApplyPendingChanges(PerCameraRenderers& record)
 {
-    const TerrainData::ChangedFlags flags = m_PendingChanges;
+    const TerrainData::ChangedFlags flags = record.pendingChanges;
     if ((flags & TerrainData::kHeightmapChangedDeferredLOD) != 0)
-        for (PerCameraRenderers& record : m_Renderers)
-            record.terrain->ReloadPrecomputedError();
+        record.terrain->ReloadPrecomputedError();
     if ((flags & (TerrainData::kHeightmapChanged | TerrainData::kTreesChanged)) != 0)
-        for (PerCameraRenderers& record : m_Renderers)
-            record.trees->ReloadTrees();
+        record.trees->ReloadTrees();
     if ((flags & TerrainData::kHeightmapChanged) != 0)
     {
-        for (PerCameraRenderers& record : m_Renderers)
-            record.details->ReloadAllDetails();
-        for (PerCameraRenderers& record : m_Renderers)
-            record.terrain->ReloadAll();
+        record.details->ReloadAllDetails();
+        record.terrain->ReloadAll();
     }
-    m_PendingChanges = TerrainData::ChangedFlags();
+    record.pendingChanges = TerrainData::ChangedFlags();
+}
+
+TerrainData::ChangedFlags TerrainInstance::GetPendingChanges() const
+{
+    TerrainData::ChangedFlags flags = TerrainData::ChangedFlags();
+    for (const PerCameraRenderers& record : m_Renderers)
+        flags |= record.pendingChanges;
+    return flags;
 }
 
 TerrainInstance::PerCameraRenderers* TerrainInstance::GetRenderersForCurrentCamera()

@@ -37,6 +37,10 @@ public:
         OwnedPtr<DetailRenderer, kMemTerrain> details;
         // The rendered-frame count when the record was last used.
         int lastUsedFrame = 0;
+        // Changes not yet applied to these renderers: they are applied when their own camera
+        // culls, never from another camera's cull, which may run from inside this camera's
+        // pass while its queue still holds what it culled of them.
+        TerrainData::ChangedFlags pendingChanges = TerrainData::ChangedFlags();
     };
     typedef std::vector<PerCameraRenderers, stl_allocator<PerCameraRenderers, kMemDynamicArray>> RendererRecords;
 
@@ -60,8 +64,8 @@ public:
     void OnDisable();
     // Details first, then everything (flush) or pending flags.
     void OnTerrainChanged(TerrainData::ChangedFlags flags);
-    // Applies the pending flags to every record, then clears them.
-    void ApplyPendingChanges();
+    // Applies the record's pending flags to its renderers, then clears them.
+    static void ApplyPendingChanges(PerCameraRenderers& record);
     // The record of the current camera (made on its first use), or null when the camera's mask
     // excludes the layer or there is no asset.
     PerCameraRenderers* GetRenderersForCurrentCamera();
@@ -95,7 +99,8 @@ public:
     // The transform's position when the renderers were last compared with it.
     const Vector3f& GetLastPosition() const { return m_Position; }
     void SetLastPosition(const Vector3f& position) { m_Position = position; }
-    TerrainData::ChangedFlags GetPendingChanges() const { return m_PendingChanges; }
+    // The changes some record has not applied yet.
+    TerrainData::ChangedFlags GetPendingChanges() const;
 
     // Destroys the trees', then the heightmap's, then the details' renderer.
     static void DestroyRenderers(PerCameraRenderers& record);
@@ -117,6 +122,5 @@ private:
     TerrainSettings m_Settings;
     // Indexed by PatchSide.
     TerrainHandle m_Neighbors[kPatchSideCount];
-    TerrainData::ChangedFlags m_PendingChanges = TerrainData::ChangedFlags();
     RendererRecords m_Renderers;
 };

@@ -93,10 +93,10 @@ void TerrainManager::PrepareTerrainsForCamera(uint32_t cullingMask)
             terrain->FlushRenderers();
         }
         terrain->GarbageCollectRenderers();
-        terrain->ApplyPendingChanges();
         TerrainInstance::PerCameraRenderers* const record = terrain->GetRenderersForCurrentCamera();
         if (record == nullptr)
             continue;
+        TerrainInstance::ApplyPendingChanges(*record);
         if (TerrainData* const data = terrain->GetTerrainData())
             data->GetSplatDatabase().RecalculateBasemapIfDirty();
         const TerrainSettings& settings = terrain->GetSettings();

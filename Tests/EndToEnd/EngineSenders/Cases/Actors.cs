@@ -35,6 +35,9 @@ namespace TamsoTests
         PaintDetails,          // SetDetailLayer of the whole layer, one grass a sample
         ThinDetails,           // terrain.detailObjectDensity halved
         RaiseHeights,          // SetHeightsDelayLOD of the whole map, then ApplyDelayedHeightmapModification
+        // The same changes, then a second camera that sees the terrain renders from the handler:
+        ChangeTreesUnderASecondCamera,  // ChangeTrees
+        RaiseHeightsUnderASecondCamera, // SetHeights of the whole map
     }
 
     // The running case: the action, armed until the first handler called performs it, what it

@@ -129,7 +129,7 @@ namespace TamsoTests
                                                Act.UnloadBundleAhead, Act.ChangeSplats, Act.PaintSplats,
                                                Act.ChangeTreePrototypes, Act.ChangeTrees, Act.AddTree, Act.ReplantTrees,
                                                Act.ChangeDetailPrototypes, Act.PaintDetails, Act.ThinDetails,
-                                               Act.RaiseHeights };
+                                               Act.RaiseHeights, Act.ChangeTreesUnderASecondCamera, Act.RaiseHeightsUnderASecondCamera };
 
         public static IEnumerator SceneChanges(CaseTable t)
         {

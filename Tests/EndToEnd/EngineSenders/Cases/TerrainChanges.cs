@@ -1,5 +1,6 @@
 using System;
 using TamsoEngine;
+using Object = TamsoEngine.Object;
 
 namespace TamsoTests
 {
@@ -15,7 +16,7 @@ namespace TamsoTests
 
         public static readonly Act[] Acts = { Act.ChangeSplats, Act.PaintSplats, Act.ChangeTreePrototypes, Act.ChangeTrees,
                                               Act.AddTree, Act.ReplantTrees, Act.ChangeDetailPrototypes, Act.PaintDetails, Act.ThinDetails,
-                                              Act.RaiseHeights };
+                                              Act.RaiseHeights, Act.ChangeTreesUnderASecondCamera, Act.RaiseHeightsUnderASecondCamera };
 
         static readonly Color NewDetailColor = new Color(1f, 0f, 0f, 1f);
 
@@ -44,11 +45,44 @@ namespace TamsoTests
             return layer;
         }
 
+        // Heights of the whole map at one value.
+        static float[,] FlatHeights(int resolution, float height)
+        {
+            float[,] heights = new float[resolution, resolution];
+            for (int z = 0; z < resolution; z++)
+                for (int x = 0; x < resolution; x++)
+                    heights[z, x] = height;
+            return heights;
+        }
+
+        // A camera beside the one that draws, seeing the terrain, renders once from the handler:
+        // it takes up the terrain's pending changes while the first camera's pass still holds
+        // what it culled of the terrain. It goes at the end of the frame.
+        static void RenderASecondCamera()
+        {
+            GameObject second = new GameObject("Second camera");
+            second.transform.position = new Vector3(0f, 0f, -10f);
+            Camera camera = second.AddComponent<Camera>();
+            camera.enabled = false;
+            camera.cullingMask = ~(1 << Senders.WitnessLayer);
+            camera.clearFlags = CameraClearFlags.Depth;
+            camera.Render();
+            Object.Destroy(second);
+        }
+
         public static void Perform(Act act, Terrain terrain)
         {
             TerrainData data = terrain.terrainData;
             switch (act)
             {
+            case Act.ChangeTreesUnderASecondCamera:
+                Perform(Act.ChangeTrees, terrain);
+                RenderASecondCamera();
+                break;
+            case Act.RaiseHeightsUnderASecondCamera:
+                data.SetHeights(0, 0, FlatHeights(data.heightmapResolution, 0.25f));
+                RenderASecondCamera();
+                break;
             case Act.ChangeSplats:
                 data.splatPrototypes = new SplatPrototype[] { data.splatPrototypes[1] };
                 break;
@@ -94,16 +128,9 @@ namespace TamsoTests
                 terrain.detailObjectDensity = 0.5f;
                 break;
             case Act.RaiseHeights:
-            {
-                int resolution = data.heightmapResolution;
-                float[,] heights = new float[resolution, resolution];
-                for (int z = 0; z < resolution; z++)
-                    for (int x = 0; x < resolution; x++)
-                        heights[z, x] = 0.25f;
-                data.SetHeightsDelayLOD(0, 0, heights);
+                data.SetHeightsDelayLOD(0, 0, FlatHeights(data.heightmapResolution, 0.25f));
                 terrain.ApplyDelayedHeightmapModification();
                 break;
-            }
             }
         }
 
@@ -130,6 +157,7 @@ namespace TamsoTests
                 break;
             case Act.ChangeTrees:
             case Act.ReplantTrees:
+            case Act.ChangeTreesUnderASecondCamera:
                 t.Equal(name + ": trees", data.treeInstances.Length, 1);
                 t.True(name + ": fewer trees drawn", drawCalls < drawCallsBefore);
                 break;
@@ -147,6 +175,7 @@ namespace TamsoTests
                 t.True(name + ": the density", terrain.detailObjectDensity == 0.5f);
                 break;
             case Act.RaiseHeights:
+            case Act.RaiseHeightsUnderASecondCamera:
                 t.True(name + ": raised", data.GetHeights(4, 4, 1, 1)[0, 0] > 0.24f);
                 break;
             }
