@@ -254,6 +254,10 @@ private:
     void ReleaseDepthTextures();
     bool RenderToCubeTarget(RenderTexture* target, Cubemap* cubemap, int faceMask);
     void RenderCubemapFaces(int faceMask, RenderTexture* faceTarget, Cubemap* cubemap);
+    void CullInPass(const CameraCullingParameters& parameters, CullResults& results);
+    // While the camera culls or draws, its scripts' callbacks may ask it to render again: a
+    // second cull would rebuild what the running pass holds. Refused with the warning.
+    bool RefusesToRenderInItsPass() const;
 
     // Serialized.
     uint32_t m_ClearFlags = kClearSkybox;
@@ -306,6 +310,7 @@ private:
     bool m_LayerCullSpherical = false;
     bool m_UsingHDR = false;
     bool m_IsRendering = false;
+    bool m_IsCulling = false;
     bool m_ClearStencilAfterLightingPass = false;
 };
 

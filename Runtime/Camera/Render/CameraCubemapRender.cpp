@@ -120,6 +120,8 @@ bool Camera::RenderToCubemapTexture(Cubemap* cubemap, int faceMask)
 
 bool Camera::RenderToCubeTarget(RenderTexture* target, Cubemap* cubemap, int faceMask)
 {
+    if (RefusesToRenderInItsPass())
+        return false;
     SavedRenderState saved;
     SaveRenderState(saved);
     SetCurrentCamera(this);

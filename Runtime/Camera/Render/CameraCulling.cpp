@@ -98,6 +98,14 @@ void Camera::Cull(const Object* replacementShader, const char* replacementTag, C
 
 void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& results)
 {
+    const bool wasCulling = m_IsCulling;
+    m_IsCulling = true;
+    CullInPass(parameters, results);
+    m_IsCulling = wasCulling;
+}
+
+void Camera::CullInPass(const CameraCullingParameters& parameters, CullResults& results)
+{
     if (!IsValidToRender())
         return;
     {

@@ -43,6 +43,10 @@
 
 namespace
 {
+constexpr const char* kRenderingAlreadyWarning =
+    "Attempting to render from a camera that is currently rendering. Create a copy of the camera (Camear.CopyFrom) if "
+    "you wish to do this.";
+
 constexpr float kPi = 3.1415927f;
 constexpr float kMinShaderDeltaTime = 0.005f;
 constexpr float kMaxShaderDeltaTime = 0.2f;
@@ -152,9 +156,7 @@ void Camera::Render(CullResults& results, int renderFlags)
         return;
     if (m_IsRendering)
     {
-        WarningStringObject("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
-                            "(Camear.CopyFrom) if you wish to do this.",
-                            this);
+        WarningStringObject(kRenderingAlreadyWarning, this);
         return;
     }
     m_IsRendering = true;
@@ -573,8 +575,18 @@ void RestoreRenderState(const SavedRenderState& state)
     UpdateCameraWorldClipPlanes(device);
 }
 
+bool Camera::RefusesToRenderInItsPass() const
+{
+    if (!m_IsCulling && !m_IsRendering)
+        return false;
+    WarningStringObject(kRenderingAlreadyWarning, this);
+    return true;
+}
+
 void Camera::RenderFromScript(int renderFlags, Shader* replacementShader, const char* replacementTag)
 {
+    if (RefusesToRenderInItsPass())
+        return;
     // The culling results and the render queues hold pointers into the scene: what the camera's
     // scripts destroy meanwhile goes when the outermost pass ends.
     const DestructionDeferral pass;

@@ -38,6 +38,7 @@ namespace TamsoTests
         // The same changes, then a second camera that sees the terrain renders from the handler:
         ChangeTreesUnderASecondCamera,  // ChangeTrees
         RaiseHeightsUnderASecondCamera, // SetHeights of the whole map
+        RaiseHeightsUnderItsOwnCamera,  // SetHeights of the whole map, then the drawing camera itself renders
     }
 
     // The running case: the action, armed until the first handler called performs it, what it

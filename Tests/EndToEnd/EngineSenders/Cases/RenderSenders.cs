@@ -129,7 +129,8 @@ namespace TamsoTests
                                                Act.UnloadBundleAhead, Act.ChangeSplats, Act.PaintSplats,
                                                Act.ChangeTreePrototypes, Act.ChangeTrees, Act.AddTree, Act.ReplantTrees,
                                                Act.ChangeDetailPrototypes, Act.PaintDetails, Act.ThinDetails,
-                                               Act.RaiseHeights, Act.ChangeTreesUnderASecondCamera, Act.RaiseHeightsUnderASecondCamera };
+                                               Act.RaiseHeights, Act.ChangeTreesUnderASecondCamera, Act.RaiseHeightsUnderASecondCamera,
+                                               Act.RaiseHeightsUnderItsOwnCamera };
 
         public static IEnumerator SceneChanges(CaseTable t)
         {

@@ -16,9 +16,13 @@ namespace TamsoTests
 
         public static readonly Act[] Acts = { Act.ChangeSplats, Act.PaintSplats, Act.ChangeTreePrototypes, Act.ChangeTrees,
                                               Act.AddTree, Act.ReplantTrees, Act.ChangeDetailPrototypes, Act.PaintDetails, Act.ThinDetails,
-                                              Act.RaiseHeights, Act.ChangeTreesUnderASecondCamera, Act.RaiseHeightsUnderASecondCamera };
+                                              Act.RaiseHeights, Act.ChangeTreesUnderASecondCamera, Act.RaiseHeightsUnderASecondCamera,
+                                              Act.RaiseHeightsUnderItsOwnCamera };
 
         static readonly Color NewDetailColor = new Color(1f, 0f, 0f, 1f);
+        const string RenderingAlready = "Attempting to render from a camera that is currently rendering.";
+        // Whether the drawing camera refused to render itself from the handler, once and with the warning.
+        static bool ownCameraRefused;
 
         public static bool IsChange(Act act)
         {
@@ -83,6 +87,14 @@ namespace TamsoTests
                 data.SetHeights(0, 0, FlatHeights(data.heightmapResolution, 0.25f));
                 RenderASecondCamera();
                 break;
+            case Act.RaiseHeightsUnderItsOwnCamera:
+            {
+                data.SetHeights(0, 0, FlatHeights(data.heightmapResolution, 0.25f));
+                int warnings = SendersProbe.Count(RenderingAlready);
+                Plan.whileRendering.Render();
+                ownCameraRefused = SendersProbe.Count(RenderingAlready) == warnings + 1;
+                break;
+            }
             case Act.ChangeSplats:
                 data.splatPrototypes = new SplatPrototype[] { data.splatPrototypes[1] };
                 break;
@@ -177,6 +189,10 @@ namespace TamsoTests
             case Act.RaiseHeights:
             case Act.RaiseHeightsUnderASecondCamera:
                 t.True(name + ": raised", data.GetHeights(4, 4, 1, 1)[0, 0] > 0.24f);
+                break;
+            case Act.RaiseHeightsUnderItsOwnCamera:
+                t.True(name + ": raised", data.GetHeights(4, 4, 1, 1)[0, 0] > 0.24f);
+                t.True(name + ": the camera refused to render itself, with the warning", ownCameraRefused);
                 break;
             }
         }
