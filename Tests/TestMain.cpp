@@ -13,11 +13,11 @@ extern "C" const char* __asan_default_options()
     return "allocator_may_return_null=1:suppressions=" TAMSO_ASAN_SUPPRESSIONS;
 }
 
-// Leaks inside system libraries are suppressed by the project's file, also when a test program
-// runs outside CTest.
+// The leak checker's options (leaks inside system libraries suppressed by the project's file), also
+// when a test program runs outside CTest.
 extern "C" const char* __lsan_default_options()
 {
-    return "suppressions=" TAMSO_LSAN_SUPPRESSIONS;
+    return TAMSO_LSAN_OPTIONS;
 }
 
 namespace

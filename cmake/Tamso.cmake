@@ -4,9 +4,18 @@
 # every build-time tool (the bundle builders, test discovery).
 set(TAMSO_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/Tests/Sanitizer/lsan.supp)
 set(TAMSO_TSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/Tests/Sanitizer/tsan.supp)
+# The leak checker's options. Its runtime records each block of dynamic thread-local storage it sees
+# handed out (a library loaded at run time, such as the GL driver's code generator) and scans it at
+# the check; to find a block's bounds it takes a block that starts 16 bytes into a page for the
+# layout of a C library older than ours, and reads the 16 bytes before it as that layout's header.
+# Our C library gets the block from malloc, so one that happens to start there has a heap chunk
+# header read as its bounds, and the check's scan of that made-up range crashes. Blocks this C
+# library allocates are heap chunks reached through the thread's block vector, so not recording
+# them loses no root.
+set(TAMSO_LSAN_OPTIONS suppressions=${TAMSO_LSAN_SUPPRESSIONS}:intercept_tls_get_addr=0)
 set(TAMSO_SANITIZER_ENVIRONMENT)
 if(TAMSO_SANITIZE)
-  set(TAMSO_SANITIZER_ENVIRONMENT LSAN_OPTIONS=suppressions=${TAMSO_LSAN_SUPPRESSIONS})
+  set(TAMSO_SANITIZER_ENVIRONMENT LSAN_OPTIONS=${TAMSO_LSAN_OPTIONS})
 elseif(TAMSO_TSAN)
   set(TAMSO_SANITIZER_ENVIRONMENT TSAN_OPTIONS=suppressions=${TAMSO_TSAN_SUPPRESSIONS})
 endif()
@@ -153,10 +162,10 @@ function(tamso_fuzzer target)
            -DMAX_LEN=${ARG_MAX_LEN} -DMALLOC_LIMIT_MB=${ARG_MALLOC_LIMIT_MB}
            -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus -DSEEDS=${seeds} -DREGRESSIONS=${regressions}
            -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
-  # The fuzzers are built with AddressSanitizer: leaks inside system libraries are suppressed as
-  # in the sanitized trees.
+  # The fuzzers are built with AddressSanitizer: the leak checker runs with the sanitized trees'
+  # options.
   set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 600 ENVIRONMENT
-                       "LSAN_OPTIONS=suppressions=${TAMSO_LSAN_SUPPRESSIONS}")
+                       "LSAN_OPTIONS=${TAMSO_LSAN_OPTIONS}")
 endfunction()
 
 # tamso_benchmark(<target> SOURCES ... [DEPENDS ...])

@@ -27,7 +27,7 @@ extern "C" const char* __asan_default_options()
 
 extern "C" const char* __lsan_default_options()
 {
-    return "suppressions=" TAMSO_LSAN_SUPPRESSIONS;
+    return TAMSO_LSAN_OPTIONS;
 }
 
 namespace
