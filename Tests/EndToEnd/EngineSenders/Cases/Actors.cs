@@ -39,6 +39,10 @@ namespace TamsoTests
         ChangeTreesUnderASecondCamera,  // ChangeTrees
         RaiseHeightsUnderASecondCamera, // SetHeights of the whole map
         RaiseHeightsUnderItsOwnCamera,  // SetHeights of the whole map, then the drawing camera itself renders
+        // Changes of the text mesh and particle renderers before the camera (DrawnChanges.Dress):
+        ChangeTextAhead,       // the text mesh's text and character size
+        ChangeParticlesAhead,  // the particle renderer drawing meshes, then Clear and Emit
+        ChangeLegacyParticlesAhead, // the legacy particle renderer stretching, then ClearParticles and Emit
     }
 
     // The running case: the action, armed until the first handler called performs it, what it
@@ -180,7 +184,10 @@ namespace TamsoTests
                 Plan.bundle.Unload(true);
                 break;
             default:
-                TerrainChanges.Perform(Plan.act, Plan.terrain);
+                if (DrawnChanges.IsChange(Plan.act))
+                    DrawnChanges.Perform(Plan.act);
+                else
+                    TerrainChanges.Perform(Plan.act, Plan.terrain);
                 break;
             }
         }

@@ -106,8 +106,8 @@ namespace TamsoTests
 
         // From inside a camera's culling and drawing, a handler changes the scene the camera
         // walks: a renderer it is about to draw or its material, the terrain it draws or its
-        // asset's splats, trees, details and heights, or the level.
-        static Action<Stage> TerrainScene<T>(string receiver) where T : Actor
+        // asset's splats, trees, details and heights, the text and particles it draws, or the level.
+        static Action<Stage> TerrainScene<T>(string receiver, Act act) where T : Actor
         {
             return stage => {
                 Camera camera = stage.NewCamera("Camera", 0f);
@@ -115,6 +115,8 @@ namespace TamsoTests
                 stage.ahead = stage.NewQuad("Right", Right);
                 stage.WearBundleMaterial(stage.ahead);
                 stage.NewDressedTerrain();
+                if (DrawnChanges.IsChange(act))
+                    DrawnChanges.Dress(stage);
                 GameObject own = receiver == "camera" ? camera.gameObject : receiver == "renderer" ? left.gameObject
                                                                                                    : stage.NewObject("Script", new Vector3(0f, 0f, 0f));
                 stage.Receivers<T>(own, stage.NewObject("Rival", new Vector3(0f, 0f, 0f)));
@@ -130,7 +132,8 @@ namespace TamsoTests
                                                Act.ChangeTreePrototypes, Act.ChangeTrees, Act.AddTree, Act.ReplantTrees,
                                                Act.ChangeDetailPrototypes, Act.PaintDetails, Act.ThinDetails,
                                                Act.RaiseHeights, Act.ChangeTreesUnderASecondCamera, Act.RaiseHeightsUnderASecondCamera,
-                                               Act.RaiseHeightsUnderItsOwnCamera };
+                                               Act.RaiseHeightsUnderItsOwnCamera, Act.ChangeTextAhead, Act.ChangeParticlesAhead,
+                                               Act.ChangeLegacyParticlesAhead };
 
         public static IEnumerator SceneChanges(CaseTable t)
         {
@@ -141,13 +144,13 @@ namespace TamsoTests
         {
             foreach (Act act in SceneActions)
             {
-                yield return Senders.Case(t, "OnPreCull", act, Policy.AfterThePass, TerrainScene<PreCullActor>("camera"));
-                yield return Senders.Case(t, "OnPreRender", act, Policy.AfterThePass, TerrainScene<PreRenderActor>("camera"));
-                yield return Senders.Case(t, "OnPostRender", act, Policy.AfterThePass, TerrainScene<PostRenderActor>("camera"));
-                yield return Senders.Case(t, "OnRenderImage", act, Policy.AfterThePass, TerrainScene<RenderImageActor>("camera"));
+                yield return Senders.Case(t, "OnPreCull", act, Policy.AfterThePass, TerrainScene<PreCullActor>("camera", act));
+                yield return Senders.Case(t, "OnPreRender", act, Policy.AfterThePass, TerrainScene<PreRenderActor>("camera", act));
+                yield return Senders.Case(t, "OnPostRender", act, Policy.AfterThePass, TerrainScene<PostRenderActor>("camera", act));
+                yield return Senders.Case(t, "OnRenderImage", act, Policy.AfterThePass, TerrainScene<RenderImageActor>("camera", act));
                 yield return Senders.Case(t, "OnWillRenderObject", act, Policy.AfterThePass,
-                                          TerrainScene<WillRenderObjectActor>("renderer"));
-                yield return Senders.Case(t, "OnRenderObject", act, Policy.AfterThePass, TerrainScene<RenderObjectActor>("script"));
+                                          TerrainScene<WillRenderObjectActor>("renderer", act));
+                yield return Senders.Case(t, "OnRenderObject", act, Policy.AfterThePass, TerrainScene<RenderObjectActor>("script", act));
             }
         }
     }

@@ -293,7 +293,7 @@ namespace TamsoTests
             case Act.LoadLevel:
                 return false;
             default:
-                return !TerrainChanges.IsChange(act);
+                return !TerrainChanges.IsChange(act) && !DrawnChanges.IsChange(act);
             }
         }
 
@@ -402,6 +402,10 @@ namespace TamsoTests
             else if (TerrainChanges.IsChange(act))
             {
                 TerrainChanges.Check(t, name, act, Plan.terrain, stage.terrainDrawCalls);
+            }
+            else if (DrawnChanges.IsChange(act))
+            {
+                DrawnChanges.Check(t, name, act);
             }
             stage.Dismantle();
             yield return null;
