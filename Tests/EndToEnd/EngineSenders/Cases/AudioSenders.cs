@@ -64,6 +64,15 @@ namespace TamsoTests
             }
         }
 
+        // Yields until the given number of frames after the change have ended: the mixer may make
+        // its calls within a single frame of a loaded machine, so waiting on calls alone need not
+        // let any frame pass.
+        static IEnumerator UntilFramesEnded(int frameAtChange, int frames)
+        {
+            for (int frame = 0; frame < MostFrames && SendersProbe.FinishedFrames() < frameAtChange + frames; frame++)
+                yield return null;
+        }
+
         // Spins for at most a block's time until the filter is inside a call.
         static void MeetACall(FilterActor actor)
         {
@@ -115,6 +124,7 @@ namespace TamsoTests
                 int goingCalls = change == Change.DestroyOtherObject || change == Change.DestroyNextScript ? callsAtChange[0] : callsAtChange[2];
                 yield return UntilCalled(going, goingCalls + 3);
                 t.True(name + ": mixing went on", going.calls >= goingCalls + 3);
+                yield return UntilFramesEnded(frameAtChange, 2);
                 yield return new WaitForEndOfFrame();
 
                 bool aStops = change != Change.DestroyNextScript && change != Change.DestroyOtherObject && change != Change.DestroySource;
