@@ -641,13 +641,32 @@ void PeerService::StartConnect(PeerCommand& command)
 
 ENetPeer* PeerService::ConnectOnSettledSlot(const ENetAddress& to, const PeerAddress& address)
 {
-    ENetPeer* const first = enet_host_connect(m_Host, &to, kChannelCount, 0);
-    if (first == nullptr || !IsSlotSettling(*first, address))
-        return first;
-    // A second connect takes the next free slot; the first goes back free, unsent.
-    ENetPeer* const other = enet_host_connect(m_Host, &to, kChannelCount, 0);
-    enet_peer_reset(first);
-    return other != nullptr ? other : enet_host_connect(m_Host, &to, kChannelCount, 0);
+    // Each connect takes the next free slot: the settling ones are held until one that is not
+    // turns up, then go back free, unsent. When every free slot settles, the one whose link ended
+    // first is used.
+    NetVector<ENetPeer*> settling;
+    ENetPeer* chosen = nullptr;
+    for (ENetPeer* peer = enet_host_connect(m_Host, &to, kChannelCount, 0); peer != nullptr;
+         peer = enet_host_connect(m_Host, &to, kChannelCount, 0))
+    {
+        if (!IsSlotSettling(*peer, address))
+        {
+            chosen = peer;
+            break;
+        }
+        settling.push_back(peer);
+    }
+    if (chosen == nullptr && !settling.empty())
+    {
+        const auto endOf = [this](const ENetPeer* peer) { return m_SlotEnds[static_cast<size_t>(peer - m_Host->peers)].time; };
+        const auto oldest = std::min_element(settling.begin(), settling.end(),
+                                             [&endOf](const ENetPeer* a, const ENetPeer* b) { return endOf(a) < endOf(b); });
+        chosen = *oldest;
+        settling.erase(oldest);
+    }
+    for (ENetPeer* const peer : settling)
+        enet_peer_reset(peer);
+    return chosen;
 }
 
 bool PeerService::IsSlotSettling(const ENetPeer& peer, const PeerAddress& address) const
