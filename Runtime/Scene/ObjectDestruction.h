@@ -39,9 +39,9 @@ void DestroyAndDeleteObjectWhenAllowed(Object* object);
 void DestroyObjectsByInstanceIDs(const int* instanceIDs, int count);
 
 // While one lives (a camera's culling and drawing, which holds pointers to what it walks), the
-// destruction DestroyObjectWithChecks is asked for, the deletions of DestroyObjectsByInstanceIDs and
-// DestroyAndDeleteObjectWhenAllowed and the unloads of UnloadObjectWhenAllowed wait; when the outermost one ends the calls of
-// CallWhenDestructionAllowed run, then the rest happens in the order asked, each object looked up
+// destruction DestroyObjectWithChecks is asked for, the deletions of DestroyObjectsByInstanceIDs
+// and DestroyAndDeleteObjectWhenAllowed and the unloads of UnloadObjectWhenAllowed wait; when the
+// outermost one ends the calls of CallWhenDestructionAllowed run, then the rest happens in the order asked, each object looked up
 // again by its instance ID (one gone meanwhile is skipped). Main thread only.
 class DestructionDeferral
 {

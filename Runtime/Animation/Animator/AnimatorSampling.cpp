@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
-#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/Controllers/AnimationSetBindings.h"
 #include "Runtime/Animation/Animator/AnimatorTransformValues.h"
@@ -88,14 +87,7 @@ void WriteSampledValues(const AnimationSetBindings& bindings, const ValueArray& 
     AnimationBindingRegistry* const registry = GetAnimatorBindingRegistry();
     if (registry == nullptr)
         return;
-    // A run of fields written into one object wakes it once, after the run, as an update does.
-    int fieldOwner = 0;
-    const auto wakeFieldOwner = [&fieldOwner] {
-        Object* const owner = fieldOwner != 0 ? Object::IDToPointer(fieldOwner) : nullptr;
-        fieldOwner = 0;
-        if (owner != nullptr)
-            owner->AwakeAfterLoad(AwakeFromLoadMode(0));
-    };
+    FieldRunWaker waker;
     for (uint32_t f = 0; f < bindings.m_FloatBindingCount && f < values.m_FloatCount; ++f)
     {
         Transform* const transform = FindPathTransform(transforms, bindings.m_FloatBindings[f].path);
@@ -103,14 +95,10 @@ void WriteSampledValues(const AnimationSetBindings& bindings, const ValueArray& 
         if (!animated.m_FloatValues[f] || transform == nullptr ||
             registry->BindFloatCurve(bindings.m_FloatBindings[f], *transform, target) == kBoundNothing || !target.IsBound())
             continue;
-        if (target.IsDirectField() && fieldOwner != target.object->GetInstanceID())
-        {
-            wakeFieldOwner();
-            fieldOwner = target.object->GetInstanceID();
-        }
+        waker.Before(target);
         WriteCurveTargetFloat(target, values.m_FloatValues[f]);
     }
-    wakeFieldOwner();
+    waker.Finish();
     for (uint32_t o = 0; o < bindings.m_ObjectReferenceBindingCount && o < values.m_IntCount; ++o)
     {
         Transform* const transform = FindPathTransform(transforms, bindings.m_ObjectReferenceBindings[o].path);

@@ -304,26 +304,18 @@ bool Animator::WriteSceneValues()
     // written into one object wakes it once.
     const int instanceID = GetInstanceID();
     const ValueArray& values = *m_Memory.result->values;
-    int fieldOwner = 0;
+    FieldRunWaker waker;
     bool ranOthers = false;
-    const auto wakeFieldOwner = [&fieldOwner, &ranOthers] {
-        Object* const owner = fieldOwner != 0 ? Object::IDToPointer(fieldOwner) : nullptr;
-        fieldOwner = 0;
-        if (owner != nullptr)
-            owner->AwakeAfterLoad(AwakeFromLoadMode(0));
-        ranOthers = ranOthers || owner != nullptr;
-    };
     for (uint32_t f = 0; f < m_FloatTargets.size() && f < values.m_FloatCount; ++f)
     {
         const CurveTarget& target = m_FloatTargets[f];
         if (!target.IsBound())
             continue;
-        if (target.IsDirectField() && fieldOwner != target.object->GetInstanceID())
+        if (waker.Before(target))
         {
-            wakeFieldOwner();
-            if (ranOthers && !IsStillEvaluating(this, instanceID))
+            ranOthers = true;
+            if (!IsStillEvaluating(this, instanceID))
                 return true;
-            fieldOwner = target.object->GetInstanceID();
         }
         const bool runsOthers = !target.IsDirectField();
         WriteCurveTargetFloat(target, values.m_FloatValues[f]);
@@ -331,7 +323,7 @@ bool Animator::WriteSceneValues()
         if (runsOthers && !IsStillEvaluating(this, instanceID))
             return true;
     }
-    wakeFieldOwner();
+    ranOthers = waker.Finish() || ranOthers;
     if (ranOthers && !IsStillEvaluating(this, instanceID))
         return true;
     for (uint32_t o = 0; o < m_ObjectTargets.size() && o < values.m_IntCount; ++o)

@@ -357,6 +357,25 @@ void WriteCurveTargetFloat(const CurveTarget& target, float value)
         target.binding->SetFloatValue(CustomBoundCurve(target), value);
 }
 
+bool FieldRunWaker::Before(const CurveTarget& target)
+{
+    if (!target.IsDirectField() || target.object->GetInstanceID() == m_Owner)
+        return false;
+    const bool woke = Finish();
+    m_Owner = target.object->GetInstanceID();
+    return woke;
+}
+
+bool FieldRunWaker::Finish()
+{
+    Object* const owner = m_Owner != 0 ? Object::IDToPointer(m_Owner) : nullptr;
+    m_Owner = 0;
+    if (owner == nullptr)
+        return false;
+    owner->AwakeAfterLoad(AwakeFromLoadMode(0));
+    return true;
+}
+
 int ReadCurveTargetObjectReference(const CurveTarget& target)
 {
     return target.binding != nullptr ? target.binding->GetObjectReference(CustomBoundCurve(target)) : 0;

@@ -56,3 +56,17 @@ void WriteCurveTargetFloat(const CurveTarget& target, float value);
 // Custom object-reference targets only.
 int ReadCurveTargetObjectReference(const CurveTarget& target);
 void WriteCurveTargetObjectReference(const CurveTarget& target, int instanceID);
+
+// Fields written in a run into one object wake it once, after the run, with mode 0, as a load
+// does. Before a target's write, Before wakes the previous run's object when the target is a
+// direct field of another one; Finish wakes the last run's. Each answers whether it woke an
+// object, which may have run scripts; an object destroyed meanwhile is skipped.
+class FieldRunWaker
+{
+public:
+    bool Before(const CurveTarget& target);
+    bool Finish();
+
+private:
+    int m_Owner = 0; // instance ID of the current run's object
+};
