@@ -148,7 +148,7 @@ TEST_F(AnimatorSamplingTest, AGenericCurveOnAHumanBoneIsWrittenOverTheHumanPose)
     Animator& animator = AddAnimator(*character, &controller);
     AnimationClip& clip = AnimatorClip(animator);
 
-    ASSERT_TRUE(animator.SampleClip(clip, 0.5f));
+    SampleAnimation(*character, clip, 0.5f, kWrapDefault);
     const Quaternionf generic = upperArm.GetLocalRotation();
     Avatar& avatar = static_cast<Avatar&>(Track(*Object::Produce(ClassID(Avatar), 0, kMemBaseObject, kCreateObjectDefault)));
     ASSERT_EQ("", std::string(AvatarBuilder::BuildAvatar(avatar, *character, description, AvatarBuilder::kHumanoid,
@@ -156,7 +156,7 @@ TEST_F(AnimatorSamplingTest, AGenericCurveOnAHumanBoneIsWrittenOverTheHumanPose)
                                   .c_str()));
     animator.SetAvatar(&avatar);
     upperArm.SetLocalRotation(NormalizeSafe(Quaternionf(0.9f, 0.3f, 0.1f, 1.0f)));
-    ASSERT_TRUE(animator.SampleClip(clip, 0.5f));
+    SampleAnimation(*character, clip, 0.5f, kWrapDefault);
     EXPECT_EQ(generic, upperArm.GetLocalRotation());
 }
 }
