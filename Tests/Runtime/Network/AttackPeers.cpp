@@ -4,13 +4,25 @@
 #include <enet/protocol.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAMSO_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TAMSO_SANITIZED_HEAP 1
+#endif
+#endif
+#ifdef TAMSO_SANITIZED_HEAP
+// The sanitizer runtime's count of the bytes its allocator hands out and has not had back.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/RPCMessage.h"
@@ -41,17 +53,14 @@ uint8_t MessageID(const uint8_t* data, size_t length)
 }
 }
 
-size_t ResidentBytes()
+size_t HeapBytesInUse()
 {
-    size_t total = 0;
-    size_t resident = 0;
-    FILE* const statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr)
-        return 0;
-    if (std::fscanf(statm, "%zu %zu", &total, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+#ifdef TAMSO_SANITIZED_HEAP
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#endif
 }
 
 HalfOpenAttacker::HalfOpenAttacker(uint16_t port, size_t connections, std::chrono::milliseconds period)

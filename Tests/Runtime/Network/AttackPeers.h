@@ -19,8 +19,9 @@ namespace AttackPeers
 {
 using Clock = std::chrono::steady_clock;
 
-// The process's resident memory, in bytes.
-size_t ResidentBytes();
+// What the process's heap holds in use, in bytes: every block allocated and not yet freed. Under a
+// sanitizer its own count, which leaves out the freed blocks its quarantine keeps resident.
+size_t HeapBytesInUse();
 
 // A bare ENet host that opens connections to the server and never says a word of the join; every
 // period it drops them and opens as many new ones.

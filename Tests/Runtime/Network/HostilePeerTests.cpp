@@ -1,6 +1,6 @@
 // A server on 127.0.0.1 that other peers of the same machine attack: each attack goes on while an
-// honest client joins and has one call answered, within a bound, and the process grows by less
-// than a bound meanwhile.
+// honest client joins and has one call answered, within a bound, and the process's heap grows by
+// less than a bound meanwhile.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,8 +33,8 @@ using HostileClock = std::chrono::steady_clock;
 
 // An honest client joins and has its call answered within this while an attack goes on.
 constexpr std::chrono::seconds kServedWithin{3};
-// What the process, server and attackers together, may grow by while an attack goes on.
-constexpr size_t kMostGrowthBytes = size_t(64) << 20;
+// What the heap of the process, server and attackers together, may grow by while an attack goes on.
+constexpr size_t kMostGrowthBytes = size_t(16) << 20;
 
 // The most entries of one kind: an entry's kind is its text without its digits.
 size_t MostEntriesOfOneKind(const std::vector<std::string>& entries)
@@ -118,8 +118,8 @@ protected:
 
     static void ExpectGrowthBounded(size_t before)
     {
-        const size_t after = AttackPeers::ResidentBytes();
-        EXPECT_LT(after > before ? after - before : 0, kMostGrowthBytes) << "bytes resident before " << before;
+        const size_t after = AttackPeers::HeapBytesInUse();
+        EXPECT_LT(after > before ? after - before : 0, kMostGrowthBytes) << "heap bytes in use before " << before;
     }
 
     // A relay proxy of the test process, running on a thread of its own.
@@ -189,7 +189,7 @@ TEST_P(HostileSlots, ConnectionsThatNeverJoinKeepNoClientOut)
             next += milliseconds(500);
         });
     }
-    const size_t before = AttackPeers::ResidentBytes();
+    const size_t before = AttackPeers::HeapBytesInUse();
     const HostileClock::time_point start = HostileClock::now();
     LogCapture log;
     // The attack holds what it can for a round and into the next one before the client comes.
@@ -227,7 +227,7 @@ TEST_F(HostilePeerTest, RelayedClientsThatNeverAnswerTheChallengeKeepNoClientOut
                 client->Start();
         }
     });
-    const size_t before = AttackPeers::ResidentBytes();
+    const size_t before = AttackPeers::HeapBytesInUse();
     Attack([] { return false; }, milliseconds(2300));
     ClientPlan relayed;
     relayed.serverPort = port;
@@ -279,7 +279,7 @@ TEST_P(HostilePasswords, WrongPasswordsAreAnsweredAFewTimesASecondAndTheRightOne
             guesser->Start();
         }
     });
-    const size_t before = AttackPeers::ResidentBytes();
+    const size_t before = AttackPeers::HeapBytesInUse();
     const HostileClock::time_point start = HostileClock::now();
     LogCapture log;
     Attack([] { return false; }, milliseconds(2000));
@@ -323,7 +323,7 @@ TEST_F(HostilePeerTest, AFloodOfReliableMessagesNobodyTakesEndsTheFloodersLinkAl
                                    LoopbackAddress(port));
         flooder.Step();
     });
-    const size_t before = AttackPeers::ResidentBytes();
+    const size_t before = AttackPeers::HeapBytesInUse();
     LogCapture log;
     EXPECT_TRUE(Attack([&] { return flooder.HasEnded(); }, std::chrono::seconds(6)));
     ExpectGrowthBounded(before);
@@ -406,7 +406,7 @@ TEST_F(HostileInstantiate, AServerRefusesItAndNeitherForwardsNorBuffersIt)
     ASSERT_TRUE(PumpUntil([&] { return client.GetSession().IsClient(); }));
     NetKit::NetPeer* const attacker = JoinAsClient(server, port);
     ASSERT_NE(attacker, nullptr);
-    const size_t before = AttackPeers::ResidentBytes();
+    const size_t before = AttackPeers::HeapBytesInUse();
     LogCapture log;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Vector3f& position : {Vector3f(nan, 0.0F, 0.0F), Vector3f(0.0F, INFINITY, 0.0F)})
@@ -523,7 +523,7 @@ TEST_F(HostilePeerTest, GarbageDatagramsAndGarbageOnAJoinedLinkLeaveTheServerSer
         }
         joined.Step();
     });
-    const size_t before = AttackPeers::ResidentBytes();
+    const size_t before = AttackPeers::HeapBytesInUse();
     const HostileClock::time_point start = HostileClock::now();
     LogCapture log;
     Attack([] { return false; }, milliseconds(2000));
