@@ -59,6 +59,22 @@ void WriteAll(int descriptor, const void* bytes, size_t length)
     }
 }
 
+// The folder and every missing folder above it, with one mkdir a level.
+void MakeFolders()
+{
+    char prefix[kPathCapacity];
+    std::memcpy(prefix, s_Folder, s_FolderLength + 1);
+    for (size_t i = 1; i < s_FolderLength; ++i)
+    {
+        if (prefix[i] != '/')
+            continue;
+        prefix[i] = '\0';
+        mkdir(prefix, 0755);
+        prefix[i] = '/';
+    }
+    mkdir(prefix, 0755);
+}
+
 void OnFatalSignal(int signal, siginfo_t*, void*)
 {
     timespec now = {};
@@ -66,7 +82,7 @@ void OnFatalSignal(int signal, siginfo_t*, void*)
     void* frames[kCrashReportMaxFrames];
     const int frameCount = backtrace(frames, static_cast<int>(kCrashReportMaxFrames));
 
-    mkdir(s_Folder, 0755);
+    MakeFolders();
     char path[kPathCapacity + 64];
     size_t length = 0;
     char digits[24];
@@ -94,7 +110,29 @@ void OnFatalSignal(int signal, siginfo_t*, void*)
         }
         close(descriptor);
     }
-    // The handler was reset on entry: the signal now takes its default course.
+    // The signal, the report and the stack on the standard error too, for a log that has nothing
+    // else of the crash; the symbols are written without allocating.
+    char line[kPathCapacity + 128];
+    size_t lineLength = 0;
+    Append(line, lineLength, "Crashed on signal ", 18);
+    const char* number = FormatDecimal(static_cast<uint64_t>(signal), digits + sizeof(digits));
+    Append(line, lineLength, number, static_cast<size_t>(digits + sizeof(digits) - number));
+    if (descriptor >= 0)
+        Append(line, lineLength, "; report ", 9);
+    else
+        Append(line, lineLength, "; no report could be written to ", 32);
+    Append(line, lineLength, path, length - 1); // the path's length counts its terminating zero
+    Append(line, lineLength, "\n", 1);
+    WriteAll(STDERR_FILENO, line, lineLength);
+    if (frameCount > 0)
+        backtrace_symbols_fd(frames, frameCount, STDERR_FILENO);
+    // Reached through the scripting runtime's handler, which passes on the faults outside managed
+    // code, this handler was not reset on entry: the default course is set before the signal
+    // goes on to it.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
     raise(signal);
 }
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Host/MonoRuntime.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -47,6 +48,20 @@ void EndThreadOfUncaughtException(MonoObject* exception, void*)
     ErrorString("A script thread ended with an exception nothing caught:");
     mono_print_unhandled_exception(exception);
     mono_thread_exit();
+}
+
+// The runtime passes a fault outside managed code on to the handler in place before it started,
+// the crash reporter, which records it and ends the process at once. Its own crash dump forks to
+// summarize the threads, and hangs for good when the fault came with the C library's allocator
+// lock held, as a heap check failing inside malloc does. Chaining calls a previous handler as a
+// function: SIGQUIT, which a shell leaves ignored for its background jobs, gets its default back
+// first, so that it still only dumps the threads.
+void PassNativeFaultsToThePreviousHandlers()
+{
+    struct sigaction quit = {};
+    if (sigaction(SIGQUIT, nullptr, &quit) == 0 && (quit.sa_flags & SA_SIGINFO) == 0 && quit.sa_handler == SIG_IGN)
+        signal(SIGQUIT, SIG_DFL);
+    mono_set_signal_chaining(1);
 }
 
 bool IsRegularFile(const std::string& path)
@@ -136,6 +151,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
     setenv("GC_INITIAL_HEAP_SIZE", "16777216", 0);
     // The heap walk of unused-asset collection needs every static area the runtime makes.
     ManagedStaticAreas::StartTracking();
+    PassNativeFaultsToThePreviousHandlers();
     MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
     if (domain == nullptr)
     {

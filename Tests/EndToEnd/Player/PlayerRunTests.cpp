@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/CrashReports/CrashReportFormat.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
@@ -97,6 +99,7 @@ public:
     }
 
     void Signal(int signal) const { kill(m_Pid, signal); }
+    pid_t GetPid() const { return m_Pid; }
 
     // Reads the rest of the output; the exit status, -1 when the player did not exit normally.
     // A player still running after the time limit is killed: a run that hangs fails the test.
@@ -111,11 +114,12 @@ public:
             kill(m_Pid, SIGKILL);
             m_Text += "\n[killed after " + std::to_string(seconds) + " s]\n";
         }
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
+        waitpid(m_Pid, &m_Status, 0);
         m_Waited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return WIFEXITED(m_Status) ? WEXITSTATUS(m_Status) : -1;
     }
+    // After Wait: the signal that ended the player, 0 when it exited.
+    int GetEndingSignal() const { return WIFSIGNALED(m_Status) ? WTERMSIG(m_Status) : 0; }
 
     const std::string& Text() const { return m_Text; }
 
@@ -148,6 +152,7 @@ private:
 
     pid_t m_Pid = -1;
     int m_Output = -1;
+    int m_Status = 0;
     bool m_Waited = false;
     std::string m_Text;
 };
@@ -378,6 +383,86 @@ TEST_F(PlayerRun, SIGTERMTerminatesTheApplicationAndTheProcessExitsWithStatusZer
     EXPECT_EQ(player.Wait(), 0) << player.Text();
     ExpectInOrder(player.Text(), {"Frames: ", "-> applicationWillTerminate()"});
 }
+
+// A fatal signal in the engine's own code: the crash reporter records it and the player ends at
+// once, also when the fault comes with the C library allocator's lock held (the scripting runtime's
+// own crash dump forks and would wait for that lock for good).
+struct NativeCrash
+{
+    const char* name;
+    int signal;
+    bool insideTheAllocator; // else the signal goes to the loading thread
+};
+
+class PlayerCrash : public PlayerRun, public testing::WithParamInterface<NativeCrash>
+{
+};
+
+// The kernel's id of the player's thread of that name, 0 when there is none.
+pid_t FindThread(pid_t process, const std::string& name)
+{
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    std::error_code error;
+    for (const std::filesystem::directory_entry& task : std::filesystem::directory_iterator(tasks, error))
+        if (ReadFile(task.path() / "comm") == name + "\n")
+            return static_cast<pid_t>(std::stol(task.path().filename().string()));
+    return 0;
+}
+
+TEST_P(PlayerCrash, IsRecordedByTheCrashReporterAndEndsThePlayerAtOnce)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (GetParam().insideTheAllocator)
+        GTEST_SKIP() << "a sanitizer's allocator replaces the C library's";
+#endif
+    const std::string cache = m_Folder / "cache";
+    const std::string abortNow = m_Folder / "abort-now";
+    std::vector<std::string> environment{"XDG_CACHE_HOME=" + cache};
+    if (GetParam().insideTheAllocator)
+        environment.insert(environment.end(), {std::string("LD_PRELOAD=") + TAMSO_ABORT_IN_ALLOCATOR,
+                                               "TAMSO_ABORT_WHEN_FILE=" + abortNow});
+    m_Process = std::make_unique<PlayerProcess>(
+        ProcessLaunch{{TAMSO_PLAYER, TAMSO_BUNDLE_FOLDER}, m_Folder / "home", "", environment});
+    PlayerProcess& player = *m_Process;
+    // The scripting runtime runs, its signal handlers in place, and so does the loading thread.
+    ASSERT_TRUE(player.ReadUntil("- Completed reload, in ")) << player.Text();
+    if (GetParam().insideTheAllocator)
+    {
+        std::ofstream(abortNow).put('\n');
+    }
+    else
+    {
+        // The loading thread starts with the first level load, after the splash.
+        pid_t loading = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((loading = FindThread(player.GetPid(), "TamsoPreload")) == 0 && std::chrono::steady_clock::now() < deadline)
+            usleep(20000);
+        ASSERT_NE(loading, 0);
+        syscall(SYS_tgkill, player.GetPid(), loading, GetParam().signal);
+    }
+    EXPECT_EQ(player.Wait(30), -1) << player.Text();
+    EXPECT_EQ(player.GetEndingSignal(), GetParam().signal) << player.Text();
+
+    const std::string folder = cache + "/Tamso/CrashReports";
+    const std::string line = "Crashed on signal " + std::to_string(GetParam().signal) + "; report " + folder + "/crash-";
+    EXPECT_NE(player.Text().find(line), std::string::npos) << player.Text();
+    std::vector<std::filesystem::path> reports;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error))
+        reports.push_back(entry.path());
+    ASSERT_EQ(reports.size(), 1u) << player.Text();
+    EXPECT_NE(reports[0].filename().string().find("-" + std::to_string(player.GetPid()) + ".tcr"), std::string::npos);
+    const std::string bytes = ReadFile(reports[0]);
+    const std::optional<CrashReport> report = ParseCrashReport(bytes);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->signal, GetParam().signal);
+    EXPECT_FALSE(report->frames.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlayerCrash,
+                         testing::Values(NativeCrash{"SegmentationFaultOnTheLoadingThread", SIGSEGV, false},
+                                         NativeCrash{"AbortInsideTheAllocator", SIGABRT, true}),
+                         [](const testing::TestParamInfo<NativeCrash>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerRun, WithoutMainDataTheStartFailsWithStatusOne)
 {

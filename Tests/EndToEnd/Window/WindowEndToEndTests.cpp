@@ -514,7 +514,8 @@ TEST_F(WindowedGame, TheSplashTheMenuTheMazeRolledByTheArrowKeysAndEscapeBackAnd
     const std::string log = Log();
     // The quit ends the run as the player ends every run, with its summary.
     EXPECT_NE(log.find("\nFrames: "), std::string::npos) << log;
-    for (const char* fault : {"X Error", "Got a SIG", "Native Crash Reporting", "Native stacktrace", "Segmentation fault"})
+    for (const char* fault : {"X Error", "Crashed on signal", "Got a SIG", "Native Crash Reporting", "Native stacktrace",
+                              "Segmentation fault"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     EXPECT_EQ(WindowDriver::GetErrorCount(), 0);
 }
