@@ -412,8 +412,7 @@ pid_t FindThread(pid_t process, const std::string& name)
 TEST_P(PlayerCrash, IsRecordedByTheCrashReporterAndEndsThePlayerAtOnce)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    if (GetParam().insideTheAllocator)
-        GTEST_SKIP() << "a sanitizer's allocator replaces the C library's";
+    GTEST_SKIP() << "a sanitizer's runtime takes fatal signals and allocations over itself";
 #endif
     const std::string cache = m_Folder / "cache";
     const std::string abortNow = m_Folder / "abort-now";
