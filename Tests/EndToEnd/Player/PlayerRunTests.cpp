@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Support/SanitizedBuild.h"
 
 namespace
 {
@@ -411,7 +412,7 @@ pid_t FindThread(pid_t process, const std::string& name)
 
 TEST_P(PlayerCrash, IsRecordedByTheCrashReporterAndEndsThePlayerAtOnce)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef TAMSO_SANITIZED_BUILD
     GTEST_SKIP() << "a sanitizer's runtime takes fatal signals and allocations over itself";
 #endif
     const std::string cache = m_Folder / "cache";

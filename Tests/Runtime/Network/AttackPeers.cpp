@@ -12,14 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TAMSO_SANITIZED_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TAMSO_SANITIZED_HEAP 1
-#endif
-#endif
-#ifdef TAMSO_SANITIZED_HEAP
+#include "Support/SanitizedBuild.h"
+#ifdef TAMSO_SANITIZED_BUILD
 // The sanitizer runtime's count of the bytes its allocator hands out and has not had back.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -55,7 +49,7 @@ uint8_t MessageID(const uint8_t* data, size_t length)
 
 size_t HeapBytesInUse()
 {
-#ifdef TAMSO_SANITIZED_HEAP
+#ifdef TAMSO_SANITIZED_BUILD
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 heap = mallinfo2();
