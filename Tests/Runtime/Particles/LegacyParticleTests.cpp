@@ -71,6 +71,14 @@ protected:
     {
         return *static_cast<T*>(emitter.GetGameObject()->QueryComponentDerivedFrom(T::kClassID));
     }
+    // The offset of the first float equal to value at or after from; the size when there is none.
+    static size_t FloatOffsetAfter(const std::vector<uint8_t>& bytes, float value, size_t from)
+    {
+        for (size_t at = from; at + sizeof(value) <= bytes.size(); ++at)
+            if (std::memcmp(bytes.data() + at, &value, sizeof(value)) == 0)
+                return at;
+        return bytes.size();
+    }
     static ScriptLegacyParticle Record(float energy, float startEnergy)
     {
         ScriptLegacyParticle record = {};
@@ -340,6 +348,69 @@ TEST_F(LegacyParticleTest, ANewAnimatorFadesInAndOutAndClampsLoadedDamping)
     }
     animator.SetAutodestruct(true);
     EXPECT_EQ(ParticleAnimator::kAutodestructArmed, animator.GetAutodestructState());
+
+    // Damping out of range in stored data reads as the nearest end of [0, 1].
+    animator.damping = 0.5f;
+    animator.sizeGrow = 0.375f;
+    const std::vector<uint8_t> bytes = WriteObject(animator);
+    const size_t at = FloatOffsetAfter(bytes, 0.5f, FloatOffsetAfter(bytes, 0.375f, 0));
+    ASSERT_NE(bytes.size(), at);
+    ParticleAnimator& read = ComponentOf<ParticleAnimator>(NewEmitter("Read", "ParticleAnimator"));
+    for (const float stored : {-1.0f, 2.0f})
+    {
+        std::vector<uint8_t> patched = bytes;
+        std::memcpy(patched.data() + at, &stored, sizeof(stored));
+        EXPECT_EQ(patched.size(), ReadObject(read, patched));
+        EXPECT_EQ(stored < 0.0f ? 0.0f : 1.0f, read.damping) << stored;
+    }
+}
+
+// A script may store a negative damping, and a growth below -1 may come from a script or a file: the
+// particles stay finite, keeping no speed or no size.
+TEST_F(LegacyParticleTest, DampingAndGrowthBelowTheirRangeKeepNothingInsteadOfTurningParticlesIntoNaN)
+{
+    struct Case
+    {
+        const char* what;
+        float damping;
+        float sizeGrow;
+        bool loaded;
+        float speed;
+        float size;
+    };
+    const Case cases[] = {
+        {"damping -0.5 from a script", -0.5f, 0.0f, false, 0.0f, 1.0f},
+        {"growth -2 from a script", 1.0f, -2.0f, false, 4.0f, 0.0f},
+        {"growth -3 from a file", 1.0f, -3.0f, true, 4.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        EllipsoidParticleEmitter& emitter = NewEmitter(c.what, "ParticleAnimator");
+        emitter.SetEmit(false);
+        ParticleAnimator& animator = ComponentOf<ParticleAnimator>(emitter);
+        animator.damping = c.damping;
+        animator.sizeGrow = c.sizeGrow;
+        if (c.loaded)
+        {
+            animator.sizeGrow = 0.375f;
+            std::vector<uint8_t> bytes = WriteObject(animator);
+            const size_t at = FloatOffsetAfter(bytes, 0.375f, 0);
+            ASSERT_NE(bytes.size(), at) << c.what;
+            std::memcpy(bytes.data() + at, &c.sizeGrow, sizeof(c.sizeGrow));
+            EXPECT_EQ(bytes.size(), ReadObject(animator, bytes)) << c.what;
+        }
+        std::vector<ScriptLegacyParticle> records(1, Record(2.0f, 2.0f));
+        records[0].velocity = Vector3f(4, 0, 0);
+        emitter.WriteParticles(records.data(), 1);
+        emitter.UpdateEmitter(0.5f);
+        ASSERT_EQ(1u, emitter.GetParticles().size()) << c.what;
+        const Particle& p = emitter.GetParticles()[0];
+        EXPECT_EQ(c.speed, p.velocity.x) << c.what;
+        EXPECT_TRUE(std::isfinite(p.position.x)) << c.what;
+        EXPECT_EQ(c.size, p.size) << c.what;
+        EXPECT_EQ(c.damping, animator.damping) << c.what;
+        EXPECT_EQ(c.sizeGrow, animator.sizeGrow) << c.what;
+    }
 }
 
 // ---- the renderer ----
