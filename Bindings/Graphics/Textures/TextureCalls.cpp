@@ -129,10 +129,18 @@ ScriptingArrayPtr Texture2DPixels(Texture2D& texture, int x, int y, int blockWid
 {
     RequireReadableTexture(texture);
     const TexturePixelBlock block = {.x = x, .y = y, .width = blockWidth, .height = blockHeight, .mipLevel = mipLevel};
-    if (blockWidth == 0 || blockHeight == 0 || !texture.ReadBlockFitsLevel(block))
+    if (blockWidth == 0 || blockHeight == 0)
+        return NewColorArray(0);
+    const bool fits = texture.ReadBlockFitsLevel(block);
+    // A refused block still gets its array, left zero, unless no block of the texture could have
+    // its size: a negative side, or one past the texture's own, would turn a script's bad numbers
+    // into an allocation of any size.
+    if (!fits && (blockWidth < 0 || blockHeight < 0 || blockWidth > texture.GetPixelWidth() ||
+                  blockHeight > texture.GetPixelHeight()))
         return NewColorArray(0);
     const ScriptingArrayPtr array = NewColorArray(static_cast<int64_t>(blockWidth) * blockHeight);
-    texture.GetPixels(block, GetScriptingArrayElements<ColorRGBAf>(array));
+    if (fits)
+        texture.GetPixels(block, GetScriptingArrayElements<ColorRGBAf>(array));
     return array;
 }
 

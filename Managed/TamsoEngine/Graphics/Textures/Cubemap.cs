@@ -22,9 +22,9 @@ namespace TamsoEngine
             SetPixels(colors, face, 0);
         }
 
-        public void Apply(bool updateMipmaps)
+        public void Apply(bool rebuildMips)
         {
-            Apply(updateMipmaps, false);
+            Apply(rebuildMips, false);
         }
 
         public void Apply()

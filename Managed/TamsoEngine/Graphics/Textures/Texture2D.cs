@@ -43,16 +43,16 @@ namespace TamsoEngine
         }
 
         // The whole level: width and height shifted by the level's low five bits, at least 1.
-        public void SetPixels(Color[] colors, int miplevel)
+        public void SetPixels(Color[] colors, int level)
         {
-            int blockWidth = Math.Max(1, width >> miplevel);
-            int blockHeight = Math.Max(1, height >> miplevel);
-            SetPixels(0, 0, blockWidth, blockHeight, colors, miplevel);
+            int blockW = Math.Max(1, width >> level);
+            int blockH = Math.Max(1, height >> level);
+            SetPixels(0, 0, blockW, blockH, colors, level);
         }
 
-        public void SetPixels(int x, int y, int blockWidth, int blockHeight, Color[] colors)
+        public void SetPixels(int x, int y, int blockW, int blockH, Color[] colors)
         {
-            SetPixels(x, y, blockWidth, blockHeight, colors, 0);
+            SetPixels(x, y, blockW, blockH, colors, 0);
         }
 
         public void SetPixels32(Color32[] colors)
@@ -65,16 +65,16 @@ namespace TamsoEngine
             return GetPixels(0);
         }
 
-        public Color[] GetPixels(int miplevel)
+        public Color[] GetPixels(int level)
         {
-            int blockWidth = Math.Max(1, width >> miplevel);
-            int blockHeight = Math.Max(1, height >> miplevel);
-            return GetPixels(0, 0, blockWidth, blockHeight, miplevel);
+            int blockW = Math.Max(1, width >> level);
+            int blockH = Math.Max(1, height >> level);
+            return GetPixels(0, 0, blockW, blockH, level);
         }
 
-        public Color[] GetPixels(int x, int y, int blockWidth, int blockHeight)
+        public Color[] GetPixels(int x, int y, int blockW, int blockH)
         {
-            return GetPixels(x, y, blockWidth, blockHeight, 0);
+            return GetPixels(x, y, blockW, blockH, 0);
         }
 
         public Color32[] GetPixels32()
@@ -82,9 +82,9 @@ namespace TamsoEngine
             return GetPixels32(0);
         }
 
-        public void Apply(bool updateMipmaps)
+        public void Apply(bool rebuildMips)
         {
-            Apply(updateMipmaps, false);
+            Apply(rebuildMips, false);
         }
 
         public void Apply()
@@ -98,9 +98,9 @@ namespace TamsoEngine
             return Internal_ResizeWH(width, height);
         }
 
-        public Rect[] PackTextures(Texture2D[] textures, int padding, int maximumAtlasSize)
+        public Rect[] PackTextures(Texture2D[] textures, int padding, int maxSize)
         {
-            return PackTextures(textures, padding, maximumAtlasSize, false);
+            return PackTextures(textures, padding, maxSize, false);
         }
 
         public Rect[] PackTextures(Texture2D[] textures, int padding)

@@ -79,7 +79,7 @@ namespace TamsoTests
             CameraProbe.ClearLog();
             t.Equal("width 0 gives an empty array", texture.GetPixels(0, 0, 0, 5, 0).Length, 0);
             t.Equal("and logs nothing", CameraProbe.LogText(), "");
-            Color[] zeros = texture.GetPixels(0, 0, 2, 2, texture.mipmapCount);
+            Color[] zeros = texture.GetPixels(0, 0, blockW: 2, blockH: 2, level: texture.mipmapCount);
             t.Equal("a level past the chain", CameraProbe.Count("Invalid mip level"), 1);
             t.True("gives zeros of the block", zeros.Length == 4 && zeros[0].r == 0f && zeros[3].a == 0f);
             CameraProbe.ClearLog();
@@ -87,17 +87,21 @@ namespace TamsoTests
             t.Equal("logged", CameraProbe.Count("Width and height must be positive"), 1);
             t.Equal("a block outside the level", texture.GetPixels(10, 0, 100000, 100000, 0).Length, 0);
             t.Equal("logged with its sums", CameraProbe.Count("Texture rectangle is out of bounds (0 + 100000 > 4)"), 1);
+            CameraProbe.ClearLog();
+            Color[] past = texture.GetPixels(14, 0, 4, 4, 0);
+            t.True("a block reaching past the edge gives zeros of its size", past.Length == 16 && past[0].a == 0f && past[15].r == 0f);
+            t.Equal("logged once", CameraProbe.Count("Texture rectangle is out of bounds (14 + 4 > 16)"), 1);
 
             Color32[] level = new Color32[64];
             level[0] = new Color32(1, 2, 3, 4);
-            texture.SetPixels32(level);
+            texture.SetPixels32(colors: level, level: 0);
             Color32[] shortLevel = new Color32[63];
             shortLevel[0] = new Color32(9, 9, 9, 9);
             CameraProbe.ClearLog();
             texture.SetPixels32(shortLevel);
             t.Equal("one colour short changes nothing", texture.GetPixels32()[0].r, (byte)1);
             t.Equal("and logs nothing", CameraProbe.LogText(), "");
-            texture.SetPixels(1, 1, 2, 2, new Color[] { Color.Red, Color.Red, Color.Red, Color.Red });
+            texture.SetPixels(1, 1, blockW: 2, blockH: 2, colors: new Color[] { Color.Red, Color.Red, Color.Red, Color.Red }, level: 0);
             t.Exact("a block is written", texture.GetPixel(2, 2), Color.Red);
             texture.SetPixels(0, 0, 2, 2, new Color[3]);
             t.Equal("a short array is refused", CameraProbe.Count("Array size must be at least width*height"), 1);
@@ -119,7 +123,7 @@ namespace TamsoTests
             CameraProbe.ClearLog();
             texture.Compress(true);
             t.Equal("Compress logs", CameraProbe.Count("Texture 'Locked' is not readable, Compress will not work. You can make the texture readable in the Texture Import Settings."), 1);
-            t.True("Resize refuses", !texture.Resize(8, 8, TextureFormat.RGBA32, false));
+            t.True("Resize refuses", !texture.Resize(8, 8, TextureFormat.RGBA32, mipmap: false));
             t.Equal("logged", CameraProbe.Count("Texture is not readable."), 1);
 
             Texture2D open = NewTexture(4, 4, TextureFormat.RGBA32);
@@ -183,7 +187,7 @@ namespace TamsoTests
         {
             Texture2D a = NewTexture(8, 8, TextureFormat.RGBA32);
             Texture2D b = NewTexture(8, 8, TextureFormat.RGBA32);
-            b.Apply(false, true);
+            b.Apply(rebuildMips: false, releaseMemoryCopy: true);
             Texture2D c = NewTexture(8, 8, TextureFormat.RGBA32);
             c.Apply(false, true);
             Texture2D atlas = new Texture2D(1, 1);
@@ -194,6 +198,9 @@ namespace TamsoTests
             t.True("the readable one is packed", rects[0].width > 0f);
             t.Exact("the others are not", rects[1], new Rect(0f, 0f, 0f, 0f));
             t.True("within 2048", atlas.width <= 2048 && atlas.height <= 2048);
+            Texture2D small = new Texture2D(1, 1);
+            t.True("the arguments by name", small.PackTextures(new Texture2D[] { a }, padding: 0, maxSize: 64, releaseMemoryCopy: false) != null);
+            t.True("the atlas kept within maxSize", small.width <= 64 && small.height <= 64);
             yield return null;
         }
 
@@ -211,7 +218,7 @@ namespace TamsoTests
             CameraProbe.ClearLog();
             texture.ReadPixels(new Rect(0f, 0f, 4f, 4f), 0, 0);
             t.Equal("allowed into a render texture", CameraProbe.LogText(), "");
-            texture.ReadPixels(new Rect(0f, 0f, 4f, 4f), 4, 0);
+            texture.ReadPixels(new Rect(0f, 0f, 4f, 4f), destX: 4, destY: 0, rebuildMips: false);
             t.Equal("out of bounds", CameraProbe.Count("Trying to read pixels out of bounds"), 1);
             // A rectangle past the int range reads as far as the texture goes: no size of it is
             // taken for a negative one.
@@ -233,7 +240,7 @@ namespace TamsoTests
             cube.SetPixel(CubemapFace.NegativeY, 3, 4, Color.Red);
             t.Exact("a face's pixel", cube.GetPixel(CubemapFace.NegativeY, 3, 4), Color.Red);
             t.Near("not another face's", cube.GetPixel(CubemapFace.PositiveY, 3, 4).r, 205f / 255f, 2);
-            t.Equal("a face at level 2", cube.GetPixels(CubemapFace.PositiveX, 2).Length, 256);
+            t.Equal("a face at level 2", cube.GetPixels(face: CubemapFace.PositiveX, level: 2).Length, 256);
             CameraProbe.ClearLog();
             Color[] past = cube.GetPixels(CubemapFace.PositiveX, 9);
             t.Equal("past the chain", CameraProbe.Count("Invalid mip level"), 1);
@@ -242,7 +249,7 @@ namespace TamsoTests
             Cubemap flat = new Cubemap(4, TextureFormat.RGBA32, false);
             flat.SetPixel(CubemapFace.PositiveX, 3, 0, Color.Red);
             CameraProbe.ClearLog();
-            flat.SmoothEdges(2);
+            flat.SmoothEdges(width: 2);
             t.Exact("smoothing without mip maps changes nothing", flat.GetPixel(CubemapFace.PositiveX, 3, 0), Color.Red);
             t.Equal("and logs nothing", CameraProbe.LogText(), "");
 
@@ -257,8 +264,9 @@ namespace TamsoTests
             t.Equal("the depth", volume.depth, 2);
             Color[] texels = new Color[8];
             texels[7] = Color.Red;
-            volume.SetPixels(texels);
-            t.Exact("the level is written", volume.GetPixels()[7], Color.Red);
+            volume.SetPixels(colors: texels, level: 0);
+            volume.Apply(rebuildMips: false);
+            t.Exact("the level is written", volume.GetPixels(level: 0)[7], Color.Red);
             CameraProbe.ClearLog();
             volume.SetPixels(new Color[7]);
             t.Equal("a short array is refused", CameraProbe.Count("Array size must be at least width*height"), 1);
