@@ -138,8 +138,8 @@ void ParticleAnimator::StepParticles(ParticleArray& particles, LegacyParticleInf
     const Vector3f axis = info.useWorldSpace ? worldRotationAxis + RotateVectorByQuat(rotation, localRotationAxis)
                                              : localRotationAxis + RotateVectorByQuat(Conjugate(rotation), worldRotationAxis);
     const Vector3f a = axis * dt;
-    // Scripts store damping unchanged and a size growth below -1 can come from either side; a
-    // negative base would give NaN for a fractional step, so both bottom out at "nothing kept".
+    // Scripts store damping unchanged, and a size growth below -1 can come from a script or a file;
+    // a negative base would give NaN for a fractional step, so both bottom out at "nothing kept".
     const float keep = std::pow(std::fmax(damping, 0.0f), dt);
     const Vector3f rf = rndForce * dt;
     const float grow = std::pow(std::fmax(sizeGrow + 1.0f, 0.0f), dt);

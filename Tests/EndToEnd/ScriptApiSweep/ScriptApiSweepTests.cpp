@@ -19,6 +19,7 @@
 
 #include "EndToEnd/PlayerProcess.h"
 #include "Runtime/Files/TemporaryFolder.h"
+#include "Support/SanitizedBuild.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ typedef std::chrono::steady_clock Clock;
 
 constexpr int kShares = 4;
 // A member takes well under a second; a player that names no new member for this long hangs.
-#if defined(TAMSO_SANITIZED_PLAYER)
+#ifdef TAMSO_SANITIZED_BUILD
 constexpr auto kMemberLimit = std::chrono::seconds(240);
 #else
 constexpr auto kMemberLimit = std::chrono::seconds(60);

@@ -74,10 +74,10 @@ protected:
     // The offset of the first float equal to value at or after from; the size when there is none.
     static size_t FloatOffsetAfter(const std::vector<uint8_t>& bytes, float value, size_t from)
     {
-        for (size_t at = from; at + sizeof(value) <= bytes.size(); ++at)
-            if (std::memcmp(bytes.data() + at, &value, sizeof(value)) == 0)
-                return at;
-        return bytes.size();
+        uint8_t pattern[sizeof(value)];
+        std::memcpy(pattern, &value, sizeof(value));
+        return std::search(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(), std::begin(pattern), std::end(pattern)) -
+               bytes.begin();
     }
     static ScriptLegacyParticle Record(float energy, float startEnergy)
     {
